@@ -1,0 +1,67 @@
+#pragma once
+// Behaviour attached to a node. The scene calls the lifecycle hooks; Update runs once per
+// logic frame in registration order while the component is enabled and its node active.
+
+#include <string_view>
+
+namespace engine {
+
+class Node;
+class Scene;
+class Engine;
+class Routine;
+class RoutineHandle;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  Node& node() const { return *node_; }
+  Scene& scene() const;
+  Engine& engine() const;
+
+  bool Enabled() const { return enabled_; }
+  /// Enabling or disabling calls OnEnable / OnDisable when the node is active.
+  void SetEnabled(bool enabled);
+  /// Enabled and on a node that is active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+
+  /// Starts a routine owned by this component: it runs at once up to its first wait.
+  /// The routine stops when the component's node is deactivated or the component destroyed
+  /// (disabling the component alone does not stop it).
+  RoutineHandle StartCoroutine(Routine routine, std::string_view debugName = {});
+  void StopCoroutine(const RoutineHandle& handle);
+  void StopAllCoroutines();
+
+ protected:
+  /// Once, right after the component is added.
+  virtual void Awake() {}
+  /// Each time the component becomes active and enabled.
+  virtual void OnEnable() {}
+  /// Each time it stops being active and enabled (its routines are already stopped).
+  virtual void OnDisable() {}
+  /// Once, before the first Update.
+  virtual void Start() {}
+  virtual void Update() {}
+  /// Once, before the component is destroyed.
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Node;
+  friend class Scene;
+
+  void Bind(Node& node);
+  /// Active-and-enabled may have changed; nodeDeactivated when the node left the active tree.
+  void RefreshLive(bool nodeDeactivated);
+
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+  bool live_ = false;
+  bool started_ = false;
+  bool awoken_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/Engine.h"
+
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/Physics.h"
+#include "engine/Routine.h"
+#include "engine/Tween.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+Engine::Engine(EngineConfig config)
+    : screen_(config.screen),
+      scheduler_(std::make_unique<Scheduler>()),
+      tweens_(std::make_unique<TweenManager>()),
+      events_(std::make_unique<EventSystem>()),
+      audio_(std::make_unique<Audio>()),
+      scenes_(std::make_unique<SceneManager>(*this)) {
+  if (config.virtualClockStartUtcMicros) clock_.SetVirtual(*config.virtualClockStartUtcMicros);
+}
+
+Engine::~Engine() { scenes_.reset(); }
+
+void Engine::SetAudio(std::unique_ptr<Audio> audio) {
+  audio_ = audio ? std::move(audio) : std::make_unique<Audio>();
+}
+
+Camera* Engine::MainCamera() const {
+  auto mainOf = [](Scene* scene) -> Camera* {
+    if (!scene) return nullptr;
+    for (Camera* c : scene->FindObjectsOfType<Camera>())
+      if (c->isMain && c->Enabled()) return c;
+    return nullptr;
+  };
+  if (Camera* c = mainOf(scenes_->GetActiveScene())) return c;
+  for (auto& s : scenes_->LoadedScenes())
+    if (Camera* c = mainOf(s.get())) return c;
+  return nullptr;
+}
+
+void Engine::Step() {
+  time_.AdvanceFrame();
+  clock_.Advance(Time::kFrameSeconds);
+
+  input_.BeginFrame();
+  for (auto& scene : scenes_->LoadedScenes()) scene->Physics().Step(time_.DeltaTime());
+  events_->Dispatch(*this);
+  // Index loop: a component may load a scene additively during its update.
+  for (size_t i = 0; i < scenes_->LoadedScenes().size(); ++i)
+    scenes_->LoadedScenes()[i]->UpdateComponents();
+  scheduler_->Resume(time_);
+  tweens_->Advance(time_);
+  if (renderer_) renderer_->Present(*this);
+
+  for (auto& scene : scenes_->LoadedScenes()) scene->FlushDestroyed();
+  scenes_->ApplyPending();
+}
+
+void Engine::RunFrames(int count) {
+  for (int i = 0; i < count && !quitRequested_; ++i) Step();
+}
+
+void Engine::RunSeconds(double seconds) {
+  bool paused = time_.TimeScale() == 0;
+  double start = paused ? time_.RealTime() : time_.GameTime();
+  while (!quitRequested_ && (paused ? time_.RealTime() : time_.GameTime()) - start < seconds - 1e-9)
+    Step();
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+// The engine: clocks, input, routines, tweens, scenes and the fixed 60 Hz frame loop.
+//
+// One logic frame (Step), in this order:
+//   1. the frame's input events are collected;
+//   2. each scene's physics steps by 1/60 s x timeScale (none when paused), then trigger-enter
+//      callbacks run;
+//   3. pointer and key dispatch (UI hit test first, then world pointer targets; back key);
+//   4. Update of every live component, in registration order;
+//   5. routines whose wait is over resume;
+//   6. tweens advance;
+//   7. render (skipped headless);
+// then nodes marked for destruction go, and queued scene loads happen.
+
+#include <memory>
+
+#include "engine/Input.h"
+#include "engine/Math.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+class Scheduler;
+class TweenManager;
+class EventSystem;
+class Renderer;
+class Audio;
+class Camera;
+
+/// The screen in pixels, and the safe area left by notches and rounded corners.
+struct Screen {
+  int width = 720;
+  int height = 1280;
+  Rect safeArea{0, 0, 720, 1280};  // pixels, origin top left
+};
+
+struct EngineConfig {
+  Screen screen;
+  /// Start of a virtual wall clock (UTC microseconds); none = the system clock.
+  std::optional<int64_t> virtualClockStartUtcMicros;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Time& GetTime() { return time_; }
+  WallClock& Clock() { return clock_; }
+  Input& GetInput() { return input_; }
+  Scheduler& Routines() { return *scheduler_; }
+  TweenManager& Tweens() { return *tweens_; }
+  EventSystem& Events() { return *events_; }
+  SceneManager& Scenes() { return *scenes_; }
+  Screen& GetScreen() { return screen_; }
+  /// The game's generator: only rule code draws from it.
+  Random& GameRandom() { return gameRandom_; }
+
+  /// The renderer draws in step 7; none headless (screenshots then render on demand).
+  Renderer* GetRenderer() const { return renderer_; }
+  void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+  /// Sound; a silent one unless the program sets another.
+  Audio& GetAudio() { return *audio_; }
+  void SetAudio(std::unique_ptr<Audio> audio);
+
+  /// The active scene's main camera, or the first main camera of any loaded scene.
+  Camera* MainCamera() const;
+
+  /// Runs one logic frame.
+  void Step();
+  void RunFrames(int count);
+  /// Runs frames until at least the given game seconds have passed (real seconds when paused).
+  void RunSeconds(double seconds);
+
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+ private:
+  Time time_;
+  WallClock clock_;
+  Input input_;
+  Screen screen_;
+  Random gameRandom_;
+  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<EventSystem> events_;
+  std::unique_ptr<Audio> audio_;
+  Renderer* renderer_ = nullptr;
+  std::unique_ptr<SceneManager> scenes_;  // last: scenes go before the systems they use
+  bool quitRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/Physics.h"
+
+namespace engine {
+
+void PhysicsWorld::Step(float) {}
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#include "engine/Tween.h"
+
+namespace engine {
+
+void TweenManager::Advance(const Time&) {}
+void TweenManager::KillTarget(const Node*) {}
+
+}  // namespace engine

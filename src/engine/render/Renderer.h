@@ -1,0 +1,19 @@
+#pragma once
+// Draws the loaded scenes. (Placeholder: the SDL renderer replaces this.)
+
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  /// Step 7 of a frame: draws and shows the frame.
+  virtual void Present(Engine& engine) = 0;
+  /// Draws the current frame into a PNG file; false (and a logged error) on failure.
+  virtual bool SaveScreenshot(Engine& engine, const std::string& path) = 0;
+};
+
+}  // namespace engine

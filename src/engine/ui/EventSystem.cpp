@@ -1,0 +1,7 @@
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+void EventSystem::Dispatch(Engine&) {}
+
+}  // namespace engine
