@@ -3,9 +3,11 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Physics.h"
+#include "engine/Prefs.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/PlatformServices.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -16,6 +18,8 @@ Engine::Engine(EngineConfig config)
       tweens_(std::make_unique<TweenManager>()),
       events_(std::make_unique<EventSystem>()),
       audio_(std::make_unique<Audio>()),
+      prefs_(PrefsStore::InMemory()),
+      services_(PlatformServices::TestDoubles()),
       scenes_(std::make_unique<SceneManager>(*this)) {
   if (config.virtualClockStartUtcMicros) clock_.SetVirtual(*config.virtualClockStartUtcMicros);
 }
@@ -24,6 +28,14 @@ Engine::~Engine() { scenes_.reset(); }
 
 void Engine::SetAudio(std::unique_ptr<Audio> audio) {
   audio_ = audio ? std::move(audio) : std::make_unique<Audio>();
+}
+
+void Engine::SetPrefs(std::unique_ptr<PrefsStore> prefs) {
+  prefs_ = prefs ? std::move(prefs) : PrefsStore::InMemory();
+}
+
+void Engine::SetServices(std::unique_ptr<PlatformServices> services) {
+  services_ = services ? std::move(services) : PlatformServices::TestDoubles();
 }
 
 Camera* Engine::MainCamera() const {

@@ -28,6 +28,8 @@ class EventSystem;
 class Renderer;
 class Audio;
 class Camera;
+class PrefsStore;
+struct PlatformServices;
 
 /// The screen in pixels, and the safe area left by notches and rounded corners.
 struct Screen {
@@ -67,6 +69,14 @@ class Engine {
   Audio& GetAudio() { return *audio_; }
   void SetAudio(std::unique_ptr<Audio> audio);
 
+  /// The preferences store; an in-memory one unless the program sets another.
+  PrefsStore& Prefs() { return *prefs_; }
+  void SetPrefs(std::unique_ptr<PrefsStore> prefs);
+  /// Haptics, ads, notifications, games service, URL opening and device facts; test doubles
+  /// unless the program sets the desktop ones.
+  PlatformServices& Services() { return *services_; }
+  void SetServices(std::unique_ptr<PlatformServices> services);
+
   /// The active scene's main camera, or the first main camera of any loaded scene.
   Camera* MainCamera() const;
 
@@ -89,6 +99,8 @@ class Engine {
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<EventSystem> events_;
   std::unique_ptr<Audio> audio_;
+  std::unique_ptr<PrefsStore> prefs_;
+  std::unique_ptr<PlatformServices> services_;
   Renderer* renderer_ = nullptr;
   std::unique_ptr<SceneManager> scenes_;  // last: scenes go before the systems they use
   bool quitRequested_ = false;

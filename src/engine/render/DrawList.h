@@ -26,6 +26,9 @@ struct QuadCommand {
   Vec2 corners[4];
   Color tint = Color::White();
   SortKey key;
+  /// Screen-pixel clip rectangle (scroll views); drawn whole when hasClip is false.
+  bool hasClip = false;
+  Rect clip;
 };
 
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter,
@@ -48,6 +51,8 @@ struct TextCommand {
   std::string language;      // BCP-47 code choosing font and shaping ("en", "ko", "th", "ar"…)
   float alpha = 1.f;
   SortKey key;
+  bool hasClip = false;
+  Rect clip;
 };
 
 class DrawList {
