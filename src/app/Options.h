@@ -1,0 +1,58 @@
+#pragma once
+// The command line of plinkwhirl: the game itself, or a subcommand, with the options they share.
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+struct ScreenSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const ScreenSize&) const = default;
+};
+
+struct Options {
+  enum class Command { Game, Script };
+  Command command = Command::Game;
+  /// The script to run (Command::Script).
+  std::string scriptFile;
+  /// Script in the real window on the real clock instead of headless on the virtual clock.
+  bool window = false;
+
+  std::optional<std::string> profileDir;
+  std::optional<std::string> dataDir;
+  /// Start of the virtual clock (UTC microseconds), given as local time.
+  std::optional<int64_t> nowUtcMicros;
+  /// Window or headless screen size in pixels; none = the mode's default.
+  std::optional<ScreenSize> size;
+  /// The system language as the device would report it ("en", "pt-BR"); empty = the machine's.
+  std::string language;
+
+  /// Headless runs have no window, the silent audio and the virtual clock.
+  bool Headless() const { return command != Command::Game && !window; }
+  /// The size given, or 540x960 for a window and 720x1280 headless.
+  ScreenSize SizeOrDefault() const;
+};
+
+/// The parsed options, or the exit status when the program should stop now (0 after --help,
+/// 2 after bad options: the message is already written to err).
+struct ParsedCommandLine {
+  Options options;
+  std::optional<int> exitStatus;
+};
+
+/// Parses argv; help goes to out, errors (naming the option and the bad value) to err.
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
+                                   std::ostream& err);
+
+/// "1080x2400" to a size; none unless both sides are whole numbers from 1 to 16384.
+std::optional<ScreenSize> ParseScreenSize(std::string_view text);
+/// "YYYY-MM-DDTHH:MM:SS" as local time (the TZ of the process) to UTC microseconds; none for
+/// malformed text or a moment that does not exist in local time (such as a day 31 in April).
+std::optional<int64_t> ParseLocalDateTime(std::string_view text);
+
+}  // namespace app

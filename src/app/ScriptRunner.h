@@ -1,0 +1,59 @@
+#pragma once
+// Scripted sessions: one command per line, '#' starts a comment. Each command is a name in a
+// table with its argument count and usage, so later features add commands without touching
+// the runner.
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+class Engine;
+class Renderer;
+}  // namespace engine
+
+namespace app {
+
+class ScriptRunner {
+ public:
+  using Args = std::vector<std::string>;
+  /// Carries out a command: nothing on success, else the reason it failed.
+  using Handler = std::function<std::optional<std::string>(const Args& args)>;
+  struct Command {
+    int argCount = 0;
+    /// The last argument is the rest of the line (paths and file names with spaces).
+    bool lastTakesRest = false;
+    std::string usage;  // "tap X Y"
+    Handler run;
+  };
+
+  /// Adds a command, replacing one of the same name.
+  void Add(std::string name, Command command);
+  bool Has(std::string_view name) const { return commands_.contains(name); }
+  /// Runs one line; blank lines and comments do nothing. Nothing on success, else the reason.
+  std::optional<std::string> RunLine(std::string_view line) const;
+  /// Runs the lines in order until the end, the first failure (written to err as
+  /// "SOURCE:LINE: reason", returns 1) or until stop() says so (returns 0).
+  int Run(std::istream& script, std::string_view sourceName, std::ostream& err,
+          const std::function<bool()>& stop = {}) const;
+
+ private:
+  std::map<std::string, Command, std::less<>> commands_;
+};
+
+/// Adds frames, seconds, click, tap, back and screenshot, acting on the engine. Screenshots
+/// go through the given renderer (none: the command fails).
+void AddStandardCommands(ScriptRunner& runner, engine::Engine& engine,
+                         engine::Renderer* screenshots);
+
+/// A point of the root canvas (reference units, origin top left) in screen pixels; the canvas
+/// of the active scene, or of the first loaded scene that has one; none without a canvas.
+std::optional<engine::Vec2> CanvasToScreen(engine::Engine& engine, engine::Vec2 canvasPoint);
+
+}  // namespace app
