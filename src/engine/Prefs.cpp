@@ -2,6 +2,8 @@
 
 namespace engine {
 
-std::unique_ptr<PrefsStore> PrefsStore::InMemory() { return std::make_unique<PrefsStore>(); }
+std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
+  return std::make_unique<PrefsStore>();
+}
 
 }  // namespace engine

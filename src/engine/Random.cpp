@@ -23,8 +23,12 @@ int Random::Range(int min, int maxExclusive) {
   return static_cast<int>(min + static_cast<int64_t>(Next() % span));
 }
 
-float Random::Value() { return static_cast<float>((Next() & 0x7FFFFF) / static_cast<double>(0x7FFFFF)); }
+float Random::Value() {
+  return static_cast<float>((Next() & 0x7FFFFF) / static_cast<double>(0x7FFFFF));
+}
 
-float Random::Range(float min, float maxInclusive) { return min + (maxInclusive - min) * Value(); }
+float Random::Range(float min, float maxInclusive) {
+  return min + (maxInclusive - min) * Value();
+}
 
 }  // namespace engine
