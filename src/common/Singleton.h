@@ -35,8 +35,11 @@ std::vector<engine::Scene*> SearchOrder(engine::SceneManager& scenes);
 /// The node a new instance goes on: "(singleton) " + type name in the active scene (or the
 /// keep-alive scene); null, with an error, when no scene is active.
 engine::Node* CreateHolder(engine::Engine& engine, const std::string& typeName, Lifetime lifetime);
+/// The error for a scene holding more than one instance.
 void LogTooMany();
+/// The warning for an instance the scene lacked ("… was created. But please create …").
 void LogCreated(const std::string& typeName, const engine::Node& holder, Lifetime lifetime);
+/// The warning for a keep-alive instance asked for after it went during quit.
 void LogDestroyedOnQuit(const std::string& typeName);
 
 template <class T, Lifetime L>

@@ -166,32 +166,33 @@ struct Parts {
 
 bool ReadToken(Reader& in, const Token& token, Parts& parts) {
   const int n = token.count;
-  const int numberDigits = n == 1 ? 2 : n;  // one letter: one or two digits
+  // One letter takes one or two digits, two letters exactly two.
+  auto upToTwoDigits = [&](int64_t& value) { return in.Number(std::min(n, 2), 2, value); };
   switch (token.letter) {
     case 0:
       return in.Literal(token.literal);
     case 'y':
       if (n > 2) return in.Number(n, std::max(n, 4), parts.year);
-      if (!in.Number(n, 2, parts.year)) return false;
+      if (!upToTwoDigits(parts.year)) return false;
       parts.year += parts.year <= kTwoDigitYearMax % 100 ? 2000 : 1900;
       return true;
     case 'M': {
-      if (n <= 2) return in.Number(n, numberDigits, parts.month);
+      if (n <= 2) return upToTwoDigits(parts.month);
       int index = 0;
       if (!in.Name(kMonthNames, n, index)) return false;
       parts.month = index + 1;
       return true;
     }
     case 'd':
-      if (n <= 2) return in.Number(n, numberDigits, parts.day);
+      if (n <= 2) return upToTwoDigits(parts.day);
       return in.Name(kDayNames, n, parts.dayOfWeek);
     case 'H':
     case 'h':
-      return in.Number(std::min(n, 2), 2, parts.hour);
+      return upToTwoDigits(parts.hour);
     case 'm':
-      return in.Number(std::min(n, 2), 2, parts.minute);
+      return upToTwoDigits(parts.minute);
     case 's':
-      return in.Number(std::min(n, 2), 2, parts.second);
+      return upToTwoDigits(parts.second);
     case 'f':
     case 'F': {
       const int digits = std::min(n, 7);
@@ -215,7 +216,8 @@ std::optional<int64_t> Hour24(const Parts& parts) {
   return parts.hour % 12 + (parts.designator == 1 ? 12 : 0);
 }
 
-bool FitsInt(int64_t v) {
+// Whether a parsed number can be a year, month or day at all (and so fits an int).
+bool FitsCalendar(int64_t v) {
   return v >= 0 && v <= 10'000;
 }
 
@@ -383,7 +385,8 @@ std::optional<DateTime> DateTime::ParseExact(std::string_view text, std::string_
   for (const Token& token : Tokenize(format))
     if (!ReadToken(in, token, parts)) return std::nullopt;
   const std::optional<int64_t> hour = Hour24(parts);
-  if (!in.AtEnd() || !hour || !FitsInt(parts.year) || !FitsInt(parts.month) || !FitsInt(parts.day))
+  if (!in.AtEnd() || !hour || !FitsCalendar(parts.year) || !FitsCalendar(parts.month) ||
+      !FitsCalendar(parts.day))
     return std::nullopt;
   auto date = Create(static_cast<int>(parts.year), static_cast<int>(parts.month),
                      static_cast<int>(parts.day), static_cast<int>(*hour),
