@@ -20,7 +20,7 @@ T PrefsStore::Get(std::string_view key, T defaultValue) {
   std::optional<Value> value = Read(key);
   if (!value) return defaultValue;
   if (const T* typed = std::get_if<T>(&*value)) return *typed;
-  log::Warning("[PrefsStore] \"{}\" holds a {} value, read as {}: using the default", key,
+  log::Warning("[PrefsStore] \"{}\" is stored as {}, read as {}: using the default", key,
                TypeName(value->index()), TypeName(Value(std::in_place_type<T>).index()));
   return defaultValue;
 }
@@ -70,7 +70,7 @@ struct OpenError : std::runtime_error {
 
 constexpr int32_t kApplicationId = 0x506C6B77;  // marks a file as ours
 constexpr const char* kCreateTable =
-    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
 
 using Database = std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)>;
 using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
