@@ -25,6 +25,7 @@ void Init(const std::filesystem::path& profileDir = {});
 /// Writes one line; usable before Init (stderr only), from any thread.
 void Write(Level level, std::string_view message);
 
+/// Writes one line of the level, as given.
 inline void Info(std::string_view message) {
   Write(Level::Info, message);
 }
@@ -35,6 +36,7 @@ inline void Error(std::string_view message) {
   Write(Level::Error, message);
 }
 
+/// Formats with fmt (checked at compile time) and writes one line of the level.
 template <class... Args>
 void Info(fmt::format_string<Args...> format, Args&&... args) {
   Write(Level::Info, fmt::format(format, std::forward<Args>(args)...));

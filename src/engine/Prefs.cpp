@@ -70,7 +70,8 @@ struct OpenError : std::runtime_error {
 
 constexpr int32_t kApplicationId = 0x506C6B77;  // marks a file as ours
 constexpr const char* kCreateTable =
-    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT "
+    "ROWID";
 
 using Database = std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)>;
 using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
@@ -182,15 +183,16 @@ class SqlitePrefsStore final : public PrefsStore {
   // The row's value when its type code and stored value agree; a damaged row is absent.
   static std::optional<Value> Decode(std::string_view key, int type, sqlite3_stmt* stmt) {
     int storage = sqlite3_column_type(stmt, 1);
-    int64_t integer = sqlite3_column_int64(stmt, 1);
+    if (storage == SQLITE_TEXT && type == 3) {
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+      return Value{std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 1)))};
+    }
     if (storage == SQLITE_INTEGER) {
+      int64_t integer = sqlite3_column_int64(stmt, 1);
       if (type == 0 && integer == static_cast<int32_t>(integer))
         return Value{static_cast<int32_t>(integer)};
       if (type == 1) return Value{integer};
       if (type == 2 && (integer == 0 || integer == 1)) return Value{integer == 1};
-    } else if (storage == SQLITE_TEXT && type == 3) {
-      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-      return Value{std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 1)))};
     }
     log::Warning("[PrefsStore] \"{}\" holds a damaged value (type code {}): using the default", key,
                  type);

@@ -36,10 +36,15 @@ class PrefsStore {
   /// The stored text, or the default when absent or of another type.
   std::string GetString(std::string_view key, std::string_view defaultValue);
 
-  /// Each write replaces the key's value and type, and is saved before it returns.
+  // Each write replaces the key's value and type and is saved before it returns; a write the
+  // disk refuses is logged as an error.
+  /// Stores a 32-bit integer.
   void SetInt(std::string_view key, int value) { Write(key, Value{value}); }
+  /// Stores a 64-bit integer.
   void SetLong(std::string_view key, int64_t value) { Write(key, Value{value}); }
+  /// Stores a boolean.
   void SetBool(std::string_view key, bool value) { Write(key, Value{value}); }
+  /// Stores a text (any bytes, NUL included).
   void SetString(std::string_view key, std::string_view value) {
     Write(key, Value{std::string(value)});
   }
