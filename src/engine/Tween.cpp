@@ -88,7 +88,8 @@ class TweenState {
   /// Moves on to `time` seconds after it was placed (its delay included).
   void Goto(double time) {
     if (!Active() || time < delay - kEpsilon) return;
-    double t = std::max(0.0, time - delay);
+    double t = time - delay;
+    if (t < kEpsilon) t = 0;  // the start value exactly, as at the end
     if (t >= Length() - kEpsilon) return Complete();
     Begin();
     Render(t);
