@@ -287,13 +287,13 @@ class Paragraph {
   /// Where to cut a word too wide for a line: the last letter boundary that fits, at least one.
   int CutWord(int start, int end, int maxWidth) {
     if (graphemes_.empty()) graphemes_ = Breaks(UBRK_CHARACTER, text_, locale_);
-    int cut = end;
+    int cut = -1;
     for (int g : graphemes_) {
       if (g <= start) continue;
-      if (g >= end || (cut != end && Width(start, g) > maxWidth)) break;
-      if (cut == end || Width(start, g) <= maxWidth) cut = g;
+      if (g >= end || (cut >= 0 && Width(start, g) > maxWidth)) break;
+      cut = g;
     }
-    return cut;
+    return cut >= 0 ? cut : end;
   }
 
   FontLibrary& fonts_;

@@ -184,13 +184,14 @@ TTF_Font* FontLibrary::Open(FontFace face, int pixelSize) {
     it->second.lastUse = ++uses_;
     return it->second.font;
   }
+  bool& failed = openFailed_[static_cast<int>(face)];
+  if (failed) return nullptr;
   const FontFile& file = Locate(face);
   TTF_Font* font =
       file.path.empty() ? nullptr : TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
   if (!font) {
-    if (!openFailed_[static_cast<int>(face)])
-      log::Error("Text: cannot open font {} (face {}): {}", file.path, file.index, TTF_GetError());
-    openFailed_[static_cast<int>(face)] = true;
+    log::Error("Text: cannot open font {} (face {}): {}", file.path, file.index, TTF_GetError());
+    failed = true;
     return nullptr;
   }
   Trim();

@@ -193,9 +193,9 @@ struct TextRenderer::Impl {
 
   const CachedTexture* Texture(SDL_Renderer* renderer, const TextCommand& command,
                                const Placement& p) {
-    if (renderer != this->renderer) {
+    if (renderer != owner) {
       textures.Clear();  // they belong to the other renderer, which frees them itself
-      this->renderer = renderer;
+      owner = renderer;
     }
     std::string key = Key(command, p);
     if (CachedTexture* cached = textures.Find(key)) return cached;
@@ -217,7 +217,7 @@ struct TextRenderer::Impl {
   FontLibrary fonts;
   LruCache<TextLayout> layouts{kLayoutEntries};
   LruCache<CachedTexture> textures{kTextureBudget};
-  SDL_Renderer* renderer = nullptr;
+  SDL_Renderer* owner = nullptr;  // the renderer the cached textures belong to
 };
 
 TextRenderer::TextRenderer() : TextRenderer(std::filesystem::path{}) {}

@@ -237,6 +237,12 @@ TEST_F(SampleSheet, EveryScriptLeavesInk) {
   rows.push_back({20, y, 310, 50});
   y += 60;
 
+  TextCommand tilted =
+      Label("Tilted 15°: Bonus!", "en", {0, 0, 400, 50}, 32, TextAlign::MiddleCenter);
+  tilted.toScreen = engine::Affine2::TRS({500, y}, 15, {1, 1});
+  text_.Draw(renderer_, tilted);
+  rows.push_back({500, y, 400, 150});
+
   SDL_RenderPresent(renderer_);
   std::string path = std::string(PLINKWHIRL_BINARY_DIR) + "/text-sample-sheet.png";
   ASSERT_EQ(IMG_SavePNG(surface_, path.c_str()), 0) << IMG_GetError();
