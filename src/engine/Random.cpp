@@ -1,5 +1,7 @@
 #include "engine/Random.h"
 
+#include <cmath>
+
 namespace engine {
 
 void Random::InitState(uint32_t seed) {
@@ -27,8 +29,9 @@ float Random::Value() {
   return static_cast<float>((Next() & 0x7FFFFF) / static_cast<double>(0x7FFFFF));
 }
 
+// std::lerp: min + (max - min) * t overshoots max by rounding and overflows on wide ranges.
 float Random::Range(float min, float maxInclusive) {
-  return min + (maxInclusive - min) * Value();
+  return std::lerp(min, maxInclusive, Value());
 }
 
 }  // namespace engine
