@@ -3,8 +3,8 @@
 //
 // A collider stands in its scene's physics world while it is active and enabled. It moves with
 // the nearest rigidbody on its node or above; without one it is static and follows its node
-// (the world notices when nodes move). Node scale and rotation shape it: a circle's radius
-// grows with the larger scale axis.
+// (the world notices when nodes move), and meets only dynamic bodies. Node scale and rotation
+// shape it: a circle's radius grows with the larger scale axis.
 
 #include <vector>
 

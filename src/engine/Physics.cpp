@@ -182,6 +182,11 @@ b2AABB AabbOf(const b2Shape& shape, const b2Transform& xf) {
   return box;
 }
 
+// As in Box2D: contacts need a dynamic body on one side.
+bool Meet(const b2Body& a, const b2Body& b) {
+  return a.GetType() == b2_dynamicBody || b.GetType() == b2_dynamicBody;
+}
+
 bool Swept(const Collider& c) {
   return c.AttachedRigidbody() && c.AttachedRigidbody()->Continuous();
 }
@@ -531,7 +536,7 @@ void PhysicsWorld::SweepCollider(Collider& c, const std::vector<Vec2>& path, flo
     QueryAabb(*world_, box, [&](b2Fixture& f) {
       Collider& other = ColliderOf(f);
       if (f.GetBody() == c.body_ || !(c.isTrigger_ || other.isTrigger_) || Swept(other) ||
-          !LayersCollide(c.layer_, other.layer_))
+          !LayersCollide(c.layer_, other.layer_) || !Meet(*c.body_, *f.GetBody()))
         return;
       if (std::any_of(hits.begin(), hits.end(), [&](const Hit& h) { return h.other == &other; }))
         return;  // met on an earlier leg

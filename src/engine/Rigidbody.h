@@ -15,6 +15,8 @@ namespace engine {
 class Collider;
 class PhysicsWorld;
 
+/// Contacts and trigger enters need a dynamic body on one side: static and kinematic colliders
+/// never meet each other.
 enum class BodyType {
   Static,     // never moves by itself; follows its node
   Kinematic,  // moves by its velocity only; pushes dynamic bodies, feels nothing
