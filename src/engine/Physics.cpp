@@ -1,14 +1,13 @@
 #include "engine/Physics.h"
 
 #include <box2d/b2_distance.h>
-#include <box2d/box2d.h>
 
 #include <algorithm>
 
 #include "engine/Collider.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "engine/Rigidbody.h"
+#include "engine/PhysicsBox2d.h"
 
 namespace engine {
 namespace {
@@ -16,12 +15,6 @@ namespace {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
-b2Vec2 ToB2(Vec2 v) {
-  return {v.x, v.y};
-}
-Vec2 FromB2(b2Vec2 v) {
-  return {v.x, v.y};
-}
 float Cross(Vec2 a, Vec2 b) {
   return a.x * b.y - a.y * b.x;
 }
@@ -82,17 +75,6 @@ void MakeCircle(Vec2 center, float radius, ShapeBuffer& out) {
   out.shape = &out.circle;
 }
 
-void MakeBox(Vec2 center, Vec2 halfX, Vec2 halfY, ShapeBuffer& out);
-
-// A circle (radius size.x) or a box of the given size, centred at offset in node space.
-void MakeShape(bool circle, Vec2 size, Vec2 offset, const Affine2& frame, ShapeBuffer& out) {
-  Vec2 center = frame.Apply(offset);
-  if (circle)
-    MakeCircle(center, size.x * LongerAxis(frame), out);
-  else
-    MakeBox(center, frame.ApplyVector({size.x / 2, 0}), frame.ApplyVector({0, size.y / 2}), out);
-}
-
 void MakeBox(Vec2 center, Vec2 halfX, Vec2 halfY, ShapeBuffer& out) {
   // Box2D welds vertices closer than the slop: a box thinner than that stays a thin box.
   if (halfX.Length() * 2 < b2_linearSlop || halfY.Length() * 2 < b2_linearSlop ||
@@ -105,6 +87,15 @@ void MakeBox(Vec2 center, Vec2 halfX, Vec2 halfY, ShapeBuffer& out) {
     out.polygon.Set(corners, 4);
   }
   out.shape = &out.polygon;
+}
+
+// A circle (radius size.x) or a box of the given size, centred at offset in node space.
+void MakeShape(bool circle, Vec2 size, Vec2 offset, const Affine2& frame, ShapeBuffer& out) {
+  Vec2 center = frame.Apply(offset);
+  if (circle)
+    MakeCircle(center, size.x * LongerAxis(frame), out);
+  else
+    MakeBox(center, frame.ApplyVector({size.x / 2, 0}), frame.ApplyVector({0, size.y / 2}), out);
 }
 
 // Box2D pads polygons with a skin for contacts; queries want the box as it is.
@@ -189,18 +180,6 @@ bool Meet(const b2Body& a, const b2Body& b) {
 
 bool Swept(const Collider& c) {
   return c.AttachedRigidbody() && c.AttachedRigidbody()->Continuous();
-}
-
-b2BodyType ToB2(BodyType type) {
-  switch (type) {
-    case BodyType::Static:
-      return b2_staticBody;
-    case BodyType::Kinematic:
-      return b2_kinematicBody;
-    case BodyType::Dynamic:
-      break;
-  }
-  return b2_dynamicBody;
 }
 
 }  // namespace
@@ -482,6 +461,9 @@ void PhysicsWorld::Step(float dt) {
       starts.push_back(
           {rb, FromB2(rb->body_->GetPosition()), FromB2(rb->body_->GetLinearVelocity())});
   world_->Step(dt, kVelocityIterations, kPositionIterations);
+  // Box2D updates contacts at the start of a step, so touches made by this step's motion would
+  // wait for the next one; a step of no time updates them now, and moves nothing.
+  world_->Step(0, kVelocityIterations, kPositionIterations);
   for (const Start& s : starts) Sweep(*s.body, s.position, s.velocity, dt);
   WriteBack();
   Dispatch();

@@ -1,10 +1,9 @@
 #include "engine/Rigidbody.h"
 
-#include <box2d/box2d.h>
-
 #include "engine/Collider.h"
 #include "engine/Node.h"
 #include "engine/Physics.h"
+#include "engine/PhysicsBox2d.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -23,21 +22,16 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::SetType(BodyType type) {
   type_ = type;
-  if (body_)
-    body_->SetType(type == BodyType::Static      ? b2_staticBody
-                   : type == BodyType::Kinematic ? b2_kinematicBody
-                                                 : b2_dynamicBody);
+  if (body_) body_->SetType(ToB2(type));
 }
 
 Vec2 Rigidbody::Velocity() const {
-  if (!body_) return velocity_;
-  b2Vec2 v = body_->GetLinearVelocity();
-  return {v.x, v.y};
+  return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_;
 }
 
 void Rigidbody::SetVelocity(Vec2 velocity) {
   velocity_ = velocity;
-  if (body_) body_->SetLinearVelocity({velocity.x, velocity.y});
+  if (body_) body_->SetLinearVelocity(ToB2(velocity));
 }
 
 float Rigidbody::AngularVelocity() const {

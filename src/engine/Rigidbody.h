@@ -43,9 +43,10 @@ class Rigidbody : public Component {
   bool FixedRotation() const { return fixedRotation_; }
   void SetFixedRotation(bool fixed);
   /// Continuous triggers: each step the path travelled is swept against what its colliders may
-  /// trigger with, so a fast body enters everything it crossed, in path order. The path is the
-  /// straight move, or two straight legs meeting where the old and new velocities' lines cross
-  /// (one wall bounce is exact). Off by default.
+  /// trigger with, so a fast body enters everything it crossed, in path order (without it a
+  /// trigger is only tested where the body ends its step, and a fast one can pass it unseen). The
+  /// path is the straight move, or two straight legs meeting where the old and new velocities'
+  /// lines cross (one wall bounce is exact). Off by default.
   bool Continuous() const { return continuous_; }
   void SetContinuous(bool continuous);
 

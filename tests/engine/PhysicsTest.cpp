@@ -255,14 +255,25 @@ TEST_F(PhysicsTest, TriggerEntersOncePerContact) {
   const std::vector<std::string> once{"Cell>Probe", "Probe>Cell"};
 
   probe.node().SetLocalPosition({-0.6f, 0});
+  Steps(1);
+  EXPECT_EQ(log_, once);
   Steps(5);  // staying in touch does not repeat
   EXPECT_EQ(log_, once);
   probe.node().SetLocalPosition({-3, 0});
   Steps(2);
   EXPECT_EQ(log_, once);
   probe.node().SetLocalPosition({0.6f, 0});  // touching again fires again
-  Steps(2);
+  Steps(1);
   EXPECT_EQ(log_.size(), 4u);
+
+  // A touch made by the step's own motion is told in that step.
+  log_.clear();
+  probe.node().SetLocalPosition({-1.5f, 0});
+  Steps(1);
+  probe.SetVelocity({60, 0});
+  Steps(1);
+  EXPECT_EQ(log_, once);
+  probe.SetVelocity({0, 0});
 
   // The layer matrix holds for triggers too.
   log_.clear();
@@ -286,7 +297,7 @@ TEST_F(PhysicsTest, PausedWorldNeitherMovesNorTells) {
   EXPECT_EQ(drop.node().WorldPosition(), (Vec2{0, 0}));
   EXPECT_TRUE(log_.empty());
   engine_.GetTime().SetTimeScale(1);
-  engine_.RunFrames(3);
+  engine_.RunFrames(1);
   EXPECT_GT(drop.node().WorldPosition().x, 0);
   EXPECT_EQ(log_, std::vector<std::string>{"Cell>Drop"});
 }
