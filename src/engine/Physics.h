@@ -68,9 +68,11 @@ class PhysicsWorld {
   void SetGravity(Vec2 gravity);
 
   // --- simulation ---
-  /// Step 2 of a frame: one fixed step of dt seconds, then trigger-enter callbacks, contact by
-  /// contact, the listeners of the pair's collider first in query order first. With dt <= 0
-  /// (paused) nothing moves and no event fires.
+  /// Step 2 of a frame: one fixed step of dt seconds, then the trigger enters of touches the step
+  /// made, contact by contact (a continuous body's in path order). Each tells the listeners of the
+  /// pair's collider earlier in query order, then the other's; once a listener switches either
+  /// collider off, that contact tells no one more. With dt <= 0 (paused) nothing moves and no
+  /// event fires.
   void Step(float dt);
   /// Brings bodies and static colliders in line with their nodes. Step and every query do it
   /// themselves when a node moved since; it costs nothing when none did.
