@@ -169,6 +169,7 @@ void Node::SetLocalScale(Vec2 s) {
 }
 
 void Node::TransformChanged() {
+  ++transformEpoch_;
   if (rect_) rect_->OnNodeMoved();
 }
 

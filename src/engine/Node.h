@@ -76,6 +76,9 @@ class Node {
   Vec2 LossyScale() const;
   Vec2 WorldToLocal(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
   Vec2 LocalToWorld(Vec2 local) const { return WorldMatrix().Apply(local); }
+  /// Grows with every transform change of any node: a cache of world transforms that saw the
+  /// same value needs no new look.
+  static uint64_t TransformEpoch() { return transformEpoch_; }
 
   /// The node's rect transform when it is a UI node (see ui/RectTransform.h), else null.
   RectTransform* Rect() const { return rect_; }
@@ -141,6 +144,7 @@ class Node {
   Vec2 localPosition_{};
   float localRotation_ = 0;
   Vec2 localScale_{1, 1};
+  static inline uint64_t transformEpoch_ = 0;
 };
 
 }  // namespace engine

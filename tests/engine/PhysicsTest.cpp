@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Physics.h"
+#include "engine/Rigidbody.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kDt = 1.f / 60;
+constexpr int kWall = 3, kCellOn = 8, kCellOff = 9, kShot = 14, kShotTrigger = 15;
+
+// Logs "self>other" for each trigger enter it hears.
+struct Recorder : Component, TriggerListener {
+  std::vector<std::string>* log;
+  explicit Recorder(std::vector<std::string>& l) : log(&l) {}
+  void OnTriggerEnter(Collider& self, Collider& other) override {
+    log->push_back(self.node().name + ">" + other.node().name);
+  }
+};
+
+std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
+  std::vector<std::string> names;
+  for (Collider* c : colliders) names.push_back(c->node().name);
+  return names;
+}
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  PhysicsTest() {
+    engine_.Scenes().Register("P", [this](Scene& s) { scene_ = &s; });
+    engine_.Scenes().LoadScene("P");
+    World().SetLayerName(kWall, "LineReflectWall");
+    World().SetLayerName(kCellOn, "CellOn");
+    World().SetLayerName(kCellOff, "CellOff");
+  }
+
+  PhysicsWorld& World() { return scene_->Physics(); }
+
+  template <class C, class... Args>
+  C& Make(const std::string& name, Vec2 at, int layer, Args&&... args) {
+    Node& node = scene_->Root().AddChild(name);
+    node.SetLocalPosition(at);
+    auto& c = node.AddComponent<C>(std::forward<Args>(args)...);
+    c.SetLayer(layer);
+    return c;
+  }
+  CircleCollider& Circle(const std::string& name, Vec2 at, float radius, int layer = 0,
+                         bool trigger = false) {
+    auto& c = Make<CircleCollider>(name, at, layer, radius);
+    c.SetTrigger(trigger);
+    return c;
+  }
+  BoxCollider& Box(const std::string& name, Vec2 at, Vec2 size, int layer = 0) {
+    return Make<BoxCollider>(name, at, layer, size);
+  }
+  // A body feeling no gravity, with a circle on its node.
+  Rigidbody& Mover(const std::string& name, Vec2 at, float radius, int layer, bool trigger) {
+    auto& rb = Circle(name, at, radius, layer, trigger).node().AddComponent<Rigidbody>();
+    rb.SetGravityScale(0);
+    return rb;
+  }
+  void Steps(int count) {
+    for (int i = 0; i < count; ++i) World().Step(kDt);
+  }
+
+  Engine engine_;
+  Scene* scene_ = nullptr;
+  std::vector<std::string> log_;
+};
+
+TEST_F(PhysicsTest, LayersByName) {
+  EXPECT_EQ(World().LayerIndex("CellOff"), kCellOff);
+  EXPECT_EQ(World().LayerIndex("Default"), 0);
+  EXPECT_EQ(World().LayerIndex("Nowhere"), -1);
+  EXPECT_EQ(World().LayerIndex(""), -1);
+  EXPECT_EQ(World().MaskOf({"CellOn", "LineReflectWall"}), (1u << kCellOn) | (1u << kWall));
+  EXPECT_EQ(World().MaskOf({"CellOn", "Nowhere"}), 1u << kCellOn);
+  EXPECT_TRUE(World().LayersCollide(kShot, kCellOn));
+  World().SetLayersCollide(kShot, kCellOn, false);
+  EXPECT_FALSE(World().LayersCollide(kCellOn, kShot));
+}
+
+TEST_F(PhysicsTest, RaycastFindsFirstHitOnMask) {
+  Box("Wall", {5, 0}, {1, 20}, kWall);             // face at x = 4.5
+  Circle("On", {2, 0}, 0.5f, kCellOn);             // from x = 1.5
+  Circle("Off", {3.5f, 0}, 0.5f, kCellOff, true);  // a trigger, from x = 3
+  const LayerMask wall = 1u << kWall, on = 1u << kCellOn, off = 1u << kCellOff;
+  struct Case {
+    Vec2 origin, direction;
+    float distance;
+    LayerMask mask;
+    bool hitTriggers;
+    const char* hit;  // null: no hit
+    float hitDistance;
+    Vec2 normal;
+  } cases[] = {
+      {{0, 0}, {1, 0}, 100, wall, true, "Wall", 4.5f, {-1, 0}},
+      {{0, 0}, {2, 0}, 100, wall | on, true, "On", 1.5f, {-1, 0}},
+      {{0, 0}, {1, 0}, 100, off | wall, true, "Off", 3, {-1, 0}},
+      {{0, 0}, {1, 0}, 100, off | wall, false, "Wall", 4.5f, {-1, 0}},
+      {{0, 0}, {1, 0}, 100, off, false, nullptr, 0, {}},
+      {{0, 0}, {1, 0}, 100, 1u << 5, true, nullptr, 0, {}},
+      {{0, 0}, {1, 0}, 1.4f, kAllLayers, true, nullptr, 0, {}},
+      {{0, 0}, {0, 1}, 100, kAllLayers, true, nullptr, 0, {}},
+      {{0, 0}, {0, 0}, 100, kAllLayers, true, nullptr, 0, {}},
+      {{9, 0}, {-1, 0}, 100, kAllLayers, true, "Wall", 3.5f, {1, 0}},
+      // Starting inside a shape hits it at once, facing back along the ray.
+      {{2, 0.1f}, {1, 0}, 100, on | wall, true, "On", 0, {-1, 0}},
+      {{5, 0}, {0, -1}, 100, wall, true, "Wall", 0, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from (" << c.origin.x << ", " << c.origin.y << ") mask "
+                                    << c.mask << " triggers " << c.hitTriggers);
+    auto hit = World().Raycast(c.origin, c.direction, c.distance, c.mask, c.hitTriggers);
+    ASSERT_EQ(hit.has_value(), c.hit != nullptr);
+    if (!hit) continue;
+    Vec2 dir = c.direction.Normalized();
+    EXPECT_EQ(hit->collider->node().name, c.hit);
+    EXPECT_NEAR(hit->distance, c.hitDistance, 1e-4f);
+    EXPECT_NEAR(hit->fraction, c.hitDistance / c.distance, 1e-6f);
+    EXPECT_NEAR(hit->point.x, c.origin.x + dir.x * c.hitDistance, 1e-4f);
+    EXPECT_NEAR(hit->point.y, c.origin.y + dir.y * c.hitDistance, 1e-4f);
+    EXPECT_NEAR(hit->normal.x, c.normal.x, 1e-4f);
+    EXPECT_NEAR(hit->normal.y, c.normal.y, 1e-4f);
+  }
+}
+
+TEST_F(PhysicsTest, OverlapsAreExactAndInQueryOrder) {
+  // Added out of spatial and name order: query order is the order they came.
+  Circle("B", {1, 0}, 0.5f, kCellOff);
+  BoxCollider& c = Box("C", {0, 2}, {1, 1}, kCellOn);  // bottom edge at y = 1.5
+  Circle("A", {0, 0}, 0.5f, kCellOff);
+  Circle("D", {3, 0}, 0.5f, kCellOn, true);
+  using Names_ = std::vector<std::string>;
+  struct CircleCase {
+    Vec2 center;
+    float radius;
+    LayerMask mask;
+    bool hitTriggers;
+    Names_ expected;
+  } circles[] = {
+      {{0.5f, 0}, 0.01f, kAllLayers, true, {"B", "A"}},
+      {{0, 1}, 0.5f, kAllLayers, true, {"C", "A"}},  // touching both counts
+      {{0, 1}, 0.495f, kAllLayers, true, {}},        // no skin around the box
+      {{0, 1}, 0.5f, 1u << kCellOff, true, {"A"}},
+      {{3, 0}, 2.1f, kAllLayers, true, {"B", "D"}},
+      {{3, 0}, 2.1f, kAllLayers, false, {"B"}},
+  };
+  for (const auto& q : circles) {
+    SCOPED_TRACE(testing::Message()
+                 << "circle at (" << q.center.x << ", " << q.center.y << ") r " << q.radius);
+    EXPECT_EQ(Names(World().OverlapCircleAll(q.center, q.radius, q.mask, q.hitTriggers)),
+              q.expected);
+  }
+  struct BoxCase {
+    Vec2 center, size;
+    float angle;
+    LayerMask mask;
+    Names_ expected;
+  } boxes[] = {
+      {{0, 0}, {4, 0.2f}, 0, kAllLayers, {"B", "A"}},
+      {{1.5f, 0}, {4, 0.2f}, 0, kAllLayers, {"B", "A", "D"}},  // A touches at x = -0.5
+      {{0, 1}, {0.2f, 3}, 0, kAllLayers, {"C", "A"}},
+      {{0, 1}, {0.2f, 3}, 90, kAllLayers, {}},  // turned flat between A and C
+      {{1.5f, 0}, {4, 0.2f}, 0, 1u << kCellOn, {"D"}},
+  };
+  for (const auto& q : boxes) {
+    SCOPED_TRACE(testing::Message()
+                 << "box at (" << q.center.x << ", " << q.center.y << ") angle " << q.angle);
+    EXPECT_EQ(Names(World().OverlapBoxAll(q.center, q.size, q.angle, q.mask)), q.expected);
+  }
+  EXPECT_EQ(World().OverlapPoint({0, 1.5f})->node().name, "C");
+  EXPECT_EQ(World().OverlapPoint({0, 1.4f}), nullptr);
+
+  // Switched off it leaves every query; back on, it comes last.
+  c.SetEnabled(false);
+  EXPECT_EQ(Names(World().OverlapCircleAll({0, 1}, 0.5f)), Names_{"A"});
+  EXPECT_FALSE(World().Raycast({0, 3}, {0, -1}, 10, 1u << kCellOn).has_value());
+  c.SetEnabled(true);
+  EXPECT_EQ(Names(World().OverlapCircleAll({0, 1}, 0.5f)), (Names_{"A", "C"}));
+  c.node().SetActive(false);
+  EXPECT_EQ(World().OverlapPoint({0, 2}), nullptr);
+}
+
+TEST_F(PhysicsTest, StaticColliderFollowsItsNode) {
+  Node& board = scene_->Root().AddChild("Board");
+  Node& cell = board.AddChild("Cell");
+  cell.SetLocalPosition({1, 0});
+  cell.AddComponent<CircleCollider>(0.5f);
+  EXPECT_EQ(World().OverlapPoint({1, 0})->node().name, "Cell");
+
+  // The board scrolls: queries see the cell where it now stands, before any step.
+  board.SetLocalPosition({0, 5});
+  EXPECT_EQ(World().OverlapPoint({1, 0}), nullptr);
+  auto hit = World().Raycast({1, 0}, {0, 1}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
+
+  // Turned and scaled with its parent: the radius grows with the scale.
+  board.SetLocalRotation(90);
+  board.SetLocalScale(2);
+  EXPECT_EQ(Names(World().OverlapCircleAll({0, 7}, 0.01f)), std::vector<std::string>{"Cell"});
+  EXPECT_EQ(World().OverlapCircleAll({0, 8.1f}, 0.01f).size(), 0u);
+}
+
+TEST_F(PhysicsTest, LosslessWallReflectsTheShot) {
+  PhysicsMaterial lossless{0, 1};
+  Box("Left", {-5.5f, 0}, {1, 100}, kWall).SetMaterial(lossless);
+  Box("Right", {5.5f, 0}, {1, 100}, kWall).SetMaterial(lossless);
+  Rigidbody& shot = Mover("Shot", {0, 0}, 0.5f, kShot, false);
+  shot.node().GetComponent<Collider>()->SetMaterial(lossless);
+  const Vec2 launch{40, 25};
+  shot.SetVelocity(launch);
+  int bounces = 0;
+  for (int i = 0; i < 90; ++i) {
+    float vxBefore = shot.Velocity().x;
+    World().Step(kDt);
+    Vec2 v = shot.Velocity();
+    if ((v.x > 0) != (vxBefore > 0)) ++bounces;
+    ASSERT_NEAR(std::abs(v.x), launch.x, 1e-3f) << "step " << i;
+    ASSERT_NEAR(v.y, launch.y, 1e-3f) << "step " << i;
+    ASSERT_LE(std::abs(shot.node().WorldPosition().x), 4.5f + 0.01f) << "step " << i;
+  }
+  EXPECT_GE(bounces, 5);
+  EXPECT_NEAR(shot.node().WorldPosition().y, launch.y * 90 * kDt, 1e-2f);
+}
+
+TEST_F(PhysicsTest, GravityScalesPerBody) {
+  World().SetGravity({0, -10});
+  for (float scale : {0.f, 1.f, 5.f}) {
+    SCOPED_TRACE(scale);
+    Rigidbody& body = Circle("Drop", {0, 0}, 0.5f).node().AddComponent<Rigidbody>();
+    body.SetGravityScale(scale);
+    body.SetVelocity({1, 0});
+    Steps(30);
+    EXPECT_NEAR(body.Velocity().y, -10 * scale * 30 * kDt, 1e-3f);
+    EXPECT_NEAR(body.Velocity().x, 1, 1e-5f);
+    EXPECT_NEAR(body.node().WorldPosition().x, 30 * kDt, 1e-4f);
+    EXPECT_LE(body.node().WorldPosition().y, 0);
+    body.node().SetActive(false);
+  }
+}
+
+TEST_F(PhysicsTest, TriggerEntersOncePerContact) {
+  Circle("Cell", {0, 0}, 0.5f, kCellOff, true).node().AddComponent<Recorder>(log_);
+  Rigidbody& probe = Mover("Probe", {-3, 0}, 0.5f, kShotTrigger, true);
+  probe.node().AddComponent<Recorder>(log_);
+  const std::vector<std::string> once{"Cell>Probe", "Probe>Cell"};
+
+  probe.node().SetLocalPosition({-0.6f, 0});
+  Steps(1);
+  EXPECT_EQ(log_, once);
+  Steps(5);  // staying in touch does not repeat
+  EXPECT_EQ(log_, once);
+  probe.node().SetLocalPosition({-3, 0});
+  Steps(2);
+  EXPECT_EQ(log_, once);
+  probe.node().SetLocalPosition({0.6f, 0});  // touching again fires again
+  Steps(1);
+  EXPECT_EQ(log_.size(), 4u);
+
+  // A touch made by the step's own motion is told in that step.
+  log_.clear();
+  probe.node().SetLocalPosition({-1.5f, 0});
+  Steps(1);
+  probe.SetVelocity({60, 0});
+  Steps(1);
+  EXPECT_EQ(log_, once);
+  probe.SetVelocity({0, 0});
+
+  // The layer matrix holds for triggers too.
+  log_.clear();
+  probe.node().SetLocalPosition({-3, 0});
+  Steps(2);
+  World().SetLayersCollide(kShotTrigger, kCellOff, false);
+  probe.node().SetLocalPosition({0, 0});
+  Steps(3);
+  EXPECT_TRUE(log_.empty());
+  World().SetLayersCollide(kShotTrigger, kCellOff, true);
+  Steps(2);
+  EXPECT_EQ(log_, once);
+}
+
+TEST_F(PhysicsTest, PausedWorldNeitherMovesNorTells) {
+  Circle("Cell", {0, -1}, 0.5f, kCellOff, true).node().AddComponent<Recorder>(log_);
+  Rigidbody& drop = Circle("Drop", {0, 0}, 0.5f).node().AddComponent<Rigidbody>();
+  drop.SetVelocity({2, 0});
+  engine_.GetTime().SetTimeScale(0);
+  engine_.RunFrames(30);
+  EXPECT_EQ(drop.node().WorldPosition(), (Vec2{0, 0}));
+  EXPECT_TRUE(log_.empty());
+  engine_.GetTime().SetTimeScale(1);
+  engine_.RunFrames(1);
+  EXPECT_GT(drop.node().WorldPosition().x, 0);
+  EXPECT_EQ(log_, std::vector<std::string>{"Cell>Drop"});
+}
+
+// The flying shot: a solid circle on the body's node, a trigger circle on a child.
+struct Shot {
+  Rigidbody* body;
+  Node* trigger;
+};
+
+class ContinuousTriggerTest : public PhysicsTest {
+ protected:
+  Shot MakeShot(Vec2 at, Vec2 velocity, float triggerRadius) {
+    Rigidbody& body = Mover("Shot", at, 0.5f, kShot, false);
+    body.node().GetComponent<Collider>()->SetMaterial({0, 1});
+    Node& trigger = body.node().AddChild("Trigger");
+    trigger.AddComponent<CircleCollider>(triggerRadius).SetLayer(kShotTrigger);
+    trigger.GetComponent<Collider>()->SetTrigger(true);
+    body.node().AddComponent<Recorder>(log_);  // hears its child's trigger
+    body.SetVelocity(velocity);
+    World().SetLayersCollide(kShot, kCellOff, false);
+    return {&body, &trigger};
+  }
+  void Row(int count, float spacing, float y) {
+    for (int i = 0; i < count; ++i)
+      Circle("Cell" + std::to_string(i), {2 + spacing * i, y}, 0.5f, kCellOff, true);
+  }
+  std::vector<std::string> Expected(int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back("Trigger>Cell" + std::to_string(i));
+    return names;
+  }
+};
+
+TEST_F(ContinuousTriggerTest, FastTriggerEntersEveryCellOnItsPath) {
+  // 1.9 units per step past radius-0.5 cells 1.2 apart, grazing them 0.05 deep.
+  Row(20, 1.2f, 0.55f);
+  Shot shot = MakeShot({0, 0}, {1.9f * 60, 0}, 0.1f);
+  shot.body->SetContinuous(true);
+  Steps(20);
+  EXPECT_EQ(log_, Expected(20));
+}
+
+TEST_F(ContinuousTriggerTest, WithoutSweepTheSameShotMissesCells) {
+  Row(20, 1.2f, 0.55f);
+  MakeShot({0, 0}, {1.9f * 60, 0}, 0.1f);
+  Steps(20);
+  EXPECT_LT(log_.size(), 20u);  // why the sweep exists
+}
+
+TEST_F(ContinuousTriggerTest, StoppingInsideACellEntersOnce) {
+  Row(1, 0, 0);
+  Shot shot = MakeShot({0, 0}, {1.9f * 60, 0}, 0.4f);
+  shot.body->SetContinuous(true);
+  Steps(1);
+  shot.body->SetVelocity({0, 0});
+  shot.body->node().SetLocalPosition({2, 0});
+  Steps(5);
+  EXPECT_EQ(log_, Expected(1));
+}
+
+TEST_F(ContinuousTriggerTest, BounceCornerIsOnThePath) {
+  // Moving (1.5, 1) per step from x = 4 into a wall at x = 5 (solid radius 0.5): the body meets
+  // the wall a third into the step and comes back. The straight chord from start to end passes
+  // 1.07 from the cell; the bent path passes 0.61 from it, within the radii (0.4 + 0.3).
+  Box("Wall", {5.5f, 0}, {1, 100}, kWall).SetMaterial({0, 1});
+  Circle("Cell0", {4.75f, 0.9f}, 0.3f, kCellOff, true);
+  Shot shot = MakeShot({4, 0}, {90, 60}, 0.4f);
+  shot.trigger->GetComponent<CircleCollider>()->SetRadius(0.4f);
+  shot.body->SetContinuous(true);
+  Steps(1);
+  EXPECT_LT(shot.body->Velocity().x, 0);
+  EXPECT_EQ(log_, Expected(1));
+}
+
+}  // namespace
