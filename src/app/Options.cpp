@@ -1,11 +1,12 @@
 #include "app/Options.h"
 
 #include <charconv>
-#include <ctime>
 #include <ostream>
-#include <regex>
 
 #include <CLI/CLI.hpp>
+
+#include "engine/DateTime.h"
+#include "engine/services/DeviceInfo.h"
 
 namespace app {
 
@@ -37,8 +38,8 @@ void AddSharedOptions(CLI::App& app, Options& options, std::string& now, std::st
   app.add_option("--lang", options.language, "System language as the device reports it")
       ->type_name("CODE")
       ->check([](const std::string& text) {
-        static const std::regex code("[A-Za-z]{2,3}([-_][A-Za-z0-9]{2,8})*");
-        return std::regex_match(text, code) ? std::string{} : "not a language code: " + text;
+        return engine::ParseLocale(text).language.empty() ? "not a language code: " + text
+                                                          : std::string{};
       });
 }
 
@@ -61,26 +62,11 @@ std::optional<ScreenSize> ParseScreenSize(std::string_view text) {
 }
 
 std::optional<int64_t> ParseLocalDateTime(std::string_view text) {
-  static const std::regex form(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2}))");
-  std::match_results<std::string_view::const_iterator> m;
-  if (!std::regex_match(text.begin(), text.end(), m, form)) return std::nullopt;
-  auto field = [&](int i) { return std::stoi(m[i].str()); };
-  std::tm wanted{};
-  wanted.tm_year = field(1) - 1900;
-  wanted.tm_mon = field(2) - 1;
-  wanted.tm_mday = field(3);
-  wanted.tm_hour = field(4);
-  wanted.tm_min = field(5);
-  wanted.tm_sec = field(6);
-  wanted.tm_isdst = -1;
-  std::tm normalised = wanted;
-  std::time_t t = std::mktime(&normalised);
-  // mktime rolls impossible fields over (April 31st, 02:30 in a skipped hour): refuse those.
-  bool same = normalised.tm_year == wanted.tm_year && normalised.tm_mon == wanted.tm_mon &&
-              normalised.tm_mday == wanted.tm_mday && normalised.tm_hour == wanted.tm_hour &&
-              normalised.tm_min == wanted.tm_min && normalised.tm_sec == wanted.tm_sec;
-  if (t == static_cast<std::time_t>(-1) || !same) return std::nullopt;
-  return static_cast<int64_t>(t) * 1'000'000;
+  auto local = engine::DateTime::ParseExact(text, "yyyy-MM-dd'T'HH:mm:ss");
+  if (!local) return std::nullopt;
+  engine::DateTime utc = local->WithKind(engine::DateTimeKind::Local).ToUtc();
+  return (utc.Ticks() - engine::DateTime::kUnixEpochTicks) /
+         (engine::DateTime::kTicksPerSecond / 1'000'000);
 }
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out,

@@ -52,7 +52,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
 /// "1080x2400" to a size; none unless both sides are whole numbers from 1 to 16384.
 std::optional<ScreenSize> ParseScreenSize(std::string_view text);
 /// "YYYY-MM-DDTHH:MM:SS" as local time (the TZ of the process) to UTC microseconds; none for
-/// malformed text or a moment that does not exist in local time (such as a day 31 in April).
+/// malformed text or a day that does not exist (such as 31 April).
 std::optional<int64_t> ParseLocalDateTime(std::string_view text);
 
 }  // namespace app

@@ -1,0 +1,99 @@
+// Runs the built program as a player or a level designer would.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kProgram = PLINKWHIRL_BINARY_DIR "/plinkwhirl";
+const std::string kScripts = PLINKWHIRL_TEST_FIXTURES "/scripts";
+
+// A fresh folder per test, removed afterwards.
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("plinkwhirl-e2e-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the program in the folder; stderr lands in err.txt. Returns the exit status.
+  int Run(const std::string& args) {
+    std::string command = "cd '" + dir_.string() + "' && '" + kProgram + "' " + args +
+                          " --profile profile 2> err.txt";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Err() const {
+    std::ifstream in(dir_ / "err.txt");
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  fs::path dir_;
+};
+
+struct Colours {
+  int distinct = 0;
+  double largestShare = 0;  // of the most common colour
+  int width = 0, height = 0;
+};
+
+Colours CountColours(const fs::path& png) {
+  Colours c;
+  SDL_Surface* loaded = IMG_Load(png.c_str());
+  if (!loaded) return c;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  std::map<uint32_t, int> counts;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) ++counts[row[x]];
+  }
+  int largest = 0;
+  for (auto& [colour, n] : counts) largest = std::max(largest, n);
+  c.distinct = static_cast<int>(counts.size());
+  c.largestShare = static_cast<double>(largest) / (s->w * s->h);
+  c.width = s->w;
+  c.height = s->h;
+  SDL_FreeSurface(s);
+  return c;
+}
+
+TEST_F(Program, ScriptScreenshotsTheTitle) {
+  for (auto [size, w, h] :
+       {std::tuple{"720x1280", 720, 1280}, std::tuple{"1080x2400", 1080, 2400}}) {
+    ASSERT_EQ(Run("script '" + kScripts + "/title.txt' --size " + size), 0) << Err();
+    Colours c = CountColours(dir_ / "title.png");
+    EXPECT_EQ(c.width, w);
+    EXPECT_EQ(c.height, h);
+    // The title is art, not a flat fill: many colours, none covering most of the screen.
+    EXPECT_GT(c.distinct, 200) << size;
+    EXPECT_LT(c.largestShare, 0.5) << size;
+    fs::remove(dir_ / "title.png");
+  }
+}
+
+TEST_F(Program, FailingScriptNamesTheLineAndExitsWithOne) {
+  EXPECT_EQ(Run("script '" + kScripts + "/unknown-command.txt'"), 1);
+  EXPECT_NE(Err().find("unknown-command.txt:3: unknown command 'jump'"), std::string::npos)
+      << Err();
+}
+
+TEST_F(Program, BadOptionsExitWithTwo) {
+  EXPECT_EQ(Run("script '" + kScripts + "/title.txt' --size huge"), 2);
+  EXPECT_NE(Err().find("--size"), std::string::npos) << Err();
+}
+
+}  // namespace
