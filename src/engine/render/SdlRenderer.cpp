@@ -30,6 +30,31 @@ Uint8 Byte(float channel) {
   return static_cast<Uint8>(std::lround(Clamp01(channel) * 255.f));
 }
 
+float Cross(Vec2 a, Vec2 b) {
+  return a.x * b.y - a.y * b.x;
+}
+
+/// The quad as a turned, possibly mirrored rectangle; false when it is skewed.
+struct TurnedRect {
+  SDL_FRect unturned;  // the rectangle before turning about its centre
+  double degrees;      // clockwise on screen
+  bool mirrored;
+};
+bool AsTurnedRect(const QuadCommand& quad, TurnedRect& out) {
+  const Vec2* c = quad.corners;
+  Vec2 top = c[1] - c[0], side = c[3] - c[0];
+  float w = top.Length(), h = side.Length();
+  if (w < 1e-3f || h < 1e-3f) return false;
+  if (std::abs(Vec2::Dot(top, side)) > 1e-3f * w * h || (c[2] - c[1] - side).Length() > 0.01f)
+    return false;
+  out.mirrored = Cross(top, side) < 0;
+  Vec2 direction = out.mirrored ? -top : top;
+  out.degrees = std::atan2(direction.y, direction.x) * kRad2Deg;
+  Vec2 centre = (c[0] + c[2]) / 2;
+  out.unturned = {centre.x - w / 2, centre.y - h / 2, w, h};
+  return true;
+}
+
 SDL_Rect PixelRect(const Rect& r) {
   int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
   int x1 = static_cast<int>(std::ceil(r.x + r.width)),
@@ -75,7 +100,7 @@ void SdlRenderer::OpenWindow(Engine& engine) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   ResizeScreen(engine.GetScreen(), w, h);
-  text_ = std::make_unique<TextRenderer>();
+  StartDrawing();
 }
 
 void SdlRenderer::EnsureHeadlessTarget(Engine& engine) {
@@ -94,6 +119,13 @@ void SdlRenderer::EnsureHeadlessTarget(Engine& engine) {
     log::Error("[SdlRenderer] headless target cannot be created: {}", SDL_GetError());
     return;
   }
+  StartDrawing();
+}
+
+void SdlRenderer::StartDrawing() {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   text_ = std::make_unique<TextRenderer>();
 }
 
@@ -186,6 +218,22 @@ void SdlRenderer::AddQuad(const QuadCommand& quad) {
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
     pageW = static_cast<float>(w);
     pageH = static_cast<float>(h);
+  }
+  // The software renderer samples turned triangles by nearest neighbour, which looks jagged;
+  // its turned copies are smooth, and its geometry path is smooth only for upright quads.
+  TurnedRect turned;
+  if (software_ && texture && AsTurnedRect(quad, turned) &&
+      (turned.mirrored || std::abs(turned.degrees) > 0.01)) {
+    Flush();
+    SetClip(quad.hasClip, quad.clip);
+    SDL_Rect source = PixelRect(quad.source);
+    SDL_SetTextureColorMod(texture, Byte(quad.tint.r), Byte(quad.tint.g), Byte(quad.tint.b));
+    SDL_SetTextureAlphaMod(texture, Byte(quad.tint.a));
+    SDL_RenderCopyExF(renderer_, texture, &source, &turned.unturned, turned.degrees, nullptr,
+                      turned.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return;
   }
   if (texture != batchTexture_ || quad.hasClip != batchClip_ ||
       (quad.hasClip && !(quad.clip == batchClipRect_))) {

@@ -61,6 +61,8 @@ class SdlRenderer : public Renderer {
   void OpenWindow(Engine& engine);
   /// Headless: (re)creates the target when the screen size changed.
   void EnsureHeadlessTarget(Engine& engine);
+  /// After the renderer is made: notes its kind and makes the text renderer.
+  void StartDrawing();
   void DestroyRenderer();
   void SyncPageTextures(Engine& engine);
   void DrawCommands(const engine::DrawList& list);
@@ -73,6 +75,7 @@ class SdlRenderer : public Renderer {
   SDL_Surface* target_ = nullptr;  // headless only
   SDL_Renderer* renderer_ = nullptr;
   bool videoStarted_ = false;
+  bool software_ = false;
   bool presentOnStep_ = true;
   std::unique_ptr<TextRenderer> text_;
   std::vector<SDL_Texture*> pages_;

@@ -25,7 +25,7 @@ TEST(AtlasTool, PacksEverySvgWithItsSettings) {
   std::ifstream in(run.atlas / "atlas.json");
   json index = json::parse(in);
   ASSERT_EQ(index["pages"].size(), 1u);
-  ASSERT_EQ(index["sprites"].size(), 3u);
+  ASSERT_EQ(index["sprites"].size(), 4u);
 
   // Folder settings apply below their folder; scale multiplies pixels, ppu and borders.
   json blue = SpriteEntry(index, "Blue");

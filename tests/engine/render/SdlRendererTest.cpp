@@ -20,7 +20,7 @@ struct Pixel {
 };
 
 /// A 64 x 64 headless screen where one world unit is one pixel, centred on the origin;
-/// the fixture sprites have one pixel per unit (Red and White 8 x 8, Blue 20 x 12).
+/// the fixture sprites have one pixel per unit (Red, White and Split 8 x 8, Blue 20 x 12).
 struct RenderScene {
   engine::Engine engine{engine::EngineConfig{engine::Screen{64, 64, {0, 0, 64, 64}}, 0}};
   engine::Scene* scene = nullptr;
@@ -107,4 +107,29 @@ TEST(SdlRenderer, TintAndAlphaBlendOverTheBackground) {
 
   white.SetAlpha(0);
   ExpectPixel(s.Shot(), 36, 36, {10, 20, 30, 255});
+}
+
+TEST(SdlRenderer, TurnsAndMirrorsSprites) {
+  // Split is red on its left half, blue on its right; it covers 28..36 on both axes.
+  // The colours expected in its upper-left, upper-right and lower-left quarters:
+  struct Case {
+    float degrees;
+    bool flipX, flipY;
+    const char* quarters;
+  };
+  for (const Case& c : {Case{0, false, false, "RBR"}, Case{0, true, false, "BRB"},
+                        Case{0, false, true, "RBR"}, Case{90, false, false, "BBR"},
+                        Case{90, true, false, "RRB"}, Case{180, false, false, "BRB"}}) {
+    SCOPED_TRACE(testing::Message() << c.degrees << " degrees, flips " << c.flipX << c.flipY);
+    RenderScene s;
+    auto& split = s.Add("Split", {0, 0}, 0);
+    split.node().SetLocalRotation(c.degrees);
+    split.flipX = c.flipX;
+    split.flipY = c.flipY;
+    auto shot = s.Shot();
+    const int probes[3][2] = {{29, 29}, {34, 29}, {29, 34}};
+    for (int i = 0; i < 3; ++i)
+      ExpectPixel(shot, probes[i][0], probes[i][1],
+                  c.quarters[i] == 'R' ? Pixel{255, 0, 0, 255} : Pixel{0, 0, 255, 255}, 40);
+  }
 }

@@ -21,7 +21,7 @@ TEST(SpriteLibrary, FindsSpritesByNameWithoutARenderer) {
   engine::SpriteLibrary library;
   // The first folder holding an index wins; folders without one are passed over.
   ASSERT_TRUE(library.LoadFirst({run.atlas / "missing", run.atlas}));
-  EXPECT_EQ(library.SpriteCount(), 3);
+  EXPECT_EQ(library.SpriteCount(), 4);
   const engine::Sprite& blue = library.Find("Blue");
   EXPECT_EQ(blue.name, "Blue");
   EXPECT_EQ(blue.Size(), (engine::Vec2{20, 12}));
