@@ -10,12 +10,20 @@ Component::~Component() {
   if (node_ && node_->GetScene()) StopAllCoroutines();
 }
 
-Scene& Component::scene() const { return *node_->GetScene(); }
-Engine& Component::engine() const { return node_->GetScene()->GetEngine(); }
+Scene& Component::scene() const {
+  return *node_->GetScene();
+}
+Engine& Component::engine() const {
+  return node_->GetScene()->GetEngine();
+}
 
-void Component::Bind(Node& node) { node_ = &node; }
+void Component::Bind(Node& node) {
+  node_ = &node;
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && node_ && node_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && node_ && node_->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

@@ -26,7 +26,9 @@ Engine::Engine(EngineConfig config)
   if (config.virtualClockStartUtcMicros) clock_.SetVirtual(*config.virtualClockStartUtcMicros);
 }
 
-Engine::~Engine() { scenes_.reset(); }
+Engine::~Engine() {
+  scenes_.reset();
+}
 
 void Engine::SetAudio(std::unique_ptr<Audio> audio) {
   audio_ = audio ? std::move(audio) : std::make_unique<Audio>();

@@ -21,7 +21,22 @@ struct PointerEvent {
 };
 
 /// Keys the game cares about; other keys arrive as Other with their backend code.
-enum class Key { Other, Escape, Enter, Backspace, Delete, Tab, Left, Right, Up, Down, Space, Z, Y, S };
+enum class Key {
+  Other,
+  Escape,
+  Enter,
+  Backspace,
+  Delete,
+  Tab,
+  Left,
+  Right,
+  Up,
+  Down,
+  Space,
+  Z,
+  Y,
+  S
+};
 
 struct KeyEvent {
   Key key = Key::Other;

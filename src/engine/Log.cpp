@@ -1,14 +1,149 @@
 #include "engine/Log.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
 
 namespace engine::log {
+namespace {
 
-// Placeholder until the spdlog sinks are in.
+constexpr size_t kLogFileBytes = 1024 * 1024;
+constexpr size_t kLogFileCount = 2;  // plinkwhirl.log and one older file
+
+struct State {
+  std::mutex mutex;  // guards the logger pointer and the captures
+  std::shared_ptr<spdlog::logger> logger;
+  std::vector<Capture*> captures;
+};
+
+std::shared_ptr<spdlog::logger> MakeLogger(std::vector<spdlog::sink_ptr> sinks) {
+  auto logger = std::make_shared<spdlog::logger>("plinkwhirl", sinks.begin(), sinks.end());
+  logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+  logger->set_level(spdlog::level::info);
+  logger->flush_on(spdlog::level::info);  // a crash must not eat the last lines
+  return logger;
+}
+
+spdlog::sink_ptr StderrSink() {
+  return std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+}
+
+// Never destroyed: lines written from static destructors still find their logger.
+State& GetState() {
+  static State* state = [] {
+    auto* s = new State;
+    s->logger = MakeLogger({StderrSink()});
+    return s;
+  }();
+  return *state;
+}
+
+spdlog::level::level_enum ToSpdlog(Level level) {
+  switch (level) {
+    case Level::Info:
+      return spdlog::level::info;
+    case Level::Warning:
+      return spdlog::level::warn;
+    case Level::Error:
+      break;
+  }
+  return spdlog::level::err;
+}
+
+}  // namespace
+
+std::string_view LevelName(Level level) {
+  switch (level) {
+    case Level::Info:
+      return "info";
+    case Level::Warning:
+      return "warning";
+    case Level::Error:
+      break;
+  }
+  return "error";
+}
+
+void Init(const std::filesystem::path& profileDir) {
+  std::vector<spdlog::sink_ptr> sinks{StderrSink()};
+  std::string failure;
+  std::filesystem::path file = profileDir.empty() ? profileDir : profileDir / "plinkwhirl.log";
+  if (!file.empty()) {
+    try {
+      sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+          file.string(), kLogFileBytes, kLogFileCount));
+    } catch (const spdlog::spdlog_ex& e) {
+      failure = e.what();
+    }
+  }
+  {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    state.logger = MakeLogger(std::move(sinks));
+  }
+  if (!failure.empty())
+    Error("[Log] cannot open the log file {}: {}; logging to stderr only", file.string(), failure);
+}
+
 void Write(Level level, std::string_view message) {
-  static const char* names[] = {"info", "warning", "error"};
-  std::fprintf(stderr, "[%s] %.*s\n", names[static_cast<int>(level)], static_cast<int>(message.size()),
-               message.data());
+  State& state = GetState();
+  std::shared_ptr<spdlog::logger> logger;
+  {
+    std::lock_guard lock(state.mutex);
+    for (Capture* capture : state.captures) capture->Record(level, message);
+    logger = state.logger;
+  }
+  logger->log(ToSpdlog(level), spdlog::string_view_t(message.data(), message.size()));
+}
+
+Capture::Capture() {
+  State& state = GetState();
+  std::lock_guard lock(state.mutex);
+  state.captures.push_back(this);
+}
+
+Capture::~Capture() {
+  State& state = GetState();
+  std::lock_guard lock(state.mutex);
+  std::erase(state.captures, this);
+}
+
+void Capture::Record(Level level, std::string_view text) {
+  lines_.push_back({level, std::string(text)});
+}
+
+std::vector<Line> Capture::Lines() const {
+  std::lock_guard lock(GetState().mutex);
+  return lines_;
+}
+
+bool Capture::Contains(std::string_view fragment) const {
+  return Find(std::nullopt, fragment);
+}
+
+bool Capture::Contains(Level level, std::string_view fragment) const {
+  return Find(level, fragment);
+}
+
+bool Capture::Find(std::optional<Level> level, std::string_view fragment) const {
+  std::lock_guard lock(GetState().mutex);
+  return std::ranges::any_of(lines_, [&](const Line& l) {
+    return (!level || l.level == *level) && l.text.find(fragment) != l.text.npos;
+  });
+}
+
+int Capture::Count(Level level) const {
+  std::lock_guard lock(GetState().mutex);
+  return static_cast<int>(std::ranges::count(lines_, level, &Line::level));
+}
+
+void Capture::Clear() {
+  std::lock_guard lock(GetState().mutex);
+  lines_.clear();
 }
 
 }  // namespace engine::log

@@ -37,7 +37,7 @@ class Node {
   void SetParent(Node& newParent, bool keepWorld = false);
   int SiblingIndex() const;
   void SetSiblingIndex(int index);
-  void SetAsLastSibling() { SetSiblingIndex(ChildCount()); }
+  void SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->ChildCount() : 0); }
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   /// Finds a descendant by a relative path of names separated by '/' ("Popup/Close/Label");
   /// inactive nodes are found too. Null when no node matches.

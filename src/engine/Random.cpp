@@ -1,5 +1,7 @@
 #include "engine/Random.h"
 
+#include <cmath>
+
 namespace engine {
 
 void Random::InitState(uint32_t seed) {
@@ -23,8 +25,13 @@ int Random::Range(int min, int maxExclusive) {
   return static_cast<int>(min + static_cast<int64_t>(Next() % span));
 }
 
-float Random::Value() { return static_cast<float>((Next() & 0x7FFFFF) / static_cast<double>(0x7FFFFF)); }
+float Random::Value() {
+  return static_cast<float>((Next() & 0x7FFFFF) / static_cast<double>(0x7FFFFF));
+}
 
-float Random::Range(float min, float maxInclusive) { return min + (maxInclusive - min) * Value(); }
+// std::lerp: min + (max - min) * t overshoots max by rounding and overflows on wide ranges.
+float Random::Range(float min, float maxInclusive) {
+  return std::lerp(min, maxInclusive, Value());
+}
 
 }  // namespace engine

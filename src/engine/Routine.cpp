@@ -7,7 +7,9 @@ namespace engine {
 void Scheduler::Resume(const Time&) {}
 void Scheduler::StopAll(const Component*) {}
 
-RoutineHandle Component::StartCoroutine(Routine, std::string_view) { return {}; }
+RoutineHandle Component::StartCoroutine(Routine, std::string_view) {
+  return {};
+}
 void Component::StopCoroutine(const RoutineHandle&) {}
 void Component::StopAllCoroutines() {}
 

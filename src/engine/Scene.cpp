@@ -15,9 +15,13 @@ Scene::Scene(std::string name, Engine& engine)
   root_->scene_ = this;
 }
 
-Scene::~Scene() { root_.reset(); }
+Scene::~Scene() {
+  root_.reset();
+}
 
-void Scene::Register(Component& component) { components_.push_back(&component); }
+void Scene::Register(Component& component) {
+  components_.push_back(&component);
+}
 
 void Scene::Unregister(Component& component) {
   auto it = std::find(components_.begin(), components_.end(), &component);

@@ -19,7 +19,9 @@ void SceneManager::Register(std::string name, SceneBuilder builder) {
   builders_[std::move(name)] = std::move(builder);
 }
 
-bool SceneManager::IsRegistered(std::string_view name) const { return builders_.contains(name); }
+bool SceneManager::IsRegistered(std::string_view name) const {
+  return builders_.contains(name);
+}
 
 Scene* SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
   auto builder = builders_.find(name);
@@ -51,8 +53,8 @@ bool SceneManager::UnloadScene(std::string_view name) {
 }
 
 void SceneManager::Unload(Scene* scene) {
-  auto it = std::find_if(scenes_.begin() + 1, scenes_.end(),
-                         [&](auto& s) { return s.get() == scene; });
+  auto it =
+      std::find_if(scenes_.begin() + 1, scenes_.end(), [&](auto& s) { return s.get() == scene; });
   if (it == scenes_.end()) return;
   std::unique_ptr<Scene> doomed = std::move(*it);
   scenes_.erase(it);
@@ -60,8 +62,8 @@ void SceneManager::Unload(Scene* scene) {
 }
 
 bool SceneManager::SetActiveScene(Scene& scene) {
-  bool loaded = std::any_of(scenes_.begin() + 1, scenes_.end(),
-                            [&](auto& s) { return s.get() == &scene; });
+  bool loaded =
+      std::any_of(scenes_.begin() + 1, scenes_.end(), [&](auto& s) { return s.get() == &scene; });
   if (loaded) active_ = &scene;
   return loaded;
 }

@@ -13,7 +13,8 @@ void Time::AdvanceFrame() {
 }
 
 int64_t WallClock::NowUtcMicros() const {
-  if (virtualStart_) return *virtualStart_ + static_cast<int64_t>(std::llround(virtualElapsed_ * 1e6));
+  if (virtualStart_)
+    return *virtualStart_ + static_cast<int64_t>(std::llround(virtualElapsed_ * 1e6));
   using namespace std::chrono;
   return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }

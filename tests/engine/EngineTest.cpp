@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+
+namespace {
+
+TEST(Time, GameTimeStopsWhenPausedAndRealTimeGoesOn) {
+  engine::Engine engine;
+  engine.RunFrames(60);
+  EXPECT_NEAR(engine.GetTime().GameTime(), 1.0, 1e-6);
+  engine.GetTime().SetTimeScale(0);
+  engine.RunFrames(30);
+  EXPECT_NEAR(engine.GetTime().GameTime(), 1.0, 1e-6);
+  EXPECT_EQ(engine.GetTime().DeltaTime(), 0.f);
+  EXPECT_NEAR(engine.GetTime().RealTime(), 1.5, 1e-6);
+  engine.GetTime().SetTimeScale(2);
+  engine.RunSeconds(1.0);
+  EXPECT_NEAR(engine.GetTime().RealTime(), 2.0, 1e-6);
+  EXPECT_EQ(engine.GetTime().FrameCount(), 120);
+}
+
+TEST(Time, VirtualClockStartsWhereToldAndMovesWithFramesWithoutDrift) {
+  const int64_t start = 1'710'498'030'000'000;  // 2024-03-15 10:20:30 UTC
+  engine::Engine engine({.screen = {}, .virtualClockStartUtcMicros = start});
+  EXPECT_TRUE(engine.Clock().IsVirtual());
+  EXPECT_EQ(engine.Clock().NowUtcMicros(), start);
+  engine.RunFrames(60 * 3600);
+  EXPECT_EQ(engine.Clock().NowUtcMicros(), start + 3'600'000'000);
+}
+
+TEST(Camera, ScreenAndWorldMapOntoEachOther) {
+  engine::Engine engine(
+      {.screen = {720, 1280, {0, 0, 720, 1280}}, .virtualClockStartUtcMicros = {}});
+  engine.Scenes().Register("S", [](engine::Scene& s) {
+    auto& cam = s.Root().AddChild("Main Camera").AddComponent<engine::Camera>();
+    cam.orthographicSize = 8;
+    cam.node().SetLocalPosition({0, -2});
+  });
+  engine.Scenes().LoadScene("S");
+  engine::Camera* camera = engine.MainCamera();
+  ASSERT_NE(camera, nullptr);
+  const engine::Screen& screen = engine.GetScreen();
+  struct Case {
+    engine::Vec2 pixel, world;
+  } cases[] = {{{360, 640}, {0, -2}}, {{360, 0}, {0, 6}}, {{0, 1280}, {-4.5f, -10}}};
+  for (const Case& c : cases) {
+    engine::Vec2 w = camera->ScreenToWorld(screen, c.pixel);
+    EXPECT_NEAR(w.x, c.world.x, 1e-4);
+    EXPECT_NEAR(w.y, c.world.y, 1e-4);
+    engine::Vec2 back = camera->WorldToScreen(screen, c.world);
+    EXPECT_NEAR(back.x, c.pixel.x, 1e-3);
+    EXPECT_NEAR(back.y, c.pixel.y, 1e-3);
+  }
+}
+
+TEST(Input, QueuedEventsBelongToTheNextFrameOnly) {
+  engine::Engine engine;
+  engine.GetInput().Push(engine::KeyEvent{.key = engine::Key::Escape});
+  engine.GetInput().Push(engine::PointerEvent{engine::PointerPhase::Down, 0, {5, 6}});
+  EXPECT_FALSE(engine.GetInput().BackPressedThisFrame());
+  engine.Step();
+  EXPECT_TRUE(engine.GetInput().BackPressedThisFrame());
+  EXPECT_TRUE(engine.GetInput().PointerHeld());
+  EXPECT_EQ(engine.GetInput().FrameEvents().size(), 2u);
+  engine.Step();
+  EXPECT_FALSE(engine.GetInput().BackPressedThisFrame());
+  EXPECT_TRUE(engine.GetInput().FrameEvents().empty());
+}
+
+}  // namespace
