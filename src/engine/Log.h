@@ -54,6 +54,7 @@ void Error(fmt::format_string<Args...> format, Args&&... args) {
 struct Line {
   Level level;
   std::string text;
+  bool operator==(const Line&) const = default;
 };
 
 /// Records every line written while it lives (tests assert log lines with it). Captures may

@@ -126,7 +126,8 @@ void SdlRenderer::StartDrawing() {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  text_ = std::make_unique<TextRenderer>();
+  text_ = options_.fontFolder.empty() ? std::make_unique<TextRenderer>()
+                                      : std::make_unique<TextRenderer>(options_.fontFolder);
 }
 
 void SdlRenderer::DestroyRenderer() {

@@ -3,6 +3,7 @@
 // engine's screen size). Each frame: clear with the main camera's colour, record the world and
 // then the UI, sort each (layer, order, sequence) and draw the world, then the UI over it.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ struct SdlRendererOptions {
   int windowHeight = 960;
   std::string title = "Plinkwhirl";
   bool vsync = true;
+  /// Fonts here win over the system's (the game's data/fonts); empty: system fonts only.
+  std::filesystem::path fontFolder{};
 };
 
 class SdlRenderer : public Renderer {

@@ -1,18 +1,50 @@
 #pragma once
-// TEMPORARY stand-in until the text branch lands: the agreed API, drawing nothing.
+// Draws text labels with SDL_ttf at the final pixel size, so text is crisp at any canvas scale.
+// A label is laid out (FontLayout), rasterised once into a texture and drawn from a bounded
+// cache until its content or size changes.
 
+#include <filesystem>
+#include <memory>
+
+#include "engine/Math.h"
 #include "engine/render/DrawList.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
+class FontLibrary;
+
 class TextRenderer {
  public:
+  /// Uses the system's fonts.
   TextRenderer();
+  /// Fonts in fontFolder (such as the game's data/fonts) win over the system's.
+  explicit TextRenderer(std::filesystem::path fontFolder);
+  /// Textures still cached are left to their renderer, which frees them when it is destroyed.
   ~TextRenderer();
-  /// Draws one text label.
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  /// Draws a label in command.rect through command.toScreen: alignment, wrapping, run colours,
+  /// alpha and the screen clip. Empty, invisible or zero-scale labels draw nothing. Drawing
+  /// with another renderer than last time forgets the textures made for the previous one.
   void Draw(SDL_Renderer* renderer, const TextCommand& command);
+  /// The label's laid-out size in its local units (as Draw would show it; wraps in rect.width).
+  Vec2 Measure(const TextCommand& command);
+  /// The label rasterised at its screen pixel size (alpha and clip not applied), or null for
+  /// nothing to draw; the caller frees it with SDL_FreeSurface.
+  SDL_Surface* Rasterize(const TextCommand& command);
+  /// Destroys the cached textures now; call before destroying the renderer they belong to
+  /// when this TextRenderer lives on.
+  void ReleaseTextures();
+
+  FontLibrary& Fonts();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace engine

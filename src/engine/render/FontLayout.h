@@ -1,0 +1,53 @@
+#pragma once
+// Lays text runs out in lines: reading order of mixed directions (FriBidi), a font and script
+// per stretch of text (SDL_ttf has no fallback), and line breaks where a native reader allows
+// them (ICU: at spaces, between CJK characters, between Thai words).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/FontLibrary.h"
+
+namespace engine {
+
+/// A stretch of one line set in one font, direction, script and colour, shaped as one.
+struct TextPiece {
+  std::string text;  // UTF-8 in logical order; HarfBuzz lays right-to-left text out visually
+  FontFace face = FontFace::Latin;
+  std::string script;  // ISO 15924 code for the shaper ("Arab", "Deva"…)
+  bool rightToLeft = false;
+  int run = 0;    // the TextRun it comes from (its colour)
+  int x = 0;      // pixels from the line's left end
+  int width = 0;  // advance in pixels
+};
+
+struct TextLine {
+  std::vector<TextPiece> pieces;  // left to right
+  int width = 0;
+};
+
+/// Lines in pixels at one font size. Every line has the same height.
+struct TextLayout {
+  std::vector<TextLine> lines;  // at least one (empty for empty text)
+  int width = 0;                // the widest line
+  int height = 0;               // top of the first line to the bottom of the last
+  int ascent = 0;               // top of a line to its baseline
+  int lineHeight = 0;           // baseline to baseline
+};
+
+/// Code points of one paragraph in visual order (left to right) by the Unicode bidirectional
+/// algorithm; the base direction is right to left when rightToLeft, else that of the first
+/// strong letter.
+std::u32string VisualOrder(std::u32string_view logical, bool rightToLeft);
+
+/// Lays runs out at a pixel size (em) in the fonts of a language. maxWidth > 0 wraps lines
+/// within it (a word wider than a line is broken between letters); '\n' always starts a line.
+TextLayout LayOutText(FontLibrary& fonts, const std::vector<TextRun>& runs,
+                      std::string_view language, int pixelSize, int maxWidth);
+
+/// Sets a font's shaping direction and script for a piece; call before sizing or rendering.
+void PrepareFont(TTF_Font* font, const TextPiece& piece);
+
+}  // namespace engine
