@@ -56,7 +56,8 @@ void Node::SetParent(Node& newParent, bool keepWorld) {
   Vec2 lossy = LossyScale();
 
   auto& siblings = parent_->children_;
-  auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
+  auto it =
+      std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
   std::unique_ptr<Node> self = std::move(*it);
   siblings.erase(it);
   parent_ = &newParent;
@@ -70,7 +71,11 @@ void Node::SetParent(Node& newParent, bool keepWorld) {
     localScale_ = {parentScale.x != 0 ? lossy.x / parentScale.x : lossy.x,
                    parentScale.y != 0 ? lossy.y / parentScale.y : lossy.y};
   }
-  TransformChanged();
+  // A UI node moved without keepWorld keeps its layout values in the new parent's rectangle.
+  if (rect_ && !keepWorld)
+    rect_->OnParentChanged();
+  else
+    TransformChanged();
   UpdateActiveInHierarchy(newParent.activeInHierarchy_);
 }
 
