@@ -3,8 +3,8 @@
 // conversions between screen pixels and UI units.
 
 #include "engine/AlphaTarget.h"
-#include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine {
 
@@ -18,8 +18,9 @@ enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 /// stretch to any screen. A world-space canvas keeps its own rectangle and is placed by its
 /// node's world transform, seen through the main camera. A canvas below another canvas is part
 /// of it, unless overrideSorting gives it its own draw order.
-class Canvas : public Component {
+class Canvas : public UiComponent {
  public:
+  Canvas() : UiComponent(Role::Canvas) {}
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   Vec2 referenceResolution{720, 1280};
   /// 0 scales by the width ratio, 1 by the height ratio, between them geometrically.
@@ -55,8 +56,9 @@ class Canvas : public Component {
 
 /// Fades and gates a whole subtree: alphas multiply down the tree; interactable false makes
 /// every selectable below inert; blocksRaycasts false lets pointers pass through it.
-class CanvasGroup : public Component, public AlphaTarget {
+class CanvasGroup : public UiComponent, public AlphaTarget {
  public:
+  CanvasGroup() : UiComponent(Role::Group) {}
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;
@@ -67,7 +69,10 @@ class CanvasGroup : public Component, public AlphaTarget {
 };
 
 /// Clips the graphics of its node and everything below it to its rectangle.
-class RectMask : public Component {};
+class RectMask : public UiComponent {
+ public:
+  RectMask() : UiComponent(Role::Mask) {}
+};
 
 /// A UI node's local space to screen pixels, through its root canvas. For a node outside any
 /// canvas, its world space through the main camera (identity without a camera).

@@ -273,19 +273,35 @@ void EventSystem::CollectCanvases(Engine& engine) {
   std::erase_if(canvases_, [](Canvas* c) { return !c->Enabled(); });
 }
 
-bool EventSystem::Enter(const Node& node, WalkState& state, bool groupRoot) const {
+bool EventSystem::Enter(const Node& node, WalkState& state, bool groupRoot,
+                        std::vector<const Graphic*>* graphics) const {
   bool masks = false;
   for (auto& c : node.Components()) {
-    Component* component = c.get();
-    if (auto* canvas = dynamic_cast<Canvas*>(component)) {
-      if (!canvas->Enabled() || (canvas->overrideSorting && !groupRoot)) return false;
-    } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
-      state.draw.alpha *= group->alpha;
-      state.draw.blocksRaycasts = state.draw.blocksRaycasts && group->blocksRaycasts;
-    } else if (auto* scroll = dynamic_cast<ScrollRect*>(component)) {
-      state.clipNode = &scroll->ViewportNode();
-    } else if (dynamic_cast<RectMask*>(component)) {
-      masks = true;
+    auto* ui = dynamic_cast<const UiComponent*>(c.get());
+    if (!ui) continue;
+    switch (ui->uiRole) {
+      case UiComponent::Role::Canvas: {
+        auto* canvas = static_cast<const Canvas*>(ui);
+        if (!canvas->Enabled() || (canvas->overrideSorting && !groupRoot)) return false;
+        break;
+      }
+      case UiComponent::Role::Group: {
+        auto* group = static_cast<const CanvasGroup*>(ui);
+        state.draw.alpha *= group->alpha;
+        state.draw.blocksRaycasts = state.draw.blocksRaycasts && group->blocksRaycasts;
+        break;
+      }
+      case UiComponent::Role::Scroll:
+        state.clipNode = &static_cast<const ScrollRect*>(ui)->ViewportNode();
+        break;
+      case UiComponent::Role::Mask:
+        masks = true;
+        break;
+      case UiComponent::Role::Graphic:
+        if (graphics && ui->Enabled()) graphics->push_back(static_cast<const Graphic*>(ui));
+        break;
+      case UiComponent::Role::Other:
+        break;
     }
   }
   if ((masks || &node == state.clipNode) && node.Rect()) {
@@ -296,28 +312,28 @@ bool EventSystem::Enter(const Node& node, WalkState& state, bool groupRoot) cons
   return true;
 }
 
-EventSystem::WalkState EventSystem::StateOf(const Node& node, const Group& group) const {
+EventSystem::WalkState EventSystem::StateAt(const Node& node) const {
   WalkState state;
   Canvas* canvas = node.GetComponent<Canvas>();
   if (canvas && canvas->IsRootCanvas()) {
     state.draw.toScreen = canvas->CanvasToScreen();
-  } else if (node.Parent()) {
-    state = StateOf(*node.Parent(), group);
+  } else if (const Node* parent = node.Parent()) {
+    state = StateAt(*parent);
+    Enter(*parent, state, false, nullptr);
     state.draw.toScreen = state.draw.toScreen * node.LocalMatrix();
   }
-  Enter(node, state, &node == &group.canvas->node());
   return state;
 }
 
-void EventSystem::Walk(const Node& node, const WalkState& state, int group) {
-  for (auto& c : node.Components())
-    if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->Enabled())
-      items_.push_back({g, state.draw, group});
+void EventSystem::Walk(const Node& node, WalkState state, int group, bool groupRoot) {
+  graphics_.clear();
+  if (!Enter(node, state, groupRoot, &graphics_)) return;
+  for (const Graphic* g : graphics_) items_.push_back({g, state.draw, group});
   for (auto& child : node.Children()) {
     if (!child->ActiveInHierarchy()) continue;
     WalkState inner = state;
     inner.draw.toScreen = state.draw.toScreen * child->LocalMatrix();
-    if (Enter(*child, inner, false)) Walk(*child, inner, group);
+    Walk(*child, inner, group, false);
   }
 }
 
@@ -332,10 +348,10 @@ const std::vector<UiItem>& EventSystem::Gather(Engine& engine) {
     Canvas& root = canvas->RootCanvas();
     Group group{canvas, ScreenBounds(root.CanvasToScreen(), root.node().Rect()->Rect())};
     groups_.push_back(group);
-    WalkState state = StateOf(canvas->node(), group);
+    WalkState state = StateAt(canvas->node());
     bool overlay = root.renderMode == RenderMode::ScreenSpaceOverlay;
     state.draw.key = {overlay ? kOverlaySortLayer : 0, canvas->sortingOrder};
-    Walk(canvas->node(), state, static_cast<int>(groups_.size()) - 1);
+    Walk(canvas->node(), state, static_cast<int>(groups_.size()) - 1, true);
   }
   return items_;
 }

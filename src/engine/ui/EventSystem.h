@@ -126,13 +126,18 @@ class EventSystem {
   WorldPointerEvent WorldEvent(Engine& engine, const PointerEvent& event, bool pressed) const;
 
   void CollectCanvases(Engine& engine);
-  WalkState StateOf(const Node& node, const Group& group) const;
-  bool Enter(const Node& node, WalkState& state, bool groupRoot) const;
-  void Walk(const Node& node, const WalkState& state, int group);
+  /// The walk's state on reaching the node: its screen matrix and what its ancestors add.
+  WalkState StateAt(const Node& node) const;
+  /// Adds what the node itself brings (fading, clipping, its graphics); false when its
+  /// subtree is not drawn with this canvas (a disabled or separately sorted canvas).
+  bool Enter(const Node& node, WalkState& state, bool groupRoot,
+             std::vector<const Graphic*>* graphics) const;
+  void Walk(const Node& node, WalkState state, int group, bool groupRoot);
 
   std::vector<Press> presses_;
   std::vector<WorldPointerTarget*> sweep_;
   std::vector<UiItem> items_;
+  std::vector<const Graphic*> graphics_;  // of the node being walked
   std::vector<Group> groups_;
   std::vector<Canvas*> canvases_;
   std::vector<WorldPointerTarget*> targets_;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/AlphaTarget.h"
-#include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine {
 
@@ -27,8 +27,9 @@ struct UiDrawState {
   SortKey key;
 };
 
-class Graphic : public Component, public AlphaTarget {
+class Graphic : public UiComponent, public AlphaTarget {
  public:
+  Graphic() : UiComponent(Role::Graphic) {}
   Color color = Color::White();
   /// Catches pointers (and so hides what lies below it from them).
   bool raycastTarget = true;

@@ -2,8 +2,8 @@
 // Components that take pointer events from the event system. The event system gives each
 // event to the nearest handler (on the node hit or above it) that declares that event.
 
-#include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine {
 
@@ -15,8 +15,9 @@ struct UiPointer {
   Vec2 delta;        // since the previous event of this pointer
 };
 
-class PointerHandler : public Component {
+class PointerHandler : public UiComponent {
  public:
+  explicit PointerHandler(Role role = Role::Other) : UiComponent(role) {}
   /// Event kinds a handler takes (bits of HandledEvents).
   enum : int { kPress = 1, kClick = 2, kDrag = 4, kScroll = 8 };
   virtual int HandledEvents() const = 0;

@@ -128,7 +128,8 @@ void ScrollRect::SetNormalized(float value, int axis) {
 void ScrollRect::OnBeginDrag(const UiPointer& p) {
   if (!content) return;
   dragging_ = true;
-  cursorStart_ = ScreenToLocal(engine(), ViewportNode(), p.screen);
+  // From where the finger went down, so the content stays under it past the drag threshold.
+  cursorStart_ = ScreenToLocal(engine(), ViewportNode(), p.pressScreen);
   contentStart_ = content->AnchoredPosition();
 }
 

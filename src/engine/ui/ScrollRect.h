@@ -17,6 +17,7 @@ enum class MovementType { Unrestricted, Elastic, Clamped };
 
 class ScrollRect : public PointerHandler {
  public:
+  ScrollRect() : PointerHandler(Role::Scroll) {}
   /// The moving rectangle (normally a child of the viewport).
   RectTransform* content = nullptr;
   /// The visible window; null = the scroll view's own rectangle. It clips the content.
