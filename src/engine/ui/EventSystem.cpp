@@ -96,7 +96,8 @@ void EventSystem::ErasePress(int pointerId) {
 }
 
 void EventSystem::PointerDown(Engine& engine, const PointerEvent& event) {
-  ErasePress(event.pointerId);  // a press whose release never came
+  if (Press* stale = FindPress(event.pointerId))  // its release never came: end it first
+    PointerUp(engine, {PointerPhase::Up, event.pointerId, stale->last});
   Node* hit = HitTest(engine, event.screen);
   PointerHandler* press =
       hit ? NearestHandler(hit, PointerHandler::kPress | PointerHandler::kClick) : nullptr;
@@ -340,8 +341,12 @@ void EventSystem::Walk(const Node& node, WalkState state, int group, bool groupR
 const std::vector<UiItem>& EventSystem::Gather(Engine& engine) {
   CollectCanvases(engine);
   std::erase_if(canvases_, [](Canvas* c) { return !c->IsSortGroup(); });
+  // World-space canvases lie under the overlay ones, whatever their orders.
+  auto rank = [](const Canvas* c) {
+    return std::pair(c->RootCanvas().renderMode == RenderMode::ScreenSpaceOverlay, c->sortingOrder);
+  };
   std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+                   [&](Canvas* a, Canvas* b) { return rank(a) < rank(b); });
   items_.clear();
   groups_.clear();
   for (Canvas* canvas : canvases_) {

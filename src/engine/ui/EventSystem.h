@@ -80,8 +80,9 @@ class EventSystem {
   Node* HitTest(Engine& engine, Vec2 screenPixel);
   /// A UI node's rectangle as axis-aligned screen pixels; empty for a node without a rect.
   Rect ScreenRectOf(Engine& engine, const Node& node) const;
-  /// Every graphic of the active canvases of the loaded scenes, in draw order: canvases by
-  /// sortingOrder (then load and hierarchy order), graphics in hierarchy order.
+  /// Every graphic of the active canvases of the loaded scenes, in draw order: world-space
+  /// canvases, then overlay ones, each by sortingOrder (then load and hierarchy order);
+  /// graphics in hierarchy order.
   const std::vector<UiItem>& Gather(Engine& engine);
 
   /// Finds sprites by name for images; the renderer sets it. Each call makes images look

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "engine/Camera.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -168,6 +169,46 @@ TEST_F(ControlsTest, GridLayoutPlacesActiveChildrenFromItsStartCorner) {
     ExpectRectNear(first, {c.first.x, c.first.y, 100, 50});
     ExpectRectNear(last, {c.last.x, c.last.y, 100, 50});
   }
+}
+
+}  // namespace ui_test
+
+namespace ui_test {
+
+TEST_F(ScrollRectTest, ALinkedScrollbarFollowsTheContentAndMovesIt) {
+  Node& barNode = Box(*canvasNode, "Scrollbar", {150, 0}, {20, 400});
+  auto& bar = barNode.AddComponent<Scrollbar>();
+  bar.direction = SlideDirection::BottomToTop;
+  Node& handle = Box(barNode, "Handle", {}, {});
+  handle.Rect()->SetSizeDelta({});
+  bar.handleRect = handle.Rect();
+  scroll->SetVerticalScrollbar(&bar);
+  EXPECT_FLOAT_EQ(bar.Size(), 0.2f);  // 400 of 2000 in view
+  EXPECT_FLOAT_EQ(bar.Value(), 1);
+  ExpectRectNear(InCanvas(handle), {140, 120, 20, 80});
+
+  scroll->SetVerticalNormalizedPosition(0.5f);
+  engine.Step();
+  EXPECT_FLOAT_EQ(bar.Value(), 0.5f);
+  bar.SetValue(0);  // as a drag on the bar would
+  EXPECT_FLOAT_EQ(ContentY(), 1600);
+  Drag({150, 0}, {150, 200});  // grab the handle in the middle and pull it to the top
+  EXPECT_NEAR(bar.Value(), 1, 1e-4f);
+  EXPECT_NEAR(ContentY(), 0, 0.01f);
+}
+
+TEST_F(UiFixture, WorldSpaceCanvasIsSeenThroughTheMainCamera) {
+  Node& cameraNode = scene->Root().AddChild("Camera");
+  cameraNode.AddComponent<Camera>().orthographicSize = 6.4f;  // 100 pixels per unit
+  Node& worldNode = scene->Root().AddChild("World UI");
+  auto& world = worldNode.AddComponent<Canvas>();
+  world.renderMode = RenderMode::WorldSpace;
+  worldNode.Rect()->SetSizeDelta({200, 100});
+  worldNode.SetLocalScale(0.01f);  // 100 canvas units per world unit
+  worldNode.SetLocalPosition({1, 2});
+  Node& label = Box(worldNode, "Badge", {}, {100, 100});
+  ExpectRectNear(engine.Events().ScreenRectOf(engine, label), {410, 390, 100, 100});
+  EXPECT_EQ(engine.Events().HitTest(engine, {460, 440}), &label);
 }
 
 }  // namespace ui_test
