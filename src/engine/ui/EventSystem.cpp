@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -368,7 +369,9 @@ Node* EventSystem::HitTest(Engine& engine, Vec2 screenPixel) {
     if (!item.graphic->raycastTarget || !item.state.blocksRaycasts) continue;
     if (item.state.hasClip && !item.state.clip.Contains(screenPixel)) continue;
     if (!groups_[item.group].screenRect.Contains(screenPixel)) continue;
-    Vec2 local = item.state.toScreen.Inverse().Apply(screenPixel);
+    const Affine2& m = item.state.toScreen;
+    if (std::abs(m.a * m.d - m.b * m.c) < 1e-12f) continue;  // scaled to nothing
+    Vec2 local = m.Inverse().Apply(screenPixel);
     if (item.graphic->Layout().Rect().Contains(local)) return &item.graphic->node();
   }
   return nullptr;

@@ -26,6 +26,7 @@ TEST_F(EventSystemTest, HitTestFindsTheTopmostTargetThatTakesPointers) {
       {"inactive", [&](bool on) { front.SetActive(!on); }},
       {"raycastTarget off", [&](bool on) { front.GetComponent<Image>()->raycastTarget = !on; }},
       {"graphic disabled", [&](bool on) { front.GetComponent<Image>()->SetEnabled(!on); }},
+      {"scaled to nothing", [&](bool on) { front.SetLocalScale(on ? 0.f : 1.f); }},
       {"canvas group",
        [&](bool on) {
          if (auto* g = front.GetComponent<CanvasGroup>())
