@@ -56,8 +56,7 @@ void Node::SetParent(Node& newParent, bool keepWorld) {
   Vec2 lossy = LossyScale();
 
   auto& siblings = parent_->children_;
-  auto it =
-      std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
   std::unique_ptr<Node> self = std::move(*it);
   siblings.erase(it);
   parent_ = &newParent;
