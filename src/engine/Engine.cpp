@@ -7,6 +7,7 @@
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/ui/EventSystem.h"
 
@@ -18,6 +19,7 @@ Engine::Engine(EngineConfig config)
       tweens_(std::make_unique<TweenManager>()),
       events_(std::make_unique<EventSystem>()),
       audio_(std::make_unique<Audio>()),
+      sprites_(std::make_unique<SpriteLibrary>()),
       prefs_(PrefsStore::InMemory()),
       services_(PlatformServices::TestDoubles()),
       scenes_(std::make_unique<SceneManager>(*this)) {

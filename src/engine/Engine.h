@@ -29,6 +29,7 @@ class Renderer;
 class Audio;
 class Camera;
 class PrefsStore;
+class SpriteLibrary;
 struct PlatformServices;
 
 /// The screen in pixels, and the safe area left by notches and rounded corners.
@@ -65,6 +66,8 @@ class Engine {
   /// The renderer draws in step 7; none headless (screenshots then render on demand).
   Renderer* GetRenderer() const { return renderer_; }
   void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+  /// The atlas sprites by name; empty until the program loads the atlases.
+  SpriteLibrary& Sprites() { return *sprites_; }
   /// Sound; a silent one unless the program sets another.
   Audio& GetAudio() { return *audio_; }
   void SetAudio(std::unique_ptr<Audio> audio);
@@ -99,6 +102,7 @@ class Engine {
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<EventSystem> events_;
   std::unique_ptr<Audio> audio_;
+  std::unique_ptr<SpriteLibrary> sprites_;
   std::unique_ptr<PrefsStore> prefs_;
   std::unique_ptr<PlatformServices> services_;
   Renderer* renderer_ = nullptr;

@@ -71,7 +71,11 @@ void Node::SetParent(Node& newParent, bool keepWorld) {
     localScale_ = {parentScale.x != 0 ? lossy.x / parentScale.x : lossy.x,
                    parentScale.y != 0 ? lossy.y / parentScale.y : lossy.y};
   }
-  TransformChanged();
+  // A UI node moved without keepWorld keeps its layout values in the new parent's rectangle.
+  if (rect_ && !keepWorld)
+    rect_->OnParentChanged();
+  else
+    TransformChanged();
   UpdateActiveInHierarchy(newParent.activeInHierarchy_);
 }
 

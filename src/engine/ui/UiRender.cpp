@@ -1,8 +1,12 @@
 #include "engine/ui/UiRender.h"
 
+#include "engine/Engine.h"
+#include "engine/ui/EventSystem.h"
+
 namespace engine {
 
-// Placeholder until the UI model draws itself.
-void RecordUi(Engine&, DrawList&) {}
+void RecordUi(Engine& engine, DrawList& list) {
+  for (const UiItem& item : engine.Events().Gather(engine)) item.graphic->Record(item.state, list);
+}
 
 }  // namespace engine

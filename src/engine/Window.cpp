@@ -1,0 +1,166 @@
+#include "engine/Window.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxFramesPerLoop = 5;
+
+Key MapKey(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_z:
+      return Key::Z;
+    case SDLK_y:
+      return Key::Y;
+    case SDLK_s:
+      return Key::S;
+    default:
+      return Key::Other;
+  }
+}
+
+Vec2 MousePosition() {
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+}  // namespace
+
+void ResizeScreen(Screen& screen, int width, int height) {
+  screen.width = width;
+  screen.height = height;
+  screen.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+}
+
+void EventPump::PumpAll() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+}
+
+int EventPump::FingerPointer(int64_t fingerId, bool down) {
+  auto it = fingers_.find(fingerId);
+  if (it != fingers_.end()) return it->second;
+  if (!down) return -1;
+  int id = 0;
+  while (std::any_of(fingers_.begin(), fingers_.end(), [id](auto& f) { return f.second == id; }))
+    ++id;
+  fingers_[fingerId] = id;
+  return id;
+}
+
+void EventPump::Handle(const SDL_Event& e) {
+  Input& input = engine_.GetInput();
+  Screen& screen = engine_.GetScreen();
+  switch (e.type) {
+    case SDL_QUIT:
+      engine_.RequestQuit();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        ResizeScreen(screen, e.window.data1, e.window.data2);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as touch events
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      buttonsHeld_ = std::max(0, buttonsHeld_ + (down ? 1 : -1));
+      // Only the first button down and the last button up make a pointer press.
+      if ((down && buttonsHeld_ == 1) || (!down && buttonsHeld_ == 0))
+        input.Push(PointerEvent{down ? PointerPhase::Down : PointerPhase::Up,
+                                0,
+                                {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}});
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID && buttonsHeld_ > 0)
+        input.Push(PointerEvent{PointerPhase::Move,
+                                0,
+                                {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}});
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int id = FingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      if (id < 0) break;
+      PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                           : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                    : PointerPhase::Move;
+      if (phase == PointerPhase::Up) fingers_.erase(e.tfinger.fingerId);
+      input.Push(
+          PointerEvent{phase, id, {e.tfinger.x * screen.width, e.tfinger.y * screen.height}});
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      Uint16 mod = e.key.keysym.mod;
+      input.Push(KeyEvent{MapKey(e.key.keysym.sym), static_cast<int>(e.key.keysym.sym),
+                          e.type == SDL_KEYDOWN, e.key.repeat != 0, (mod & KMOD_CTRL) != 0,
+                          (mod & KMOD_SHIFT) != 0});
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+      input.Push(WheelEvent{{e.wheel.preciseX * flip, e.wheel.preciseY * flip}, MousePosition()});
+      break;
+    }
+    case SDL_TEXTINPUT:
+      input.Push(TextEvent{e.text.text});
+      break;
+    default:
+      break;
+  }
+}
+
+void RunWindowLoop(Engine& engine, SdlRenderer& renderer) {
+  EventPump pump(engine);
+  // Frames are shown here, once per loop, not by every logic step.
+  renderer.SetPresentOnStep(false);
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  double pending = 0;
+  while (!engine.QuitRequested()) {
+    pump.PumpAll();
+    Uint64 now = SDL_GetPerformanceCounter();
+    pending = std::min(pending + (now - last) / frequency, kMaxFramesPerLoop * Time::kFrameSeconds);
+    last = now;
+    for (; pending >= Time::kFrameSeconds && !engine.QuitRequested();
+         pending -= Time::kFrameSeconds)
+      engine.Step();
+    renderer.Draw(engine);
+    renderer.Show();
+    if (!renderer.VSync()) SDL_Delay(1);
+  }
+  renderer.SetPresentOnStep(true);
+}
+
+}  // namespace engine

@@ -1,0 +1,297 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Window.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/render/WorldRender.h"
+#include "engine/ui/UiRender.h"
+
+namespace engine {
+
+struct SdlRenderer::Vertex {
+  float x, y;
+  SDL_Color color;
+  float u, v;
+};
+
+namespace {
+
+Uint8 Byte(float channel) {
+  return static_cast<Uint8>(std::lround(Clamp01(channel) * 255.f));
+}
+
+float Cross(Vec2 a, Vec2 b) {
+  return a.x * b.y - a.y * b.x;
+}
+
+/// The quad as a turned, possibly mirrored rectangle; false when it is skewed.
+struct TurnedRect {
+  SDL_FRect unturned;  // the rectangle before turning about its centre
+  double degrees;      // clockwise on screen
+  bool mirrored;
+};
+bool AsTurnedRect(const QuadCommand& quad, TurnedRect& out) {
+  const Vec2* c = quad.corners;
+  Vec2 top = c[1] - c[0], side = c[3] - c[0];
+  float w = top.Length(), h = side.Length();
+  if (w < 1e-3f || h < 1e-3f) return false;
+  if (std::abs(Vec2::Dot(top, side)) > 1e-3f * w * h || (c[2] - c[1] - side).Length() > 0.01f)
+    return false;
+  out.mirrored = Cross(top, side) < 0;
+  Vec2 direction = out.mirrored ? -top : top;
+  out.degrees = std::atan2(direction.y, direction.x) * kRad2Deg;
+  Vec2 centre = (c[0] + c[2]) / 2;
+  out.unturned = {centre.x - w / 2, centre.y - h / 2, w, h};
+  return true;
+}
+
+SDL_Rect PixelRect(const Rect& r) {
+  int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+  int x1 = static_cast<int>(std::ceil(r.x + r.width)),
+      y1 = static_cast<int>(std::ceil(r.y + r.height));
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(Engine& engine, SdlRendererOptions options)
+    : options_(std::move(options)) {
+  if (options_.headless)
+    EnsureHeadlessTarget(engine);
+  else
+    OpenWindow(engine);
+}
+
+SdlRenderer::~SdlRenderer() {
+  DestroyRenderer();
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlRenderer::OpenWindow(Engine& engine) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log::Error("[SdlRenderer] SDL video cannot start: {}", SDL_GetError());
+    return;
+  }
+  videoStarted_ = true;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options_.windowWidth, options_.windowHeight, SDL_WINDOW_RESIZABLE);
+  if (!window_) {
+    log::Error("[SdlRenderer] window cannot be opened: {}", SDL_GetError());
+    return;
+  }
+  Uint32 flags = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  renderer_ = SDL_CreateRenderer(window_, -1, flags);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    log::Error("[SdlRenderer] renderer cannot be created: {}", SDL_GetError());
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  ResizeScreen(engine.GetScreen(), w, h);
+  StartDrawing();
+}
+
+void SdlRenderer::EnsureHeadlessTarget(Engine& engine) {
+  const Screen& screen = engine.GetScreen();
+  if (target_ && target_->w == screen.width && target_->h == screen.height) return;
+  DestroyRenderer();
+  if (screen.width <= 0 || screen.height <= 0) {
+    log::Error("[SdlRenderer] headless screen {}x{} is empty", screen.width, screen.height);
+    return;
+  }
+  target_ =
+      SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_RGBA32);
+  // Always the software renderer: stable pixels for screenshots and image tests.
+  renderer_ = target_ ? SDL_CreateSoftwareRenderer(target_) : nullptr;
+  if (!renderer_) {
+    log::Error("[SdlRenderer] headless target cannot be created: {}", SDL_GetError());
+    return;
+  }
+  StartDrawing();
+}
+
+void SdlRenderer::StartDrawing() {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  text_ = options_.fontFolder.empty() ? std::make_unique<TextRenderer>()
+                                      : std::make_unique<TextRenderer>(options_.fontFolder);
+}
+
+void SdlRenderer::DestroyRenderer() {
+  text_.reset();  // its textures belong to the renderer
+  for (SDL_Texture* t : pages_)
+    if (t) SDL_DestroyTexture(t);
+  pages_.clear();
+  pagesGeneration_ = -1;
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (target_) SDL_FreeSurface(target_);
+  target_ = nullptr;
+}
+
+void SdlRenderer::SyncPageTextures(Engine& engine) {
+  const SpriteLibrary& library = engine.Sprites();
+  if (pagesGeneration_ == library.Generation()) return;
+  for (SDL_Texture* t : pages_)
+    if (t) SDL_DestroyTexture(t);
+  pages_.assign(library.PageCount(), nullptr);
+  for (int i = 0; i < library.PageCount(); ++i) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, library.Page(i));
+    if (!texture) {
+      log::Error("[SdlRenderer] atlas page {} cannot become a texture: {}", i, SDL_GetError());
+      continue;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // Nearest-neighbour scaling looks jagged on scaled sprites.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    pages_[i] = texture;
+  }
+  pagesGeneration_ = library.Generation();
+}
+
+void SdlRenderer::Present(Engine& engine) {
+  if (!presentOnStep_) return;
+  Draw(engine);
+  Show();
+}
+
+void SdlRenderer::Show() {
+  if (renderer_ && window_) SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::Draw(Engine& engine) {
+  if (options_.headless) EnsureHeadlessTarget(engine);
+  if (!renderer_) return;
+  SyncPageTextures(engine);
+  Camera* camera = engine.MainCamera();
+  Color background = camera ? camera->backgroundColor : Color::Black();
+  SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b),
+                         255);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  world_.Clear();
+  RecordWorld(engine, world_);
+  ui_.Clear();
+  RecordUi(engine, ui_);
+  // Screen-space UI always covers the world, whatever the sorting keys.
+  DrawCommands(world_);
+  DrawCommands(ui_);
+}
+
+void SdlRenderer::DrawCommands(const engine::DrawList& list) {
+  SortDrawList(list, order_);
+  for (const DrawItem& item : order_) {
+    if (item.quad) {
+      AddQuad(*item.quad);
+      continue;
+    }
+    Flush();
+    SetClip(item.text->hasClip, item.text->clip);
+    if (text_) text_->Draw(renderer_, *item.text);
+  }
+  Flush();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::AddQuad(const QuadCommand& quad) {
+  SDL_Texture* texture = nullptr;
+  float pageW = 1, pageH = 1;
+  if (quad.sprite) {
+    if (quad.sprite->page < 0 || quad.sprite->page >= static_cast<int>(pages_.size())) return;
+    texture = pages_[quad.sprite->page];
+    if (!texture) return;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    pageW = static_cast<float>(w);
+    pageH = static_cast<float>(h);
+  }
+  // The software renderer samples turned triangles by nearest neighbour, which looks jagged;
+  // its turned copies are smooth, and its geometry path is smooth only for upright quads.
+  TurnedRect turned;
+  if (software_ && texture && AsTurnedRect(quad, turned) &&
+      (turned.mirrored || std::abs(turned.degrees) > 0.01)) {
+    Flush();
+    SetClip(quad.hasClip, quad.clip);
+    SDL_Rect source = PixelRect(quad.source);
+    SDL_SetTextureColorMod(texture, Byte(quad.tint.r), Byte(quad.tint.g), Byte(quad.tint.b));
+    SDL_SetTextureAlphaMod(texture, Byte(quad.tint.a));
+    SDL_RenderCopyExF(renderer_, texture, &source, &turned.unturned, turned.degrees, nullptr,
+                      turned.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return;
+  }
+  if (texture != batchTexture_ || quad.hasClip != batchClip_ ||
+      (quad.hasClip && !(quad.clip == batchClipRect_))) {
+    Flush();
+    batchTexture_ = texture;
+    batchClip_ = quad.hasClip;
+    batchClipRect_ = quad.clip;
+  }
+  SDL_Color color{Byte(quad.tint.r), Byte(quad.tint.g), Byte(quad.tint.b), Byte(quad.tint.a)};
+  float u0 = quad.source.x / pageW, v0 = quad.source.y / pageH;
+  float u1 = (quad.source.x + quad.source.width) / pageW,
+        v1 = (quad.source.y + quad.source.height) / pageH;
+  const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  int base = static_cast<int>(vertices_.size());
+  for (int i = 0; i < 4; ++i)
+    vertices_.push_back({quad.corners[i].x, quad.corners[i].y, color, uv[i][0], uv[i][1]});
+  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void SdlRenderer::SetClip(bool hasClip, const Rect& clip) {
+  if (!hasClip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  SDL_Rect r = PixelRect(clip);
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::Flush() {
+  if (indices_.empty()) return;
+  SetClip(batchClip_, batchClipRect_);
+  const Vertex* v = vertices_.data();
+  SDL_RenderGeometryRaw(renderer_, batchTexture_, &v->x, sizeof(Vertex), &v->color, sizeof(Vertex),
+                        batchTexture_ ? &v->u : nullptr, sizeof(Vertex),
+                        static_cast<int>(vertices_.size()), indices_.data(),
+                        static_cast<int>(indices_.size()), sizeof(int));
+  vertices_.clear();
+  indices_.clear();
+}
+
+bool SdlRenderer::SaveScreenshot(Engine& engine, const std::string& path) {
+  Draw(engine);
+  if (!renderer_) {
+    log::Error("[SdlRenderer.SaveScreenshot] {}: no renderer", path);
+    return false;
+  }
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  bool ok = shot &&
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                 shot->pitch) == 0 &&
+            IMG_SavePNG(shot, path.c_str()) == 0;
+  if (!ok)
+    log::Error("[SdlRenderer.SaveScreenshot] {}: cannot be written: {}", path, SDL_GetError());
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/Window.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace {
+
+SDL_Event Mouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.x = x;
+    e.button.y = y;
+  }
+  return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+SDL_Event KeyDown(SDL_Keycode key, Uint16 mod = 0) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+std::vector<engine::InputEvent> Frame(engine::Engine& e) {
+  e.GetInput().BeginFrame();
+  return e.GetInput().FrameEvents();
+}
+
+}  // namespace
+
+TEST(EventPump, MouseIsPointerZeroAndMovesOnlyWhileHeld) {
+  engine::Engine e;
+  engine::EventPump pump(e);
+  for (const SDL_Event& ev : {Mouse(SDL_MOUSEMOTION, 1, 1), Mouse(SDL_MOUSEBUTTONDOWN, 10, 20),
+                              Mouse(SDL_MOUSEMOTION, 30, 40), Mouse(SDL_MOUSEBUTTONUP, 50, 60),
+                              Mouse(SDL_MOUSEMOTION, 2, 2)})
+    pump.Handle(ev);
+  auto events = Frame(e);
+  ASSERT_EQ(events.size(), 3u);
+  using engine::PointerPhase;
+  const PointerPhase phases[] = {PointerPhase::Down, PointerPhase::Move, PointerPhase::Up};
+  const engine::Vec2 at[] = {{10, 20}, {30, 40}, {50, 60}};
+  for (int i = 0; i < 3; ++i) {
+    auto& p = std::get<engine::PointerEvent>(events[i]);
+    EXPECT_EQ(p.phase, phases[i]);
+    EXPECT_EQ(p.pointerId, 0);
+    EXPECT_EQ(p.screen, at[i]);
+  }
+}
+
+TEST(EventPump, FingersTakeTheLowestFreeIdsInScreenPixels) {
+  engine::Engine e{engine::EngineConfig{engine::Screen{100, 200, {0, 0, 100, 200}}, 0}};
+  engine::EventPump pump(e);
+  for (const SDL_Event& ev :
+       {Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f), Finger(SDL_FINGERDOWN, 42, 0, 0),
+        Finger(SDL_FINGERUP, 77, 0.5f, 0.5f), Finger(SDL_FINGERDOWN, 9, 1, 1),
+        Finger(SDL_FINGERMOTION, 5, 1, 1)})  // a finger never seen going down
+    pump.Handle(ev);
+  auto events = Frame(e);
+  ASSERT_EQ(events.size(), 4u);
+  const int ids[] = {0, 1, 0, 0};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(std::get<engine::PointerEvent>(events[i]).pointerId, ids[i]) << i;
+  EXPECT_EQ(std::get<engine::PointerEvent>(events[0]).screen, (engine::Vec2{50, 50}));
+}
+
+TEST(EventPump, KeysWheelTextResizeAndQuit) {
+  engine::Engine e;
+  engine::EventPump pump(e);
+  SDL_Event wheel{}, text{}, resize{}, quit{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = 2;
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "한", sizeof(text.text.text));
+  resize.type = SDL_WINDOWEVENT;
+  resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resize.window.data1 = 300;
+  resize.window.data2 = 500;
+  quit.type = SDL_QUIT;
+  for (const SDL_Event& ev :
+       {KeyDown(SDLK_ESCAPE), KeyDown(SDLK_z, KMOD_LCTRL), KeyDown(SDLK_F5), wheel, text, resize})
+    pump.Handle(ev);
+  auto events = Frame(e);
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_EQ(std::get<engine::KeyEvent>(events[0]).key, engine::Key::Escape);
+  EXPECT_TRUE(e.GetInput().BackPressedThisFrame());
+  auto& undo = std::get<engine::KeyEvent>(events[1]);
+  EXPECT_EQ(undo.key, engine::Key::Z);
+  EXPECT_TRUE(undo.ctrl);
+  auto& other = std::get<engine::KeyEvent>(events[2]);
+  EXPECT_EQ(other.key, engine::Key::Other);
+  EXPECT_EQ(other.code, SDLK_F5);
+  EXPECT_EQ(std::get<engine::WheelEvent>(events[3]).delta, (engine::Vec2{0, 2}));
+  EXPECT_EQ(std::get<engine::TextEvent>(events[4]).text, "한");
+  EXPECT_EQ(e.GetScreen().width, 300);
+  EXPECT_EQ(e.GetScreen().safeArea, (engine::Rect{0, 0, 300, 500}));
+  EXPECT_FALSE(e.QuitRequested());
+  pump.Handle(quit);
+  EXPECT_TRUE(e.QuitRequested());
+}
+
+TEST(WindowLoop, OpensAWindowAndStopsOnQuit) {
+  engine::Engine e;
+  engine::SdlRenderer renderer(e, {.windowWidth = 90, .windowHeight = 160, .vsync = false});
+  ASSERT_TRUE(renderer.Ok());
+  EXPECT_EQ(e.GetScreen().width, 90);
+  EXPECT_EQ(e.GetScreen().height, 160);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  engine::RunWindowLoop(e, renderer);
+  EXPECT_TRUE(e.QuitRequested());
+}
