@@ -5,11 +5,15 @@
 #include <istream>
 #include <ostream>
 #include <utility>
+#include <variant>
 
 #include <fmt/format.h>
 
 #include "engine/Engine.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 
 namespace app {
 
@@ -40,7 +44,55 @@ std::optional<T> ParseNumber(std::string_view text) {
   return value;
 }
 
+// The scenes a script sees: the active one first, then the others in load order.
+std::vector<engine::Scene*> ScenesInOrder(engine::Engine& engine) {
+  std::vector<engine::Scene*> scenes;
+  if (engine::Scene* active = engine.Scenes().GetActiveScene()) scenes.push_back(active);
+  for (auto& scene : engine.Scenes().LoadedScenes())
+    if (scene.get() != engine.Scenes().GetActiveScene()) scenes.push_back(scene.get());
+  return scenes;
+}
+
+engine::Node* FindNode(engine::Engine& engine, std::string_view path) {
+  for (engine::Scene* scene : ScenesInOrder(engine))
+    if (engine::Node* node = scene->Find(path)) return node;
+  return nullptr;
+}
+
+// A player's tap: down in one frame, up in the next, at one screen pixel.
+void Tap(engine::Engine& engine, engine::Vec2 screen) {
+  engine.GetInput().Push(engine::PointerEvent{engine::PointerPhase::Down, 0, screen});
+  engine.RunFrames(1);
+  engine.GetInput().Push(engine::PointerEvent{engine::PointerPhase::Up, 0, screen});
+  engine.RunFrames(1);
+}
+
+// Where a click on the node would land, or why a player could not click it.
+std::variant<engine::Vec2, std::string> ClickPoint(engine::Engine& engine, std::string_view path) {
+  engine::Node* node = FindNode(engine, path);
+  if (!node) return fmt::format("click: no node '{}'", path);
+  if (!node->ActiveInHierarchy()) return fmt::format("click: '{}' is not shown", path);
+  engine::Selectable* control = node->GetComponent<engine::Button>();
+  if (!control) control = node->GetComponent<engine::Toggle>();
+  if (!control) return fmt::format("click: '{}' is not a button or toggle", path);
+  if (!control->IsInteractable()) return fmt::format("click: '{}' is not interactable", path);
+  engine::Vec2 centre = engine.Events().ScreenRectOf(engine, *node).Center();
+  engine::Node* hit = engine.Events().HitTest(engine, centre);
+  if (!hit) return fmt::format("click: nothing takes a tap at the centre of '{}'", path);
+  if (hit != node && !hit->IsDescendantOf(*node))
+    return fmt::format("click: '{}' is covered by '{}'", path, hit->Path());
+  return centre;
+}
+
 }  // namespace
+
+std::optional<engine::Vec2> CanvasToScreen(engine::Engine& engine, engine::Vec2 canvasPoint) {
+  for (engine::Scene* scene : ScenesInOrder(engine))
+    for (engine::Canvas* canvas : scene->FindObjectsOfType<engine::Canvas>())
+      if (canvas->IsRootCanvas() && canvas->renderMode == engine::RenderMode::ScreenSpaceOverlay)
+        return canvasPoint * canvas->ScaleFactor();
+  return std::nullopt;
+}
 
 void ScriptRunner::Add(std::string name, Command command) {
   commands_.insert_or_assign(std::move(name), std::move(command));
@@ -98,6 +150,20 @@ void AddStandardCommands(ScriptRunner& runner, engine::Engine& engine,
                            engine.RunSeconds(*s);
                            return std::nullopt;
                          }});
+  runner.Add("click", {1, true, "click PATH", [&engine](const Args& a) -> Result {
+                         auto point = ClickPoint(engine, a[0]);
+                         if (auto* why = std::get_if<std::string>(&point)) return *why;
+                         Tap(engine, std::get<engine::Vec2>(point));
+                         return std::nullopt;
+                       }});
+  runner.Add("tap", {2, false, "tap X Y", [&engine](const Args& a) -> Result {
+                       auto x = ParseNumber<float>(a[0]), y = ParseNumber<float>(a[1]);
+                       if (!x || !y) return fmt::format("tap: '{} {}' is not a point", a[0], a[1]);
+                       auto screen = CanvasToScreen(engine, {*x, *y});
+                       if (!screen) return "tap: no canvas to tap on";
+                       Tap(engine, *screen);
+                       return std::nullopt;
+                     }});
   runner.Add("back",
              {0, false, "back", [&engine](const Args&) -> Result {
                 engine.GetInput().Push(engine::KeyEvent{.key = engine::Key::Escape});
