@@ -30,6 +30,15 @@ Engine::~Engine() {
   scenes_.reset();
 }
 
+bool Engine::LoadAtlases(const std::vector<std::filesystem::path>& folders) {
+  bool loaded = sprites_->LoadFirst(folders);
+  events_->SetSpriteLookup([this](std::string_view name) -> const Sprite* {
+    const Sprite& sprite = sprites_->Find(name);
+    return sprite.Empty() ? nullptr : &sprite;
+  });
+  return loaded;
+}
+
 void Engine::SetAudio(std::unique_ptr<Audio> audio) {
   audio_ = audio ? std::move(audio) : std::make_unique<Audio>();
 }

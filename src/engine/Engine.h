@@ -12,7 +12,9 @@
 //   7. render (skipped headless);
 // then nodes marked for destruction go, and queued scene loads happen.
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/Input.h"
 #include "engine/Math.h"
@@ -68,6 +70,9 @@ class Engine {
   void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
   /// The atlas sprites by name; empty until the program loads the atlases.
   SpriteLibrary& Sprites() { return *sprites_; }
+  /// Loads the first atlas folder that has one and points UI images at it; false (logged)
+  /// when none loads. Load before building scenes: sprites found earlier are stale after it.
+  bool LoadAtlases(const std::vector<std::filesystem::path>& folders);
   /// Sound; a silent one unless the program sets another.
   Audio& GetAudio() { return *audio_; }
   void SetAudio(std::unique_ptr<Audio> audio);

@@ -70,3 +70,44 @@ TEST(Input, QueuedEventsBelongToTheNextFrameOnly) {
 }
 
 }  // namespace
+
+#include "engine/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Ui.h"
+
+namespace {
+
+TEST(Atlases, UiImagesFindTheGameSpritesByName) {
+  engine::Engine engine;
+  ASSERT_TRUE(engine.LoadAtlases({std::filesystem::path(PLINKWHIRL_BINARY_DIR) / "data/atlas"}));
+  engine::Image* found = nullptr;
+  engine::Image* missing = nullptr;
+  engine.Scenes().Register("S", [&](engine::Scene& s) {
+    engine::Node& canvas = s.Root().AddChild("Canvas");
+    canvas.AddComponent<engine::RectTransform>();
+    canvas.AddComponent<engine::Canvas>();
+    engine::Node& a = canvas.AddChild("A");
+    a.AddComponent<engine::RectTransform>();
+    found = &a.AddComponent<engine::Image>();
+    found->SetSprite("Bubble_Default_red");
+    engine::Node& b = canvas.AddChild("B");
+    b.AddComponent<engine::RectTransform>();
+    missing = &b.AddComponent<engine::Image>();
+    missing->SetSprite("No_Such_Sprite");
+  });
+  engine.Scenes().LoadScene("S");
+  engine::log::Capture log;
+  engine.Step();
+  engine::DrawList list;
+  engine::RecordUi(engine, list);
+
+  ASSERT_NE(found->GetSprite(), nullptr);
+  EXPECT_EQ(found->GetSprite()->name, "Bubble_Default_red");
+  EXPECT_EQ(missing->GetSprite(), nullptr);
+  ASSERT_EQ(list.Quads().size(), 1u);  // the missing picture draws nothing
+  EXPECT_EQ(list.Quads()[0].command.sprite, found->GetSprite());
+  EXPECT_TRUE(log.Contains(engine::log::Level::Warning, "No_Such_Sprite"));
+}
+
+}  // namespace

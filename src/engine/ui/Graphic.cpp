@@ -59,7 +59,7 @@ const Sprite* Image::GetSprite() const {
   sprite_ = events.FindSprite(spriteName_);
   if (!sprite_ && events.SpriteLookupGeneration() > 0 && !reported_) {
     reported_ = true;
-    log::Error("UI image \"{}\": no sprite named \"{}\"", node().Path(), spriteName_);
+    log::Warning("UI image \"{}\": no sprite named \"{}\"", node().Path(), spriteName_);
   }
   return sprite_;
 }
