@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
@@ -13,7 +14,12 @@
 #include "engine/Prefs.h"
 #include "engine/SdlAudio.h"
 #include "engine/Time.h"
+#include "engine/Window.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/services/PlatformServices.h"
+
+#include <SDL.h>
 
 namespace app {
 
@@ -63,16 +69,69 @@ void AttachPlatform(const Options& options, engine::Engine& engine) {
   }
 }
 
-int RunScript(const Options& options, engine::Engine& engine) {
+// A scripted run in the real window: every logic frame is shown, the window's events are
+// pumped, and frames are held to 60 a second of real time so one can watch.
+class PacedWindow : public engine::Renderer {
+ public:
+  PacedWindow(engine::Engine& engine, engine::SdlRenderer& window)
+      : window_(window),
+        pump_(engine),
+        frequency_(SDL_GetPerformanceFrequency()),
+        next_(SDL_GetPerformanceCounter()) {}
+
+  void Present(engine::Engine& engine) override {
+    window_.Present(engine);
+    pump_.PumpAll();
+    next_ += static_cast<Uint64>(frequency_ * engine::Time::kFrameSeconds);
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now < next_)
+      SDL_Delay(static_cast<Uint32>((next_ - now) * 1000 / frequency_));
+    else
+      next_ = now;  // fell behind: do not rush to catch up
+  }
+  bool SaveScreenshot(engine::Engine& engine, const std::string& path) override {
+    return window_.SaveScreenshot(engine, path);
+  }
+
+ private:
+  engine::SdlRenderer& window_;
+  engine::EventPump pump_;
+  Uint64 frequency_;
+  Uint64 next_;
+};
+
+int RunScript(const Options& options, engine::Engine& engine, engine::SdlRenderer& renderer) {
   std::ifstream file(options.scriptFile);
   if (!file) {
     std::cerr << "plinkwhirl: cannot read the script " << options.scriptFile << '\n';
     return 2;
   }
+  // Headless frames are not drawn; screenshots draw on demand.
+  std::optional<PacedWindow> window;
+  if (!options.Headless()) engine.SetRenderer(&window.emplace(engine, renderer));
   ScriptRunner runner;
-  AddStandardCommands(runner, engine, engine.GetRenderer());
-  return runner.Run(file, options.scriptFile, std::cerr,
-                    [&engine] { return engine.QuitRequested(); });
+  AddStandardCommands(runner, engine, &renderer);
+  int status =
+      runner.Run(file, options.scriptFile, std::cerr, [&engine] { return engine.QuitRequested(); });
+  engine.SetRenderer(nullptr);
+  return status;
+}
+
+int RunGame(engine::Engine& engine, engine::SdlRenderer& renderer) {
+  engine.SetRenderer(&renderer);
+  engine::RunWindowLoop(engine, renderer);
+  engine.SetRenderer(nullptr);
+  return 0;
+}
+
+engine::SdlRendererOptions RendererOptions(const Options& options,
+                                           const std::filesystem::path& dataDir) {
+  engine::SdlRendererOptions r;
+  r.headless = options.Headless();
+  r.windowWidth = options.SizeOrDefault().width;
+  r.windowHeight = options.SizeOrDefault().height;
+  if (std::filesystem::is_directory(dataDir / "fonts")) r.fontFolder = dataDir / "fonts";
+  return r;
 }
 
 }  // namespace
@@ -86,14 +145,22 @@ int RunProgram(int argc, const char* const* argv) {
 
   engine::Engine engine(ConfigFor(options));
   AttachPlatform(options, engine);
+  std::filesystem::path dataDir = engine::paths::DataDir(options.dataDir.value_or(""));
+  engine.LoadAtlases(engine::SpriteLibrary::SearchFolders(dataDir));
+  engine::SdlRenderer renderer(engine, RendererOptions(options, dataDir));
+  if (!renderer.Ok()) {
+    std::cerr << "plinkwhirl: " << (options.Headless() ? "no headless renderer" : "no window")
+              << " (see the log)\n";
+    return 1;
+  }
   RegisterTitleScene(engine.Scenes());
   engine.Scenes().LoadScene(kTitleSceneName);
 
   switch (options.command) {
     case Options::Command::Script:
-      return RunScript(options, engine);
+      return RunScript(options, engine, renderer);
     case Options::Command::Game:
-      return 0;
+      return RunGame(engine, renderer);
   }
   return 0;
 }

@@ -1,14 +1,144 @@
 #include "app/TitleScene.h"
 
+#include <string>
+
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Tween.h"
+#include "engine/ui/Ui.h"
 
 namespace app {
 
+namespace {
+
+using engine::Vec2;
+
+constexpr Vec2 kMiddle{0.5f, 0.5f};
+
+// Keeps the node's rectangle covering its parent at the picture's aspect (cropping what
+// sticks out), so the sky fills any screen shape without stretching.
+class CoverParent : public engine::Component {
+ public:
+  explicit CoverParent(Vec2 pictureSize) : pictureSize_(pictureSize) {}
+
+ protected:
+  void OnEnable() override { Fit(); }
+  void Update() override { Fit(); }
+
+ private:
+  void Fit() {
+    engine::Node* parent = node().Parent();
+    if (!parent || !parent->Rect() || !node().Rect()) return;
+    Vec2 room = parent->Rect()->Size();
+    float scale = std::max(room.x / pictureSize_.x, room.y / pictureSize_.y);
+    node().Rect()->SetSizeDelta(pictureSize_ * scale);
+  }
+
+  Vec2 pictureSize_;
+};
+
+// A UI node placed at an anchor point of its parent.
+engine::Node& Place(engine::Node& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
+  engine::Node& node = parent.AddChild(name);
+  node.AddComponent<engine::RectTransform>().Set(anchor, anchor, kMiddle, position, size);
+  return node;
+}
+
+engine::Image& Picture(engine::Node& parent, const char* name, const std::string& sprite,
+                       Vec2 anchor, Vec2 position, Vec2 size) {
+  auto& image = Place(parent, name, anchor, position, size).AddComponent<engine::Image>();
+  image.SetSprite(sprite);
+  image.raycastTarget = false;
+  return image;
+}
+
+engine::Text& Label(engine::Node& parent, const char* name, const std::string& text, float fontSize,
+                    engine::Color color, Vec2 offset = {}) {
+  engine::Node& node = parent.AddChild(name);
+  node.AddComponent<engine::RectTransform>().Set({0, 0}, {1, 1}, kMiddle, offset, {0, 0});
+  auto& label = node.AddComponent<engine::Text>();
+  label.SetText(text);
+  label.fontSize = fontSize;
+  label.color = color;
+  label.alignment = engine::TextAlign::MiddleCenter;
+  label.wrap = false;
+  label.raycastTarget = false;
+  return label;
+}
+
+// Glossy bubbles drifting up and down behind the logo, each at its own pace.
+void AddBubbles(engine::Node& canvas, engine::TweenManager& tweens) {
+  struct Bubble {
+    const char* colour;
+    Vec2 anchor;  // fraction of the canvas, from the bottom left
+    float size;
+    float period;  // seconds for one drift up
+  };
+  const Bubble bubbles[] = {
+      {"red", {0.13f, 0.80f}, 112, 2.1f},   {"yellow", {0.87f, 0.90f}, 88, 1.7f},
+      {"green", {0.84f, 0.55f}, 132, 2.6f}, {"sky", {0.14f, 0.45f}, 98, 2.3f},
+      {"blue", {0.72f, 0.30f}, 84, 1.9f},   {"pink", {0.30f, 0.63f}, 66, 1.6f},
+      {"pink", {0.91f, 0.62f}, 52, 1.8f},   {"yellow", {0.10f, 0.21f}, 60, 2.0f},
+      {"sky", {0.58f, 0.66f}, 44, 1.5f},
+  };
+  engine::Node& layer = canvas.AddChild("Bubbles");
+  layer.AddComponent<engine::RectTransform>().Set({0, 0}, {1, 1}, kMiddle, {}, {});
+  for (const Bubble& b : bubbles) {
+    std::string name = std::string("Bubble_") + b.colour;
+    engine::Node& node =
+        Picture(layer, name.c_str(), "Title_" + name, b.anchor, {}, {b.size, b.size}).node();
+    engine::RectTransform* rect = node.Rect();
+    tweens
+        .To(
+            &node, [rect] { return rect->AnchoredPosition(); },
+            [rect](Vec2 p) { rect->SetAnchoredPosition(p); }, Vec2{0, 26}, b.period)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+  }
+}
+
+}  // namespace
+
 void BuildTitleScene(engine::Scene& scene) {
+  engine::TweenManager& tweens = scene.GetEngine().Tweens();
   auto& camera = scene.Root().AddChild("Main Camera").AddComponent<engine::Camera>();
   camera.backgroundColor = engine::Color::FromBytes(0x9f, 0xb4, 0xff);
+
+  engine::Node& canvas = scene.Root().AddChild("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+
+  Picture(canvas, "Background", "Title_Background", kMiddle, {}, {720, 1280})
+      .node()
+      .AddComponent<CoverParent>(Vec2{720, 1280});
+  AddBubbles(canvas, tweens);
+
+  // The logo pops in, then breathes.
+  engine::Node& logo =
+      Picture(canvas, "Logo", "Title_Logo", {0.5f, 1}, {0, -320}, {648, 240}).node();
+  logo.SetLocalScale(0.6f);
+  tweens.NewSequence()
+      .Append(tweens.Scale(logo, {1, 1}, 0.6f).SetEase(engine::Ease::OutBack))
+      .AppendCallback([&tweens, &logo] {
+        tweens.Scale(logo, {1.04f, 1.04f}, 1.4f)
+            .SetEase(engine::Ease::InOutSine)
+            .SetLoops(-1, engine::LoopType::Yoyo);
+      });
+
+  // "Tap to start" on a glossy pill, pulsing gently.
+  engine::Node& start =
+      Picture(canvas, "TapToStart", "Title_Pill", {0.5f, 0}, {0, 300}, {440, 120}).node();
+  Label(start, "Shadow", "Tap to start", 52, engine::Color::FromBytes(0xa8, 0x3a, 0x0c), {2, -1});
+  Label(start, "Label", "Tap to start", 52, engine::Color::White(), {0, 3});
+  tweens.Scale(start, {1.08f, 1.08f}, 0.8f)
+      .SetEase(engine::Ease::InOutSine)
+      .SetLoops(-1, engine::LoopType::Yoyo);
+
+  engine::Node& version = Place(canvas, "Version", {1, 0}, {-24, 20}, {300, 40});
+  version.Rect()->SetPivot({1, 0});
+  Label(version, "Label", "v" PLINKWHIRL_VERSION, 26, engine::Color::FromBytes(0x7a, 0x52, 0xc4))
+      .alignment = engine::TextAlign::LowerRight;
 }
 
 void RegisterTitleScene(engine::SceneManager& scenes) {
