@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "app/TitleScene.h"
+#include "engine/Engine.h"
+#include "engine/ui/Ui.h"
+
+namespace {
+
+using namespace engine;
+
+struct Title {
+  Engine engine;
+  Scene* scene = nullptr;
+
+  explicit Title(Screen screen) : engine(EngineConfig{screen, {}}) {
+    app::RegisterTitleScene(engine.Scenes());
+    scene = engine.Scenes().LoadScene(app::kTitleSceneName);
+  }
+  Rect OnScreen(const char* path) {
+    return engine.Events().ScreenRectOf(engine, *scene->Find(path));
+  }
+};
+
+TEST(TitleScene, TheSkyCoversEveryScreenShape) {
+  for (Screen screen :
+       {Screen{720, 1280, {0, 0, 720, 1280}}, Screen{1080, 2400, {0, 0, 1080, 2400}},
+        Screen{1536, 2048, {0, 0, 1536, 2048}}}) {
+    Title t(screen);
+    t.engine.RunFrames(1);
+    Rect sky = t.OnScreen("Canvas/Background");
+    EXPECT_LE(sky.x, 0.5f) << screen.width;
+    EXPECT_LE(sky.y, 0.5f) << screen.width;
+    EXPECT_GE(sky.x + sky.width, screen.width - 0.5f) << screen.width;
+    EXPECT_GE(sky.y + sky.height, screen.height - 0.5f) << screen.width;
+    // Not stretched: the picture keeps its 9:16 shape.
+    EXPECT_NEAR(sky.width / sky.height, 720.f / 1280.f, 1e-3) << screen.width;
+  }
+}
+
+TEST(TitleScene, TapToStartPulsesAndTheLogoSettles) {
+  Title t({720, 1280, {0, 0, 720, 1280}});
+  Node& start = *t.scene->Find("Canvas/TapToStart");
+  EXPECT_EQ(t.scene->Find("Canvas/TapToStart/Label")->GetComponent<Text>()->GetText(),
+            "Tap to start");
+  float smallest = 10, largest = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    t.engine.RunFrames(1);
+    smallest = std::min(smallest, start.LocalScale().x);
+    largest = std::max(largest, start.LocalScale().x);
+  }
+  EXPECT_LT(smallest, 1.01f);
+  EXPECT_GT(largest, 1.06f);
+  // After its pop-in the logo only breathes around its full size.
+  float logo = t.scene->Find("Canvas/Logo")->LocalScale().x;
+  EXPECT_GE(logo, 0.99f);
+  EXPECT_LE(logo, 1.05f);
+}
+
+}  // namespace
