@@ -5,6 +5,9 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
+
+#include <sys/wait.h>
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
