@@ -31,8 +31,17 @@ struct QuadCommand {
   Rect clip;
 };
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter,
-                       MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 /// A run of text in one colour; rich-text colour tags split a label into runs.
 struct TextRun {
@@ -43,12 +52,12 @@ struct TextRun {
 /// A text label laid out in a rectangle. toScreen maps the label's local rectangle to pixels.
 struct TextCommand {
   std::vector<TextRun> runs;
-  float fontSize = 32.f;     // in the label's local units
-  Rect rect;                 // local rectangle
+  float fontSize = 32.f;  // in the label's local units
+  Rect rect;              // local rectangle
   Affine2 toScreen;
   TextAlign align = TextAlign::MiddleCenter;
   bool wrap = true;
-  std::string language;      // BCP-47 code choosing font and shaping ("en", "ko", "th", "ar"…)
+  std::string language;  // BCP-47 code choosing font and shaping ("en", "ko", "th", "ar"…)
   float alpha = 1.f;
   SortKey key;
   bool hasClip = false;

@@ -1,5 +1,5 @@
 #pragma once
-// Draws the loaded scenes. (Placeholder: the SDL renderer replaces this.)
+// Draws the loaded scenes; SdlRenderer is the real one.
 
 #include <string>
 

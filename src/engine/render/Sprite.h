@@ -9,8 +9,8 @@ namespace engine {
 
 struct Sprite {
   std::string name;
-  int page = -1;         // atlas page; -1 = the empty picture (draws nothing)
-  Rect source;           // pixel rectangle in the page
+  int page = -1;  // atlas page; -1 = the empty picture (draws nothing)
+  Rect source;    // pixel rectangle in the page
   Vec2 pivot{0.5f, 0.5f};
   float pixelsPerUnit = 100.f;
   /// Nine-slice borders in pixels: left, bottom, right, top.
