@@ -1,9 +1,11 @@
 #pragma once
-// The game's small shared helpers: the stored date forms and the countdown label.
+// The game's small shared helpers: the stored date forms, the countdown label, lists kept as
+// one CSV line, and the score table.
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/DateTime.h"
 
@@ -31,6 +33,33 @@ class GlobalDefine {
   /// "HH:MM:SS" with hours not wrapped at 24 (90061 gives "25:01:01"); each field has at least
   /// two digits, a negative field a leading '-'.
   static std::string GetTimeString(int seconds);
+
+  // --- lists as one CSV line (the reader's dialect) ---
+
+  /// The items of a CSV line converted to T (int, float, bool, std::string); empty text gives
+  /// an empty list; an item that does not convert is skipped with a warning.
+  template <class T>
+  static std::vector<T> CSVToList(std::string_view text);
+  /// As CSVToList<int>, but items that are not integers are skipped silently.
+  static std::vector<int> CSVToListInt(std::string_view text);
+  /// Items joined by the delimiter; an item holding a delimiter, quote, CR or LF is quoted
+  /// with its quotes doubled.
+  static std::string ListToCSV(const std::vector<std::string>& items);
+  static std::string ListToCSV(const std::vector<int>& items);
+  static std::string ListToCSV(const std::vector<float>& items);
+  static std::string ListToCSV(const std::vector<bool>& items);
+
+  // --- points ---
+
+  /// Points for each bubble of a popped group of cellPopCount at the turn's combo;
+  /// popCount does not enter. Not finite gives 0.
+  static int GetScore_Pop(int popCount, int cellPopCount, int comboCount);
+  /// 100 for every dropped bubble, whatever the count.
+  static int GetScore_Drop(int dropCount);
+  /// 500 for every shot left over when a level is cleared.
+  static int GetScore_RemainMove();
+  /// Bomb gauge charge per collected bubble.
+  static float IncreaseGage_Bomb();
 };
 
 }  // namespace game

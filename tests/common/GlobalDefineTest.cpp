@@ -71,3 +71,15 @@ TEST(GlobalDefine, TimeStringDoesNotWrapHours) {
   for (const Case& c : cases)
     EXPECT_EQ(GlobalDefine::GetTimeString(c.seconds), c.text) << c.seconds;
 }
+
+TEST(GlobalDefineScore, PopPointsFollowGroupSizeAndCombo) {
+  struct Case {
+    int groupSize, combo, points;
+  } cases[] = {{3, 1, 10}, {4, 1, 12}, {5, 1, 16}, {10, 1, 38}, {3, 2, 11}, {3, 3, 12}, {5, 3, 19}};
+  for (const Case& c : cases)
+    EXPECT_EQ(game::GlobalDefine::GetScore_Pop(99, c.groupSize, c.combo), c.points)
+        << c.groupSize << " at combo " << c.combo;
+  EXPECT_EQ(game::GlobalDefine::GetScore_Pop(0, 0, 1), 0);  // nothing popped, nothing scored
+  EXPECT_EQ(game::GlobalDefine::GetScore_Drop(12), 100);
+  EXPECT_EQ(game::GlobalDefine::GetScore_RemainMove(), 500);
+}
