@@ -28,6 +28,10 @@ class ShooterLink : public engine::Component {
   float shotBubbleScale = 1;
   /// Screen adaptation's factor on falling speeds.
   float shooterScale = 1;
+  /// Shots left in the level.
+  int leftBubbleCount = 0;
+  /// Normalised time of the colour-swap animation; below 1 while it plays.
+  float changeAnimatorTime = 1;
   bool shootAble = false;
   bool isShooting = false;
 
