@@ -491,7 +491,7 @@ void BubbleShooter::ColorSet() {
 
 void BubbleShooter::ShootReady() {
   if (specialBubbleShooted) {
-    if (bubbleSprite[0]) bubbleSprite[0]->node().SetActive(true);
+    Show(bubbleSpriteAnimator[0], true);  // hidden when the item left
     ColorSet();
     specialBubbleShooted = false;
   } else {

@@ -199,6 +199,8 @@ class BubbleShooter : public engine::Component {
   static std::string ConvertColorNumToName(int color);
   /// Shows leftBubbleCount on its label.
   void ShowLeftBubbleCount();
+  /// The current and next pictures show bubbleColorNum (the level load sets the colours).
+  void ShowPictures();
 
   // --- hooks the booster items fill ---
   /// Hides the six readied item looks and the cancel button (booster items).
@@ -234,7 +236,6 @@ class BubbleShooter : public engine::Component {
   void ShowDots();
   void ShowItemMarkers();
   CellControl* FindTargetNear(engine::Vec2 probe) const;
-  void ShowPictures();
   void SetPicture(int slot, int color);
   void TintGuide(int color);
   void PlayAppear(int slot);
