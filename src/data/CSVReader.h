@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,21 +32,29 @@ class CSVReader {
   /// Where Read looks for a name: a name holding "Level" is levelFolder/name as a resource in
   /// play mode, editorDataDir/LevelData/name.csv in editor mode; any other name is a resource.
   std::filesystem::path PathOf(std::string_view file) const;
+  /// Where ReadDailyMission looks for a name: the resource <mission type prefix> + name.
+  std::filesystem::path DailyMissionPathOf(std::string_view file) const;
   /// The file of a packaged resource: dataDir/resource.csv.
   std::filesystem::path ResourcePath(std::string_view resource) const;
+  /// A path as messages show it: relative to the folder it was found under (editorDataDir in
+  /// editor mode when it lies there, else dataDir), e.g. "LevelData/LevelData_7.csv".
+  std::string Shown(const std::filesystem::path& path) const;
   /// The daily mission folder prefix of a mission type: 1 "Normal/", 2 "Hard/",
   /// 3 "VeryHard/", 4 "SuperHard/", anything else "".
   static std::string_view DailyMissionPrefix(int type);
 
+  /// The whole text of a file, a leading UTF-8 byte order mark dropped; none when it cannot
+  /// be read.
+  static std::optional<std::string> ReadText(const std::filesystem::path& path);
   /// The table of a text by the dialect's steps; fewer than two lines give an empty table,
   /// logged as "lines : Empty !!" when logEmpty.
   static Table Parse(std::string_view text, bool logEmpty = true);
 
-  std::filesystem::path dataDir;        // the game data folder (packaged resources)
-  std::filesystem::path editorDataDir;  // the editor's data directory (editor mode)
-  std::string fullPath;                 // the path last read
-  bool isFinished = true;               // false while Read runs
-  bool isLevelEditor = false;           // set by the level editor
+  std::filesystem::path dataDir;          // the game data folder (packaged resources)
+  std::filesystem::path editorDataDir;    // the editor's data directory (editor mode)
+  std::string fullPath;                   // the path last read
+  bool isFinished = true;                 // false while Read runs
+  bool isLevelEditor = false;             // set by the level editor
   std::string levelFolder = "LevelData";  // "LevelData/<group>" under an A/B test
   /// The current daily mission type (0 none .. 4), asked by ReadDailyMission; set by the game
   /// manager when the scene starts. Unset counts as 0.

@@ -14,11 +14,11 @@ namespace game {
 
 /// One row of the level summary table; a level without a row has these defaults.
 struct LevelSummary {
-  int level = 0;                  // LEVEL
-  int difficulty = 0;             // LEVEL_DIFFICULTY
-  int rewardCoin = 0;             // REWARD_COIN
+  int level = 0;                     // LEVEL
+  int difficulty = 0;                // LEVEL_DIFFICULTY
+  int rewardCoin = 0;                // REWARD_COIN
   std::string rewardItem = "x0000";  // REWARD_ITEM
-  bool isPixelLevel = false;      // IS_LARGE_LEVEL
+  bool isPixelLevel = false;         // IS_LARGE_LEVEL
 
   bool operator==(const LevelSummary&) const = default;
 };

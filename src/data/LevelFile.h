@@ -13,7 +13,7 @@ namespace game {
 
 /// One cell code "O-1-13x": occupancy, the two special kinds, the two colours.
 struct CellCode {
-  bool bubbleOn = false;                          // 'O' a bubble, 'X' empty
+  bool bubbleOn = false;                           // 'O' a bubble, 'X' empty
   std::array<int, 2> specialBubbleNumber{-1, -1};  // layer 0, layer 1; -1 none
   std::array<int, 2> colorNumber{0, -1};           // colour, second colour (-1 for 'x')
 
@@ -39,22 +39,22 @@ inline constexpr std::array<std::string_view, 16> kLevelColumns = {
 
 /// A level as its file gives it. Field names are those of the game state each one sets.
 struct LevelFile {
-  int level = 0;                        // LEVEL (not used by play)
-  std::vector<std::string> cellData;    // CELL split at ';'
-  std::vector<CellCode> cells;          // cellData decoded, same order
-  int bubbleCount = 0;                  // BUBBLE_COUNT: shots left and shot maximum
+  int level = 0;                         // LEVEL (not used by play)
+  std::vector<std::string> cellData;     // CELL split at ';'
+  std::vector<CellCode> cells;           // cellData decoded, same order
+  int bubbleCount = 0;                   // BUBBLE_COUNT: shots left and shot maximum
   std::vector<int> levelBubbleColorNum;  // BUBBLE_COLOR after its 'x': opening shot colours
-  int levelDifficulty = 0;              // LEVEL_DIFFICULTY: 0 normal, 1 hard
-  std::array<int, 3> starScore{};       // STAR_SCORE_0.._2
-  int maxScore = 0;                     // STAR_MAX
-  int rewardCoin = 0;                   // REWARD_COIN
-  std::array<int, 4> rewardItem{};      // REWARD_ITEM digits after its 'x'
-  std::array<bool, 5> itemUseAble{};    // ITEM: 'O' usable
-  int groupColor = 0;                   // GROUP_COLOR (editor value)
-  float matchRate = 0;                  // MATCH_RATE (editor value)
-  int gridSizeX = 11;                   // GRID_X, 11 when absent
-  int gridSizeY = 64;                   // GRID_Y, 64 when GRID_X is absent
-  bool isPixelLevel = false;            // a board wider than 11
+  int levelDifficulty = 0;               // LEVEL_DIFFICULTY: 0 normal, 1 hard
+  std::array<int, 3> starScore{};        // STAR_SCORE_0.._2
+  int maxScore = 0;                      // STAR_MAX
+  int rewardCoin = 0;                    // REWARD_COIN
+  std::array<int, 4> rewardItem{};       // REWARD_ITEM digits after its 'x'
+  std::array<bool, 5> itemUseAble{};     // ITEM: 'O' usable
+  int groupColor = 0;                    // GROUP_COLOR (editor value)
+  float matchRate = 0;                   // MATCH_RATE (editor value)
+  int gridSizeX = 11;                    // GRID_X, 11 when absent
+  int gridSizeY = 64;                    // GRID_Y, 64 when GRID_X is absent
+  bool isPixelLevel = false;             // a board wider than 11
 };
 
 /// A level, or the one line that says why it was refused.

@@ -4,8 +4,6 @@
 // only the target cell catches it (the board's CellControl decides). Guards end a shot that
 // never lands.
 
-#include <string>
-
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
@@ -30,6 +28,7 @@ class BubbleControl : public engine::Component {
   /// is reached from anywhere on the guide line next to it.
   static constexpr float kTriggerRadius = 0.5f;
 
+  /// The shooter that launched it (set at launch).
   BubbleShooter* bubbleShooter = nullptr;
   int bubbleNum = -1;
   float initPositionY = 0;
@@ -49,10 +48,10 @@ class BubbleControl : public engine::Component {
   engine::SpriteRenderer* bubbleSpriteRenderer = nullptr;
   engine::Node* bubbleTrigger = nullptr;
 
-  /// A new inactive flying bubble under parent: dynamic body without gravity, continuous, the
-  /// solid circle on "Bubble", the trigger child on "ShotTrigger", the picture child. The board's
-  /// pools make their copies with it.
-  static BubbleControl& Create(engine::Node& parent, std::string name, BubbleShooter* shooter);
+  /// Builds a flying bubble into node and switches it off: dynamic body without gravity,
+  /// continuous, the solid circle on "Bubble", the trigger child on "ShotTrigger", the picture
+  /// child. The board's template list makes the pool's copies with it.
+  static BubbleControl& Create(engine::Node& node);
 
   /// Launches: colour and picture from the shooter, velocity angle x speed, speed-up state reset.
   void Initialize(engine::Vec2 angle, float speed, float accel, float accelMax);

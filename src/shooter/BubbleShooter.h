@@ -101,8 +101,6 @@ class BubbleShooter : public engine::Component {
   engine::Vec2 shotBubbleScale{1, 1};
   /// The shooter's rotating base, hidden while an item is readied.
   engine::Node* shooterRotater = nullptr;
-  /// Where flying bubbles start (the shooter's own node when null).
-  engine::Node* shootPoint = nullptr;
 
   // --- item state the shot touches (the booster items fill its rules) ---
   std::array<float, 2> itemGaugeValue{};
@@ -121,6 +119,8 @@ class BubbleShooter : public engine::Component {
   /// The shot counter's low-count warning ("Is5Move"); the HUD reads it.
   bool is5Move = false;
   bool colorDoesNotMatch = false;
+  /// Local rest places of the current and next pictures (the swap animation moves between them).
+  std::array<engine::Vec2, 2> bubbleSlotPosition{};
   /// Seconds the swap animation takes; ChangeFinish runs once at its end.
   float swapDuration = 0.25f;
 
@@ -207,6 +207,7 @@ class BubbleShooter : public engine::Component {
 
  protected:
   void Awake() override;
+  void Start() override;
   void Update() override;
 
  private:
@@ -235,14 +236,15 @@ class BubbleShooter : public engine::Component {
   void LaunchBubble();
   void NextColorSet();
   bool InPool(int color) const;
-  void HideCellPreviewOutlines();
-  void ItemShotBookkeeping();
+  // Hooks of the booster items inside the shot.
+  void ItemShotLooksOff();
   void LaserShoot();
+  void ItemShotBookkeeping();
+  void HideCellPreviewOutlines();
   engine::Routine Co_LaserEnd();
   engine::Routine Co_Swap();
 
   engine::RoutineHandle swapRoutine_;
-  std::array<engine::Vec2, 2> slotPosition_{};  // rest places of current and next
 };
 
 }  // namespace game

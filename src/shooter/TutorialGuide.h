@@ -14,11 +14,8 @@ class Node;
 
 namespace game {
 
-class LevelHost;
-
 class TutorialGuide : public engine::Component {
  public:
-  LevelHost* gameManager = nullptr;
   float dotDistance = 0.6f;
   int guideDotLength = 31;
   engine::LayerMask lineReflectWallLayer = 0;
@@ -37,6 +34,8 @@ class TutorialGuide : public engine::Component {
   void Update() override;
 
  private:
+  /// Masks, spacing and dots, once the anchors are set.
+  void Build();
   void CollectDots(int segment, std::vector<engine::Node*>& dots);
   bool built_ = false;
 };

@@ -1,9 +1,14 @@
 // The built atlas holds every picture the play screen asks for by name, and they compose into
 // a readable board: a sample screen is drawn to build/art/board-sample.png for people to look at.
+// The sound clips the play screen plays are there, short and never clipped.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -294,6 +299,49 @@ TEST(Art, TheSampleScreenShowsTheBubbles) {
   EXPECT_LT(p[1], 120);
   EXPECT_LT(p[2], 120);
   stbi_image_free(pixels);
+}
+
+// Mono 16-bit 44.1 kHz, 50 to 600 ms, peaks below -1 dBFS.
+TEST(Art, TheSoundClipsAreThereShortAndClean) {
+  const char* clips[] = {"popSound",
+                         "bubbleSound",
+                         "shootSound",
+                         "bubbleRotateSound",
+                         "starSound0",
+                         "starSound1",
+                         "starSound2",
+                         "chainSound",
+                         "iceSound",
+                         "cloudSound",
+                         "glueSound",
+                         "scrollSound",
+                         "errorSound",
+                         "blackHoleSound",
+                         "specialBubbleSound0",
+                         "specialBubbleSound1",
+                         "specialBubbleSound2",
+                         "specialBubbleSound3"};
+  for (const char* clip : clips) {
+    std::string path = std::string(PLINKWHIRL_SOURCE_DATA_DIR) + "/sound/" + clip + ".wav";
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 bytes = 0;
+    ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &data, &bytes), nullptr)
+        << path << ": " << SDL_GetError();
+    EXPECT_EQ(spec.freq, 44100) << clip;
+    EXPECT_EQ(spec.channels, 1) << clip;
+    EXPECT_EQ(spec.format, AUDIO_S16LSB) << clip;
+    const auto* samples = reinterpret_cast<const int16_t*>(data);
+    size_t count = bytes / 2;
+    int peak = 0;
+    for (size_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+    SDL_FreeWAV(data);
+    double ms = count * 1000.0 / 44100;
+    EXPECT_GE(ms, 50) << clip;
+    EXPECT_LE(ms, 600) << clip;
+    EXPECT_LT(20 * std::log10(peak / 32768.0), -1) << clip;
+    EXPECT_GT(peak, 3000) << clip << " is nearly silent";
+  }
 }
 
 }  // namespace
