@@ -9,11 +9,12 @@
 #include "engine/Collider.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Physics.h"
+#include "engine/Routine.h"
 
 namespace engine {
 class Node;
 class SpriteRenderer;
-class Routine;
 }  // namespace engine
 
 namespace game {
@@ -24,7 +25,7 @@ class ResourceManager;
 class CellManager;
 class CellMaker;
 class AudioManager;
-class ShooterLink;
+class BubbleShooter;
 class BoardEffect;
 
 // Layer-0 kinds (what the bubble is).
@@ -109,7 +110,7 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   CellManager* cellManager = nullptr;
   CellMaker* cellMaker = nullptr;
   AudioManager* audioManager = nullptr;
-  ShooterLink* bubbleShooter = nullptr;
+  BubbleShooter* bubbleShooter = nullptr;
 
   /// Builds a cell's node content: the picture slots under cellSpriteRendererTransform and a
   /// circle collider of radius 0.5 tagged "Cell", empty (layer "CellOff").
@@ -164,19 +165,19 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   /// The bubble falls: a falling bubble takes its place, the cell empties. Nothing if empty.
   void Drop();
 
-  // --- hooks filled by the obstacle and bomb rules (later feature) ---
-  /// Mask hit of masked by this cell; the obstacle rules fill the picture and scoring steps.
+  /// One hit on the masked cell from this cell. Here: a hit outside laser form uses up this
+  /// cell's bubble (pop effect, no points, the cell empties). Hook: the obstacle rules add the
+  /// mask's own count, picture, points, effect and sound.
   void UpdateMaskState(CellControl& masked, bool isLaser);
-  /// Ice spreading from this cell; filled by the obstacle rules.
-  void Ice();
-  /// The lightning bubble's blast centred here, before it pops like a plain bubble.
+  /// Hook for the obstacle rules: peels the top layer of a chain, chain lock, web, ice or
+  /// stacked kind and returns true when the bubble stays; false (nothing peeled) until then.
+  bool PeelLayer();
+  /// Hook for the obstacle rules: the lightning bubble's blast centred here, before it pops
+  /// like a plain bubble.
   void LightningBubbleExplode();
 
   /// The shot's trigger touched this cell: catch it when this is the target and empty.
   void OnTriggerEnter(engine::Collider& self, engine::Collider& other) override;
-
- protected:
-  void Awake() override;
 
  private:
   /// Runs the search from step 0 as it stands; returns the summed size of all steps.
@@ -187,14 +188,19 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   void CatchArea(bool circle, engine::Vec2 size);
   /// Pops what CatchArea caught.
   void PopCaught();
-  /// Peels the top layer-1 kind; true when this pop only peeled (the bubble stays).
-  bool Peel();
+  /// Curtain, morph and the bombs: scored once before the common ending; the bombs and the UFO
+  /// enter their list for the turn.
+  void PopSpecialOnce(int points);
   /// The colour this cell passes on in the search.
   int PassedColor() const { return secondBubblePop ? colorNumber[1] : colorNumber[0]; }
+  /// The lightning item's and lightning bubble's area, centred on the cell.
+  engine::Vec2 ElectricBoxSize() const;
   /// Tint of the colour number, white for none.
   engine::Color Tint(int color) const;
   void SetLayer(bool occupied);
   engine::Routine BounceRoutine(engine::Vec2 dir);
+
+  engine::RoutineHandle bounce_;
 };
 
 }  // namespace game

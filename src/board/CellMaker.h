@@ -21,7 +21,7 @@ class LevelHost;
 class PoolManager;
 class CellManager;
 class CellControl;
-class ShooterLink;
+class BubbleShooter;
 class CSlider;
 
 class CellMaker : public engine::Component {
@@ -85,7 +85,7 @@ class CellMaker : public engine::Component {
   LevelHost* gameManager = nullptr;
   PoolManager* poolManager = nullptr;
   CellManager* cellManager = nullptr;
-  ShooterLink* bubbleShooter = nullptr;
+  BubbleShooter* bubbleShooter = nullptr;
 
   /// Fills missing manager links and builds the containers, walls and floor when missing.
   void FindReference();
@@ -105,8 +105,11 @@ class CellMaker : public engine::Component {
   /// The local position in the grid of the cell number in a build of width w.
   static engine::Vec2 CellPosition(int number, int w);
 
-  /// Hook: the pre-made block build (AssetLoader) waits for the asset service.
-  void Co_CreateGrid_Asset() {}
+  /// The gauge's shown share.
+  float GageValue() const { return gageValue_; }
+
+  // Hook: the build from pre-made blocks (useAssetAsync, AssetLoader, Co_CreateGrid_Asset,
+  // Co_AddCells_Asset) waits for an asynchronous asset service; the one-by-one build serves.
 
  protected:
   void Awake() override { FindReference(); }
@@ -115,16 +118,16 @@ class CellMaker : public engine::Component {
   engine::Routine Co_CreateGrid(int gridX, int gridY);
   engine::Routine Co_AddCells(float lastHeight);
   engine::Routine Co_DrawLoadingGage(float target);
-  CellControl& CreateCell(engine::Vec2 position);
+  CellControl& CreateCell(engine::Vec2 position, int w);
   void CreateRoofColliders(int w);
   void LinkNeighbours(int fromIndex);
   void ShowLoadingPanel(bool shown);
-  float Gage() const;
+  void SetGage(float value);
 
   engine::RoutineHandle gageRoutine_;
   bool localeChecked_ = false;
   float gageStep_ = 0;
-  float gageTarget_ = 0;
+  float gageValue_ = 0;
 };
 
 }  // namespace game

@@ -25,7 +25,7 @@ class ResourceManager;
 class CellMaker;
 class CellControl;
 class AudioManager;
-class ShooterLink;
+class BubbleShooter;
 class BoardEffect;
 
 /// One entry of the template list: builds a copy into a fresh node, Count copies in all.
@@ -55,6 +55,8 @@ class CellManager : public engine::Component {
   engine::Node* bubbleContainer = nullptr;
   /// The effect container (score texts and effects).
   engine::Node* effectContainer = nullptr;
+  /// Where collect bubbles fly.
+  engine::Node* bubbleCollecter = nullptr;
   int delayComboCount = 256;
   float startDelay = 0.04f;
   /// Delay after pop step s: (1 - s / 256) x startDelay.
@@ -102,7 +104,7 @@ class CellManager : public engine::Component {
   ResourceManager* resourceManager = nullptr;
   CellMaker* cellMaker = nullptr;
   AudioManager* audioManager = nullptr;
-  ShooterLink* bubbleShooter = nullptr;
+  BubbleShooter* bubbleShooter = nullptr;
   /// Hook for the achievements service: called with each achievement number reached.
   std::function<void(int)> reportAchievement;
 
@@ -113,6 +115,9 @@ class CellManager : public engine::Component {
   /// Makes Count switched-off copies of every template entry and files them in the pools;
   /// creates the 1000 step lists of the match search.
   void CreateBubbleTemplates();
+  /// Fills the entries 1 to 7 with the board's own builders and pool sizes (entry 0, the
+  /// shot bodies, is the shooter's).
+  void UseDefaultTemplates();
   /// Fills the cells from a level's codes in rows of gridSizeX, the per-kind lists, the kinds
   /// used, and switches the roof colliders up to the level width (the cell part of LevelSet).
   void LevelSetCells(const std::vector<std::string>& cellData, int gridSizeX);
@@ -156,6 +161,12 @@ class CellManager : public engine::Component {
   engine::Node& AddPooled(engine::Node* parent, const TemplatePool& entry, int index,
                           std::string_view name);
   void ReportAchievement(int number);
+  /// Files one pooled copy of a template entry into its pool.
+  void File(TemplateEntry entry, engine::Node& copy);
+  /// The sound of one pop step: ice or chain by its first special cell, else the pop sound.
+  void StepSound(const std::vector<CellControl*>& step);
+
+  std::vector<engine::Node*> pooledNodes_;
 };
 
 }  // namespace game
