@@ -253,6 +253,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   gm.shooterHeight = kShooterHeight;
   gm.topBarHeightCanvas = kTopBarHeight;
   gm.adjustLandscapeShooter = 0;  // the shooter's origin is its centre
+  gm.starScale = {6, 6, 6};  // the fly-in star starts large and shrinks as it nears its place
 
   gm.cellMaker = &cellMaker;
   gm.cellManager = &cellManager;
