@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""The game's sound effects, synthesised from sines and filtered noise so they are our own.
+
+Rerun by hand after a change: python3 tools/sfx/sfx.py   (writes data/sound/*.wav and prints
+each clip's length and peak). Standard library only; the noise is seeded, so the output is the
+same on every run.
+"""
+
+import math
+import random
+import struct
+import wave
+from pathlib import Path
+
+RATE = 44100
+PEAK_DB = -3.0  # every clip is normalised to this peak, well clear of clipping
+OUT = Path(__file__).resolve().parents[2] / "data" / "sound"
+
+
+# --- building blocks: each returns a list of floats ------------------------------------------
+def silence(seconds):
+    return [0.0] * int(seconds * RATE)
+
+
+def tone(seconds, freq, decay=8.0, attack=0.004, partials=((1, 1.0),), phase_mod=None):
+    """A sine (or a sum of partials) whose pitch may follow `freq(t)`, with a quick attack and
+    an exponential decay (per second)."""
+    n = int(seconds * RATE)
+    out, phase = [], [0.0] * len(partials)
+    for i in range(n):
+        t = i / RATE
+        f = freq(t) if callable(freq) else freq
+        env = min(1.0, t / attack) * math.exp(-decay * t)
+        s = 0.0
+        for k, (ratio, amp) in enumerate(partials):
+            phase[k] += 2 * math.pi * f * ratio / RATE
+            s += amp * math.sin(phase[k] + (phase_mod(t) if phase_mod else 0.0))
+        out.append(s * env)
+    return out
+
+
+def noise(seconds, seed, cutoff, env, highpass=0.0):
+    """White noise through a two-pole low-pass (soft, never hissy) whose cutoff may follow
+    `cutoff(t)`, shaped by `env(t)`; an optional one-pole high-pass takes the rumble out."""
+    rng = random.Random(seed)
+    n = int(seconds * RATE)
+    out, low, low2, hp_prev, hp_out = [], 0.0, 0.0, 0.0, 0.0
+    for i in range(n):
+        t = i / RATE
+        fc = cutoff(t) if callable(cutoff) else cutoff
+        a = 1 - math.exp(-2 * math.pi * fc / RATE)
+        low += a * (rng.uniform(-1, 1) - low)
+        low2 += a * (low - low2)
+        s = low2
+        if highpass:
+            r = math.exp(-2 * math.pi * highpass / RATE)
+            hp_out = r * (hp_out + s - hp_prev)
+            hp_prev = s
+            s = hp_out
+        out.append(s * env(t))
+    return out
+
+
+def mix(*layers):
+    """Sums (offset seconds, gain, samples) layers."""
+    length = max(int(off * RATE) + len(s) for off, _, s in layers)
+    out = [0.0] * length
+    for off, gain, s in layers:
+        start = int(off * RATE)
+        for i, v in enumerate(s):
+            out[start + i] += gain * v
+    return out
+
+
+def bell(seconds, freq, decay=6.0):
+    # Inharmonic partials of a small bell, the high ones dying first.
+    return tone(seconds, freq, decay, attack=0.002,
+                partials=((1, 1.0), (2.0, 0.35), (2.76, 0.25), (5.4, 0.08)))
+
+
+def glide(f0, f1, seconds, curve=1.0):
+    return lambda t: f0 + (f1 - f0) * min(1.0, t / seconds) ** curve
+
+
+def swell(attack, release):
+    return lambda t: min(1.0, t / attack) * math.exp(-max(0.0, t - attack) / release)
+
+
+# --- the clips ----------------------------------------------------------------------------
+def pop():
+    body = tone(0.14, glide(420, 1300, 0.05, 0.6), decay=32, attack=0.002)
+    click = noise(0.03, 1, 6000, swell(0.001, 0.006), highpass=800)
+    ring = tone(0.12, 1900, decay=40, attack=0.003)
+    return mix((0, 1.0, body), (0, 0.35, click), (0.01, 0.18, ring))
+
+
+def bubble():
+    thud = tone(0.13, glide(260, 170, 0.08), decay=30, attack=0.003, partials=((1, 1.0), (2, 0.2)))
+    tap = noise(0.04, 2, 2500, swell(0.001, 0.01), highpass=300)
+    return mix((0, 1.0, thud), (0, 0.25, tap))
+
+
+def shoot():
+    pew = tone(0.2, glide(1500, 380, 0.18, 0.5), decay=10, attack=0.003)
+    whoosh = noise(0.26, 3, glide(5000, 900, 0.26), swell(0.03, 0.07), highpass=400)
+    return mix((0, 0.55, pew), (0, 0.8, whoosh))
+
+
+def rotate():
+    return noise(0.2, 4, glide(700, 3200, 0.12), swell(0.07, 0.04), highpass=400)
+
+
+def star(k):
+    notes = (1046.5, 1318.5, 1568.0)  # C6, E6, G6: each star a step up
+    out = bell(0.55, notes[k], decay=6)
+    sparkle = [(0.06 * (j + 1), 0.3, bell(0.3, notes[k] * r, decay=12)) for j, r in enumerate((1.5, 2.0)[: k + 1])]
+    return mix((0, 1.0, out), *sparkle)
+
+
+def chain():
+    clink = lambda seed: mix((0, 1.0, tone(0.18, 2350, decay=28, attack=0.001,
+                                            partials=((1, 0.8), (1.47, 0.6), (2.31, 0.45), (3.1, 0.2)))),
+                             (0, 0.3, noise(0.02, seed, 8000, swell(0.0005, 0.004), highpass=2000)))
+    return mix((0, 1.0, clink(5)), (0.06, 0.7, clink(6)))
+
+
+def ice():
+    crack = noise(0.12, 7, 9000, swell(0.001, 0.02), highpass=2500)
+    tinkles = [(0.015 * j, 0.28, tone(0.22, f, decay=22, attack=0.001)) for j, f in enumerate((3100, 4200, 3650, 5200))]
+    return mix((0, 0.9, crack), *tinkles)
+
+
+def cloud():
+    puff = noise(0.32, 8, glide(2200, 500, 0.3), swell(0.04, 0.08), highpass=120)
+    body = tone(0.3, glide(320, 200, 0.3), decay=10, attack=0.03)
+    return mix((0, 1.0, puff), (0, 0.35, body))
+
+
+def glue():
+    wobble = tone(0.24, glide(240, 130, 0.22), decay=12, attack=0.006,
+                  phase_mod=lambda t: 2.2 * math.sin(2 * math.pi * 28 * t))
+    squish = noise(0.2, 9, 1200, swell(0.02, 0.05), highpass=150)
+    return mix((0, 0.9, wobble), (0, 0.45, squish))
+
+
+def scroll():
+    return noise(0.26, 10, lambda t: 500 + 2200 * math.sin(math.pi * min(1.0, t / 0.26)), swell(0.08, 0.06),
+                 highpass=300)
+
+
+def error():
+    bonk = lambda f: tone(0.16, f, decay=18, attack=0.004, partials=((1, 1.0), (2, 0.25), (3, 0.1)))
+    return mix((0, 1.0, bonk(330)), (0.12, 1.0, bonk(220)))
+
+
+def black_hole():
+    return tone(0.5, glide(700, 90, 0.45, 0.7), decay=4, attack=0.01,
+                phase_mod=lambda t: 1.5 * math.sin(2 * math.pi * 9 * t))
+
+
+def bomb_item():
+    boom = noise(0.55, 11, glide(3000, 180, 0.3), swell(0.003, 0.14))
+    thump = tone(0.4, glide(120, 45, 0.3), decay=8, attack=0.003)
+    return mix((0, 1.0, boom), (0, 0.9, thump))
+
+
+def rainbow_item():
+    notes = (784.0, 987.8, 1174.7, 1568.0, 1975.5)
+    return mix(*[(0.05 * j, 0.55, bell(0.35, f, decay=9)) for j, f in enumerate(notes)])
+
+
+def lightning_item():
+    rng = random.Random(12)
+    zaps = [(rng.uniform(0, 0.25), rng.uniform(0.4, 0.9), noise(0.03, 20 + j, 9000, swell(0.0005, 0.008), highpass=1500))
+            for j in range(14)]
+    hum = tone(0.32, 110, decay=7, attack=0.005, partials=((1, 0.6), (3, 0.3), (5, 0.18)))
+    return mix((0, 0.5, hum), *zaps)
+
+
+def laser_item():
+    beam = tone(0.4, glide(2200, 900, 0.35), decay=5, attack=0.004,
+                phase_mod=lambda t: 0.8 * math.sin(2 * math.pi * 60 * t), partials=((1, 1.0), (1.5, 0.3)))
+    return mix((0, 1.0, beam), (0, 0.3, noise(0.4, 13, 6000, swell(0.01, 0.15), highpass=1500)))
+
+
+CLIPS = {
+    "popSound": pop, "bubbleSound": bubble, "shootSound": shoot, "bubbleRotateSound": rotate,
+    "starSound0": lambda: star(0), "starSound1": lambda: star(1), "starSound2": lambda: star(2),
+    "chainSound": chain, "iceSound": ice, "cloudSound": cloud, "glueSound": glue,
+    "scrollSound": scroll, "errorSound": error, "blackHoleSound": black_hole,
+    "specialBubbleSound0": bomb_item, "specialBubbleSound1": rainbow_item,
+    "specialBubbleSound2": lightning_item, "specialBubbleSound3": laser_item,
+}
+
+
+# --- output -------------------------------------------------------------------------------
+def finish(samples):
+    """Normalises to PEAK_DB and fades the last 10 ms so no clip ends on a click."""
+    fade = int(0.01 * RATE)
+    for i in range(min(fade, len(samples))):
+        samples[-1 - i] *= i / fade
+    peak = max(abs(s) for s in samples) or 1.0
+    gain = 10 ** (PEAK_DB / 20) / peak
+    return [s * gain for s in samples]
+
+
+def write(name, samples):
+    with wave.open(str(OUT / f"{name}.wav"), "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", round(s * 32767)) for s in samples))
+
+
+def main():
+    OUT.mkdir(parents=True, exist_ok=True)
+    for name, make in CLIPS.items():
+        samples = finish(make())
+        write(name, samples)
+        peak = 20 * math.log10(max(abs(s) for s in samples))
+        rms = 20 * math.log10(math.sqrt(sum(s * s for s in samples) / len(samples)))
+        print(f"{name:22} {len(samples) / RATE * 1000:5.0f} ms  peak {peak:5.1f} dBFS  rms {rms:5.1f} dBFS")
+
+
+if __name__ == "__main__":
+    main()
