@@ -204,11 +204,25 @@ TEST(LevelFile, ATableWithoutItsDataLineIsRefused) {
 TEST(LevelFile, LoadLevelReportsOnceAndNeverHalfALevel) {
   CSVReader reader(kFixtures);
   LogLines log;
-  const LevelLoad missing = LevelCatalog::LoadLevel(reader, 9);
+  game::Table levelData{{}};
+  const LevelLoad missing = LevelCatalog::LoadLevel(reader, 9, false, &levelData);
   EXPECT_FALSE(missing);
   EXPECT_EQ(missing.error, "LevelData/LevelData_9.csv: file is missing");
   EXPECT_EQ(log.Count(engine::log::Level::Error), 1);
   EXPECT_TRUE(log.Contains(engine::log::Level::Error, missing.error));
+  EXPECT_TRUE(levelData.empty());
+
+  // A file given by path is checked alike and keeps the table it read.
+  const LevelLoad byPath =
+      LevelCatalog::LoadLevelFile(kFixtures / "LevelData/LevelData_2.csv", &levelData);
+  ASSERT_TRUE(byPath) << byPath.error;
+  ASSERT_EQ(levelData.size(), 1u);
+  EXPECT_EQ(game::FieldText(levelData[0], "GRID_X"), "9");
+  log.Clear();
+  const std::filesystem::path nowhere = kFixtures / "nowhere.csv";
+  EXPECT_EQ(LevelCatalog::LoadLevelFile(nowhere).error,
+            nowhere.generic_string() + ": file is missing");
+  EXPECT_EQ(log.Count(engine::log::Level::Error), 1);
 }
 
 TEST(LevelFile, DailyMissionLevelsComeFromTheFolderOfTheMissionType) {
