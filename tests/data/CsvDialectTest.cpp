@@ -35,6 +35,9 @@ TEST(CsvDialect, FieldsAreCleanedAndKeptInTheirForm) {
       {"1e3", 1000.0f},
       {"2147483648", 2147483648.0f},  // past 32 bits: a float
       {"inf", std::string("inf")},
+      {"-.5", -0.5f},
+      {"1e", std::string("1e")},
+      {"+-1", std::string("+-1")},
       {"\"a,b\"", std::string("a,b")},
       {"\"\"quoted\"\"", std::string("quoted")},
       {"say \"\"hi\"\"", std::string("say \"\"hi")},  // inner doubled quotes stay, end ones go
