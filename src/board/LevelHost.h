@@ -37,6 +37,8 @@ class LevelHost {
   bool showLog = false;
   /// The roof line; a shot above it is lost.
   engine::Node* roof = nullptr;
+  /// First-play hints of levels 1 to 3; the shooter hides a level's hint at its first aim.
+  std::array<engine::Node*, 3> levelTutorialBox{};
 
   // --- what the board and the shooter hand on ---
   /// Starts a turn unless one runs.

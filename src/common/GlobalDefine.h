@@ -48,6 +48,14 @@ class GlobalDefine {
   static std::string ListToCSV(const std::vector<int>& items);
   static std::string ListToCSV(const std::vector<float>& items);
   static std::string ListToCSV(const std::vector<bool>& items);
+  /// The quote of written lists (the second special character), '"' unless set.
+  static char Quote();
+  static void Quote(char quote);
+  /// The delimiter of written lists (the first special character), ',' unless set.
+  static char Delimiter();
+  static void Delimiter(char delimiter);
+  /// When set, the list functions log each item as "list[{0}] = {1}" and each written line.
+  static inline bool showCSVLog = false;
 
   // --- points ---
 

@@ -1,0 +1,64 @@
+#pragma once
+// Pooled board effects: a particle burst at a cell (pops, special-bubble effects, the rainbow
+// pop), an effect that flies to a cell, and the floating score text. Each object is switched
+// off in its pool, switched on where it is needed, and switches itself off when done.
+
+#include <array>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+class ParticleBurst;
+class Text;
+class Node;
+}  // namespace engine
+
+namespace game {
+
+/// An effect object of a pool: up to four particle systems played together. variant picks the
+/// look of a special-bubble effect (1 mask hit, 3 a bubble changed, 4 a bomb bubble popped).
+class BoardEffect : public engine::Component {
+ public:
+  static constexpr int kSystems = 4;
+  std::array<engine::ParticleBurst*, kSystems> particles{};
+  float lifetime = 0.6f;
+  int variant = 0;
+
+  /// Builds the node content: kSystems bursts, the last two tinted by Play.
+  static BoardEffect& Create(engine::Node& node);
+  /// Switches on at the world position and scale, tints systems from firstTinted on, emits.
+  void Play(engine::Vec2 worldPosition, float scale, engine::Color tint, int firstTinted = 2);
+
+ protected:
+  void OnEnable() override { age_ = 0; }
+  void Update() override;
+
+ private:
+  float age_ = 0;
+};
+
+/// A floating score number: rises and fades, then switches itself off.
+class PlusScoreText : public engine::Component {
+ public:
+  float riseSpeed = 0.8f;  // world units per second
+  float lifetime = 0.7f;   // game seconds
+  engine::Text* text = nullptr;
+
+  /// Builds the node content: a small world-space canvas with one centred label.
+  static PlusScoreText& Create(engine::Node& node);
+  /// Shows points at the world position in the colour.
+  void Show(engine::Vec2 worldPosition, int points, engine::Color color);
+  /// What the label shows now.
+  const std::string& Shown() const;
+
+ protected:
+  void OnEnable() override { age_ = 0; }
+  void Update() override;
+
+ private:
+  float age_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#include "board/BoardLayers.h"
+
+#include <utility>
+
+namespace game {
+
+void SetupBoardPhysics(engine::PhysicsWorld& world) {
+  using namespace layer;
+  world.SetLayerName(kCellOn, kCellOnName);
+  world.SetLayerName(kCellOff, kCellOffName);
+  world.SetLayerName(kLineReflectWall, kLineReflectWallName);
+  world.SetLayerName(kBallReflectWall, kBallReflectWallName);
+  world.SetLayerName(kBubble, kBubbleName);
+  world.SetLayerName(kDropBubble, kDropBubbleName);
+  world.SetLayerName(kFloor, kFloorName);
+  world.SetLayerName(kShotTrigger, kShotTriggerName);
+
+  for (int a = kCellOn; a <= kShotTrigger; ++a)
+    for (int b = kCellOn; b <= kShotTrigger; ++b) world.SetLayersCollide(a, b, false);
+  constexpr std::pair<int, int> kTouching[] = {
+      {kBubble, kBallReflectWall},     {kShotTrigger, kCellOn}, {kShotTrigger, kCellOff},
+      {kDropBubble, kBallReflectWall}, {kDropBubble, kFloor},
+  };
+  for (auto [a, b] : kTouching) world.SetLayersCollide(a, b, true);
+}
+
+}  // namespace game

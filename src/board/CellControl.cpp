@@ -1,0 +1,521 @@
+#include "board/CellControl.h"
+
+#include <charconv>
+
+#include "board/BoardEffects.h"
+#include "board/BoardLayers.h"
+#include "board/CellMaker.h"
+#include "board/CellManager.h"
+#include "board/DropBubbleControl.h"
+#include "board/LevelHost.h"
+#include "board/PoolManager.h"
+#include "board/ResourceManager.h"
+#include "board/ShooterLink.h"
+#include "common/AudioManager.h"
+#include "common/GlobalDefine.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Physics.h"
+#include "engine/Rigidbody.h"
+#include "engine/Scene.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kBounceStep = 0.05f;
+constexpr int kBounceFrames = 5;
+constexpr float kBombRadius = 1.8f;  // board units (cell pitch 1)
+// Variants of the special-bubble effect pool used for the items' blasts.
+constexpr int kBombEffectVariant = 5;
+constexpr int kLightningEffectVariant = 6;
+
+engine::SpriteRenderer& AddPicture(engine::Node& parent, const char* name, int order) {
+  auto& renderer = parent.AddChild(name).AddComponent<engine::SpriteRenderer>();
+  renderer.orderInLayer = order;
+  return renderer;
+}
+
+template <class T>
+void FindMissing(engine::Scene& scene, T*& link) {
+  if (!link) link = scene.FindObjectOfType<T>(true);
+}
+
+bool ParseKind(std::string_view text, int& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc{} && end == text.data() + text.size();
+}
+
+bool ParseColor(char c, int& out) {
+  if (c == 'x') return out = -1, true;
+  if (c < '0' || c > '5') return false;
+  out = c - '0';
+  return true;
+}
+
+}  // namespace
+
+CellControl& CellControl::Create(engine::Node& node) {
+  engine::Node& pictures = node.AddChild("Pictures");
+  auto& cell = node.AddComponent<CellControl>();
+  cell.cellSpriteRendererTransform = &pictures;
+  cell.cellSpriteRenderer_0 = &AddPicture(pictures, "Bubble_0", 0);
+  cell.cellSpriteRenderer_1 = &AddPicture(pictures, "Bubble_1", 1);
+  cell.specialCellSpriteRenderer_0 = &AddPicture(pictures, "Special_0", 2);
+  cell.specialCellSpriteRenderer_1 = &AddPicture(pictures, "Special_1", 3);
+  cell.counterSprite = &AddPicture(pictures, "Counter", 4);
+  engine::Node& outline = node.AddChild("OutLine");
+  AddPicture(outline, "Picture", 5);
+  outline.SetActive(false);
+  cell.outLine = &outline;
+  auto& collider = node.AddComponent<engine::CircleCollider>(0.5f);
+  collider.userTag = tag::kCell;
+  collider.SetLayer(layer::kCellOff);
+  cell.cellCollider = &collider;
+  return cell;
+}
+
+void CellControl::FindReference() {
+  engine::Scene& s = scene();
+  FindMissing(s, gameManager);
+  FindMissing(s, poolManager);
+  FindMissing(s, resourceManager);
+  FindMissing(s, cellManager);
+  FindMissing(s, cellMaker);
+  FindMissing(s, audioManager);
+  FindMissing(s, bubbleShooter);
+  cellLayer = s.Physics().MaskOf({layer::kCellOnName, layer::kCellOffName});
+}
+
+void CellControl::AroundCellSet(const std::vector<CellControl*>& pool, int lastLine) {
+  const int i = cellNumber, p = gridY % 2, column = gridX;
+  auto at = [&](bool present, int index) {
+    return present && index >= 0 && index < static_cast<int>(pool.size()) ? pool[index] : nullptr;
+  };
+  const bool notLast = gridY < lastLine, notFirst = gridY >= 1;
+  const bool leftDiagonal = !(p == 0 && column == 0), rightDiagonal = !(p == 1 && column >= 10);
+  aroundCellControl[kLeft] = at(column >= 1, i - 1);
+  aroundCellControl[kRight] = at(column <= 9, i + 1);
+  aroundCellControl[kLowerLeft] = at(notLast && leftDiagonal, i + 10 + p);
+  aroundCellControl[kLowerRight] = at(notLast && rightDiagonal, i + 11 + p);
+  aroundCellControl[kUpperLeft] = at(notFirst && leftDiagonal, i - 12 + p);
+  aroundCellControl[kUpperRight] = at(notFirst && rightDiagonal, i - 11 + p);
+}
+
+bool CellControl::IsColored() const {
+  return BubbleOn &&
+         (specialBubbleNumber[0] == kind0::kNormal || specialBubbleNumber[0] == kind0::kDuet);
+}
+
+void CellControl::SetLayer(bool occupied) {
+  cellCollider->SetLayer(occupied ? layer::kCellOn : layer::kCellOff);
+}
+
+void CellControl::CellSet() {
+  const ResourceManager& res = *resourceManager;
+  counterSprite->sprite = nullptr;
+  if (blackHole) blackHole->SetActive(false);
+  if (BubbleOn) {
+    const int k0 = specialBubbleNumber[0], k1 = specialBubbleNumber[1];
+    cellSpriteRenderer_0->sprite = nullptr;
+    cellSpriteRenderer_1->sprite = nullptr;
+    specialCellSpriteRenderer_0->sprite = nullptr;
+    if (k0 == kind0::kBlackHole) {
+      colorNumber[0] = -1;
+      if (!blackHole) {
+        blackHole = &node().AddChild("BlackHole");
+        if (res.blackHoleTemplate) res.blackHoleTemplate(*blackHole);
+        blackHole->SetAsLastSibling();
+      }
+      blackHole->SetActive(true);
+    } else if (k0 == kind0::kDuet || k0 == kind0::kNormal) {
+      cellSpriteRenderer_0->sprite = res.Bubble(colorNumber[0]);
+      if (k0 == kind0::kDuet) cellSpriteRenderer_1->sprite = res.Duet(colorNumber[1]);
+    } else {
+      specialCellSpriteRenderer_0->sprite = res.Special0(k0);
+      colorNumber[0] = -1;
+    }
+    SetLayer(true);
+    if (kind1::IsCounter(k1)) {
+      specialCellSpriteRenderer_1->sprite = nullptr;
+      counterSprite->sprite = res.Counter(k1 - 4);
+    } else {
+      specialCellSpriteRenderer_1->sprite = res.Special1(k1);
+    }
+  } else {
+    cellSpriteRenderer_0->sprite = nullptr;
+    cellSpriteRenderer_1->sprite = nullptr;
+    specialCellSpriteRenderer_0->sprite = nullptr;
+    specialCellSpriteRenderer_1->sprite = nullptr;
+    SetLayer(false);
+  }
+  secondBubblePop = false;
+  selected = false;
+}
+
+bool CellControl::SetFromCode(std::string_view code) {
+  int k0 = 0, k1 = 0, c0 = 0, c1 = 0;
+  if (code.size() != 7 || (code[0] != 'O' && code[0] != 'X') || !ParseKind(code.substr(1, 2), k0) ||
+      !ParseKind(code.substr(3, 2), k1) || !ParseColor(code[5], c0) || !ParseColor(code[6], c1))
+    return false;
+  BubbleOn = code[0] == 'O';
+  specialBubbleNumber = {k0, k1};
+  colorNumber = {c0, c1};
+  specialCount = (k1 == kind1::kCurtain || k1 == kind1::kMask) ? 0 : -1;
+  return true;
+}
+
+// --- arrival ---
+
+void CellControl::BubblePlace() {
+  ShooterLink& shooter = *bubbleShooter;
+  const int item = shooter.specialBubbleNumber;
+  if (item == item::kNone) BubbleOn = true;
+  Bounce(shooter.lastGuideVector);
+  AroundBounce();
+  cellManager->lastLandCellControl = this;
+
+  // A black hole next to the landing swallows the shot: nothing else happens.
+  CellControl* hole = nullptr;
+  for (CellControl* n : aroundCellControl)
+    if (n && n->BubbleOn && n->specialBubbleNumber[0] == kind0::kBlackHole) hole = n;
+  if (hole) {
+    cellManager->blackHoleTransform = &hole->node();
+    blackHoleInsert = true;
+    BubbleOn = false;
+    CellSet();
+    audioManager->BlackHoleSoundPlay();
+    if (auto* drop = PoolManager::FirstFree(poolManager->dropBubblePool)) {
+      drop->itemPicture = item;
+      drop->Launch(node().WorldPosition(), BubbleLook{{-1, -1}, -1, shooter.shootBubbleColor, -1},
+                   DropBubbleControl::kBlackHole);
+    }
+    gameManager->NextTurn(false);
+    return;
+  }
+
+  cellManager->oneTimePopCount = 0;
+  for (CellControl* n : aroundCellControl) {
+    if (!n || !n->BubbleOn || n->specialBubbleNumber[0] != kind0::kCloud) continue;
+    ++cellManager->cellPopCount;
+    n->Pop();
+    audioManager->CloudSoundPlay();
+  }
+  if (item == item::kNone || item == item::kRainbow)
+    for (CellControl* n : aroundCellControl)
+      if (n && n->BubbleOn && n->specialBubbleNumber[1] == kind1::kMask) UpdateMaskState(*n, false);
+
+  if (item != item::kNone) {
+    SpecialBubblePop(item);
+    return;
+  }
+  colorNumber = {shooter.shootBubbleColor, -1};
+  specialBubbleNumber = {kind0::kNormal, kind1::kNone};
+  CellSet();
+  GlueColorPop();
+
+  bool glue = false;
+  for (CellControl* n : aroundCellControl)
+    glue = glue || (n && n->BubbleOn && kind1::IsGlued(n->specialBubbleNumber[1]));
+  if (glue)
+    audioManager->GlueSoundPlay();
+  else
+    audioManager->BubbleSoundPlay();
+}
+
+void CellControl::OnTriggerEnter(engine::Collider&, engine::Collider& other) {
+  if (other.Layer() != layer::kShotTrigger || BubbleOn || !bubbleShooter ||
+      bubbleShooter->targetCellControl != this)
+    return;
+  BubblePlace();
+  engine::Rigidbody* body = other.AttachedRigidbody();
+  (body ? body->node() : other.node()).SetActive(false);
+}
+
+// --- the match search ---
+
+void CellControl::AddColorPopListStart() {
+  poolManager->ClearColorPopLists();
+  poolManager->colorPopCellPool[0].push_back(this);
+  for (CellControl* cell : poolManager->cellControlPool) {
+    cell->colorPopAdded = false;
+    cell->secondBubblePop = false;
+  }
+  colorPopAdded = true;
+}
+
+void CellControl::AddColorPopList(int num) {
+  if (num >= PoolManager::kColorPopSteps) return;
+  const bool glueCheck = cellManager->glueColorPopCheck;
+  const int shotColor = poolManager->colorPopCellPool[0].front()->colorNumber[0];
+  for (int i = 0; i < 6; ++i) {
+    CellControl* n = aroundCellControl[i];
+    if (!n || !n->BubbleOn || n->colorPopAdded) continue;
+    // The glue-aware stage never reaches the shot's colour through a glued bubble.
+    if (glueCheck && kind1::IsGlued(n->specialBubbleNumber[1]) &&
+        (n->colorNumber[0] == shotColor || n->colorNumber[1] == shotColor))
+      continue;
+    AddPopList(i, num);
+  }
+}
+
+void CellControl::AddPopList(int i, int num) {
+  CellControl& n = *aroundCellControl[i];
+  const int k0 = n.specialBubbleNumber[0], k1 = n.specialBubbleNumber[1];
+  if (k0 != kind0::kNormal && k0 != kind0::kDuet) return;
+  if (k1 == kind1::kMask || (k1 == kind1::kCurtain && n.specialCount != 1)) return;
+  const int color = PassedColor();
+  if (k0 == kind0::kDuet && n.colorNumber[1] == color)
+    n.secondBubblePop = true;
+  else if (n.colorNumber[0] != color)
+    return;
+  n.colorPopAdded = true;
+  poolManager->colorPopCellPool[num].push_back(&n);
+}
+
+int CellControl::RunSearch(bool glueCheck) {
+  cellManager->glueColorPopCheck = glueCheck;
+  auto& steps = poolManager->colorPopCellPool;
+  int total = 0;
+  for (int s = 0; s < PoolManager::kColorPopSteps && !steps[s].empty(); ++s) {
+    for (size_t k = 0; k < steps[s].size(); ++k) steps[s][k]->AddColorPopList(s + 1);
+    total += static_cast<int>(steps[s].size());
+  }
+  cellManager->glueColorPopCheck = false;
+  return total;
+}
+
+void CellControl::GlueColorPop() {
+  AddColorPopListStart();
+  cellManager->cellPopCount = RunSearch(true);
+  if (cellManager->cellPopCount >= 2)
+    ColorPop();
+  else
+    gameManager->NextTurn(false);
+}
+
+void CellControl::ColorPop() {
+  AddColorPopListStart();
+  cellManager->cellPopCount = RunSearch(false);
+  if (cellManager->cellPopCount >= 3)
+    cellManager->ColorPop();
+  else
+    gameManager->NextTurn(false);
+}
+
+int CellControl::RainbowSearch() {
+  AddColorPopListStart();
+  for (int c = 0; c < 6; ++c) {
+    colorNumber[0] = c;
+    AddColorPopList(0);
+  }
+  return RunSearch(false);
+}
+
+// --- popping ---
+
+void CellControl::Pop() {
+  if (!BubbleOn) return;
+  LevelHost& host = *gameManager;
+  ++host.popCount;
+  host.ComboCountUp();
+  const int points =
+      GlobalDefine::GetScore_Pop(host.popCount, cellManager->cellPopCount, host.comboCount);
+  const int k1 = specialBubbleNumber[1];
+  if (PeelLayer()) {
+    PopScoreUp(points, engine::Color::White());
+    CellSet();
+    return;
+  }
+  if (k1 == kind1::kLightning) LightningBubbleExplode();
+  if (k1 == kind1::kCurtain || (k1 >= kind1::kMorph && k1 <= kind1::kUfo)) PopSpecialOnce(points);
+  PopScoreUp(points, Tint(PassedColor()));
+  BubbleOn = false;
+  CellSet();
+}
+
+void CellControl::PopSpecialOnce(int points) {
+  PopScoreUp(points, Tint(PassedColor()));
+  PoolManager& pools = *poolManager;
+  switch (specialBubbleNumber[1]) {
+    case kind1::kMorphBomb:
+      pools.morphBombCellControlPool.push_back(this);
+      break;
+    case kind1::kGlueBomb:
+      pools.glueBombCellControlPool.push_back(this);
+      break;
+    case kind1::kColorBomb:
+      pools.colorBombCellControlPool.push_back(this);
+      break;
+    case kind1::kUfo:
+      pools.ufoCellControlPool.push_back(this);
+      break;
+    default:
+      break;
+  }
+  specialBubbleNumber[1] = kind1::kNone;
+}
+
+void CellControl::PopScoreUp(int upScore, engine::Color color) {
+  const engine::Vec2 at = node().WorldPosition();
+  ShooterLink& shooter = *bubbleShooter;
+  if (shooter.IsRainbowEffect)
+    cellManager->PlayEffect(poolManager->rainboPopEffectPool, at, shooter.shotBubbleScale,
+                            engine::Color::White());
+  else
+    cellManager->PlayEffect(poolManager->bubblePopEffectPool, at, 1, color);
+  const int k1 = specialBubbleNumber[1];
+  if (k1 >= kind1::kMorphBomb && k1 <= kind1::kUfo) PlayEffectBS3(4, true);
+  if (upScore > 0) {
+    cellManager->ShowPlusScore(at, upScore, color);
+    gameManager->ScoreUp(upScore);
+    gameManager->DisplayScoreUp(upScore);
+  }
+}
+
+void CellControl::UpdateMaskState(CellControl& /*masked*/, bool isLaser) {
+  if (isLaser) return;
+  PopScoreUp(0, Tint(colorNumber[0]));
+  BubbleOn = false;
+}
+
+bool CellControl::PeelLayer() {
+  return false;
+}
+
+void CellControl::LightningBubbleExplode() {}
+
+// --- items ---
+
+void CellControl::SpecialBubblePop(int num) {
+  switch (num) {
+    case item::kRainbow:
+      cellManager->cellPopCount += RainbowSearch();
+      cellManager->ColorPop();
+      return;
+    case item::kBomb:
+      gameManager->VibrationSuccess();
+      PlayEffectBS3(kBombEffectVariant, false);
+      CatchArea(true, {kBombRadius, kBombRadius});
+      break;
+    case item::kLightning:
+      gameManager->VibrationMedium();
+      PlayEffectBS3(kLightningEffectVariant, false);
+      CatchArea(false, bubbleShooter->electricBoxSize);
+      break;
+    default:
+      audioManager->SpecialBubbleSoundPlay(num);
+      return;
+  }
+  PopCaught();
+  gameManager->NextTurn(true);
+  audioManager->SpecialBubbleSoundPlay(num);
+}
+
+void CellControl::CatchArea(bool circle, engine::Vec2 size) {
+  engine::PhysicsWorld& world = scene().Physics();
+  const engine::Vec2 at = node().WorldPosition();
+  const auto mask = layer::Bit(layer::kCellOn);
+  cellArray =
+      circle ? world.OverlapCircleAll(at, size.x, mask) : world.OverlapBoxAll(at, size, 0, mask);
+  popCellControl.clear();
+  for (engine::Collider* collider : cellArray) {
+    auto* cell = collider->node().GetComponent<CellControl>();
+    if (!cell || !cell->BubbleOn || cell->specialBubbleNumber[0] == kind0::kIron) continue;
+    const int k1 = cell->specialBubbleNumber[1];
+    if (k1 == kind1::kMask) {
+      UpdateMaskState(*cell, false);
+      continue;
+    }
+    if (k1 == kind1::kCurtain && cell->specialCount != 1) continue;
+    popCellControl.push_back(cell);
+    ++cellManager->cellPopCount;
+  }
+}
+
+void CellControl::PopCaught() {
+  for (CellControl* cell : popCellControl) cell->colorPopAdded = true;
+  for (CellControl* cell : popCellControl) cell->Pop();
+}
+
+void CellControl::RainbowPopOutLineCheck() {
+  const int color = colorNumber[0];
+  RainbowSearch();
+  colorNumber[0] = color;
+  for (const auto& step : poolManager->colorPopCellPool) {
+    if (step.empty()) break;
+    for (CellControl* cell : step) cell->outLine->SetActive(true);
+  }
+}
+
+// --- effects ---
+
+engine::Color CellControl::Tint(int color) const {
+  return resourceManager->ColorOf(color);
+}
+
+void CellControl::PlayEffectBS3(int index, bool changeColor) {
+  cellManager->PlayEffect(poolManager->BS3_popEffectPool, node().WorldPosition(), 1,
+                          changeColor ? Tint(colorNumber[0]) : engine::Color::White(), index);
+}
+
+void CellControl::Bounce(engine::Vec2 dir) {
+  StopCoroutine(bounce_);
+  cellSpriteRendererTransform->SetLocalPosition({});
+  bounce_ = StartCoroutine(BounceRoutine(dir.Normalized()), "BounceRoutine");
+}
+
+void CellControl::AroundBounce() {
+  const engine::Vec2 here = node().LocalPosition();
+  for (CellControl* n : aroundCellControl)
+    if (n) n->Bounce(n->node().LocalPosition() - here);
+}
+
+engine::Routine CellControl::BounceRoutine(engine::Vec2 dir) {
+  for (int sign : {1, -1})
+    for (int f = 0; f < kBounceFrames; ++f) {
+      cellSpriteRendererTransform->SetLocalPosition(cellSpriteRendererTransform->LocalPosition() +
+                                                    dir * (kBounceStep * sign));
+      co_await engine::NextFrame{};
+    }
+}
+
+// --- connectivity and falling ---
+
+void CellControl::ConnectedCheck() {
+  connected = true;
+  for (CellControl* n : aroundCellControl)
+    if (n && n->BubbleOn && !n->connected) n->ConnectedCheck();
+}
+
+void CellControl::CloudConnectedCheck() {
+  cloudConnected = true;
+  for (CellControl* n : aroundCellControl)
+    if (n && n->BubbleOn && !n->cloudConnected) n->CloudConnectedCheck();
+}
+
+void CellControl::CloudAloneCheck() {
+  if (!BubbleOn || specialBubbleNumber[0] != kind0::kCloud) return;
+  for (CellControl* n : aroundCellControl)
+    if (n && n->BubbleOn) return;
+  Drop();
+}
+
+void CellControl::Drop() {
+  if (!BubbleOn) return;
+  ++gameManager->dropCount;
+  if (auto* drop = PoolManager::FirstFree(poolManager->dropBubblePool)) {
+    const bool duet = specialBubbleNumber[0] == kind0::kDuet;
+    drop->itemPicture = item::kNone;
+    drop->Launch(node().WorldPosition(),
+                 BubbleLook{specialBubbleNumber, specialCount, colorNumber[0],
+                            duet ? colorNumber[1] : -1, blackHole && blackHole->ActiveSelf()},
+                 DropBubbleControl::kDropped);
+  }
+  BubbleOn = false;
+  CellSet();
+}
+
+}  // namespace game

@@ -1,0 +1,204 @@
+#pragma once
+// One fixed slot of the honeycomb. A bubble is not an object: it is the state of the slot it
+// occupies (occupancy, one or two colours, a kind in each of two layers, a state counter).
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "engine/Collider.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Physics.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class Node;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace game {
+
+class LevelHost;
+class PoolManager;
+class ResourceManager;
+class CellManager;
+class CellMaker;
+class AudioManager;
+class ShooterLink;
+class BoardEffect;
+
+// Layer-0 kinds (what the bubble is).
+namespace kind0 {
+constexpr int kNormal = -1, kStone = 0, kIron = 1, kDuet = 2, kBlackHole = 3, kCloud = 4;
+}
+// Layer-1 kinds (what lies on the bubble).
+namespace kind1 {
+constexpr int kNone = -1, kChain = 0, kChainLock = 1, kGlue = 2, kWeb = 3, kIce = 4;
+constexpr int kCounterFirst = 5, kCounterLast = 13, kLightning = 14;
+constexpr int kChainOverGlue = 15, kChainLockOverGlue = 16, kIceOverGlue = 17, kWebOverGlue = 18;
+constexpr int kWebOverChain = 19, kWebOverChainLock = 20, kIceOverChain = 21;
+constexpr int kIceOverChainLock = 22;
+constexpr int kCurtain = 23, kMask = 24, kMorph = 25, kMorphBomb = 26, kGlueBomb = 27;
+constexpr int kColorBomb = 28, kUfo = 29;
+constexpr int kCount = 30;
+
+constexpr bool IsCounter(int k) {
+  return k >= kCounterFirst && k <= kCounterLast;
+}
+/// Glue, alone or under a chain, ice or web.
+constexpr bool IsGlued(int k) {
+  return k == kGlue || (k >= kChainOverGlue && k <= kWebOverGlue);
+}
+/// Chain kinds whose pop plays the chain sound.
+constexpr bool IsChainSound(int k) {
+  return k == kChain || k == kChainLock || k == kChainOverGlue || k == kChainLockOverGlue ||
+         (k >= kWebOverChain && k <= kIceOverChainLock);
+}
+}  // namespace kind1
+
+// Item numbers of the shooter's boosters.
+namespace item {
+constexpr int kNone = -1, kBomb = 0, kRainbow = 1, kLightning = 2, kLaser = 3;
+}
+
+class CellControl : public engine::Component, public engine::TriggerListener {
+ public:
+  // Neighbour directions, the order of aroundCellControl.
+  enum Around { kLeft = 0, kRight, kLowerLeft, kLowerRight, kUpperLeft, kUpperRight };
+  static constexpr int kPoolWidth = 11;
+
+  int cellNumber = 0;
+  int gridX = 0;
+  int gridY = 0;
+  bool selected = false;
+  float effectSpeed = 5;
+  std::array<int, 2> colorNumber{0, 0};
+  std::array<int, 2> specialBubbleNumber{0, 0};
+  std::array<CellControl*, 6> aroundCellControl{};
+  int specialCount = -1;
+  bool BubbleOn = false;
+  bool colorPopAdded = false;
+  bool connected = false;
+  bool cloudConnected = false;
+  bool webGroupChecked = false;
+  std::vector<CellControl*> targetCells;
+  std::vector<CellControl*> selectedCells;
+  std::vector<CellControl*> popCellControl;
+  engine::LayerMask cellLayer = 0;
+  bool secondBubblePop = false;
+  bool blackHoleInsert = false;
+  float effectWaitTime = 0.01f;
+  std::vector<engine::Collider*> cellArray;
+  engine::SpriteRenderer* cellSpriteRenderer_0 = nullptr;
+  engine::SpriteRenderer* cellSpriteRenderer_1 = nullptr;
+  engine::SpriteRenderer* specialCellSpriteRenderer_0 = nullptr;
+  engine::SpriteRenderer* specialCellSpriteRenderer_1 = nullptr;
+  engine::SpriteRenderer* counterSprite = nullptr;
+  engine::Node* blackHole = nullptr;
+  engine::Node* outLine = nullptr;
+  engine::Node* cellSpriteRendererTransform = nullptr;
+  engine::Node* expandObject = nullptr;
+  BoardEffect* currentEffect = nullptr;
+  engine::Color scoreTextBaseColor{1.6f, 1.6f, 1.6f, 1};
+  engine::CircleCollider* cellCollider = nullptr;
+
+  // Links to the managers, set by the assembly or found by FindReference.
+  LevelHost* gameManager = nullptr;
+  PoolManager* poolManager = nullptr;
+  ResourceManager* resourceManager = nullptr;
+  CellManager* cellManager = nullptr;
+  CellMaker* cellMaker = nullptr;
+  AudioManager* audioManager = nullptr;
+  ShooterLink* bubbleShooter = nullptr;
+
+  /// Builds a cell's node content: the picture slots under cellSpriteRendererTransform and a
+  /// circle collider of radius 0.5 tagged "Cell", empty (layer "CellOff").
+  static CellControl& Create(engine::Node& node);
+
+  /// Fills missing manager links from the scene and sets cellLayer from "CellOn"/"CellOff".
+  void FindReference();
+  /// Links the six neighbours by the honeycomb rule; lastLine is the pool's last row.
+  void AroundCellSet(const std::vector<CellControl*>& pool, int lastLine);
+  /// Pictures and collision layer follow the state; clears secondBubblePop and selected.
+  void CellSet();
+  /// Occupied and of a kind that carries colour (normal or duet).
+  bool IsColored() const;
+  /// Reads a level cell code ("O-1-13x"); false (nothing changed) for a malformed code.
+  bool SetFromCode(std::string_view code);
+
+  // --- arrival and matching ---
+  /// The shot settles here.
+  void BubblePlace();
+  /// First, glue-aware stage of the match search; starts the second stage or ends the turn.
+  void GlueColorPop();
+  /// Second stage: pops a group of three or more, else ends the turn.
+  void ColorPop();
+  /// Restarts the step lists and flags with this cell alone in step 0.
+  void AddColorPopListStart();
+  /// Lets this cell's neighbours join step num.
+  void AddColorPopList(int num);
+  /// Neighbour i joins step num if its kind and colour allow.
+  void AddPopList(int i, int num);
+  /// Pops this bubble: scores, peels or empties it. Nothing for an empty cell.
+  void Pop();
+  /// Effect, floating score text and score for one pop; upScore 0 shows the effect only.
+  void PopScoreUp(int upScore, engine::Color color);
+  /// An item shot landed here: 0 bomb, 1 rainbow, 2 lightning, others only their sound.
+  void SpecialBubblePop(int num);
+  /// Rainbow preview: outlines every cell the rainbow would pop from here.
+  void RainbowPopOutLineCheck();
+  /// Special effect variant index at this cell, tinted with its colour when changeColor.
+  void PlayEffectBS3(int index, bool changeColor);
+  /// Bounces the pictures along dir (5 frames out, 5 back).
+  void Bounce(engine::Vec2 dir);
+  /// Bounces every neighbour away from this cell.
+  void AroundBounce();
+
+  // --- connectivity and falling ---
+  /// Flood fill of `connected` from this cell over occupied cells.
+  void ConnectedCheck();
+  /// Flood fill of `cloudConnected` from this cell over occupied cells.
+  void CloudConnectedCheck();
+  /// An occupied cloud without any occupied neighbour drops.
+  void CloudAloneCheck();
+  /// The bubble falls: a falling bubble takes its place, the cell empties. Nothing if empty.
+  void Drop();
+
+  /// One hit on the masked cell from this cell. Here: a hit outside laser form uses up this
+  /// cell's bubble (pop effect, no points, the cell empties). Hook: the obstacle rules add the
+  /// mask's own count, picture, points, effect and sound.
+  void UpdateMaskState(CellControl& masked, bool isLaser);
+  /// Hook for the obstacle rules: peels the top layer of a chain, chain lock, web, ice or
+  /// stacked kind and returns true when the bubble stays; false (nothing peeled) until then.
+  bool PeelLayer();
+  /// Hook for the obstacle rules: the lightning bubble's blast centred here, before it pops
+  /// like a plain bubble.
+  void LightningBubbleExplode();
+
+  /// The shot's trigger touched this cell: catch it when this is the target and empty.
+  void OnTriggerEnter(engine::Collider& self, engine::Collider& other) override;
+
+ private:
+  /// Runs the search from step 0 as it stands; returns the summed size of all steps.
+  int RunSearch(bool glueCheck);
+  /// The rainbow's start: every occupied neighbour of any colour joins step 0.
+  int RainbowSearch();
+  /// Catches cells for a bomb (circle) or lightning (box) into popCellControl.
+  void CatchArea(bool circle, engine::Vec2 size);
+  /// Pops what CatchArea caught.
+  void PopCaught();
+  /// Curtain, morph and the bombs: scored once before the common ending; the bombs and the UFO
+  /// enter their list for the turn.
+  void PopSpecialOnce(int points);
+  /// The colour this cell passes on in the search.
+  int PassedColor() const { return secondBubblePop ? colorNumber[1] : colorNumber[0]; }
+  /// Tint of the colour number, white for none.
+  engine::Color Tint(int color) const;
+  void SetLayer(bool occupied);
+  engine::Routine BounceRoutine(engine::Vec2 dir);
+
+  engine::RoutineHandle bounce_;
+};
+
+}  // namespace game

@@ -1,0 +1,450 @@
+#include "board/CellManager.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "board/BoardEffects.h"
+#include "board/CellControl.h"
+#include "board/CellMaker.h"
+#include "board/DropBubbleControl.h"
+#include "board/LevelHost.h"
+#include "board/PoolManager.h"
+#include "board/ResourceManager.h"
+#include "board/ShooterLink.h"
+#include "common/AudioManager.h"
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kSettleDistance = 0.2165f;  // a quarter of a row pitch
+constexpr const char* kTotalDropKey = "TOTAL_DROP";
+
+template <class T>
+void FindMissing(engine::Scene& scene, T*& link) {
+  if (!link) link = scene.FindObjectOfType<T>(true);
+}
+
+// The highest threshold reached, as firstNumber + its index; 0 when none is.
+template <size_t N>
+int HighestReached(int value, const int (&thresholds)[N], int firstNumber) {
+  int reached = 0;
+  for (size_t i = 0; i < N; ++i)
+    if (value >= thresholds[i]) reached = firstNumber + static_cast<int>(i);
+  return reached;
+}
+
+bool Contains(const std::vector<int>& list, int value) {
+  for (int v : list)
+    if (v == value) return true;
+  return false;
+}
+
+void AddOnce(std::vector<int>& list, int value) {
+  if (value != -1 && !Contains(list, value)) list.push_back(value);
+}
+
+}  // namespace
+
+void CellManager::Awake() {
+  Initialize();
+}
+
+void CellManager::FindReference() {
+  engine::Scene& s = scene();
+  FindMissing(s, gameManager);
+  FindMissing(s, poolManager);
+  FindMissing(s, resourceManager);
+  FindMissing(s, cellMaker);
+  FindMissing(s, audioManager);
+  FindMissing(s, bubbleShooter);
+}
+
+void CellManager::Initialize() {
+  colorPopDelay.resize(delayComboCount);
+  for (int s = 0; s < delayComboCount; ++s)
+    colorPopDelay[s] = (1 - static_cast<float>(s) / 256.f) * startDelay;
+}
+
+// --- pools ---
+
+engine::Node& CellManager::AddPooled(engine::Node* parent, const TemplatePool& entry, int index,
+                                     std::string_view name) {
+  engine::Node& holder = parent ? *parent : node();
+  engine::Node& copy = holder.AddChild(std::string(name) + "_" + std::to_string(index));
+  entry.templateBuild(copy);
+  copy.SetActive(false);
+  return copy;
+}
+
+void CellManager::CreateBubbleTemplates() {
+  FindReference();
+  PoolManager& pools = *poolManager;
+  for (engine::Node* n : pooledNodes_) n->Destroy();
+  pooledNodes_.clear();
+  pools.bubbleRigidbodyPool.clear();
+  pools.dropBubblePool.clear();
+  pools.collectBubblePool.clear();
+  pools.collectBubbleControlPool.clear();
+  pools.plusScorePool.clear();
+  pools.plusScoreTextPool.clear();
+  pools.bubblePopEffectPool.clear();
+  for (auto* list : {&pools.bubblePopEffectParticle_0, &pools.bubblePopEffectParticle_1,
+                     &pools.bubblePopEffectParticle_2, &pools.bubblePopEffectParticle_3})
+    list->clear();
+  pools.BS3_popEffectPool.clear();
+  pools.BS3_expandEffectPool.clear();
+  pools.rainboPopEffectPool.clear();
+
+  static constexpr const char* kNames[kTemplateCount] = {
+      "BubbleRigidbody", "DropBubble",    "CollectBubble",    "PlusScore",
+      "BubblePopEffect", "BS3_PopEffect", "BS3_ExpandEffect", "RainbowPopEffect"};
+  for (int e = 0; e < kTemplateCount; ++e) {
+    const TemplatePool& entry = templateList[e];
+    if (!entry.templateBuild) continue;
+    engine::Node* parent = e <= kCollectBubble ? bubbleContainer : effectContainer;
+    for (int i = 0; i < entry.Count; ++i) {
+      engine::Node& copy = AddPooled(parent, entry, i, kNames[e]);
+      pooledNodes_.push_back(&copy);
+      File(static_cast<TemplateEntry>(e), copy);
+    }
+  }
+  pools.colorPopCellPool.assign(PoolManager::kColorPopSteps, {});
+}
+
+void CellManager::File(TemplateEntry entry, engine::Node& copy) {
+  PoolManager& pools = *poolManager;
+  switch (entry) {
+    case kBubbleRigidbody:
+      pools.bubbleRigidbodyPool.push_back(&copy);
+      break;
+    case kDropBubble:
+      if (auto* drop = copy.GetComponent<DropBubbleControl>()) {
+        drop->gameManager = gameManager;
+        drop->poolManager = poolManager;
+        drop->resourceManager = resourceManager;
+        drop->cellManager = this;
+        drop->audioManager = audioManager;
+        drop->bubbleShooter = bubbleShooter;
+        pools.dropBubblePool.push_back(drop);
+      }
+      break;
+    case kCollectBubble:
+      if (auto* collect = copy.GetComponent<CollectBubbleControl>()) {
+        collect->gameManager = gameManager;
+        collect->resourceManager = resourceManager;
+        collect->bubbleShooter = bubbleShooter;
+        collect->bubbleCollecterTransfrom = bubbleCollecter;
+        pools.collectBubblePool.push_back(&copy);
+        pools.collectBubbleControlPool.push_back(collect);
+      }
+      break;
+    case kPlusScore:
+      if (auto* text = copy.GetComponent<PlusScoreText>()) {
+        pools.plusScorePool.push_back(&copy);
+        pools.plusScoreTextPool.push_back(text);
+      }
+      break;
+    case kBubblePopEffect:
+      if (auto* effect = copy.GetComponent<BoardEffect>()) {
+        pools.bubblePopEffectPool.push_back(effect);
+        pools.bubblePopEffectParticle_0.push_back(effect->particles[0]);
+        pools.bubblePopEffectParticle_1.push_back(effect->particles[1]);
+        pools.bubblePopEffectParticle_2.push_back(effect->particles[2]);
+        pools.bubblePopEffectParticle_3.push_back(effect->particles[3]);
+      }
+      break;
+    case kBS3PopEffect:
+    case kBS3ExpandEffect:
+    case kRainbowPopEffect:
+      if (auto* effect = copy.GetComponent<BoardEffect>()) {
+        auto& pool = entry == kBS3PopEffect      ? pools.BS3_popEffectPool
+                     : entry == kBS3ExpandEffect ? pools.BS3_expandEffectPool
+                                                 : pools.rainboPopEffectPool;
+        pool.push_back(effect);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CellManager::UseDefaultTemplates() {
+  auto effect = [](engine::Node& n) { BoardEffect::Create(n); };
+  templateList[kDropBubble] = {[](engine::Node& n) { DropBubbleControl::Create(n); }, 150};
+  templateList[kCollectBubble] = {[](engine::Node& n) { CollectBubbleControl::Create(n); }, 150};
+  templateList[kPlusScore] = {[](engine::Node& n) { PlusScoreText::Create(n); }, 100};
+  templateList[kBubblePopEffect] = {effect, 60};
+  templateList[kBS3PopEffect] = {effect, 30};
+  templateList[kBS3ExpandEffect] = {effect, 20};
+  templateList[kRainbowPopEffect] = {effect, 30};
+}
+
+// --- level load ---
+
+void CellManager::LevelSetCells(const std::vector<std::string>& cellData, int gridSizeX) {
+  FindReference();
+  PoolManager& pools = *poolManager;
+  pools.ClearKindLists();
+  usedSpecialNum_0.clear();
+  usedSpecialNum_1.clear();
+  bottomSquareIndex = 12 * gridSizeX - 12;
+  if (cellMaker)
+    for (size_t r = 0; r < cellMaker->roofColliders.size(); ++r)
+      cellMaker->roofColliders[r]->node().SetActive(static_cast<int>(r) <= gridSizeX);
+
+  const int w = CellControl::kPoolWidth;
+  for (CellControl* cell : pools.cellControlPool) {
+    const int i = cell->cellNumber, r = i / w, c = i % w;
+    const size_t k = static_cast<size_t>(r) * gridSizeX + c;
+    bool on = true;
+    if (c >= gridSizeX) {
+      cell->BubbleOn = false;
+      on = false;
+    } else if (k >= cellData.size()) {
+      cell->BubbleOn = false;
+    } else if (!cell->SetFromCode(cellData[k])) {
+      engine::log::Error(
+          "[CellManager.LevelSetCells] cell code {0} \"{1}\" is not a cell code; "
+          "the cell stays empty",
+          k, cellData[k]);
+      cell->BubbleOn = false;
+    } else {
+      pools.AddToKindList(*cell);
+      AddOnce(usedSpecialNum_0, cell->specialBubbleNumber[0]);
+      const int k1 = cell->specialBubbleNumber[1];
+      AddOnce(usedSpecialNum_1, kind1::IsCounter(k1) ? kind1::kCounterFirst : k1);
+    }
+    cell->CellSet();
+    cell->node().SetActive(on);
+  }
+}
+
+// --- popping ---
+
+void CellManager::ColorPop() {
+  ieColorPopRoutine = StartCoroutine(ColorPopRoutine(), "ColorPopRoutine");
+}
+
+void CellManager::StopColorPop() {
+  StopCoroutine(ieColorPopRoutine);
+}
+
+engine::Routine CellManager::ColorPopRoutine() {
+  const double start = engine().GetTime().GameTime();
+  co_await engine::WaitSeconds{colorPopDelay[0]};
+  auto& steps = poolManager->colorPopCellPool;
+  for (int s = 0; s < PoolManager::kColorPopSteps; ++s) {
+    if (steps[s].empty()) continue;
+    ++oneTimePopCount;
+    gameManager->VibrationLight();
+    StepSound(steps[s]);
+    for (CellControl* cell : steps[s]) cell->Pop();
+    if (oneTimePopCount < delayComboCount)
+      co_await engine::WaitSeconds{colorPopDelay[oneTimePopCount]};
+    else
+      co_await engine::NextFrame{};
+  }
+  if (gameManager->showLog)
+    engine::log::Info("[CellManager.ColorPopRoutine] Pop Time : {0:0.00} s",
+                      engine().GetTime().GameTime() - start);
+  gameManager->NextTurn(false);
+}
+
+void CellManager::StepSound(const std::vector<CellControl*>& step) {
+  for (CellControl* cell : step) {
+    const int k1 = cell->specialBubbleNumber[1];
+    if (k1 == kind1::kNone) continue;
+    if (k1 == kind1::kIce) return audioManager->IceSoundPlay();
+    if (kind1::IsChainSound(k1)) return audioManager->ChainSoundPlay();
+    break;
+  }
+  audioManager->PopSoundPlay();
+}
+
+void CellManager::ShowPlusScore(engine::Vec2 worldPosition, int points, engine::Color color) {
+  if (auto* text = PoolManager::FirstFree(poolManager->plusScoreTextPool))
+    text->Show(worldPosition, points, color);
+}
+
+void CellManager::PlayEffect(std::vector<BoardEffect*>& pool, engine::Vec2 worldPosition,
+                             float scale, engine::Color tint, int variant) {
+  if (auto* effect = PoolManager::FirstFree(pool)) {
+    effect->variant = variant;
+    effect->Play(worldPosition, scale, tint);
+  }
+}
+
+// --- colours on screen ---
+
+void CellManager::MatchAbleCheck() {
+  std::vector<int>& colors = bubbleShooter->bubbleOnColorNumberPool;
+  colors.clear();
+  const auto& pool = poolManager->cellControlPool;
+  const int last = std::min(bottomCellIndex, static_cast<int>(pool.size()) - 1);
+  for (int i = std::max(topCellIndex, 0); i <= last; ++i) {
+    const CellControl& cell = *pool[i];
+    if (!cell.BubbleOn) continue;
+    const int k0 = cell.specialBubbleNumber[0];
+    if (k0 != kind0::kNormal && k0 != kind0::kDuet) continue;
+    if (cell.specialBubbleNumber[1] != kind1::kMask) AddOnce(colors, cell.colorNumber[0]);
+    AddOnce(colors, cell.colorNumber[1]);
+  }
+  bubbleShooter->ColorSet();
+}
+
+// --- connectivity ---
+
+void CellManager::UnconnectedCellCheck() {
+  LevelHost& host = *gameManager;
+  const auto& pool = poolManager->cellControlPool;
+  host.dropCount = 0;
+  for (CellControl* cell : pool) cell->connected = cell->cloudConnected = false;
+  const int top = std::min(host.gridSizeX, static_cast<int>(pool.size()));
+  for (int i = 0; i < top; ++i)
+    if (pool[i]->BubbleOn && !pool[i]->connected) pool[i]->ConnectedCheck();
+  for (CellControl* cloud : poolManager->cloudCellControlPool)
+    if (cloud->BubbleOn && cloud->specialBubbleNumber[0] == kind0::kCloud)
+      cloud->CloudConnectedCheck();
+  for (CellControl* cell : pool)
+    if (cell->BubbleOn && !cell->connected && !cell->cloudConnected) cell->Drop();
+
+  if (host.dropCount > 0) {
+    engine::PrefsStore& prefs = engine().Prefs();
+    const int total = prefs.GetInt(kTotalDropKey, 0) + host.dropCount;
+    prefs.SetInt(kTotalDropKey, total);
+    ReportAchievement(DropAchievement(host.dropCount));
+    ReportAchievement(TotalDropAchievement(total));
+    ++comboDrop;
+    ReportAchievement(ComboDropAchievement(comboDrop));
+  } else {
+    comboDrop = 0;
+  }
+  host.dropCount = 0;
+}
+
+int CellManager::DropAchievement(int dropCount) {
+  static constexpr int kThresholds[] = {5, 10, 20, 30};
+  return HighestReached(dropCount, kThresholds, 32);
+}
+
+int CellManager::TotalDropAchievement(int totalDrop) {
+  static constexpr int kThresholds[] = {100,   500,    1000,   5000,   10000,
+                                        50000, 100000, 500000, 1000000};
+  return HighestReached(totalDrop, kThresholds, 36);
+}
+
+int CellManager::ComboDropAchievement(int comboDrops) {
+  static constexpr int kThresholds[] = {5, 10, 20, 30};
+  return HighestReached(comboDrops, kThresholds, 62);
+}
+
+void CellManager::ReportAchievement(int number) {
+  if (number > 0 && reportAchievement) reportAchievement(number);
+}
+
+// --- scrolling and the visible range ---
+
+int CellManager::Get_Last_Bubble() const {
+  int count = 0;
+  for (const CellControl* cell : poolManager->cellControlPool) count += cell->IsColored();
+  return count;
+}
+
+bool CellManager::AnimatorIsPlaying() const {
+  return bubbleShooter && bubbleShooter->changeAnimatorTime < 1;
+}
+
+void CellManager::CellBoxPositionSet(bool gameStart) {
+  StopCoroutine(ieCellBoxMoveRoutine);
+  engine().GameRandom().InitState(static_cast<uint32_t>(engine().Clock().NowUtcMicros()));
+  LevelHost& host = *gameManager;
+  const auto& pool = poolManager->cellControlPool;
+  const int size = static_cast<int>(pool.size());
+  for (int i = size - 1; i >= 0; --i) {
+    if (!pool[i]->BubbleOn) continue;
+    bottomCellIndex = (i / CellControl::kPoolWidth) * CellControl::kPoolWidth + host.gridSizeX - 1;
+    if (host.isPixelLevel && !isLandscapePreview && bottomCellIndex < bottomSquareIndex)
+      bottomCellIndex = bottomSquareIndex;
+    bottomCellIndex = std::clamp(bottomCellIndex, 0, size - 1);
+    bottomCell = pool[bottomCellIndex];
+    bottomBubbleTransform = pool[i];
+    break;
+  }
+  topCellIndex = 0;
+  topCell = size > 0 ? pool[0] : nullptr;
+  if (topCell && bottomCell)
+    host.totalLines = static_cast<int>(std::nearbyint(
+        (topCell->node().WorldPosition().y - bottomCell->node().WorldPosition().y) / 0.866f + 1));
+
+  const int left = Get_Last_Bubble();
+  host.SetMissionLabel(left);
+  if (left == 0) {
+    for (int i = size - 1; i >= 0; --i) pool[i]->Drop();
+    bottomBubbleTransform = topCell;
+    host.LevelClear();
+  }
+  if (bubbleShooter->leftBubbleCount == 10 && !host.clear) host.ShowMove10();
+  ieCellBoxMoveRoutine = StartCoroutine(cellBoxMoveRoutine(gameStart), "cellBoxMoveRoutine");
+}
+
+engine::Routine CellManager::cellBoxMoveRoutine(bool gameStart) {
+  LevelHost& host = *gameManager;
+  ShooterLink& shooter = *bubbleShooter;
+  if (gameStart) startCameraPosition = {};
+  cellSpeedMultifier = gameStart && host.isPixelLevel ? 2.f : 1.f;
+  const bool capAtStart = host.isPixelLevel && !isLandscapePreview;
+  while (bottomBubbleTransform && cameraTransform) {
+    const engine::Vec2 camera = cameraTransform->WorldPosition();
+    const float d = bottomBubbleTransform->node().WorldPosition().y - (camera.y + bottomCellheight);
+    if (std::abs(d) <= kSettleDistance) break;
+    shooter.ShootAbleFalse();
+    shooter.ShootingTrue();
+    cellMove = true;
+    if (d <= 0) {
+      cameraTransform->SetWorldPosition(camera - cellBoxMoveValue * cellSpeedMultifier);
+    } else if (camera.y < cameraMaxPosition && (!capAtStart || camera.y < startCameraPosition.y)) {
+      cameraTransform->SetWorldPosition(camera + cellBoxMoveValue);
+    } else {
+      break;
+    }
+    co_await engine::NextFrame{};
+  }
+
+  if (gameStart && cameraTransform) startCameraPosition = cameraTransform->WorldPosition();
+  borderTopCell = borderPointDown ? borderPointDown->WorldPosition().y : 0;
+  const auto& pool = poolManager->cellControlPool;
+  for (int i = std::min(bottomCellIndex, static_cast<int>(pool.size()) - 1); i >= 0; --i) {
+    if (pool[i]->node().WorldPosition().y < borderTopCell) continue;
+    if (i + 1 < static_cast<int>(pool.size())) {
+      topCellIndex = i + 1;
+      topCell = pool[i + 1];
+    }
+    break;
+  }
+  if (host.showLog)
+    engine::log::Info("topCell : {0} / bottomCell : {1}", topCellIndex, bottomCellIndex);
+  cellMove = false;
+  MatchAbleCheck();
+  if (bubbleShooterTransform && cameraTransform)
+    bubbleShooterTransform->SetParent(*cameraTransform, true);
+
+  while (AnimatorIsPlaying()) co_await engine::NextFrame{};
+
+  shooter.ShootAbleTrue();
+  shooter.ShootingFalse();
+  if (host.isGameStarting) {
+    shooter.specialBubbleNumber = item::kNone;
+    shooter.ShootReady();
+    host.isGameStarting = false;
+    engine::log::Info("===== GAME START : {0} =====", host.level);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,172 @@
+#pragma once
+// The board's checks: the pools of pooled objects, the popping of a match group step by step,
+// the colours on screen, the connectivity check that drops loose bubbles, and the camera glide
+// that follows the lowest bubble and fixes the visible range.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class Node;
+}
+
+namespace game {
+
+class LevelHost;
+class PoolManager;
+class ResourceManager;
+class CellMaker;
+class CellControl;
+class AudioManager;
+class ShooterLink;
+class BoardEffect;
+
+/// One entry of the template list: builds a copy into a fresh node, Count copies in all.
+/// (`template` is the scene's name for the builder; a C++ keyword, hence `templateBuild`.)
+struct TemplatePool {
+  std::function<void(engine::Node&)> templateBuild;
+  int Count = 0;
+};
+
+class CellManager : public engine::Component {
+ public:
+  enum TemplateEntry {
+    kBubbleRigidbody = 0,
+    kDropBubble,
+    kCollectBubble,
+    kPlusScore,
+    kBubblePopEffect,
+    kBS3PopEffect,
+    kBS3ExpandEffect,
+    kRainbowPopEffect,
+    kTemplateCount
+  };
+
+  // --- pools and popping ---
+  std::array<TemplatePool, kTemplateCount> templateList;
+  /// The shooter's bubble container (shot bodies, falling and collect bubbles).
+  engine::Node* bubbleContainer = nullptr;
+  /// The effect container (score texts and effects).
+  engine::Node* effectContainer = nullptr;
+  /// Where collect bubbles fly.
+  engine::Node* bubbleCollecter = nullptr;
+  int delayComboCount = 256;
+  float startDelay = 0.04f;
+  /// Delay after pop step s: (1 - s / 256) x startDelay.
+  std::vector<float> colorPopDelay;
+  int cellPopCount = 0;
+  bool glueColorPopCheck = false;
+  CellControl* lastLandCellControl = nullptr;
+  /// Popped steps of the current landing; indexes colorPopDelay.
+  int oneTimePopCount = 0;
+  engine::RoutineHandle ieColorPopRoutine;
+  /// Consecutive connectivity checks that dropped something.
+  int comboDrop = 0;
+  /// The black hole that swallowed the last shot.
+  engine::Node* blackHoleTransform = nullptr;
+
+  // --- scrolling and the visible range ---
+  engine::Node* cameraTransform = nullptr;
+  engine::Node* bubbleShooterTransform = nullptr;
+  /// The lowest bubble rests at camera height + this.
+  float bottomCellheight = -3.5f;
+  float cameraMaxPosition = 0;
+  engine::Node* borderPointDown = nullptr;
+  engine::Vec2 cellBoxMoveValue{0, 0.433f};
+  float cellSpeedMultifier = 1;
+  engine::Vec2 startCameraPosition{};
+  float borderTopCell = 0;
+  int topCellIndex = 0;
+  CellControl* topCell = nullptr;
+  int bottomCellIndex = 0;
+  CellControl* bottomCell = nullptr;
+  CellControl* bottomBubbleTransform = nullptr;
+  int bottomSquareIndex = 12 * 11 - 12;
+  bool cellMove = false;
+  engine::RoutineHandle ieCellBoxMoveRoutine;
+  /// The level editor's landscape preview (no floor on the visible range, no climb limit).
+  bool isLandscapePreview = false;
+
+  // --- level load ---
+  /// Layer-0 and layer-1 kinds used by the level (counters as 5), each once (tutorials).
+  std::vector<int> usedSpecialNum_0;
+  std::vector<int> usedSpecialNum_1;
+
+  LevelHost* gameManager = nullptr;
+  PoolManager* poolManager = nullptr;
+  ResourceManager* resourceManager = nullptr;
+  CellMaker* cellMaker = nullptr;
+  AudioManager* audioManager = nullptr;
+  ShooterLink* bubbleShooter = nullptr;
+  /// Hook for the achievements service: called with each achievement number reached.
+  std::function<void(int)> reportAchievement;
+
+  /// Fills missing manager links from the scene.
+  void FindReference();
+  /// Builds colorPopDelay (game start).
+  void Initialize();
+  /// Makes Count switched-off copies of every template entry and files them in the pools;
+  /// creates the 1000 step lists of the match search.
+  void CreateBubbleTemplates();
+  /// Fills the entries 1 to 7 with the board's own builders and pool sizes (entry 0, the
+  /// shot bodies, is the shooter's).
+  void UseDefaultTemplates();
+  /// Fills the cells from a level's codes in rows of gridSizeX, the per-kind lists, the kinds
+  /// used, and switches the roof colliders up to the level width (the cell part of LevelSet).
+  void LevelSetCells(const std::vector<std::string>& cellData, int gridSizeX);
+
+  /// Starts popping the collected group.
+  void ColorPop();
+  /// Stops a popping routine that runs (level reset).
+  void StopColorPop();
+  /// Rebuilds the shooter's colour list from the visible range and has it recheck its colours.
+  void MatchAbleCheck();
+  /// The connectivity check: drops every bubble linked neither to the top row nor to a cloud.
+  void UnconnectedCellCheck();
+  /// Finds the lowest bubble, counts what is left (clearing the level when no coloured bubble
+  /// is), and starts the glide.
+  void CellBoxPositionSet(bool gameStart);
+  /// Coloured bubbles (layer-0 normal or duet) on the whole board.
+  int Get_Last_Bubble() const;
+  /// The shooter's swap animation has not reached its end.
+  bool AnimatorIsPlaying() const;
+
+  /// The highest drop-count achievement reached by one check (32..35), or 0.
+  static int DropAchievement(int dropCount);
+  /// The highest total-drop achievement reached (36..44), or 0.
+  static int TotalDropAchievement(int totalDrop);
+  /// The highest consecutive-drop achievement reached (62..65), or 0.
+  static int ComboDropAchievement(int comboDrop);
+
+  // Shared by the cells.
+  /// The first free floating score text at the position showing points, or nothing.
+  void ShowPlusScore(engine::Vec2 worldPosition, int points, engine::Color color);
+  /// The first free effect of the pool at the position; null when none is free.
+  void PlayEffect(std::vector<BoardEffect*>& pool, engine::Vec2 worldPosition, float scale,
+                  engine::Color tint, int variant = 0);
+
+ protected:
+  void Awake() override;
+
+ private:
+  engine::Routine ColorPopRoutine();
+  engine::Routine cellBoxMoveRoutine(bool gameStart);
+  engine::Node& AddPooled(engine::Node* parent, const TemplatePool& entry, int index,
+                          std::string_view name);
+  void ReportAchievement(int number);
+  /// Files one pooled copy of a template entry into its pool.
+  void File(TemplateEntry entry, engine::Node& copy);
+  /// The sound of one pop step: ice or chain by its first special cell, else the pop sound.
+  void StepSound(const std::vector<CellControl*>& step);
+
+  std::vector<engine::Node*> pooledNodes_;
+};
+
+}  // namespace game

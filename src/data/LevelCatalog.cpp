@@ -1,0 +1,110 @@
+#include "data/LevelCatalog.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "common/CsvDialect.h"
+#include "common/LogPrefix.h"
+#include "data/RecordFields.h"
+#include "engine/Log.h"
+
+namespace game {
+namespace {
+
+// Level files of the editor's folder, by the pattern "LevelData_*.csv".
+int CountLevelFiles(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec);
+  if (ec) {
+    engine::log::Error("{}{}: cannot be listed ({})", LogPrefix(), folder.generic_string(),
+                       ec.message());
+    return 0;
+  }
+  return static_cast<int>(std::count_if(begin(it), end(it), [](const auto& entry) {
+    const std::string name = entry.path().filename().string();
+    return entry.is_regular_file() && name.starts_with("LevelData_") && name.ends_with(".csv");
+  }));
+}
+
+}  // namespace
+
+int LevelCatalog::ReadLevelCount(const CSVReader& reader) {
+  if (reader.isLevelEditor) return CountLevelFiles(reader.editorDataDir / "LevelData");
+  const std::filesystem::path path = reader.dataDir / "LevelCount.txt";
+  const std::optional<std::string> text = CSVReader::ReadText(path);
+  if (!text) {
+    engine::log::Error("{}{}: file is missing", LogPrefix(), reader.Shown(path));
+    return 0;
+  }
+  const std::optional<int> count = csv::ParseInt(*text);
+  if (!count || *count < 0) {
+    engine::log::Error("{}{}: '{}' is not a level count", LogPrefix(), reader.Shown(path), *text);
+    return 0;
+  }
+  return *count;
+}
+
+std::string LevelCatalog::SummaryName(const CSVReader& reader, int levelCount) {
+  return reader.isLevelEditor ? "LevelSummary_Editor" : fmt::format("LevelSummary_{}", levelCount);
+}
+
+std::optional<std::vector<LevelSummary>> LevelCatalog::ReadLevelSummaries(CSVReader& reader,
+                                                                          int levelCount) {
+  const std::string name = SummaryName(reader, levelCount);
+  const std::string file = reader.Shown(reader.PathOf(name));
+  if (!std::filesystem::is_regular_file(reader.PathOf(name))) {
+    const auto level =
+        reader.isLevelEditor ? engine::log::Level::Warning : engine::log::Level::Error;
+    engine::log::Write(level, fmt::format("{}{}: file is missing; the summary is kept as it was",
+                                          LogPrefix(), file));
+    return std::nullopt;
+  }
+  std::vector<LevelSummary> summaries;
+  for (const Record& record : reader.Read(name)) {
+    RecordFields fields(record, file);
+    LevelSummary row{fields.Int("LEVEL"), fields.Int("LEVEL_DIFFICULTY"), fields.Int("REWARD_COIN"),
+                     fields.Text("REWARD_ITEM"), fields.Bool("IS_LARGE_LEVEL")};
+    if (fields.Failed()) {
+      engine::log::Error("{}{}; the row is left out", LogPrefix(), fields.Error());
+      continue;
+    }
+    summaries.push_back(std::move(row));
+  }
+  return summaries;
+}
+
+LevelSummary LevelCatalog::SummaryOf(const std::vector<LevelSummary>& summaries, int level) {
+  const auto it = std::ranges::find(summaries, level, &LevelSummary::level);
+  if (it != summaries.end()) return *it;
+  LevelSummary plain;
+  plain.level = level;
+  return plain;
+}
+
+std::vector<int> LevelCatalog::ClearRewardLevels(int levelCount) {
+  std::vector<int> levels;
+  for (int level = 1; level <= levelCount; ++level) {
+    const bool listed = std::ranges::find(kClearRewardTable, level) != std::end(kClearRewardTable);
+    if (level <= 40 ? listed : level % 20 == 0) levels.push_back(level);
+  }
+  return levels;
+}
+
+LevelLoad LevelCatalog::LoadLevel(CSVReader& reader, int level, bool dailyMission) {
+  const std::string name = fmt::format("LevelData_{}", level);
+  const std::filesystem::path path =
+      dailyMission ? reader.DailyMissionPathOf(name) : reader.PathOf(name);
+  const std::string file = reader.Shown(path);
+  LevelLoad load;
+  if (!std::filesystem::is_regular_file(path)) {
+    load.error = fmt::format("{}: file is missing", file);
+  } else {
+    load = ParseLevel(dailyMission ? reader.ReadDailyMission(name) : reader.Read(name), file);
+  }
+  if (!load) engine::log::Error("{}{}", LogPrefix(), load.error);
+  return load;
+}
+
+}  // namespace game

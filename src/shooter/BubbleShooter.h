@@ -1,0 +1,250 @@
+#pragma once
+// The shooter below the board: aiming with the bouncing guide line and the target cell, the
+// shot, and the two-bubble queue with its colour draw and swap. The flying bubble itself is
+// BubbleControl; the cell that catches it is the board's CellControl.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Physics.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class Node;
+class SpriteRenderer;
+class Text;
+class WorldPointerTarget;
+struct WorldPointerEvent;
+}  // namespace engine
+
+namespace game {
+
+class AudioManager;
+class CellControl;
+class CellManager;
+class LevelHost;
+class PoolManager;
+class ResourceManager;
+
+/// Guide segments the shooter is built with: the shallowest valid aim from the screen's edge
+/// climbs about 2.3 units per bounce, so five segments reach the lowest row from the shooter.
+constexpr int kGuideSegmentCount = 5;
+
+class BubbleShooter : public engine::Component {
+ public:
+  // --- references, set when the scene is assembled (FindReference fills the missing ones) ---
+  LevelHost* gameManager = nullptr;
+  CellManager* cellManager = nullptr;
+  PoolManager* poolManager = nullptr;
+  ResourceManager* resourceManager = nullptr;
+  AudioManager* audioManager = nullptr;
+
+  // --- aiming ---
+  float pointerAngleMin = 0.1f;
+  /// x and y of the last pointer direction, a unit vector in 3D (see DrawGuideLine).
+  engine::Vec2 pointerAngle;
+  /// Unit 2D direction of the next shot.
+  engine::Vec2 shootAngle{0, 1};
+  bool pointerDown = false;
+  /// Where the finger is, in world units (the touch area's last event).
+  engine::Vec2 pointerPosition;
+  bool shootAble = false;
+  bool isShooting = false;
+  bool bubbleColorChanging = false;
+  /// One anchor per guide segment (position, and direction along its up axis); 0 at the shooter.
+  std::vector<engine::Node*> guideLineTransform;
+  /// Per segment, the container of its dots (the anchor's first child).
+  std::vector<engine::Node*> guideLinebox;
+  std::vector<std::vector<engine::Node*>> circleDot;
+  std::vector<std::vector<engine::SpriteRenderer*>> circleDotSpriteRenderer;
+  int guideDotLength = 50;
+  float dotDistance = 0.6f;
+  float magnitudeAdjust = 1;
+  bool guideLineOn = true;
+  std::array<engine::Node*, 2> guideLineOnOffButton{};
+  engine::Node* guideLineEnableBox = nullptr;
+  engine::Node* targetOutline = nullptr;
+  std::vector<engine::SpriteRenderer*> outlineSpriteRenderer;
+  std::array<engine::Node*, 4> itemGuideRenderer{};
+  CellControl* targetCellControl = nullptr;
+  int lastGuideLineIndex = 0;
+  int lastGuideDotIndex = 0;
+  engine::Vec2 lastGuideVector;
+  bool shootTargetSet = false;
+  engine::LayerMask lineReflectWallLayer = 0;
+  engine::LayerMask cellOnLayer = 0;
+  engine::LayerMask cellOffLayer = 0;
+  engine::LayerMask cellLayer = 0;
+
+  // --- screen values of the screen adaptation ---
+  /// Screen height / width.
+  float currentRatio = 1.7778f;
+  /// The board camera's half-height in world units.
+  float defaultCameraSize = 10.4f;
+
+  // --- the shot ---
+  float shootSpeed = 30;
+  float shootAccel = 0.05f;
+  float shootAccelMax = 2;
+  engine::Vec2 sizeDelta{0.3f, 0.3f};
+  int shootCount = 0;
+  int shootBubbleColor = -1;
+  int specialBubbleNumber = -1;
+  bool specialBubbleShooted = false;
+  bool IsRainbowEffect = false;
+  float fireBallDisableDelay = 0.5f;
+  bool showLog = false;
+  engine::Vec2 shotBubbleScale{1, 1};
+  /// The shooter's rotating base, hidden while an item is readied.
+  engine::Node* shooterRotater = nullptr;
+
+  // --- item state the shot touches (the booster items fill its rules) ---
+  std::array<float, 2> itemGaugeValue{};
+  float previousBoomGauge = 0;
+
+  // --- the queue ---
+  std::array<int, 2> bubbleColorNum{0, 0};
+  std::array<engine::SpriteRenderer*, 2> bubbleSprite{};
+  std::array<engine::Node*, 2> bubbleSpriteTransform{};
+  /// The objects that play the appear animation (grow from nothing) of current and next.
+  std::array<engine::Node*, 2> bubbleSpriteAnimator{};
+  std::vector<int> levelBubbleColorNum;
+  std::vector<int> bubbleOnColorNumberPool;
+  int leftBubbleCount = 0;
+  engine::Text* leftBubbleCountLabel = nullptr;
+  /// The shot counter's low-count warning ("Is5Move"); the HUD reads it.
+  bool is5Move = false;
+  bool colorDoesNotMatch = false;
+  /// Local rest places of the current and next pictures (the swap animation moves between them).
+  std::array<engine::Vec2, 2> bubbleSlotPosition{};
+  /// Seconds the swap animation takes; ChangeFinish runs once at its end.
+  float swapDuration = 0.25f;
+
+  // --- aiming ---
+  /// Bound to the press of the board's touch area.
+  void PointerDown();
+  /// Bound to the release; shoots when the aim has a target cell.
+  void PointerUp();
+  /// Routes the touch area's events: down and up to the handlers, every event's position to
+  /// pointerPosition.
+  void BindTouchArea(engine::WorldPointerTarget& area);
+  /// Draws the guide line once (level start).
+  void Initialize();
+  /// Direction, segments, dots and item markers, then the target cell and the item preview.
+  /// While a turn is resolved it only hides the guide line.
+  void DrawGuideLine();
+  /// Recomputes targetCellControl from the segments; keeps the old target when none is found.
+  void TargetCellControlSet();
+  /// Clears the target; logs when showLogLocal and showLog are both set.
+  void SetTargetCellNull(bool showLogLocal);
+  /// Builds the dot lists from the containers' children, creating missing dots.
+  void CreateGuideLineDot();
+  /// Dot spacing for currentRatio and defaultCameraSize; places every dot again.
+  void RefreshDotDistance();
+  /// The guide toggle button: long guide on or off (not saved).
+  void GuideLineOnOff();
+  /// The aim limit and guide scale for a screen of ratio height / width and the board kind
+  /// (isPixelLevel: a large board, guide at half scale).
+  void AimLimitSet(float ratio, bool isPixelLevel);
+
+  // --- the shot ---
+  /// Fires the current bubble (or readied item); does nothing unless every shooting condition
+  /// holds, paused game included.
+  void ShootBubble();
+  /// Allows shooting unless the board scrolls or it is already allowed; clears IsRainbowEffect.
+  void ShootAbleTrue();
+  void ShootAbleFalse();
+  void ShootingTrue();
+  void ShootingFalse();
+  /// The game time scale is exactly 1 and every other condition of a shot holds.
+  bool CanShoot() const;
+
+  // --- the queue ---
+  /// Loads the next shot after a turn: swap, new next colour, pictures.
+  void ShootReady();
+  /// Re-checks both colours against the pool, refreshes pictures and guide tint.
+  void ColorSet();
+  /// A colour of the pool, never exceptColor when it is 0 or more; 0 for an empty pool.
+  int GetRandomBubbleColor(int exceptColor = -1);
+  /// Adds a visible occupied cell's colours to bubbleOnColorNumberPool by the colour-pool rule
+  /// (the board's matchability check calls it for each such cell, then ColorSet).
+  void AddBubbleOnColor(const std::array<int, 2>& colorNumber,
+                        const std::array<int, 2>& specialBubbleNumber);
+  /// The swap button: swaps when no swap runs and shooting is allowed.
+  void BubbleChangeStart();
+  /// Starts a swap: exchanges colours and picture objects, then animates them.
+  void BubbleChange();
+  /// End of the swap animation: ColorSet, ShootAbleTrue, swap over.
+  void ChangeFinish();
+  /// Puts the swap animation to rest; a swap still running ends at once (ChangeFinish runs).
+  void SetIdle();
+  /// The swap animation is short of its end (the board waits for it).
+  bool SwapAnimationPlaying() const;
+  /// The low-count warning: on below 6 shots left.
+  void Check_LeftBubble();
+  /// "{current} - {next}" with colour names, for logs.
+  std::string GetShotBubbleColors() const;
+  /// Logs the level's opening colour sequence ("Random" when there is none).
+  void PrintStartColor() const;
+  /// The colour's log name ("<color=#EC1515>Red</color>" …); another number as its digits.
+  static std::string ConvertColorNumToName(int color);
+  /// Shows leftBubbleCount on its label.
+  void ShowLeftBubbleCount();
+
+  // --- hooks the booster items fill ---
+  /// Hides the six readied item looks and the cancel button (booster items).
+  void SpecialOff();
+  /// Outlines the cells the readied item would reach (booster items).
+  void SpecialBubblePopPreview();
+  /// Raises gauge num by value (booster items; the session's gauge routine).
+  void ItemGaugeUp(int num, float value);
+  /// Drains the laser gauge (booster items).
+  void ItemGaugeZero();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void FindReference();
+  void BuildMasks();
+  bool BoardScrolling() const;
+  bool InGame() const;
+  bool NextTurning() const;
+  bool LevelCleared() const;
+  bool AimValid() const { return pointerAngle.y > pointerAngleMin; }
+  bool GuardBlocksPointer() const;
+  void HideGuide();
+  engine::Vec2 ShooterPosition() const;
+  engine::Vec2 SegmentPosition(int i) const;
+  engine::Vec2 SegmentDirection(int i) const;
+  void SetSegmentDirection(int i, engine::Vec2 direction);
+  std::optional<engine::RaycastHit> SegmentRay(int i, engine::LayerMask mask) const;
+  void PlaceSegments();
+  void ShowDots();
+  void ShowItemMarkers();
+  CellControl* FindTargetNear(engine::Vec2 probe) const;
+  void ShowPictures();
+  void SetPicture(int slot, int color);
+  void TintGuide(int color);
+  void PlayAppear(int slot);
+  void LaunchBubble();
+  void NextColorSet();
+  bool InPool(int color) const;
+  // Hooks of the booster items inside the shot.
+  void ItemShotLooksOff();
+  void LaserShoot();
+  void ItemShotBookkeeping();
+  void HideCellPreviewOutlines();
+  engine::Routine Co_LaserEnd();
+  engine::Routine Co_Swap();
+
+  engine::RoutineHandle swapRoutine_;
+};
+
+}  // namespace game
