@@ -197,9 +197,10 @@ struct SampleScreen {
                              : code == 'b' ? "blue"
                                            : "pink";
         Sprite(std::string("Bubble_Default_") + colour, at);
-        if (column == 10 && row < 6) Sprite(std::string("Bubble_Symbol_") + colour, at);
       }
     }
+    // The colour-blind symbols over one bubble of each colour in row 1 ("rryyggssbbp").
+    for (int k = 0; k < 6; ++k) Sprite(std::string("Bubble_Symbol_") + kColours[k], Cell(2 * k, 1));
     // Duets, overlays and counters on top of some of the plain bubbles.
     Sprite("Bubble_Duet_sky", Cell(3, 1));
     Sprite("Bubble_Duet_red", Cell(0, 3));
