@@ -67,6 +67,8 @@ nlohmann::ordered_json SimJson(const SimReport& report);
 
 struct SimOptions {
   std::string levelFile;
+  /// The game data folder (the level count and summary the scene start reads).
+  std::string dataDir;
   uint32_t seed = 0;
   std::string shots;
 };

@@ -9,6 +9,7 @@
 // black fade is an instant step.
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -111,6 +112,9 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   std::optional<std::filesystem::path> levelFile;
   /// Starts `level` as soon as the scene stands (there is no lobby to start it yet).
   bool playOnStart = false;
+  /// Mixed into every seed taken from the clock: runs on the same clock differ by it and stay
+  /// repeatable (the sim's --seed).
+  uint32_t randomSeedSalt = 0;
   /// Called when a level cannot be used; the default logs it and ends the level.
   std::function<void(const std::string& error)> onLevelRefused;
 
@@ -133,6 +137,9 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// Bubbles on the board when the running turn began (after its pops): the pop and drop
   /// counts of a turn are measured against it.
   int bubblesAtTurnStart = 0;
+  /// "Level N" on the top bar and on the start popup.
+  engine::Text* levelLabel = nullptr;
+  engine::Text* startPopupLabel = nullptr;
   engine::Text* scoreLabel = nullptr;
   CSlider* scoreGauge = nullptr;
   std::array<CSlider*, 3> starSlider{};
@@ -174,6 +181,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void VibrationSuccess() override;
 
   // --- the level's life ---
+  /// Occupied cells of the board.
+  int BubblesOnBoard() const;
   void Initialize();
   /// Frees what the last level left and seeds the game random generator from the clock.
   void LevelInitialize();
@@ -207,9 +216,6 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// The steps by which a score gain is shown, one per frame: thousands while more than 1000
   /// remain, then hundreds, tens and ones (2345: 1000, 1000, 100 x3, 10 x4, 1 x5).
   static std::vector<int> ScoreUpSteps(int points);
-
-  /// Occupied cells of the board.
-  int BubblesOnBoard() const;
 
  protected:
   void Awake() override;

@@ -147,7 +147,7 @@ void GameManager::LevelInitialize() {
 void GameManager::SeedFromClock() {
   // Ticks of 100 ns, as the store keeps moments; the virtual clock makes this repeatable.
   int64_t ticks = engine().Clock().NowUtcMicros() * 10;
-  engine().GameRandom().InitState(static_cast<uint32_t>(ticks));
+  engine().GameRandom().InitState(static_cast<uint32_t>(ticks) ^ randomSeedSalt);
 }
 
 void GameManager::SetLevelCount() {
@@ -436,6 +436,9 @@ void GameManager::ApplyLevel(const LevelFile& file) {
   rewardCoin = file.rewardCoin;
   rewardItem = file.rewardItem;
   SetLevelTheme(levelDifficulty);
+  std::string title = "Level " + std::to_string(level);
+  if (levelLabel) levelLabel->SetText(title);
+  if (startPopupLabel) startPopupLabel->SetText(title);
 }
 
 void GameManager::RefuseLevel(const std::string& error) {
