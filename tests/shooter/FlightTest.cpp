@@ -1,0 +1,107 @@
+// The flying bubble: speed-up per row, the bounce, the guards that end a shot that never lands,
+// and the catch by the target cell only.
+
+#include <algorithm>
+#include <cmath>
+
+#include "ShooterScene.h"
+#include "engine/Log.h"
+#include "engine/Rigidbody.h"
+
+using shooter_test::ShooterScene;
+
+class FlightTest : public ShooterScene {
+ protected:
+  void SetUp() override {
+    BuildBoard(2);
+    host->roof->SetWorldPosition({0, 1000});
+  }
+  game::BubbleControl& Launch(engine::Vec2 from, engine::Vec2 angle) {
+    engine::Node& body = *pool->bubbleRigidbodyPool[0];
+    auto& bubble = *body.GetComponent<game::BubbleControl>();
+    bubble.bubbleShooter = shooter;
+    body.SetWorldPosition(from);
+    body.SetActive(true);
+    bubble.Initialize(angle, 30, 0.05f, 2);
+    return bubble;
+  }
+  static float Expected(int rows) { return 30 * std::min(2.f, 1 + 0.05f * rows); }
+};
+
+TEST_F(FlightTest, SpeedRisesPerRowClimbedUpToTheCap) {
+  cells->topCell = nullptr;  // no top-cell guard on this long climb
+  game::BubbleControl& bubble = Launch({-0.25f, -40}, {0, 1});
+  float startY = -40;
+  bool sawFirstRow = false, sawCap = false;
+  for (int f = 0; f < 60 && bubble.node().ActiveSelf(); ++f) {
+    engine.Step();
+    int rows = int((bubble.node().WorldPosition().y - startY) * 1.1547344f);
+    ASSERT_FLOAT_EQ(bubble.currentSpeed, Expected(rows)) << "rows " << rows;
+    ASSERT_NEAR(bubble.myRigidbody2D->Velocity().Length(), Expected(rows), 1e-3f);
+    sawFirstRow |= rows == 1 && std::abs(bubble.currentSpeed - 31.5f) < 1e-4f;
+    sawCap |= rows >= 20;
+  }
+  EXPECT_TRUE(sawFirstRow);
+  EXPECT_TRUE(sawCap);
+  EXPECT_FLOAT_EQ(bubble.currentSpeed, 60);
+}
+
+TEST_F(FlightTest, BounceKeepsTheSpeedFactorAlongTheMirroredDirection) {
+  cells->topCell = nullptr;
+  engine::Vec2 angle{0.6f, 0.8f};
+  game::BubbleControl& bubble = Launch({0, -40}, angle);
+  int framesAfterBounce = 0;
+  for (int f = 0; f < 120 && framesAfterBounce < 10; ++f) {
+    engine.Step();
+    if (bubble.myRigidbody2D->Velocity().x < 0) ++framesAfterBounce;
+  }
+  ASSERT_EQ(framesAfterBounce, 10);
+  EXPECT_GT(bubble.currentAccel, 1.05f);
+  engine::Vec2 v = bubble.myRigidbody2D->Velocity();
+  EXPECT_NEAR(v.x, -angle.x * 30 * bubble.currentAccel, 1e-3f);
+  EXPECT_NEAR(v.y, angle.y * 30 * bubble.currentAccel, 1e-3f);
+}
+
+TEST_F(FlightTest, GuardsEndAShotThatCannotLand) {
+  struct Case {
+    const char* name;
+    bool withTarget;
+    float roofY;
+    const char* warning;
+  } cases[] = {
+      {"no target", false, 1000, "Unexpected : targetCellControl : null"},
+      {"above the roof", true, 1.732f, "Unexpected : Bubble.y ("},
+  };
+  for (const Case& c : cases) {
+    engine::log::Capture log;
+    host->nextTurns = 0;
+    host->roof->SetWorldPosition({0, c.roofY});
+    cells->topCell = &Cell(0);
+    // A target the flight never passes: the far corner of the bottom row.
+    shooter->targetCellControl = c.withTarget ? &Cell(11) : nullptr;
+    game::BubbleControl& bubble = Launch({3, -10}, {0, 1});
+    ASSERT_TRUE(RunFlight()) << c.name;
+    EXPECT_EQ(host->nextTurns, 1) << c.name;
+    EXPECT_TRUE(log.Contains(engine::log::Level::Warning, c.warning)) << c.name;
+    EXPECT_FALSE(bubble.node().ActiveSelf());
+  }
+}
+
+TEST_F(FlightTest, OnlyTheTargetCellCatchesTheShot) {
+  // Aim straight up a column of empty cells at a target behind two other empty cells.
+  Fill(5, 0);  // row 0 column 5 holds a bubble; row 1 under it is empty
+  PlaceShooter({-0.25f, -12});
+  shooter->bubbleColorNum = {3, 3};
+  Aim(shooter->node().WorldPosition() + engine::Vec2{0, 5});
+  game::CellControl* target = shooter->targetCellControl;
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->gridY, 1);
+  Release();
+  ASSERT_NE(Flying(), nullptr);
+  ASSERT_TRUE(RunFlight());
+  EXPECT_TRUE(target->BubbleOn);
+  int filled = 0;
+  for (game::CellControl* cell : pool->cellControlPool) filled += cell->BubbleOn;
+  EXPECT_EQ(filled, 2);
+  EXPECT_EQ(shooter->leftBubbleCount, 29);
+}
