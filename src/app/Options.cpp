@@ -83,6 +83,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
       ->required()
       ->check(CLI::ExistingFile);
   script->add_flag("--window", options.window, "Run in the real window on the real clock");
+  app.add_option("--level", options.level, "Play this level at once")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber);
+  CLI::App* sim =
+      app.add_subcommand("sim", "Play a level file headless and print each shot as JSON");
+  sim->add_option("--level", options.simLevelFile, "The level file (a level CSV)")
+      ->type_name("PATH")
+      ->required();
+  sim->add_option("--seed", options.simSeed, "Seed of the game random generator")->type_name("N");
+  sim->add_option("--shots", options.simShots,
+                  "Shots separated by ';': an angle in degrees from straight up, cell:N, swap")
+      ->type_name("LIST")
+      ->required();
 
   try {
     app.parse(argc, argv);
@@ -95,6 +108,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     return parsed;
   }
   if (script->parsed()) options.command = Options::Command::Script;
+  if (sim->parsed()) options.command = Options::Command::Sim;
   if (!now.empty()) options.nowUtcMicros = ParseLocalDateTime(now);
   if (!size.empty()) options.size = ParseScreenSize(size);
   return parsed;

@@ -16,8 +16,14 @@ struct ScreenSize {
 };
 
 struct Options {
-  enum class Command { Game, Script };
+  enum class Command { Game, Script, Sim };
   Command command = Command::Game;
+  /// The game starts this level at once (there is no lobby yet); none: the title.
+  std::optional<int> level;
+  /// Sim: the level file to play, the game random seed and the shot list.
+  std::string simLevelFile;
+  uint32_t simSeed = 0;
+  std::string simShots;
   /// The script to run (Command::Script).
   std::string scriptFile;
   /// Script in the real window on the real clock instead of headless on the virtual clock.

@@ -1,12 +1,15 @@
 #include "app/Program.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
 
+#include "app/GameScene.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
+#include "app/Sim.h"
 #include "app/TitleScene.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -26,6 +29,7 @@ namespace app {
 namespace {
 
 constexpr const char* kPrefsFile = "prefs.sqlite";
+constexpr int64_t kSimClockStartUtcMicros = 1'767'225'600'000'000;  // 2026-01-01T00:00:00Z
 
 engine::EngineConfig ConfigFor(const Options& options) {
   engine::EngineConfig config;
@@ -35,6 +39,9 @@ engine::EngineConfig ConfigFor(const Options& options) {
   config.screen.safeArea = {0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
   if (options.nowUtcMicros) {
     config.virtualClockStartUtcMicros = options.nowUtcMicros;
+  } else if (options.command == Options::Command::Sim) {
+    // A sim without --now starts at a fixed moment, so its output never depends on the day.
+    config.virtualClockStartUtcMicros = kSimClockStartUtcMicros;
   } else if (options.Headless()) {
     // Headless runs keep the virtual clock; without --now it starts at the real moment.
     config.virtualClockStartUtcMicros = engine::WallClock{}.NowUtcMicros();
@@ -100,6 +107,26 @@ class PacedWindow : public engine::Renderer {
   Uint64 next_;
 };
 
+// "press X Y" and "release X Y": a finger held on the screen at a canvas point, as aiming does.
+void AddPointerCommands(ScriptRunner& runner, engine::Engine& engine) {
+  for (auto [name, phase] : {std::pair{"press", engine::PointerPhase::Down},
+                             std::pair{"release", engine::PointerPhase::Up}}) {
+    std::string usage = std::string(name) + " X Y";
+    runner.Add(name,
+               {2, false, usage,
+                [&engine, name, phase](const ScriptRunner::Args& a) -> std::optional<std::string> {
+                  float x = 0, y = 0;
+                  if (std::sscanf((a[0] + " " + a[1]).c_str(), "%f %f", &x, &y) != 2)
+                    return std::string(name) + ": '" + a[0] + " " + a[1] + "' is not a point";
+                  auto screen = CanvasToScreen(engine, {x, y});
+                  if (!screen) return std::string(name) + ": no canvas";
+                  engine.GetInput().Push(engine::PointerEvent{phase, 0, *screen});
+                  engine.RunFrames(1);
+                  return std::nullopt;
+                }});
+  }
+}
+
 int RunScript(const Options& options, engine::Engine& engine, engine::SdlRenderer& renderer) {
   std::ifstream file(options.scriptFile);
   if (!file) {
@@ -111,6 +138,7 @@ int RunScript(const Options& options, engine::Engine& engine, engine::SdlRendere
   if (!options.Headless()) engine.SetRenderer(&window.emplace(engine, renderer));
   ScriptRunner runner;
   AddStandardCommands(runner, engine, &renderer);
+  AddPointerCommands(runner, engine);
   int status =
       runner.Run(file, options.scriptFile, std::cerr, [&engine] { return engine.QuitRequested(); });
   engine.SetRenderer(nullptr);
@@ -153,16 +181,35 @@ int RunProgram(int argc, const char* const* argv) {
               << " (see the log)\n";
     return 1;
   }
-  RegisterTitleScene(engine.Scenes());
-  engine.Scenes().LoadScene(kTitleSceneName);
-
-  switch (options.command) {
-    case Options::Command::Script:
-      return RunScript(options, engine, renderer);
-    case Options::Command::Game:
-      return RunGame(engine, renderer);
+  if (options.command == Options::Command::Sim) {
+    SimOptions sim{options.simLevelFile, dataDir.string(), options.simSeed, options.simShots};
+    return RunSim(sim, engine, std::cout, std::cerr);
   }
-  return 0;
+  RegisterTitleScene(engine.Scenes());
+  std::optional<std::string> refused;
+  if (options.level) {
+    // No lobby yet: the level starts in the game scene at once. A level that cannot be
+    // used ends the program with its error.
+    GameSceneSettings game;
+    game.dataDir = dataDir;
+    game.level = *options.level;
+    game.onLevelRefused = [&engine, &refused](const std::string& why) {
+      refused = why;
+      engine.RequestQuit();
+    };
+    RegisterGameScene(engine.Scenes(), std::move(game));
+    engine.Scenes().LoadScene(kGameSceneName);
+  } else {
+    engine.Scenes().LoadScene(kTitleSceneName);
+  }
+
+  int status = options.command == Options::Command::Script ? RunScript(options, engine, renderer)
+                                                           : RunGame(engine, renderer);
+  if (refused) {
+    std::cerr << "plinkwhirl: " << *refused << '\n';
+    return 2;
+  }
+  return status;
 }
 
 }  // namespace app

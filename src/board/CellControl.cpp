@@ -10,7 +10,6 @@
 #include "board/LevelHost.h"
 #include "board/PoolManager.h"
 #include "board/ResourceManager.h"
-#include "board/ShooterLink.h"
 #include "common/AudioManager.h"
 #include "common/GlobalDefine.h"
 #include "engine/Engine.h"
@@ -20,6 +19,7 @@
 #include "engine/Rigidbody.h"
 #include "engine/Scene.h"
 #include "engine/render/SpriteRenderer.h"
+#include "shooter/BubbleShooter.h"
 
 namespace game {
 
@@ -170,7 +170,7 @@ bool CellControl::SetFromCode(std::string_view code) {
 // --- arrival ---
 
 void CellControl::BubblePlace() {
-  ShooterLink& shooter = *bubbleShooter;
+  BubbleShooter& shooter = *bubbleShooter;
   const int item = shooter.specialBubbleNumber;
   if (item == item::kNone) BubbleOn = true;
   Bounce(shooter.lastGuideVector);
@@ -360,9 +360,9 @@ void CellControl::PopSpecialOnce(int points) {
 
 void CellControl::PopScoreUp(int upScore, engine::Color color) {
   const engine::Vec2 at = node().WorldPosition();
-  ShooterLink& shooter = *bubbleShooter;
+  BubbleShooter& shooter = *bubbleShooter;
   if (shooter.IsRainbowEffect)
-    cellManager->PlayEffect(poolManager->rainboPopEffectPool, at, shooter.shotBubbleScale,
+    cellManager->PlayEffect(poolManager->rainboPopEffectPool, at, shooter.shotBubbleScale.x,
                             engine::Color::White());
   else
     cellManager->PlayEffect(poolManager->bubblePopEffectPool, at, 1, color);
@@ -403,7 +403,7 @@ void CellControl::SpecialBubblePop(int num) {
     case item::kLightning:
       gameManager->VibrationMedium();
       PlayEffectBS3(kLightningEffectVariant, false);
-      CatchArea(false, bubbleShooter->electricBoxSize);
+      CatchArea(false, ElectricBoxSize());
       break;
     default:
       audioManager->SpecialBubbleSoundPlay(num);
@@ -451,6 +451,11 @@ void CellControl::RainbowPopOutLineCheck() {
 }
 
 // --- effects ---
+
+engine::Vec2 CellControl::ElectricBoxSize() const {
+  // The screen adaptation's lightning area: the level's whole row, half a cell high.
+  return {3.f * static_cast<float>(gameManager->gridSizeX), 0.5f};
+}
 
 engine::Color CellControl::Tint(int color) const {
   return resourceManager->ColorOf(color);

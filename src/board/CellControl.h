@@ -25,7 +25,7 @@ class ResourceManager;
 class CellManager;
 class CellMaker;
 class AudioManager;
-class ShooterLink;
+class BubbleShooter;
 class BoardEffect;
 
 // Layer-0 kinds (what the bubble is).
@@ -110,7 +110,7 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   CellManager* cellManager = nullptr;
   CellMaker* cellMaker = nullptr;
   AudioManager* audioManager = nullptr;
-  ShooterLink* bubbleShooter = nullptr;
+  BubbleShooter* bubbleShooter = nullptr;
 
   /// Builds a cell's node content: the picture slots under cellSpriteRendererTransform and a
   /// circle collider of radius 0.5 tagged "Cell", empty (layer "CellOff").
@@ -193,6 +193,8 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   void PopSpecialOnce(int points);
   /// The colour this cell passes on in the search.
   int PassedColor() const { return secondBubblePop ? colorNumber[1] : colorNumber[0]; }
+  /// The lightning item's and lightning bubble's area, centred on the cell.
+  engine::Vec2 ElectricBoxSize() const;
   /// Tint of the colour number, white for none.
   engine::Color Tint(int color) const;
   void SetLayer(bool occupied);

@@ -7,13 +7,13 @@
 #include "board/CellManager.h"
 #include "board/LevelHost.h"
 #include "board/PoolManager.h"
-#include "board/ShooterLink.h"
 #include "common/CSlider.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "shooter/BubbleShooter.h"
 
 namespace game {
 

@@ -21,7 +21,7 @@ class LevelHost;
 class PoolManager;
 class CellManager;
 class CellControl;
-class ShooterLink;
+class BubbleShooter;
 class CSlider;
 
 class CellMaker : public engine::Component {
@@ -85,7 +85,7 @@ class CellMaker : public engine::Component {
   LevelHost* gameManager = nullptr;
   PoolManager* poolManager = nullptr;
   CellManager* cellManager = nullptr;
-  ShooterLink* bubbleShooter = nullptr;
+  BubbleShooter* bubbleShooter = nullptr;
 
   /// Fills missing manager links and builds the containers, walls and floor when missing.
   void FindReference();

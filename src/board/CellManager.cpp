@@ -10,7 +10,6 @@
 #include "board/LevelHost.h"
 #include "board/PoolManager.h"
 #include "board/ResourceManager.h"
-#include "board/ShooterLink.h"
 #include "common/AudioManager.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
@@ -18,6 +17,7 @@
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "shooter/BubbleShooter.h"
 
 namespace game {
 
@@ -284,17 +284,12 @@ void CellManager::PlayEffect(std::vector<BoardEffect*>& pool, engine::Vec2 world
 // --- colours on screen ---
 
 void CellManager::MatchAbleCheck() {
-  std::vector<int>& colors = bubbleShooter->bubbleOnColorNumberPool;
-  colors.clear();
+  bubbleShooter->bubbleOnColorNumberPool.clear();
   const auto& pool = poolManager->cellControlPool;
   const int last = std::min(bottomCellIndex, static_cast<int>(pool.size()) - 1);
   for (int i = std::max(topCellIndex, 0); i <= last; ++i) {
     const CellControl& cell = *pool[i];
-    if (!cell.BubbleOn) continue;
-    const int k0 = cell.specialBubbleNumber[0];
-    if (k0 != kind0::kNormal && k0 != kind0::kDuet) continue;
-    if (cell.specialBubbleNumber[1] != kind1::kMask) AddOnce(colors, cell.colorNumber[0]);
-    AddOnce(colors, cell.colorNumber[1]);
+    if (cell.BubbleOn) bubbleShooter->AddBubbleOnColor(cell.colorNumber, cell.specialBubbleNumber);
   }
   bubbleShooter->ColorSet();
 }
@@ -358,7 +353,7 @@ int CellManager::Get_Last_Bubble() const {
 }
 
 bool CellManager::AnimatorIsPlaying() const {
-  return bubbleShooter && bubbleShooter->changeAnimatorTime < 1;
+  return bubbleShooter && bubbleShooter->SwapAnimationPlaying();
 }
 
 void CellManager::CellBoxPositionSet(bool gameStart) {
@@ -396,7 +391,7 @@ void CellManager::CellBoxPositionSet(bool gameStart) {
 
 engine::Routine CellManager::cellBoxMoveRoutine(bool gameStart) {
   LevelHost& host = *gameManager;
-  ShooterLink& shooter = *bubbleShooter;
+  BubbleShooter& shooter = *bubbleShooter;
   if (gameStart) startCameraPosition = {};
   cellSpeedMultifier = gameStart && host.isPixelLevel ? 2.f : 1.f;
   const bool capAtStart = host.isPixelLevel && !isLandscapePreview;

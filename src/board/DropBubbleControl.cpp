@@ -6,7 +6,6 @@
 #include "board/LevelHost.h"
 #include "board/PoolManager.h"
 #include "board/ResourceManager.h"
-#include "board/ShooterLink.h"
 #include "common/AudioManager.h"
 #include "common/GlobalDefine.h"
 #include "engine/Collider.h"
@@ -14,6 +13,7 @@
 #include "engine/Node.h"
 #include "engine/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
+#include "shooter/BubbleShooter.h"
 
 namespace game {
 
@@ -124,7 +124,8 @@ void DropBubbleControl::OnEnable() {
   node().SetLocalScale(1);
   pictures.Show(Look(), *resourceManager);
   engine::Random& random = engine().GameRandom();
-  const float scale = bubbleShooter->shooterScale;
+  // The screen adaptation's shooter scale: 1 on every portrait screen.
+  constexpr float scale = 1;
   switch (dropType) {
     case kDropped: {
       gameManager->ScoreUp(GlobalDefine::GetScore_Drop(gameManager->dropCount));
@@ -209,7 +210,7 @@ void DropBubbleControl::EndRemoveRoutine() {
   const engine::Color tint = resourceManager->ColorOf(colorNum_0);
   cellManager->ShowPlusScore(at, points, tint);
   gameManager->DisplayScoreUp(points);
-  cellManager->PlayEffect(poolManager->bubblePopEffectPool, at, bubbleShooter->shotBubbleScale,
+  cellManager->PlayEffect(poolManager->bubblePopEffectPool, at, bubbleShooter->shotBubbleScale.x,
                           tint);
   Finish();
 }
@@ -266,7 +267,7 @@ void CollectBubbleControl::Update() {
     return;
   }
   if (gameManager->clear)
-    bubbleShooter->ResetBombGauge();
+    bubbleShooter->itemGaugeValue[0] = 0;  // the booster items empty its picture
   else
     bubbleShooter->ItemGaugeUp(0, GlobalDefine::IncreaseGage_Bomb());
   node().SetActive(false);

@@ -22,7 +22,7 @@ class PoolManager;
 class ResourceManager;
 class CellManager;
 class AudioManager;
-class ShooterLink;
+class BubbleShooter;
 
 /// The pictures of a bubble off the board, shown as a cell shows them except that a counter
 /// shows one less, a curtain its state picture and a mask its hit picture.
@@ -73,7 +73,7 @@ class DropBubbleControl : public engine::Component {
   ResourceManager* resourceManager = nullptr;
   CellManager* cellManager = nullptr;
   AudioManager* audioManager = nullptr;
-  ShooterLink* bubbleShooter = nullptr;
+  BubbleShooter* bubbleShooter = nullptr;
 
   /// Builds the node content: pictures, a dynamic body on layer "DropBubble" and its circle.
   static DropBubbleControl& Create(engine::Node& node);
@@ -113,7 +113,7 @@ class CollectBubbleControl : public engine::Component {
 
   LevelHost* gameManager = nullptr;
   ResourceManager* resourceManager = nullptr;
-  ShooterLink* bubbleShooter = nullptr;
+  BubbleShooter* bubbleShooter = nullptr;
 
   static CollectBubbleControl& Create(engine::Node& node);
   /// Sets the look and switches the bubble on at the world position.

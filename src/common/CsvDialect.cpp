@@ -39,8 +39,9 @@ std::optional<T> FromChars(std::string_view text, Format... format) {
 // None when what follows the sign cannot start a decimal number.
 std::optional<std::string_view> NumberBody(std::string_view text) {
   text = TrimBlanks(text);
-  if (text.starts_with('+')) text.remove_prefix(1);
-  const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+  const bool plus = text.starts_with('+');
+  if (plus) text.remove_prefix(1);
+  const std::string_view digits = !plus && text.starts_with('-') ? text.substr(1) : text;
   if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits[0])) || digits[0] == '.'))
     return std::nullopt;
   return text;

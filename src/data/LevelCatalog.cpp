@@ -28,6 +28,23 @@ int CountLevelFiles(const std::filesystem::path& folder) {
   }));
 }
 
+// The level of the file read by read(), or why it is refused, logged once after prefix.
+template <class ReadTable>
+LevelLoad Checked(const std::filesystem::path& path, const std::string& file,
+                  std::string_view prefix, Table* levelData, ReadTable read) {
+  LevelLoad load;
+  Table table;
+  if (!std::filesystem::is_regular_file(path)) {
+    load.error = fmt::format("{}: file is missing", file);
+  } else {
+    table = read();
+    load = ParseLevel(table, file);
+  }
+  if (levelData) *levelData = std::move(table);
+  if (!load) engine::log::Error("{}{}", prefix, load.error);
+  return load;
+}
+
 }  // namespace
 
 int LevelCatalog::ReadLevelCount(const CSVReader& reader) {
@@ -92,19 +109,21 @@ std::vector<int> LevelCatalog::ClearRewardLevels(int levelCount) {
   return levels;
 }
 
-LevelLoad LevelCatalog::LoadLevel(CSVReader& reader, int level, bool dailyMission) {
+LevelLoad LevelCatalog::LoadLevel(CSVReader& reader, int level, bool dailyMission,
+                                  Table* levelData) {
   const std::string name = fmt::format("LevelData_{}", level);
   const std::filesystem::path path =
       dailyMission ? reader.DailyMissionPathOf(name) : reader.PathOf(name);
-  const std::string file = reader.Shown(path);
-  LevelLoad load;
-  if (!std::filesystem::is_regular_file(path)) {
-    load.error = fmt::format("{}: file is missing", file);
-  } else {
-    load = ParseLevel(dailyMission ? reader.ReadDailyMission(name) : reader.Read(name), file);
-  }
-  if (!load) engine::log::Error("{}{}", LogPrefix(), load.error);
-  return load;
+  return Checked(path, reader.Shown(path), LogPrefix(), levelData,
+                 [&] { return dailyMission ? reader.ReadDailyMission(name) : reader.Read(name); });
+}
+
+LevelLoad LevelCatalog::LoadLevelFile(const std::filesystem::path& path, Table* levelData) {
+  const std::string prefix = LogPrefix();
+  return Checked(path, path.generic_string(), prefix, levelData, [&] {
+    engine::log::Info("{}{}", prefix, path.generic_string());
+    return CSVReader::Parse(CSVReader::ReadText(path).value_or(""));
+  });
 }
 
 }  // namespace game

@@ -55,7 +55,12 @@ class LevelCatalog {
 
   /// Level n read as "LevelData_<n>" (through ReadDailyMission in a daily mission) and
   /// checked. A refused level has its error logged once and returned; never half a level.
-  static LevelLoad LoadLevel(CSVReader& reader, int level, bool dailyMission = false);
+  /// levelData, when given, receives the table as read (empty when there was no file).
+  static LevelLoad LoadLevel(CSVReader& reader, int level, bool dailyMission = false,
+                             Table* levelData = nullptr);
+  /// A level file at any path (a level given on the command line), checked the same way;
+  /// messages name the path as given.
+  static LevelLoad LoadLevelFile(const std::filesystem::path& path, Table* levelData = nullptr);
 };
 
 }  // namespace game

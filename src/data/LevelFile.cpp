@@ -119,7 +119,11 @@ std::string CellCode::Encode() const {
 }
 
 LevelLoad ParseLevel(const Table& table, std::string_view file) {
-  if (table.empty()) return {std::nullopt, fmt::format("{}: no data line", file)};
+  LevelLoad load;
+  if (table.empty()) {
+    load.error = fmt::format("{}: no data line", file);
+    return load;
+  }
   RecordFields fields(table.front(), file);
   LevelFile level;
   level.level = fields.Int("LEVEL");
@@ -137,8 +141,12 @@ LevelLoad ParseLevel(const Table& table, std::string_view file) {
   level.itemUseAble = ItemFlags(fields);
   level.groupColor = fields.Int("GROUP_COLOR");
   level.matchRate = fields.Number("MATCH_RATE");
-  if (fields.Failed()) return {std::nullopt, fields.Error()};
-  return {std::move(level), {}};
+  if (fields.Failed()) {
+    load.error = fields.Error();
+  } else {
+    load.level = std::move(level);
+  }
+  return load;
 }
 
 }  // namespace game

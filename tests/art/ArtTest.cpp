@@ -54,7 +54,7 @@ std::vector<std::string> BoardSpriteNames() {
       "Bubble_Item_3_laser",
       "Game_Background",
       "Guide_Dot",
-      "Target_Ring",
+      "Guide_Ring",
       "Cell_Outline",
       "Particle_Pop",
       "Shooter_Base",
@@ -197,9 +197,10 @@ struct SampleScreen {
                              : code == 'b' ? "blue"
                                            : "pink";
         Sprite(std::string("Bubble_Default_") + colour, at);
-        if (column == 10 && row < 6) Sprite(std::string("Bubble_Symbol_") + colour, at);
       }
     }
+    // The colour-blind symbols over one bubble of each colour in row 1 ("rryyggssbbp").
+    for (int k = 0; k < 6; ++k) Sprite(std::string("Bubble_Symbol_") + kColours[k], Cell(2 * k, 1));
     // Duets, overlays and counters on top of some of the plain bubbles.
     Sprite("Bubble_Duet_sky", Cell(3, 1));
     Sprite("Bubble_Duet_red", Cell(0, 3));
@@ -221,7 +222,7 @@ struct SampleScreen {
     Sprite("Bubble_Special_counter_7", Cell(0, 6));
     Sprite("Bubble_Special_counter_0", Cell(4, 6));
     Sprite("Cell_Outline", Cell(8, 5));
-    Sprite("Particle_Pop", Cell(6, 5), 1, Color::FromBytes(255, 201, 20));
+    Sprite("Particle_Pop", Cell(5, 6), 1, Color::FromBytes(255, 201, 20));
   }
 
   void Shooter() {
@@ -237,7 +238,7 @@ struct SampleScreen {
     Vec2 target = Cell(6, 7);
     Vec2 step = (target - shooter) * (1.f / 22);
     for (int k = 2; k < 21; ++k) Sprite("Guide_Dot", shooter + step * float(k), 1, guide);
-    Sprite("Target_Ring", target, 1, guide);
+    Sprite("Guide_Ring", target, 1, guide);
     // The readied items beside the shooter.
     Sprite("Bubble_Item_0_bomb", {-4.6f, -9.0f}, 0.8f);
     Sprite("Bubble_Item_1_rainbow", {-3.5f, -9.0f}, 0.8f);
@@ -263,9 +264,9 @@ struct SampleScreen {
     Ui(canvas, "UI_Img_Star_bg", {0.5f, 1}, {-76, -28}, {44, 44});
     Ui(canvas, "UI_Img_Star_bg", {0.5f, 1}, {-30, -28}, {44, 44});
     engine::Node& notice =
-        Ui(canvas, "UI_Notice_Panel", {0.5f, 0.5f}, {0, -120}, {460, 120}, true).node();
+        Ui(canvas, "UI_Notice_Panel", {0.5f, 0.5f}, {0, -250}, {460, 120}, true).node();
     Label(notice, "10 moves left!", 44, Color::FromBytes(120, 50, 20));
-    engine::Node& clear = Ui(canvas, "UI_Clear_Banner", {0.5f, 0.5f}, {0, 120}, {620, 170}).node();
+    engine::Node& clear = Ui(canvas, "UI_Clear_Banner", {0.5f, 0.5f}, {0, -40}, {620, 170}).node();
     Label(clear, "Level clear!", 56, white, {0, 10});
     for (float x : {-300.f, 300.f}) {
       Ui(canvas, "UI_ItemButton", {0.5f, 0}, {x, 200}, {96, 96});
@@ -301,33 +302,27 @@ TEST(Art, TheSampleScreenShowsTheBubbles) {
   stbi_image_free(pixels);
 }
 
-// Mono 16-bit 44.1 kHz, 50 to 600 ms, peaks below -1 dBFS.
+// Every clip of the play screen is there; every clip is mono 16-bit 44.1 kHz, 50 to 600 ms,
+// and peaks below -1 dBFS.
 TEST(Art, TheSoundClipsAreThereShortAndClean) {
-  const char* clips[] = {"popSound",
-                         "bubbleSound",
-                         "shootSound",
-                         "bubbleRotateSound",
-                         "starSound0",
-                         "starSound1",
-                         "starSound2",
-                         "chainSound",
-                         "iceSound",
-                         "cloudSound",
-                         "glueSound",
-                         "scrollSound",
-                         "errorSound",
-                         "blackHoleSound",
-                         "specialBubbleSound0",
-                         "specialBubbleSound1",
-                         "specialBubbleSound2",
-                         "specialBubbleSound3"};
-  for (const char* clip : clips) {
-    std::string path = std::string(PLINKWHIRL_SOURCE_DATA_DIR) + "/sound/" + clip + ".wav";
+  const std::filesystem::path folder = std::filesystem::path(PLINKWHIRL_SOURCE_DATA_DIR) / "sound";
+  for (const char* clip :
+       {"popSound", "bubbleSound", "shootSound", "bubbleRotateSound", "starSound_0", "starSound_1",
+        "starSound_2", "chainSound", "iceSound", "cloudSound", "glueSound", "scrollSound",
+        "errorSound", "blackHoleSound", "specialBubbleSound_0", "specialBubbleSound_1",
+        "specialBubbleSound_2", "specialBubbleSound_3"})
+    EXPECT_TRUE(std::filesystem::exists(folder / (std::string(clip) + ".wav"))) << clip;
+
+  int clips = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".wav") continue;
+    ++clips;
+    std::string clip = entry.path().stem().string();
     SDL_AudioSpec spec;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &data, &bytes), nullptr)
-        << path << ": " << SDL_GetError();
+    ASSERT_NE(SDL_LoadWAV(entry.path().c_str(), &spec, &data, &bytes), nullptr)
+        << entry.path() << ": " << SDL_GetError();
     EXPECT_EQ(spec.freq, 44100) << clip;
     EXPECT_EQ(spec.channels, 1) << clip;
     EXPECT_EQ(spec.format, AUDIO_S16LSB) << clip;
@@ -342,6 +337,7 @@ TEST(Art, TheSoundClipsAreThereShortAndClean) {
     EXPECT_LT(20 * std::log10(peak / 32768.0), -1) << clip;
     EXPECT_GT(peak, 3000) << clip << " is nearly silent";
   }
+  EXPECT_GE(clips, 18);
 }
 
 }  // namespace

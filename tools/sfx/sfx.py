@@ -183,13 +183,63 @@ def laser_item():
     return mix((0, 1.0, beam), (0, 0.3, noise(0.4, 13, 6000, swell(0.01, 0.15), highpass=1500)))
 
 
+def curtain():
+    swish = noise(0.22, 14, glide(600, 2400, 0.15), swell(0.05, 0.05), highpass=300)
+    clack = tone(0.08, 520, decay=45, attack=0.001, partials=((1, 1.0), (2.4, 0.4)))
+    return mix((0, 0.8, swish), (0.16, 0.7, clack))
+
+
+def mask_hit():
+    crack = noise(0.06, 15, 5000, swell(0.001, 0.012), highpass=1200)
+    knock = tone(0.12, 880, decay=35, attack=0.001, partials=((1, 1.0), (2.7, 0.35)))
+    return mix((0, 0.8, crack), (0, 0.9, knock))
+
+
+def colour_change(up):
+    notes = (880.0, 1108.7, 1318.5) if up else (1318.5, 1108.7, 880.0)
+    return mix(*[(0.045 * j, 0.6, bell(0.22, f, decay=14)) for j, f in enumerate(notes)])
+
+
+def ufo():
+    return tone(0.45, lambda t: 900 + 260 * math.sin(2 * math.pi * 7 * t), decay=4, attack=0.02,
+                partials=((1, 1.0), (2, 0.2)))
+
+
+def clear_logo():
+    notes = (523.3, 659.3, 784.0, 1046.5)  # C major, rising to the octave
+    return mix(*[(0.07 * j, 0.6, bell(0.3 if j < 3 else 0.36, f, decay=7)) for j, f in enumerate(notes)])
+
+
+def clear_fire():
+    rise = noise(0.2, 16, glide(800, 4000, 0.2), swell(0.15, 0.03), highpass=500)
+    burst = noise(0.3, 17, glide(6000, 1500, 0.3), swell(0.002, 0.07), highpass=300)
+    return mix((0, 0.5, rise), (0.2, 1.0, burst))
+
+
+def out_of_shots():
+    return mix((0, 1.0, bell(0.25, 784.0, decay=10)), (0.15, 1.0, bell(0.3, 622.3, decay=9)))
+
+
+def fail():
+    notes = (392.0, 349.2, 311.1)  # sinking
+    return mix(*[(0.16 * j, 0.8, tone(0.2, f, decay=9, attack=0.01, partials=((1, 1.0), (2, 0.3))))
+                 for j, f in enumerate(notes)])
+
+
 CLIPS = {
     "popSound": pop, "bubbleSound": bubble, "shootSound": shoot, "bubbleRotateSound": rotate,
-    "starSound0": lambda: star(0), "starSound1": lambda: star(1), "starSound2": lambda: star(2),
+    "starSound_0": lambda: star(0), "starSound_1": lambda: star(1), "starSound_2": lambda: star(2),
     "chainSound": chain, "iceSound": ice, "cloudSound": cloud, "glueSound": glue,
     "scrollSound": scroll, "errorSound": error, "blackHoleSound": black_hole,
-    "specialBubbleSound0": bomb_item, "specialBubbleSound1": rainbow_item,
-    "specialBubbleSound2": lightning_item, "specialBubbleSound3": laser_item,
+    "specialBubbleSound_0": bomb_item, "specialBubbleSound_1": rainbow_item,
+    "specialBubbleSound_2": lightning_item, "specialBubbleSound_3": laser_item,
+    # Special-bubble changes: 0 curtain, 1 mask, 2 and 5 colour change, 4 turning to glue, 6 UFO.
+    "bubbleShooter3_SFX_0": curtain, "bubbleShooter3_SFX_1": mask_hit,
+    "bubbleShooter3_SFX_2": lambda: colour_change(True), "bubbleShooter3_SFX_3": lambda: bell(0.25, 1760.0, decay=12),
+    "bubbleShooter3_SFX_4": glue, "bubbleShooter3_SFX_5": lambda: colour_change(False),
+    "bubbleShooter3_SFX_6": ufo,
+    "cleerLogoSound": clear_logo, "cleerFireSound": clear_fire, "outshotSound": out_of_shots,
+    "failSound": fail,
 }
 
 

@@ -1,0 +1,309 @@
+#include "app/GameScene.h"
+
+#include <array>
+#include <string>
+
+#include "engine/Physics.h"  // before the board: its cells name layer masks
+
+#include "board/BoardLayers.h"
+#include "board/CellMaker.h"
+#include "board/CellManager.h"
+#include "board/PoolManager.h"
+#include "board/ResourceManager.h"
+#include "common/AudioManager.h"
+#include "common/CSlider.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Tween.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Ui.h"
+#include "session/GameManager.h"
+#include "shooter/BubbleControl.h"
+#include "shooter/BubbleShooter.h"
+#include "shooter/ShooterBuilder.h"
+
+namespace app {
+
+namespace {
+
+using engine::Vec2;
+
+constexpr Vec2 kMiddle{0.5f, 0.5f};
+constexpr const char* kSwapButtonName = "SwapButton";
+constexpr float kTopBarHeight = 150;   // reference pixels
+constexpr float kShooterHeight = 230;  // reference pixels above the bottom of the screen
+const engine::Color kInk = engine::Color::FromBytes(0x5a, 0x2d, 0x8c);
+const engine::Color kGold = engine::Color::FromBytes(0xff, 0xd8, 0x4a);
+
+// --- UI building ---
+
+engine::Node& Place(engine::Node& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
+  engine::Node& node = parent.AddChild(name);
+  node.AddComponent<engine::RectTransform>().Set(anchor, anchor, kMiddle, position, size);
+  return node;
+}
+
+engine::Node& Stretch(engine::Node& parent, const char* name) {
+  engine::Node& node = parent.AddChild(name);
+  node.AddComponent<engine::RectTransform>().Set({0, 0}, {1, 1}, kMiddle, {}, {});
+  return node;
+}
+
+engine::Image& Picture(engine::Node& node, const char* sprite, bool sliced = false) {
+  auto& image = node.AddComponent<engine::Image>();
+  image.SetSprite(sprite);
+  image.type = sliced ? engine::ImageType::Sliced : engine::ImageType::Simple;
+  image.raycastTarget = false;
+  return image;
+}
+
+engine::Text& Label(engine::Node& parent, const char* name, const std::string& text, float fontSize,
+                    engine::Color color) {
+  auto& label = Stretch(parent, name).AddComponent<engine::Text>();
+  label.SetText(text);
+  label.fontSize = fontSize;
+  label.color = color;
+  label.alignment = engine::TextAlign::MiddleCenter;
+  label.wrap = false;
+  label.raycastTarget = false;
+  return label;
+}
+
+// Shows the low-shot warning while the shooter says five shots or fewer are left.
+class LowShotWarning : public engine::Component {
+ public:
+  LowShotWarning(game::BubbleShooter& shooter, engine::Node& warning)
+      : shooter_(shooter), warning_(warning) {}
+
+ protected:
+  void Update() override {
+    if (warning_.ActiveSelf() != shooter_.is5Move) warning_.SetActive(shooter_.is5Move);
+  }
+
+ private:
+  game::BubbleShooter& shooter_;
+  engine::Node& warning_;
+};
+
+// The top bar: level, score with its gauge and star marks, the three stars, bubbles left.
+void BuildTopBar(engine::Node& canvas, game::GameManager& gm) {
+  engine::Node& bar =
+      Place(canvas, "TopBar", {0.5f, 1}, {0, -kTopBarHeight / 2}, {720, kTopBarHeight});
+  bar.Rect()->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kTopBarHeight});
+  Picture(bar, "UI_TopBar", true);
+
+  engine::Node& levelBox = Place(bar, "Level", {0, 0.5f}, {90, 8}, {150, 60});
+  gm.levelLabel = &Label(levelBox, "Label", "Level", 34, engine::Color::White());
+
+  engine::Node& gauge = Place(bar, "ScoreGauge", {0.5f, 0.5f}, {10, -28}, {300, 30});
+  Picture(gauge, "UI_Gauge_Frame", true);
+  auto makeFillBar = [](engine::Node& parent, const char* name, const char* fillSprite) {
+    engine::Node& slider = Stretch(parent, name);
+    engine::Node& fill = Stretch(slider, "Fill");
+    if (fillSprite) Picture(fill, fillSprite, true);
+    return &slider.AddComponent<game::CSlider>();
+  };
+  gm.scoreGauge = makeFillBar(gauge, "Gauge", "UI_Gauge_Fill");
+  gm.scoreGauge->node().AddComponent<engine::RectMask>();  // the fill slides in from the left
+  for (int k = 0; k < 3; ++k) {
+    std::string name = "StarMark_" + std::to_string(k);
+    game::CSlider* mark = makeFillBar(gauge, name.c_str(), nullptr);
+    // The mark rides on the right end of the moving part: at the star's share of the bar.
+    Picture(Place(*mark->node().Find("Fill"), "Mark", {1, 0.5f}, {0, 0}, {30, 30}),
+            "UI_Gauge_StarMark");
+    gm.starSlider[k] = mark;
+  }
+  engine::Node& scoreBox = Place(bar, "Score", {0.5f, 0.5f}, {10, 24}, {220, 52});
+  Picture(scoreBox, "UI_ScoreBack", true);
+  gm.scoreLabel = &Label(scoreBox, "Label", "0", 34, engine::Color::White());
+
+  for (int k = 0; k < 3; ++k) {
+    std::string name = "TopStar_" + std::to_string(k);
+    engine::Node& star = Place(bar, name.c_str(), {1, 0.5f}, {-190 + 62.f * k, 20}, {58, 58});
+    gm.topStarImage[k] = &Picture(star, "UI_Img_Star_bg");
+    gm.starIntroTarget[k] = &star;
+  }
+  engine::Node& left = Place(bar, "BubblesLeft", {1, 0.5f}, {-128, -32}, {200, 36});
+  gm.missionLabel = &Label(left, "Label", "", 24, engine::Color::White());
+}
+
+// Stars that fly in from the middle, and their landing flashes.
+void BuildStarEffects(engine::Node& canvas, game::GameManager& gm) {
+  engine::Node& layer = Stretch(canvas, "StarEffects");
+  for (int k = 0; k < 3; ++k) {
+    std::string name = "StarIntro_" + std::to_string(k);
+    engine::Node& effect = Place(layer, name.c_str(), kMiddle, {}, {12, 12});
+    Picture(effect, "UI_Img_Star");
+    effect.SetActive(false);
+    gm.starIntroEffect[k] = &effect;
+    name = "StarEnd_" + std::to_string(k);
+    engine::Node& end = Place(*gm.starIntroTarget[k], name.c_str(), kMiddle, {}, {96, 96});
+    Picture(end, "Particle_Pop");
+    end.SetActive(false);
+    gm.starEndEffect[k] = &end;
+  }
+}
+
+engine::Node& Notice(engine::Node& canvas, const char* name, const std::string& text, Vec2 position,
+                     Vec2 size, float fontSize) {
+  engine::Node& notice = Place(canvas, name, kMiddle, position, size);
+  engine::Node& inner = Stretch(notice, "Inner");
+  Picture(inner, "UI_Notice_Panel", true);
+  Label(inner, "Label", text, fontSize, kInk).richText = true;
+  notice.SetActive(false);
+  return notice;
+}
+
+// Shots left and the swap control beside the shooter, the notices over the board.
+void BuildPlayArea(engine::Node& canvas, game::GameManager& gm, game::BubbleShooter& shooter) {
+  engine::Node& shots = Place(canvas, "ShotsLeft", {0.5f, 0}, {170, kShooterHeight}, {96, 96});
+  Picture(shots, "UI_ShotBadge");
+  shooter.leftBubbleCountLabel = &Label(shots, "Label", "0", 40, engine::Color::White());
+  engine::Node& warning = Place(shots, "LowShotWarning", {0.5f, 1}, {0, 26}, {220, 40});
+  Label(warning, "Label", "Few shots left!", 26, kGold);
+  warning.SetActive(false);
+  shots.AddComponent<LowShotWarning>(shooter, warning);
+
+  engine::Node& swap =
+      Place(canvas, kSwapButtonName, {0.5f, 0}, {-250, kShooterHeight - 40}, {96, 96});
+  auto& image = swap.AddComponent<engine::Image>();
+  image.SetSprite("Shooter_SwapButton");
+  swap.AddComponent<engine::Button>().onClick.AddListener(
+      [&shooter] { shooter.BubbleChangeStart(); });
+  gm.swapButton = &swap;
+
+  gm.move10 = &Notice(canvas, "Move10", "10 shots left!", {0, 80}, {420, 130}, 44);
+  gm.clearNotice = &Notice(canvas, "LevelClear", "Level clear!", {0, 80}, {520, 170}, 60);
+
+  engine::Node& combo = Notice(canvas, "Combo", "", {0, -120}, {260, 90}, 40);
+  gm.comboCountObject = &combo;
+  gm.comboCountLabel = combo.Find("Inner/Label")->GetComponent<engine::Text>();
+
+  engine::Node& start = Stretch(canvas, "StartPopUp");
+  engine::Node& panel = Place(start, "PopUp", kMiddle, {-720, 40}, {460, 180});
+  Picture(panel, "UI_Notice_Panel", true);
+  gm.startPopupLabel = &Label(panel, "Label", "Level", 56, kInk);
+  start.SetActive(false);
+  gm.startPopUp = &start;
+}
+
+// The camera and, on it, the background that fills whatever the camera sees.
+engine::Camera& BuildCamera(engine::Scene& scene) {
+  engine::Node& node = scene.Root().AddChild("Main Camera");
+  auto& camera = node.AddComponent<engine::Camera>();
+  camera.backgroundColor = engine::Color::FromBytes(0x2b, 0x1d, 0x5c);
+  engine::Node& background = node.AddChild("Background");
+  auto& sprite = background.AddComponent<engine::SpriteRenderer>();
+  sprite.SetSprite("Game_Background");
+  sprite.sortingLayer = -100;
+  return camera;
+}
+
+// Keeps the background covering the camera's view as its size changes.
+class CoverCamera : public engine::Component {
+ public:
+  explicit CoverCamera(engine::Camera& camera) : camera_(camera) {}
+
+ protected:
+  void Update() override {
+    auto* sprite = node().GetComponent<engine::SpriteRenderer>();
+    Vec2 size = sprite ? sprite->LocalSize() : Vec2{};
+    if (size.x <= 0 || size.y <= 0) return;
+    const engine::Screen& screen = engine().GetScreen();
+    float height = 2 * camera_.orthographicSize;
+    float width = height * screen.width / std::max(screen.height, 1);
+    node().SetLocalScale(std::max(width / size.x, height / size.y));
+  }
+
+ private:
+  engine::Camera& camera_;
+};
+
+}  // namespace
+
+void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
+  game::SetupBoardPhysics(scene.Physics());
+  engine::Camera& camera = BuildCamera(scene);
+  camera.node().Find("Background")->AddComponent<CoverCamera>(camera);
+
+  engine::Node& managers = scene.Root().AddChild("Managers");
+  auto& audio = managers.AddChild("AudioManager").AddComponent<game::AudioManager>();
+  auto& resources = managers.AddChild("ResourceManager").AddComponent<game::ResourceManager>();
+  auto& pools = managers.AddChild("PoolManager").AddComponent<game::PoolManager>();
+  auto& cellManager = managers.AddChild("CellManager").AddComponent<game::CellManager>();
+  cellManager.UseDefaultTemplates();
+  // One shot flies at a time; a few spare bodies cover a shot ending as the next is fired.
+  cellManager.templateList[game::CellManager::kBubbleRigidbody] = {
+      [](engine::Node& n) { game::BubbleControl::Create(n); }, 4};
+  auto& cellMaker = managers.AddChild("CellMaker").AddComponent<game::CellMaker>();
+  game::BubbleShooter& shooter = game::BuildBubbleShooter(scene.Root());
+
+  // The game manager comes last: its scene start (Start) finds every other manager built.
+  auto& gm = managers.AddChild("GameManager").AddComponent<game::GameManager>();
+  gm.csvReader.dataDir = settings.dataDir;
+  gm.level = settings.level;
+  gm.levelFile = settings.levelFile;
+  gm.playOnStart = settings.level > 0 || settings.levelFile.has_value();
+  gm.onLevelRefused = settings.onLevelRefused;
+  gm.randomSeedSalt = settings.randomSeed;
+  gm.mainCamera = &camera;
+  gm.shooterHeight = kShooterHeight;
+  gm.topBarHeightCanvas = kTopBarHeight;
+  gm.adjustLandscapeShooter = 0;  // the shooter's origin is its centre
+  gm.starScale = {6, 6, 6};  // the fly-in star starts large and shrinks as it nears its place
+
+  gm.cellMaker = &cellMaker;
+  gm.cellManager = &cellManager;
+  gm.poolManager = &pools;
+  gm.bubbleShooter = &shooter;
+  gm.resourceManager = &resources;
+  gm.audioManager = &audio;
+  cellMaker.gameManager = &gm;
+  cellMaker.poolManager = &pools;
+  cellMaker.cellManager = &cellManager;
+  cellMaker.bubbleShooter = &shooter;
+  cellMaker.FindReference();
+  gm.cellBox = cellMaker.cellBox;
+  gm.roof = cellMaker.roofColliderBox;
+  cellManager.gameManager = &gm;
+  cellManager.poolManager = &pools;
+  cellManager.resourceManager = &resources;
+  cellManager.cellMaker = &cellMaker;
+  cellManager.audioManager = &audio;
+  cellManager.bubbleShooter = &shooter;
+  cellManager.cameraTransform = &camera.node();
+  cellManager.bubbleShooterTransform = &shooter.node();
+  shooter.gameManager = &gm;
+  shooter.cellManager = &cellManager;
+  shooter.poolManager = &pools;
+  shooter.resourceManager = &resources;
+  shooter.audioManager = &audio;
+  cellMaker.createGuideDots = [&shooter] { shooter.CreateGuideLineDot(); };
+
+  // The touch area takes every pointer the HUD does not: the whole board.
+  auto& touch = scene.Root().AddChild("TouchArea").AddComponent<engine::WorldPointerTarget>();
+  shooter.BindTouchArea(touch);
+
+  engine::Node& canvasNode = scene.Root().AddChild("LevelCanvas");
+  canvasNode.AddComponent<engine::Canvas>().referenceResolution = {720, 1280};
+  gm.gameCanvas = &canvasNode;
+  BuildTopBar(canvasNode, gm);
+  BuildPlayArea(canvasNode, gm, shooter);
+  BuildStarEffects(canvasNode, gm);
+  engine::Node& popups = Stretch(canvasNode, "LevelPopups");
+  gm.gamePopupCanvas = &popups;
+}
+
+void RegisterGameScene(engine::SceneManager& scenes, GameSceneSettings settings) {
+  scenes.Register(kGameSceneName,
+                  [settings](engine::Scene& scene) { BuildGameScene(scene, settings); });
+}
+
+engine::Node* FindSwapButton(engine::Scene& scene) {
+  return scene.Find(std::string("LevelCanvas/") + kSwapButtonName);
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#pragma once
+// The game scene "02.GameScene": the board camera, the board with its managers, the shooter
+// with its touch area, and the level HUD (top bar with level, score gauge and stars, shots
+// left, the swap control and the level's notices). The lobby joins it later.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Engine;
+class Node;
+class Scene;
+class SceneManager;
+}  // namespace engine
+
+namespace app {
+
+inline constexpr const char* kGameSceneName = "02.GameScene";
+
+struct GameSceneSettings {
+  /// The game data folder (level files, LevelCount, the summary table).
+  std::filesystem::path dataDir;
+  /// Level played as soon as the scene stands (0: none; the lobby chooses later).
+  int level = 0;
+  /// A level file played instead of a numbered level.
+  std::optional<std::filesystem::path> levelFile;
+  /// Told when the level cannot be used; none: logged, and the level does not start.
+  std::function<void(const std::string& error)> onLevelRefused;
+  /// Mixed into the seeds the level takes from the clock.
+  uint32_t randomSeed = 0;
+};
+
+/// Builds the scene's objects into an empty scene and wires the managers to each other.
+void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings);
+
+/// Registers "02.GameScene" with the settings it is built with.
+void RegisterGameScene(engine::SceneManager& scenes, GameSceneSettings settings);
+
+/// The swap control's node in a built game scene; null when there is none.
+engine::Node* FindSwapButton(engine::Scene& scene);
+
+}  // namespace app

@@ -1,0 +1,202 @@
+// `plinkwhirl sim`: the real game scene, headless, driven through the player's pointer.
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <ostream>
+
+#include "app/GameScene.h"
+#include "app/Sim.h"
+#include "engine/Physics.h"  // before the board: its cells name layer masks
+
+#include "board/CellControl.h"
+#include "board/CellManager.h"
+#include "board/PoolManager.h"
+#include "data/LevelFile.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "session/GameManager.h"
+#include "shooter/BubbleShooter.h"
+
+namespace app {
+
+namespace {
+
+// A turn, the opening glide and the start popup each end well within this; a run that does
+// not is reported as it stands rather than hanging.
+constexpr int kMaxFramesPerWait = 60 * 60;
+// An aim entry puts the pointer this far from the shooter.
+constexpr float kAimDistance = 10;
+
+class SimRun {
+ public:
+  SimRun(engine::Engine& engine, game::GameManager& gm) : engine_(engine), gm_(gm) {}
+
+  /// Frames until the shooter first takes a shot (the opening glide and the start popup are
+  /// over) or the level is refused.
+  bool WaitReady(const std::optional<std::string>& refused) {
+    return RunUntil([&] { return refused || Ready(); });
+  }
+
+  SimTurn Play(const SimShot& shot) {
+    game::BubbleShooter& shooter = *gm_.bubbleShooter;
+    SimTurn turn;
+    if (std::holds_alternative<SimShot::Swap>(shot.what)) {
+      turn.aim = shot.text;
+      PressSwap();
+      RunUntil([&] { return Ready() || Over(); });
+      turn.color = shooter.bubbleColorNum[0];
+      return Finish(turn);
+    }
+    turn.aim = AimText(shot);
+    engine::Vec2 world = PointerTarget(shot);
+    int before = gm_.BubblesOnBoard();
+    if (gm_.cellManager) gm_.cellManager->lastLandCellControl = nullptr;
+    gm_.bubblesAtTurnStart = before;
+    Pointer(engine::PointerPhase::Down, world);
+    engine_.Step();
+    if (shooter.targetCellControl) turn.target = shooter.targetCellControl->cellNumber;
+    turn.color = shooter.bubbleColorNum[0];
+    Pointer(engine::PointerPhase::Up, world);
+    engine_.Step();
+    RunUntil([&] { return !gm_.nextTurning && !shooter.isShooting && (Ready() || Over()); });
+    game::CellControl* landed = gm_.cellManager ? gm_.cellManager->lastLandCellControl : nullptr;
+    if (landed) turn.landed = landed->cellNumber;
+    turn.popped = std::max(0, before + (landed ? 1 : 0) - gm_.bubblesAtTurnStart);
+    turn.dropped = std::max(0, gm_.bubblesAtTurnStart - gm_.BubblesOnBoard());
+    return Finish(turn);
+  }
+
+  bool Over() const { return gm_.clear || gm_.bubbleShooter->leftBubbleCount < 1; }
+
+  void Report(SimReport& report) const {
+    report.level = gm_.level;
+    report.gridX = gm_.gridSizeX;
+    report.gridY = gm_.gridSizeY;
+    report.result = gm_.clear ? "cleared" : Over() ? "out_of_shots" : "playing";
+    report.score = gm_.score;
+    report.shotsLeft = gm_.bubbleShooter->leftBubbleCount;
+    if (!gm_.poolManager) return;
+    for (const game::CellControl* cell : gm_.poolManager->cellControlPool) {
+      if (!cell->BubbleOn) continue;
+      game::CellCode code{true,
+                          cell->specialBubbleNumber,
+                          {std::max(cell->colorNumber[0], 0), cell->colorNumber[1]}};
+      report.board.push_back(std::to_string(cell->cellNumber) + ":" + code.Encode());
+    }
+  }
+
+ private:
+  bool Ready() const {
+    const game::BubbleShooter& s = *gm_.bubbleShooter;
+    return gm_.inGame && !gm_.nextTurning && gm_.currentWindow == "in_game" && s.shootAble &&
+           !s.isShooting && !s.bubbleColorChanging &&
+           !(gm_.cellManager && gm_.cellManager->cellMove);
+  }
+
+  bool RunUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < kMaxFramesPerWait; ++i) {
+      if (done()) return true;
+      engine_.Step();
+    }
+    return done();
+  }
+
+  static nlohmann::ordered_json AimText(const SimShot& shot) {
+    if (auto* aim = std::get_if<SimShot::Aim>(&shot.what)) {
+      double whole = std::round(aim->degrees);
+      if (whole == aim->degrees) return static_cast<int>(whole);
+      return aim->degrees;
+    }
+    return shot.text;
+  }
+
+  engine::Vec2 PointerTarget(const SimShot& shot) const {
+    if (auto* cell = std::get_if<SimShot::Cell>(&shot.what)) {
+      const auto& pool = gm_.poolManager->cellControlPool;
+      if (cell->index < static_cast<int>(pool.size()))
+        return pool[static_cast<size_t>(cell->index)]->node().WorldPosition();
+      return {};
+    }
+    double radians = std::get<SimShot::Aim>(shot.what).degrees * std::numbers::pi / 180;
+    engine::Vec2 direction{static_cast<float>(std::sin(radians)),
+                           static_cast<float>(std::cos(radians))};
+    return gm_.bubbleShooter->node().WorldPosition() + direction * kAimDistance;
+  }
+
+  void Pointer(engine::PointerPhase phase, engine::Vec2 world) {
+    engine::Vec2 screen{};
+    if (engine::Camera* camera = engine_.MainCamera())
+      screen = camera->WorldToScreen(engine_.GetScreen(), world);
+    engine_.GetInput().Push(engine::PointerEvent{phase, 0, screen});
+  }
+
+  void PressSwap() {
+    engine::Node* swap = gm_.swapButton;
+    if (!swap) return;
+    engine::Vec2 centre = engine_.Events().ScreenRectOf(engine_, *swap).Center();
+    engine_.GetInput().Push(engine::PointerEvent{engine::PointerPhase::Down, 0, centre});
+    engine_.Step();
+    engine_.GetInput().Push(engine::PointerEvent{engine::PointerPhase::Up, 0, centre});
+    engine_.Step();
+  }
+
+  SimTurn& Finish(SimTurn& turn) const {
+    turn.score = gm_.score;
+    turn.combo = gm_.comboCount;
+    turn.shotsLeft = gm_.bubbleShooter->leftBubbleCount;
+    turn.stars = gm_.starGet;
+    return turn;
+  }
+
+  engine::Engine& engine_;
+  game::GameManager& gm_;
+};
+
+}  // namespace
+
+int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out,
+           std::ostream& err) {
+  std::string error;
+  std::optional<std::vector<SimShot>> shots = ParseSimShots(options.shots, &error);
+  if (!shots) {
+    err << "plinkwhirl sim: " << error << '\n';
+    return 2;
+  }
+  std::optional<std::string> refused;
+  GameSceneSettings settings;
+  settings.dataDir = options.dataDir;
+  settings.levelFile = std::filesystem::path(options.levelFile);
+  settings.onLevelRefused = [&refused](const std::string& why) { refused = why; };
+  settings.randomSeed = options.seed;
+  RegisterGameScene(engine.Scenes(), settings);
+  engine::Scene* scene = engine.Scenes().LoadScene(kGameSceneName);
+  auto* gm = scene ? scene->FindObjectOfType<game::GameManager>(true) : nullptr;
+  if (!gm || !gm->bubbleShooter) {
+    err << "plinkwhirl sim: the game scene did not build\n";
+    return 1;
+  }
+  engine.GameRandom().InitState(options.seed);
+
+  SimRun run(engine, *gm);
+  run.WaitReady(refused);
+  if (refused) {
+    err << "plinkwhirl sim: " << *refused << '\n';
+    return 2;
+  }
+  SimReport report;
+  for (const SimShot& shot : *shots) {
+    if (run.Over()) break;  // nothing more can be shot
+    report.turns.push_back(run.Play(shot));
+  }
+  run.Report(report);
+  out << SimJson(report).dump() << '\n';
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,81 @@
+#pragma once
+// `plinkwhirl sim`: plays a level file headless on the virtual clock through the same pointer
+// handlers a player uses, and prints what every shot did as one JSON object.
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+/// One entry of the shot list.
+struct SimShot {
+  struct Aim {
+    double degrees;  // from straight up, negative to the left
+  };
+  struct Cell {
+    int index;  // pool cell whose centre the pointer goes to
+  };
+  struct Swap {};
+  std::variant<Aim, Cell, Swap> what;
+  std::string text;  // the entry as written
+};
+
+/// The entries of "12;-30.5;cell:40;swap" in order; none, with the bad entry in error, when
+/// an entry is not a number, "cell:N" with N at least 0, or "swap". Empty entries are skipped.
+std::optional<std::vector<SimShot>> ParseSimShots(std::string_view list, std::string* error);
+
+/// What one entry did.
+struct SimTurn {
+  nlohmann::ordered_json aim;  // the angle for an aim, else the entry text
+  std::optional<int> target;
+  std::optional<int> landed;
+  int color = -1;
+  int popped = 0;
+  int dropped = 0;
+  int score = 0;
+  int combo = 0;
+  int shotsLeft = 0;
+  std::array<bool, 3> stars{};
+};
+
+/// The whole run.
+struct SimReport {
+  int level = 0;
+  int gridX = 11;
+  int gridY = 64;
+  std::vector<SimTurn> turns;
+  std::string result = "playing";  // "cleared", "out_of_shots" or "playing"
+  int score = 0;
+  int shotsLeft = 0;
+  std::vector<std::string> board;  // "index:code" of every cell holding a bubble
+};
+
+/// The report as the JSON object the command prints.
+nlohmann::ordered_json SimJson(const SimReport& report);
+
+struct SimOptions {
+  std::string levelFile;
+  /// The game data folder (the level count and summary the scene start reads).
+  std::string dataDir;
+  uint32_t seed = 0;
+  std::string shots;
+};
+
+/// Plays the level file in the game scene on the engine (headless, virtual clock) and writes
+/// the JSON line to out: 0. A file or shot list that cannot be used: one line naming the file
+/// (or the entry) and the problem to err, 2.
+int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out, std::ostream& err);
+
+}  // namespace app

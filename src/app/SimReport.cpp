@@ -1,0 +1,93 @@
+// The sim's shot list and its JSON report.
+
+#include <charconv>
+#include <cmath>
+
+#include "app/Sim.h"
+
+namespace app {
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
+  return text;
+}
+
+template <class T>
+bool ParseWhole(std::string_view text, T& value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc{} && end == text.data() + text.size();
+}
+
+std::optional<SimShot> ParseShot(std::string_view entry) {
+  constexpr std::string_view kCell = "cell:";
+  SimShot shot{SimShot::Swap{}, std::string(entry)};
+  if (entry == "swap") return shot;
+  if (entry.starts_with(kCell)) {
+    int index = -1;
+    if (!ParseWhole(entry.substr(kCell.size()), index) || index < 0) return std::nullopt;
+    shot.what = SimShot::Cell{index};
+    return shot;
+  }
+  double degrees = 0;
+  if (!ParseWhole(entry, degrees) || !std::isfinite(degrees)) return std::nullopt;
+  shot.what = SimShot::Aim{degrees};
+  return shot;
+}
+
+nlohmann::ordered_json OrNull(const std::optional<int>& value) {
+  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+}  // namespace
+
+std::optional<std::vector<SimShot>> ParseSimShots(std::string_view list, std::string* error) {
+  std::vector<SimShot> shots;
+  while (!list.empty()) {
+    size_t end = list.find(';');
+    std::string_view entry = Trim(list.substr(0, end));
+    list = end == std::string_view::npos ? std::string_view{} : list.substr(end + 1);
+    if (entry.empty()) continue;
+    std::optional<SimShot> shot = ParseShot(entry);
+    if (!shot) {
+      if (error) *error = "shot '" + std::string(entry) + "' is not an angle, cell:N or swap";
+      return std::nullopt;
+    }
+    shots.push_back(std::move(*shot));
+  }
+  return shots;
+}
+
+nlohmann::ordered_json SimJson(const SimReport& report) {
+  // Keys in the documented order, so the line reads as the interface describes it.
+  nlohmann::ordered_json turns = nlohmann::ordered_json::array();
+  for (const SimTurn& t : report.turns) {
+    nlohmann::ordered_json turn;
+    turn["aim"] = t.aim;
+    turn["target"] = OrNull(t.target);
+    turn["landed"] = OrNull(t.landed);
+    turn["color"] = t.color;
+    turn["popped"] = t.popped;
+    turn["dropped"] = t.dropped;
+    turn["score"] = t.score;
+    turn["combo"] = t.combo;
+    turn["shotsLeft"] = t.shotsLeft;
+    turn["stars"] = t.stars;
+    turns.push_back(std::move(turn));
+  }
+  nlohmann::ordered_json out;
+  out["level"] = report.level;
+  out["grid"] = {report.gridX, report.gridY};
+  out["turns"] = std::move(turns);
+  out["result"] = report.result;
+  out["score"] = report.score;
+  out["shotsLeft"] = report.shotsLeft;
+  out["board"] = report.board;
+  return out;
+}
+
+}  // namespace app

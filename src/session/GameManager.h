@@ -1,0 +1,323 @@
+#pragma once
+// The one controller of the game scene: it starts the scene, runs the life of a level (start,
+// reset, end) and resolves every turn with its score, combo and stars. The board and the
+// shooter reach it only through LevelHost.
+//
+// Pieces that later features bring (lobby, windows and the black fade, tutorials, items,
+// analytics, achievements, the clear and fail sequences, the season pass, the piggy bank) are
+// named hooks below: each says which feature fills it. Until then most do nothing, and the
+// black fade is an instant step.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/LevelHost.h"
+#include "common/Singleton.h"
+#include "data/CSVReader.h"
+#include "data/LevelCatalog.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class Camera;
+class Image;
+class Node;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class AudioManager;
+class BubbleShooter;
+class CellMaker;
+class CellControl;
+class CellManager;
+class CSlider;
+class PoolManager;
+class ResourceManager;
+
+class GameManager : public SingletonMono<GameManager>, public LevelHost {
+ public:
+  // --- references, set when the scene is assembled (FindReference fills missing ones) ---
+  CellMaker* cellMaker = nullptr;
+  CellManager* cellManager = nullptr;
+  PoolManager* poolManager = nullptr;
+  BubbleShooter* bubbleShooter = nullptr;
+  ResourceManager* resourceManager = nullptr;
+  AudioManager* audioManager = nullptr;
+  engine::Camera* mainCamera = nullptr;
+  /// The board container (`cellBox`): shown at level start, the shooter rides on it.
+  engine::Node* cellBox = nullptr;
+
+  // --- the level's life ---
+  int levelCount = 0;
+  bool goToNextLevel = false;
+  int currentBgIndex = 0;
+  int lastBgIndex = 0;
+  bool useAchievement = false;
+  float resetDelay = 0.3f;
+  float levelClearDelay = 0.4f;
+  float gridLoadingDelay = 0.3f;
+  /// Start popup; its child "PopUp" slides in and out.
+  engine::Node* startPopUp = nullptr;
+  /// Width of the canvas the start popup slides across (reference units).
+  float canvasWidth = 720;
+  /// First-play hints of levels 1 to 3 (tutorials fill them).
+  std::array<engine::Node*, 3> levelTutorialBox{};
+  bool showDebugUI = false;
+  bool showPopTimeUI = false;
+  bool allLevelOpen = false;
+  bool itemUnlimited = false;
+  engine::Node* mainCanvas = nullptr;
+  engine::Node* gameCanvas = nullptr;
+  engine::Node* mainPopupCanvas = nullptr;
+  engine::Node* gamePopupCanvas = nullptr;
+  engine::Node* globalPopupCanvas = nullptr;
+  /// Coin balance, loaded from "COIN" at scene start.
+  int coin = 3;
+  /// The window name that takes input ("game_ready", "in_game", "fail" …); the window stack
+  /// of the lobby takes it over later.
+  std::string currentWindow;
+
+  // --- screen set-up ---
+  /// Orthographic half-height of the board camera.
+  float defaultCameraSize = 10.4f;
+  /// Height of the shooter above the bottom of the screen, in reference pixels.
+  float shooterHeight = 220;
+  /// Added to the shooter's height outside the editor's landscape preview; 0 in this scene,
+  /// whose shooter has its origin at its centre.
+  float adjustLandscapeShooter = 8.2f;
+  /// Height of the level's top bar, in reference pixels.
+  float topBarHeightCanvas = 150;
+
+  // --- the level as loaded ---
+  /// Reads the level files and tables; the scene points it at the data folder.
+  CSVReader csvReader{{}};
+  /// The level file's table, as read.
+  Table levelData;
+  std::vector<std::string> cellData;
+  std::vector<LevelSummary> levelSummaries;
+  std::vector<int> clearRewardLevel;
+  int levelDifficulty = 0;
+  int rewardCoin = 0;
+  std::array<int, 4> rewardItem{};
+  std::array<bool, 5> itemUseAble{};
+  /// Plays this file instead of level `level` (test play of a file; `level` becomes its
+  /// LEVEL column).
+  std::optional<std::filesystem::path> levelFile;
+  /// Starts `level` as soon as the scene stands (there is no lobby to start it yet).
+  bool playOnStart = false;
+  /// Mixed into every seed taken from the clock: runs on the same clock differ by it and stay
+  /// repeatable (the sim's --seed).
+  uint32_t randomSeedSalt = 0;
+  /// Called when a level cannot be used; the default logs it and ends the level.
+  std::function<void(const std::string& error)> onLevelRefused;
+
+  // --- turns and score ---
+  float nextTurnDelay = 0.1f;
+  float nextTurnStartDelay = 0.2f;
+  int score = 0;
+  int displayScore = 0;
+  int maxScore = 1;
+  std::array<int, 3> starScore{};
+  std::array<bool, 3> starGet{};
+  bool plusBubble = false;
+  int moveMoreCount = 0;
+  /// Shots the level gives (`BUBBLE_COUNT`).
+  int maxBubbleCount = 0;
+  bool continueByVideo = false;
+  int clearRewardIndex = -1;
+  int previousBoomGauge = 0;
+  int itemTutorialNum = -2;
+  /// Bubbles on the board when the running turn began (after its pops): the pop and drop
+  /// counts of a turn are measured against it.
+  int bubblesAtTurnStart = 0;
+  /// "Level N" on the top bar and on the start popup.
+  engine::Text* levelLabel = nullptr;
+  engine::Text* startPopupLabel = nullptr;
+  engine::Text* scoreLabel = nullptr;
+  CSlider* scoreGauge = nullptr;
+  std::array<CSlider*, 3> starSlider{};
+  std::array<engine::Image*, 3> topStarImage{};
+  std::array<engine::Node*, 3> starIntroEffect{};
+  std::array<engine::Node*, 3> starIntroTarget{};
+  std::array<engine::Node*, 3> starEndEffect{};
+  std::array<float, 3> starScale{1, 1, 1};
+  engine::Vec2 starPosition{0, 1};
+  float starIntroDelay = 1.5f;
+  engine::Text* comboCountLabel = nullptr;
+  engine::Node* comboCountObject = nullptr;
+  engine::Text* missionLabel = nullptr;
+  /// The shooter's swap control.
+  engine::Node* swapButton = nullptr;
+  /// The ten-shots notice and its inner part.
+  engine::Node* move10 = nullptr;
+  /// The "Level clear" notice (the clear sequence replaces it later).
+  engine::Node* clearNotice = nullptr;
+
+  // --- LevelHost ---
+  /// Starts a turn unless one runs; `delay` adds nextTurnStartDelay before the drop check.
+  void NextTurn(bool delay) override;
+  /// score += points.
+  void ScoreUp(int points) override;
+  /// Counts the shown score up by the points, one step per frame.
+  void DisplayScoreUp(int points) override;
+  /// Raises the combo once per turn; fills the laser gauge while it is not full.
+  void ComboCountUp() override;
+  /// Marks the level cleared and shows the clear notice (the clear sequence comes later).
+  void LevelClear() override;
+  /// Shows the count of coloured bubbles left.
+  void SetMissionLabel(int bubblesLeft) override;
+  /// Shows the ten-shots notice (pops in, holds, pops out).
+  void ShowMove10() override;
+  /// Haptics, only while the vibration setting ("VIBRATION_ON") is on.
+  void VibrationLight() override;
+  void VibrationMedium() override;
+  void VibrationSuccess() override;
+
+  // --- the level's life ---
+  /// Occupied cells of the board.
+  int BubblesOnBoard() const;
+  void Initialize();
+  /// Frees what the last level left and seeds the game random generator from the clock.
+  void LevelInitialize();
+  /// Starts `level`: the reset runs once the board is built.
+  void GameStart();
+  /// Retry: restarts the level through DelayResetRoutine.
+  void DelayReset();
+  /// The level start proper (the steps in order); refuses a level whose file cannot be used
+  /// before anything is stored.
+  void Reset();
+  /// Stops what is left of a level.
+  void GameEnd();
+  /// Reads level n (or `levelFile`) and applies it to the board, the shooter and the session;
+  /// false, with the reason in `error`, when the file cannot be used (nothing changes then).
+  bool LevelSet(int n, std::string* error = nullptr);
+  /// `levelCount` and `clearRewardLevel` from the level data.
+  void SetLevelCount();
+  /// `levelSummaries` from the level summary table.
+  void SetLevelSummary();
+  /// Camera size, resting height and aim limit for the screen and `gridSizeX` (the screen
+  /// adaptation of the lobby later takes this over).
+  void ResolutionSet();
+
+  // --- score ---
+  /// The score as plain decimal text.
+  static std::string ScoreString(int value);
+  /// Awards at most one star whose score `displayScore` has passed (the highest first).
+  void CheckStarIntro();
+  /// Star num flies in from the middle to its place at the top.
+  void StarIntro(int num);
+  /// The steps by which a score gain is shown, one per frame: thousands while more than 1000
+  /// remain, then hundreds, tens and ones (2345: 1000, 1000, 100 x3, 10 x4, 1 x5).
+  static std::vector<int> ScoreUpSteps(int points);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+  // --- the turn's steps, in order (NextTurnRoutine); virtual so a test can record them ---
+  virtual void Turn_WebGroups();
+  virtual void Turn_WebSpread();
+  virtual void Turn_Counters();
+  virtual void Turn_Clouds();
+  virtual void Turn_Curtains();
+  virtual void Turn_Masks();
+  virtual void Turn_Morphs();
+  virtual void Turn_MorphBombs();
+  virtual void Turn_DropCheck();
+  virtual void Turn_BoardPosition();
+  virtual void Turn_GlueBombs();
+  virtual void Turn_ColorBombs();
+  /// True when a UFO landed (the drop check and the positioning then run again).
+  virtual bool Turn_Ufos();
+  virtual void Turn_BoardGrowth();
+  virtual bool Turn_BoardMoving() const;
+  virtual void Turn_ShootReady();
+  virtual void Turn_OutOfShots();
+
+  /// The per-cell rules of the obstacle and transforming bubbles that a turn applies.
+  enum class SpecialStep {
+    WebGroup,
+    WebSpread,
+    Curtain,
+    Mask,
+    Morph,
+    MorphBomb,
+    GlueBomb,
+    ColorBomb,
+    Ufo
+  };
+  /// Applies one such rule to the cell (the obstacle and transforming bubbles fill it).
+  virtual void SpecialTurnStep(SpecialStep step, CellControl& cell);
+
+  // --- hooks that later features fill ---
+  /// Fail window with its pop-in and the fail sound (level fail, a later issue).
+  virtual void FailWindowOpen();
+  /// The out-of-shots offer (continues, a later issue).
+  virtual void PlusBubbleWindowOpen();
+  /// Achievement tiers of a turn's pops, the total pops and the combo (achievements).
+  void CheckPopAchievements(int turnPops, int totalPops);
+  void CheckComboAchievements(int combo);
+  /// Analytics of a level start (analytics).
+  void ReportLevelStart();
+  /// The level's tutorials after the start popup (tutorials).
+  void TutorialOpen();
+  /// Season pass badge, piggy flags, item charge animations and effects (their features).
+  void ResetLevelExtras();
+  /// Item button k shown when itemUseAble[k], else its lock (booster items).
+  void ShowItemButtons();
+  /// The play screen's colour theme for the difficulty (level art).
+  void SetLevelTheme(int difficulty);
+  /// Black fade and the window stack (windows): here an instant step.
+  void BlackFade();
+  /// Interstitial allowance (advertising).
+  void AllowInterstitials();
+
+ private:
+  void FindReference();
+  void SceneStart();
+  void MarkTutorials();
+  engine::Routine Co_DelayResetRoutine();
+  engine::Routine Co_NextTurnRoutine(bool delay);
+  engine::Routine Co_ScoreUpRoutine(int points);
+  engine::Routine Co_StarIntro(int num);
+  engine::Routine Co_StartPopup();
+  /// Reset steps 10 to 22, once the level is loaded.
+  void ResetBoardAndShooter();
+  void ResetCounters();
+  /// A large level played for the first time advances the background.
+  void AdvanceBackground();
+  void SeedFromClock();
+  void ResetStars();
+  void PlaceShooter();
+  void ApplyLevel(const LevelFile& file);
+  LevelLoad ReadLevel(int n);
+  void RefuseLevel(const std::string& error);
+  void ShowScore();
+  // --- what the session reads of the board and the shooter (0 / nothing without them) ---
+  /// The laser gauge (item 1).
+  float LaserGauge() const;
+  /// Fills the laser gauge by the amount (the combo's share).
+  void FillLaserGauge(float amount);
+  /// The shot's pop count (`CellManager.cellPopCount`).
+  int CellPopCount() const;
+  int LeftBubbleCount() const;
+  void StoreIncrement(const char* key);
+  /// At or below the top of the visible range.
+  bool Visible(const CellControl& cell) const;
+  void ForVisibleOfKind(const std::vector<CellControl*>& list, int kind, SpecialStep step,
+                        bool (*also)(const CellControl&) = nullptr);
+  void ApplyAndEmpty(std::vector<CellControl*>& list, SpecialStep step);
+
+  engine::RoutineHandle nextTurnRoutine_;
+  std::array<engine::RoutineHandle, 3> starRoutines_;
+  engine::RoutineHandle startPopupRoutine_;
+};
+
+}  // namespace game

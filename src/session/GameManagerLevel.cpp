@@ -1,0 +1,543 @@
+// The scene start and the life of a level: start, the reset that sets a level up, its end,
+// and reading a level file into the board, the shooter and the session.
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Physics.h"  // before the board: its cells name layer masks
+
+#include "board/CellControl.h"
+#include "board/CellMaker.h"
+#include "board/CellManager.h"
+#include "board/DropBubbleControl.h"
+#include "board/PoolManager.h"
+#include "board/ResourceManager.h"
+#include "common/AudioManager.h"
+#include "common/GlobalDefine.h"
+#include "common/LogPrefix.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
+#include "engine/ui/Ui.h"
+#include "session/GameManager.h"
+#include "shooter/BubbleShooter.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kGameName = "Plinkwhirl";
+constexpr const char* kIdentifier = "com.plinkwhirl.game";
+constexpr int kRateUsPlayCount = 200;
+// The level start puts the camera this far up, in camera half-heights: the board's top row
+// then sits under the top bar, and the opening glide runs down over the level.
+constexpr float kCameraStartHeight = 0.84f;
+// The screen shape the layout was made for (720 x 1280).
+constexpr float kReferenceRatio = 1.7777778f;
+constexpr float kReferenceHeight = 1280;
+
+template <class T>
+void FindIfMissing(engine::Scene& scene, T*& field) {
+  if (!field) field = scene.FindObjectOfType<T>(true);
+}
+
+void HideChildren(engine::Node* parent) {
+  if (!parent) return;
+  for (const auto& child : parent->Children()) child->SetActive(false);
+}
+
+void SetActive(engine::Node* node, bool active) {
+  if (node) node->SetActive(active);
+}
+
+std::string FourDigits(int n) {
+  std::string s = std::to_string(n);
+  return std::string(s.size() < 4 ? 4 - s.size() : 0, '0') + s;
+}
+
+}  // namespace
+
+// --- the scene start ---
+
+void GameManager::Awake() {
+  FindReference();
+}
+
+void GameManager::FindReference() {
+  engine::Scene& s = scene();
+  FindIfMissing(s, cellMaker);
+  FindIfMissing(s, cellManager);
+  FindIfMissing(s, poolManager);
+  FindIfMissing(s, bubbleShooter);
+  FindIfMissing(s, resourceManager);
+  FindIfMissing(s, audioManager);
+  if (!mainCamera) mainCamera = engine().MainCamera();
+}
+
+void GameManager::Start() {
+  FindReference();
+  SceneStart();
+}
+
+void GameManager::SceneStart() {
+  engine::log::Info("{}Game Name : {} / Identifier : {}", LogPrefix(), kGameName, kIdentifier);
+  Initialize();
+  // The debug panel and the pop-time overlay come with the developer tools.
+  csvReader.dailyMissionType = [] { return 0; };  // daily missions come with the lobby
+  MarkTutorials();
+  engine::PrefsStore& prefs = engine().Prefs();
+  coin = prefs.GetInt("COIN", 3);
+  StoreIncrement("SESSION_TIME");
+  SetLevelCount();
+  SetLevelSummary();
+  if (cellMaker) cellMaker->CreateGrid(gridSizeX, gridSizeY);
+  // The lobby start sequence (DelayStart) and the play clock come with the lobby; until then
+  // a level chosen on the command line starts here.
+  if (playOnStart) GameStart();
+}
+
+void GameManager::MarkTutorials() {
+  engine::PrefsStore& prefs = engine().Prefs();
+  auto mark = [&prefs](const std::string& key) { prefs.SetBool(key, true); };
+  if (itemUnlimited || csvReader.isLevelEditor) {
+    for (const char* key :
+         {"TUTORIAL_BOMB", "TUTORIAL_RAINBOW", "TUTORIAL_LIGHTNING", "TUTORIAL_LASER"})
+      mark(key);
+    for (int i = 0; i <= 4; ++i) mark("TUTORIAL_0_" + std::to_string(i));
+    for (int i = 0; i <= 29; ++i) mark("TUTORIAL_1_" + std::to_string(i));
+  } else {
+    for (int i = 15; i <= 22; ++i) mark("TUTORIAL_1_" + std::to_string(i));
+  }
+}
+
+void GameManager::Initialize() {
+  SeedFromClock();
+  // Notch handling, the A/B group and multi-touch come with the screen adaptation and the lobby.
+  HideChildren(mainPopupCanvas);
+  HideChildren(gamePopupCanvas);
+  HideChildren(globalPopupCanvas);
+  lastBgIndex = 0;
+  engine::PrefsStore& prefs = engine().Prefs();
+  currentBgIndex = prefs.GetInt("BG_INDEX", 0);
+  csvReader.levelFolder = "LevelData";
+  if (prefs.GetString("FIRST_INSTALL_DATE", "-1") == "-1")
+    prefs.SetString("FIRST_INSTALL_DATE", GlobalDefine::TimeToString(
+                                              engine::DateTime::Now(engine().Clock()), "yyyyMMdd"));
+  LevelInitialize();
+  if (cellMaker) cellMaker->isLoading = true;
+  SetActive(gameCanvas, true);
+  SetActive(mainCanvas, true);
+  gridSizeX = 11;
+  gridSizeY = 64;
+  ResolutionSet();
+  if (cellManager) cellManager->Initialize();
+  // Analytics, language, notifications, the season pass and the lobby star label come later.
+}
+
+void GameManager::LevelInitialize() {
+  SeedFromClock();
+}
+
+void GameManager::SeedFromClock() {
+  // Ticks of 100 ns, as the store keeps moments; the virtual clock makes this repeatable.
+  int64_t ticks = engine().Clock().NowUtcMicros() * 10;
+  engine().GameRandom().InitState(static_cast<uint32_t>(ticks) ^ randomSeedSalt);
+}
+
+void GameManager::SetLevelCount() {
+  levelCount = LevelCatalog::ReadLevelCount(csvReader);
+  engine::PrefsStore& prefs = engine().Prefs();
+  if (allLevelOpen) prefs.SetInt("CLEAR_LEVEL", levelCount);
+  if (itemUnlimited)
+    for (int i = 0; i < 4; ++i) prefs.SetInt("SPECIAL_BUBBLE_ITEMCOUNT_" + std::to_string(i), 99);
+  clearRewardLevel = LevelCatalog::ClearRewardLevels(levelCount);
+}
+
+void GameManager::SetLevelSummary() {
+  if (auto rows = LevelCatalog::ReadLevelSummaries(csvReader, levelCount))
+    levelSummaries = std::move(*rows);
+}
+
+void GameManager::ResolutionSet() {
+  const engine::Screen& screen = engine().GetScreen();
+  float r = static_cast<float>(screen.height) / std::max(screen.width, 1);
+  float r4 = std::round(r * 10000) / 10000;
+  // Phones taller than the reference fit the board's width; wider screens keep the
+  // reference height and show more at the sides.
+  bool phone = r4 > 1.7778f;
+  int n = phone ? gridSizeX : std::max(gridSizeX, 11);
+  float ratio = phone ? r : kReferenceRatio;
+  defaultCameraSize = ratio * (n + 0.7f) * 0.5f;
+  float topbarHeight = topBarHeightCanvas * 2 * defaultCameraSize * (ratio / 1.7778f) /
+                       (phone ? 720 * r : kReferenceHeight);
+  if (mainCamera) mainCamera->orthographicSize = defaultCameraSize;
+  if (cellManager) {
+    cellManager->bottomCellheight = defaultCameraSize - (topbarHeight + 0.866f * n + 0.134f);
+    // The camera never rises above where a level starts, so the roof stays under the top bar.
+    cellManager->cameraMaxPosition = kCameraStartHeight * defaultCameraSize;
+  }
+  if (cellMaker) {
+    cellMaker->topBarHeight = topBarHeightCanvas;
+    cellMaker->cameraSize = defaultCameraSize;
+    // Row 0 sits half a cell below the top bar while the camera is at its start height.
+    cellMaker->topAdjust = (kCameraStartHeight + 1) * defaultCameraSize - 0.5f;
+  }
+  if (bubbleShooter) {
+    bubbleShooter->currentRatio = r;
+    bubbleShooter->defaultCameraSize = defaultCameraSize;
+    bubbleShooter->AimLimitSet(r, isPixelLevel);
+    bubbleShooter->RefreshDotDistance();
+  }
+}
+
+// --- a level's life ---
+
+void GameManager::GameStart() {
+  engine::log::Info("{}Level : {}", LogPrefix(), level);
+  isPixelLevel = false;
+  inGame = true;
+  HideChildren(gamePopupCanvas);
+  StartCoroutine(Co_DelayResetRoutine(), "DelayResetRoutine");
+  BlackFade();
+  currentWindow = "game_ready";
+  ReportLevelStart();
+}
+
+void GameManager::DelayReset() {
+  StartCoroutine(Co_DelayResetRoutine(), "DelayResetRoutine");
+}
+
+engine::Routine GameManager::Co_DelayResetRoutine() {
+  levelData.clear();
+  for (engine::Node* hint : levelTutorialBox) SetActive(hint, false);
+  while (cellMaker && cellMaker->isGridLoading) co_await engine::WaitSeconds{gridLoadingDelay};
+  Reset();
+}
+
+void GameManager::Reset() {
+  if (showLog) engine::log::Info("{}", LogPrefix());
+  // Read the level before anything is stored, so a refused level changes nothing.
+  LevelLoad load = ReadLevel(level);
+  if (!load) {
+    RefuseLevel(load.error);
+    return;
+  }
+  AllowInterstitials();
+  GameEnd();
+  if (bubbleShooter) {
+    bubbleShooter->SetIdle();
+    bubbleShooter->SpecialOff();
+  }
+  isGameStarting = true;
+  int plays = engine().Prefs().GetInt("PLAY_COUNT", 0) + 1;
+  engine().Prefs().SetInt("PLAY_COUNT", plays);
+  if (plays == kRateUsPlayCount) engine().Prefs().SetBool("RATE_US", false);
+  SetActive(cellBox, true);
+  if (poolManager) {
+    poolManager->ClearKindLists();
+    for (auto& group : poolManager->webCellControlPool) group.clear();
+  }
+  if (cellManager) {
+    cellManager->usedSpecialNum_0.clear();
+    cellManager->usedSpecialNum_1.clear();
+  }
+  previousBoomGauge = 0;
+  itemTutorialNum = -2;
+  ResetLevelExtras();
+  ApplyLevel(*load.level);
+  AdvanceBackground();
+  ResolutionSet();
+  if (cellMaker) cellMaker->SetCellBoxPosition(gridSizeX);
+  ResetCounters();
+  ResetStars();
+  ShowItemButtons();
+  ResetBoardAndShooter();
+}
+
+void GameManager::AdvanceBackground() {
+  if (!isPixelLevel || csvReader.isLevelEditor) return;
+  std::string key = "PLAYED_PIXEL_" + FourDigits(level);
+  engine::PrefsStore& prefs = engine().Prefs();
+  if (prefs.GetBool(key, false)) return;
+  currentBgIndex += 1;
+  engine::log::Info("{}New Background Index : {}", LogPrefix(), currentBgIndex);
+  prefs.SetBool(key, true);
+  prefs.SetInt("BG_INDEX", currentBgIndex);
+}
+
+void GameManager::ResetCounters() {
+  moveMoreCount = 0;
+  continueByVideo = false;
+  clear = false;
+  plusBubble = false;
+  score = displayScore = 0;
+  ShowScore();
+  popCount = dropCount = comboCount = webCount = 0;
+  comboCountUp = false;
+  clearRewardIndex = -1;
+  if (cellManager) cellManager->comboDrop = 0;
+  SetActive(clearNotice, false);
+  SetActive(comboCountObject, false);
+  // The laser gauge display comes with the booster items.
+}
+
+void GameManager::ResetBoardAndShooter() {
+  if (cellManager) cellManager->cellPopCount = 0;
+  if (mainCamera) mainCamera->node().SetWorldPosition({0, kCameraStartHeight * defaultCameraSize});
+  if (cellManager) cellManager->CellBoxPositionSet(true);
+  if (poolManager)
+    for (CellControl* cell : poolManager->cellControlPool) cell->StopAllCoroutines();
+  if (BubbleShooter* s = bubbleShooter) {
+    SetActive(s->bubbleSpriteTransform[1], true);
+    SetActive(s->shooterRotater, true);
+    s->specialBubbleShooted = false;
+    s->shootBubbleColor = -1;
+    s->shootCount = 0;
+    SetActive(swapButton, true);
+    s->ShootingFalse();
+    s->ShootAbleFalse();
+    s->SetTargetCellNull(false);
+    s->Initialize();
+  }
+  for (auto& star : starRoutines_) StopCoroutine(star);
+  if (cellManager) cellManager->StopColorPop();
+  if (bubbleShooter) bubbleShooter->itemGaugeValue = {};
+  if (cellManager) cellManager->UnconnectedCellCheck();
+  PlaceShooter();
+  startPopupRoutine_ = StartCoroutine(Co_StartPopup(), "StartPopup");
+  inGame = true;
+}
+
+void GameManager::PlaceShooter() {
+  if (!bubbleShooter || !cellManager || !cellManager->bottomBubbleTransform) return;
+  engine::Node& shooter = bubbleShooter->node();
+  if (cellBox) shooter.SetParent(*cellBox, true);
+  // Where the opening glide will leave the camera: the lowest bubble at its resting height,
+  // or the highest the camera goes when the level is short.
+  float lowest = cellManager->bottomBubbleTransform->node().WorldPosition().y;
+  float cameraRest =
+      std::min(lowest - cellManager->bottomCellheight, cellManager->cameraMaxPosition);
+  float y = cameraRest - defaultCameraSize +
+            shooterHeight * 2 * defaultCameraSize / kReferenceHeight + adjustLandscapeShooter;
+  shooter.SetWorldPosition({cellBox ? cellBox->WorldPosition().x : 0, y});
+  engine::log::Info("{}Shooter : ({:.2f}, {:.2f})", LogPrefix(), shooter.WorldPosition().x, y);
+}
+
+engine::Routine GameManager::Co_StartPopup() {
+  if (csvReader.isLevelEditor) {
+    if (bubbleShooter) bubbleShooter->ShootAbleTrue();
+    co_return;
+  }
+  engine::log::Info("{}<color=yellow>Start Popup</color>", LogPrefix());
+  engine::Node* popup = startPopUp ? startPopUp->Find("PopUp") : nullptr;
+  engine::RectTransform* rect = popup ? popup->Rect() : nullptr;
+  if (rect) rect->SetAnchoredPosition({-canvasWidth, 40});
+  SetActive(startPopUp, true);
+  if (bubbleShooter) bubbleShooter->ShootAbleFalse();
+  auto slide = [this, popup, rect](float x, engine::Ease ease) {
+    if (!rect) return;
+    engine()
+        .Tweens()
+        .To(
+            popup, [rect] { return rect->AnchoredPosition(); },
+            [rect](engine::Vec2 p) { rect->SetAnchoredPosition(p); }, engine::Vec2{x, 40}, 0.4f)
+        .SetEase(ease);
+  };
+  co_await engine::WaitSeconds{0.7f};
+  slide(0, engine::Ease::OutBack);
+  co_await engine::WaitSeconds{0.4f + 0.7f};
+  slide(canvasWidth, engine::Ease::InBack);
+  co_await engine::WaitSeconds{0.4f};
+  if (bubbleShooter) bubbleShooter->ShootAbleTrue();
+  SetActive(startPopUp, false);
+  currentWindow = "in_game";
+  TutorialOpen();
+}
+
+void GameManager::GameEnd() {
+  inGame = false;
+  continueByVideo = false;
+  // The level-clear routine and the coin box come with the clear sequence and the piggy bank.
+  if (poolManager)
+    for (DropBubbleControl* drop : poolManager->dropBubblePool) drop->node().SetActive(false);
+  for (engine::Node* hint : levelTutorialBox) SetActive(hint, false);
+}
+
+void GameManager::LevelClear() {
+  if (clear) return;
+  clear = true;
+  engine::log::Info("{}<color=yellow>Level Clear</color> : {}", LogPrefix(), level);
+  // The clear sequence (remaining shots, rewards, the clear window) replaces this notice.
+  SetActive(clearNotice, true);
+}
+
+// --- reading a level ---
+
+LevelLoad GameManager::ReadLevel(int n) {
+  std::string file;
+  if (levelFile) {
+    file = levelFile->string();
+    std::ifstream in(*levelFile, std::ios::binary);
+    if (!in) return LevelLoad{std::nullopt, file + ": cannot be read"};
+    std::stringstream text;
+    text << in.rdbuf();
+    levelData = CSVReader::Parse(text.str());
+  } else {
+    // Daily missions (ReadDailyMission) come with the lobby.
+    std::string name = "LevelData_" + std::to_string(n);
+    file = csvReader.PathOf(name).string();
+    levelData = csvReader.Read(name);
+  }
+  LevelLoad load = ParseLevel(levelData, file);
+  if (!load) engine::log::Error("{}{}", LogPrefix(), load.error);
+  return load;
+}
+
+bool GameManager::LevelSet(int n, std::string* error) {
+  LevelLoad load = ReadLevel(n);
+  if (!load) {
+    if (error) *error = load.error;
+    return false;
+  }
+  ApplyLevel(*load.level);
+  return true;
+}
+
+void GameManager::ApplyLevel(const LevelFile& file) {
+  if (levelFile) level = file.level;
+  cellData = file.cellData;
+  LevelInitialize();
+  gridSizeX = file.gridSizeX;
+  gridSizeY = file.gridSizeY;
+  isPixelLevel = file.isPixelLevel;
+  if (cellManager) cellManager->LevelSetCells(cellData, gridSizeX);
+  if (cellMaker) cellMaker->SetWallPosition(gridSizeX);
+  if (BubbleShooter* s = bubbleShooter) {
+    s->leftBubbleCount = file.bubbleCount;
+    s->ShowLeftBubbleCount();
+    s->Check_LeftBubble();
+    s->levelBubbleColorNum = file.levelBubbleColorNum;
+    for (size_t i = 0; i < 2 && i < file.levelBubbleColorNum.size(); ++i)
+      s->bubbleColorNum[i] = file.levelBubbleColorNum[i];
+    // The colours on screen are counted again when the opening glide ends; until then the
+    // last level's must not replace the opening colours.
+    s->bubbleOnColorNumberPool.clear();
+    s->ColorSet();
+    for (engine::Node* marker : s->itemGuideRenderer) SetActive(marker, false);
+    s->PrintStartColor();
+  }
+  maxBubbleCount = file.bubbleCount;
+  starScore = file.starScore;
+  maxScore = file.maxScore;
+  itemUseAble = file.itemUseAble;
+  levelDifficulty = file.levelDifficulty;
+  rewardCoin = file.rewardCoin;
+  rewardItem = file.rewardItem;
+  SetLevelTheme(levelDifficulty);
+  std::string title = "Level " + std::to_string(level);
+  if (levelLabel) levelLabel->SetText(title);
+  if (startPopupLabel) startPopupLabel->SetText(title);
+}
+
+void GameManager::RefuseLevel(const std::string& error) {
+  inGame = false;
+  isGameStarting = false;
+  if (onLevelRefused) {
+    onLevelRefused(error);
+    return;
+  }
+  engine::log::Error("{}Level {} refused: {}", LogPrefix(), level, error);
+  GameEnd();
+}
+
+// --- what the board shows through the session ---
+
+void GameManager::SetMissionLabel(int bubblesLeft) {
+  if (!missionLabel) return;
+  std::string digits = std::to_string(bubblesLeft);
+  for (int i = static_cast<int>(digits.size()) - 3; i > (digits[0] == '-' ? 1 : 0); i -= 3)
+    digits.insert(static_cast<size_t>(i), ",");
+  missionLabel->SetText(digits);
+}
+
+void GameManager::ShowMove10() {
+  if (!move10 || clear) return;
+  engine::Node* inner = move10->ChildCount() > 0 ? move10->Child(0) : move10;
+  engine::TweenManager& tweens = engine().Tweens();
+  move10->SetActive(true);
+  inner->SetLocalScale(0);
+  tweens.NewSequence()
+      .Append(tweens.Scale(*inner, {1.2f, 1.2f}, 0.25f).SetEase(engine::Ease::OutBack))
+      .Append(tweens.Scale(*inner, {1, 1}, 0.1f))
+      .Insert(0.6f, tweens.Scale(*inner, {0, 0}, 0.25f).SetEase(engine::Ease::InBack))
+      .AppendCallback([node = move10] { node->SetActive(false); });
+}
+
+// --- what the session reads of the board and the shooter ---
+
+float GameManager::LaserGauge() const {
+  return bubbleShooter ? bubbleShooter->itemGaugeValue[1] : 0;
+}
+
+void GameManager::FillLaserGauge(float amount) {
+  if (bubbleShooter) bubbleShooter->ItemGaugeUp(1, amount);
+}
+
+int GameManager::CellPopCount() const {
+  return cellManager ? cellManager->cellPopCount : 0;
+}
+
+int GameManager::LeftBubbleCount() const {
+  return bubbleShooter ? bubbleShooter->leftBubbleCount : 0;
+}
+
+int GameManager::BubblesOnBoard() const {
+  if (!poolManager) return 0;
+  return static_cast<int>(std::count_if(poolManager->cellControlPool.begin(),
+                                        poolManager->cellControlPool.end(),
+                                        [](const CellControl* c) { return c->BubbleOn; }));
+}
+
+void GameManager::StoreIncrement(const char* key) {
+  engine::PrefsStore& prefs = engine().Prefs();
+  prefs.SetInt(key, prefs.GetInt(key, 0) + 1);
+}
+
+// --- hooks of later features ---
+
+void GameManager::ReportLevelStart() {
+  // Analytics fill this: the level start event.
+}
+
+void GameManager::TutorialOpen() {
+  // Tutorials fill this: the level's tutorials after the start popup.
+}
+
+void GameManager::ResetLevelExtras() {
+  // The booster items (charge flags and animations, the bomb-gauge hint), the piggy bank
+  // (coin-box-full mark) and the season pass (badge) fill this.
+}
+
+void GameManager::ShowItemButtons() {
+  // The booster items fill this: button k shown when itemUseAble[k], else its lock.
+}
+
+void GameManager::SetLevelTheme(int) {
+  // The play screen's hard colour theme comes with the level art.
+}
+
+void GameManager::BlackFade() {
+  // The window stack fills this with the black fade; here the screen changes at once.
+}
+
+void GameManager::AllowInterstitials() {
+  // Advertising fills this: interstitials allowed again for the new level.
+}
+
+}  // namespace game

@@ -1,0 +1,192 @@
+// The level set: count, summary, clear-reward levels, where files are looked up, and the
+// levels the game ships with.
+
+#include <fstream>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "common/LogLines.h"
+#include "data/LevelCatalog.h"
+#include "engine/Scratch.h"
+
+using engine::log::Level;
+using game::CSVReader;
+using game::LevelCatalog;
+using game::LevelSummary;
+
+namespace {
+
+const std::filesystem::path kFixtures = std::filesystem::path(PLINKWHIRL_TEST_FIXTURES) / "data";
+
+void Write(const std::filesystem::path& path, std::string_view text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+}  // namespace
+
+TEST(LevelCatalog, ClearRewardLevels) {
+  struct Case {
+    int count;
+    std::vector<int> levels;
+  } cases[] = {
+      {100, {4, 10, 20, 40, 60, 80, 100}}, {0, {}}, {3, {}}, {39, {4, 10, 20}},
+      {79, {4, 10, 20, 40, 60}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LevelCatalog::ClearRewardLevels(c.count), c.levels) << c.count;
+}
+
+TEST(LevelCatalog, WhereFilesAreLookedUp) {
+  CSVReader reader("/game");
+  reader.editorDataDir = "/editor";
+  EXPECT_EQ(reader.PathOf("LevelData_7"), "/game/LevelData/LevelData_7.csv");
+  EXPECT_EQ(reader.PathOf(LevelCatalog::SummaryName(reader, 300)),
+            "/game/LevelData/LevelSummary_300.csv");
+  EXPECT_EQ(reader.PathOf("StringData"), "/game/StringData.csv");
+  EXPECT_EQ(reader.Shown(reader.PathOf("LevelData_125")), "LevelData/LevelData_125.csv");
+
+  reader.levelFolder = "LevelData/B";  // an A/B test group reads its own level set
+  EXPECT_EQ(reader.PathOf("LevelData_7"), "/game/LevelData/B/LevelData_7.csv");
+
+  reader.isLevelEditor = true;
+  EXPECT_EQ(reader.PathOf("LevelData_7"), "/editor/LevelData/LevelData_7.csv");
+  EXPECT_EQ(reader.PathOf(LevelCatalog::SummaryName(reader, 300)),
+            "/editor/LevelData/LevelSummary_Editor.csv");
+  EXPECT_EQ(reader.PathOf("StringData"), "/game/StringData.csv");
+  EXPECT_EQ(reader.Shown(reader.PathOf("LevelData_7")), "LevelData/LevelData_7.csv");
+  EXPECT_EQ(reader.Shown(reader.PathOf("StringData")), "StringData.csv");
+
+  int type = 3;
+  reader.dailyMissionType = [&type] { return type; };
+  EXPECT_EQ(reader.DailyMissionPathOf("LevelData_7"), "/game/VeryHard/LevelData_7.csv");
+  type = 0;
+  EXPECT_EQ(reader.DailyMissionPathOf("LevelData_7"), "/game/LevelData_7.csv");
+}
+
+TEST(LevelCatalog, ReadLogsTheFileAndKeepsItsState) {
+  CSVReader reader(kFixtures);
+  LogLines log;
+  EXPECT_EQ(reader.Read("LevelData_1").size(), 1u);
+  EXPECT_TRUE(reader.isFinished);
+  EXPECT_EQ(reader.fullPath, (kFixtures / "LevelData/LevelData_1.csv").string());
+  EXPECT_TRUE(log.Contains(Level::Info, "LevelData/LevelData_1.csv"));
+  log.Clear();
+  EXPECT_EQ(reader.Read("LevelData_1", true).size(), 1u);
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_TRUE(reader.Read("LevelData_99", true).empty());
+  EXPECT_TRUE(log.Contains(Level::Error, "LevelData/LevelData_99.csv: file is missing"));
+}
+
+TEST(LevelCatalog, LevelCountInPlayAndEditorMode) {
+  CSVReader reader(kFixtures);
+  EXPECT_EQ(LevelCatalog::ReadLevelCount(reader), 3);
+
+  enginetest::ScratchDir dir;
+  reader.isLevelEditor = true;
+  reader.editorDataDir = dir.Path();
+  for (const char* name : {"LevelData_1.csv", "LevelData_2.csv", "LevelData_10.csv",
+                           "LevelSummary_Editor.csv", "LevelData_3.txt", "notes.csv"})
+    Write(dir / "LevelData" / name, "");
+  EXPECT_EQ(LevelCatalog::ReadLevelCount(reader), 3);
+
+  reader.isLevelEditor = false;
+  reader.dataDir = dir.Path();
+  struct Case {
+    std::optional<std::string> text;  // none: no file
+    int count;
+    std::string error;
+  } cases[] = {
+      {" 12\r\n", 12, ""},
+      {"twelve", 0, "LevelCount.txt: 'twelve' is not a level count"},
+      {"-4", 0, "LevelCount.txt: '-4' is not a level count"},
+      {std::nullopt, 0, "LevelCount.txt: file is missing"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir / "LevelCount.txt");
+    if (c.text) Write(dir / "LevelCount.txt", *c.text);
+    LogLines log;
+    EXPECT_EQ(LevelCatalog::ReadLevelCount(reader), c.count);
+    EXPECT_EQ(log.Count(Level::Error), c.error.empty() ? 0 : 1);
+    if (!c.error.empty()) {
+      EXPECT_TRUE(log.Contains(Level::Error, c.error)) << c.error;
+    }
+  }
+}
+
+TEST(LevelCatalog, SummaryRowsAndTheirDefaults) {
+  CSVReader reader(kFixtures);
+  const auto summaries = LevelCatalog::ReadLevelSummaries(reader, 3);
+  ASSERT_TRUE(summaries);
+  EXPECT_EQ(*summaries,
+            (std::vector<LevelSummary>{{2, 1, 30, "x0000", false}, {3, 0, 0, "x0100", true}}));
+  EXPECT_EQ(LevelCatalog::SummaryOf(*summaries, 3), (LevelSummary{3, 0, 0, "x0100", true}));
+  EXPECT_EQ(LevelCatalog::SummaryOf(*summaries, 1), (LevelSummary{1, 0, 0, "x0000", false}));
+
+  LogLines log;
+  EXPECT_EQ(LevelCatalog::ReadLevelSummaries(reader, 4), std::nullopt);
+  EXPECT_TRUE(log.Contains(Level::Error, "LevelData/LevelSummary_4.csv: file is missing"));
+
+  enginetest::ScratchDir dir;
+  reader.isLevelEditor = true;
+  reader.editorDataDir = dir.Path();
+  log.Clear();
+  EXPECT_EQ(LevelCatalog::ReadLevelSummaries(reader, 3), std::nullopt);
+  EXPECT_TRUE(log.Contains(Level::Warning, "LevelData/LevelSummary_Editor.csv: file is missing"));
+
+  Write(dir / "LevelData/LevelSummary_Editor.csv",
+        "LEVEL,LEVEL_DIFFICULTY,REWARD_COIN,REWARD_ITEM,IS_LARGE_LEVEL\n"
+        "5,1,0,x0000,False\n"
+        "6,0,ten,x0000,False\n"
+        "7,0,0,x1000,maybe\n"
+        "8,0,0,x0000,TRUE\n");
+  log.Clear();
+  EXPECT_EQ(LevelCatalog::ReadLevelSummaries(reader, 3),
+            (std::vector<LevelSummary>{{5, 1, 0, "x0000", false}, {8, 0, 0, "x0000", true}}));
+  EXPECT_TRUE(log.Contains(
+      Level::Error,
+      "LevelData/LevelSummary_Editor.csv: column REWARD_COIN: 'ten' is not a whole number"));
+  EXPECT_TRUE(log.Contains(Level::Error,
+                           "LevelData/LevelSummary_Editor.csv: column IS_LARGE_LEVEL: 'maybe' is "
+                           "not True or False"));
+}
+
+// The shipped levels load, keep the editor's rules and agree with their summary.
+TEST(ShippedLevels, EveryLevelLoadsAndAgreesWithTheSummary) {
+  CSVReader reader(PLINKWHIRL_SOURCE_DATA_DIR);
+  LogLines log;
+  const int count = LevelCatalog::ReadLevelCount(reader);
+  ASSERT_GE(count, 12);
+  const auto summaries = LevelCatalog::ReadLevelSummaries(reader, count);
+  ASSERT_TRUE(summaries);
+  for (int n = 1; n <= count; ++n) {
+    const game::LevelLoad load = LevelCatalog::LoadLevel(reader, n);
+    ASSERT_TRUE(load) << load.error;
+    const game::LevelFile& level = *load.level;
+    EXPECT_EQ(level.level, n);
+    EXPECT_LT(level.starScore[0], level.starScore[1]) << n;
+    EXPECT_LT(level.starScore[1], level.starScore[2]) << n;
+    EXPECT_LT(level.starScore[2], level.maxScore) << n;
+    EXPECT_FALSE(level.rewardCoin != 0 && level.rewardItem != (std::array{0, 0, 0, 0})) << n;
+    EXPECT_GT(level.bubbleCount, 0) << n;
+
+    std::set<int> colours;
+    for (const game::CellCode& cell : level.cells) {
+      if (!cell.bubbleOn) continue;
+      EXPECT_TRUE(cell.specialBubbleNumber[0] == -1 || cell.specialBubbleNumber[0] == 2) << n;
+      EXPECT_EQ(cell.specialBubbleNumber[1], -1) << n;
+      colours.insert(cell.colorNumber[0]);
+      if (cell.specialBubbleNumber[0] == 2) colours.insert(cell.colorNumber[1]);
+    }
+    EXPECT_GE(colours.size(), 3u) << n;
+    EXPECT_LE(*colours.rbegin(), 5) << n;
+
+    const LevelSummary summary = LevelCatalog::SummaryOf(*summaries, n);
+    EXPECT_EQ(summary.difficulty, level.levelDifficulty) << n;
+    EXPECT_EQ(summary.rewardCoin, level.rewardCoin) << n;
+    EXPECT_EQ(summary.isPixelLevel, level.isPixelLevel) << n;
+  }
+  EXPECT_EQ(log.Count(Level::Error), 0);
+  EXPECT_EQ(log.Count(Level::Warning), 0);
+}

@@ -1,0 +1,284 @@
+#!/usr/bin/env python3
+"""Turns the level pictures below into the shipped level files.
+
+Run by hand from the repository root after changing a picture; the output is committed:
+    python3 tools/levels/make_levels.py
+It writes data/LevelData/LevelData_<n>.csv, data/LevelData/LevelSummary_<count>.csv and
+data/LevelCount.txt, and refuses a picture with a floating bubble (one the roof does not hold).
+
+A picture is the honeycomb as it looks: one text line per board row, cells two characters
+apart, odd rows shifted right by one character. '.' is an empty cell, r y g s b p the colours
+red yellow green sky blue pink, and a level's own upper-case letters its duet bubbles.
+"""
+
+import math
+import os
+import sys
+
+WIDTH, HEIGHT = 11, 64
+COLOURS = "rygsbp"  # colour numbers 0..5
+COLUMNS = ["LEVEL", "CELL", "BUBBLE_COUNT", "BUBBLE_COLOR", "LEVEL_DIFFICULTY", "STAR_SCORE_0",
+           "STAR_SCORE_1", "STAR_SCORE_2", "STAR_MAX", "REWARD_COIN", "REWARD_ITEM", "ITEM",
+           "GROUP_COLOR", "MATCH_RATE", "GRID_X", "GRID_Y"]
+
+# shots: BUBBLE_COUNT; duets: letter -> (colour, second colour); opening: BUBBLE_COLOR digits.
+LEVELS = [
+    dict(shots=25, items="OOXXO", picture="""
+r r r y y b y y r r r
+ r r y y b b y y r r
+r r y y b b b y y r r
+ y y y b b b b y y y
+"""),
+    dict(shots=24, items="OOXXO", picture="""
+r g g s s s s s g g r
+ r g g s s s s g g r
+r r g g s s s g g r r
+ r r g g s s g g r r
+. r r g g s g g r r .
+"""),
+    dict(shots=26, coin=30, picture="""
+s p p p s s s p p p s
+ p r r p s s p r r p
+p r r r p y p r r r p
+ s r r p y y p r r s
+. s r r s y s r r s .
+ . s r s y y s r s .
+. . s s s y s s s . .
+ . . . s y y s . . .
+. . . . s p s . . . .
+"""),
+    dict(shots=22, picture="""
+b b b b y y y b b b b
+ . . . . y y . . . .
+. . . . y y y . . . .
+ . . . g g g g . . .
+. . r r g g g r r . .
+ . r r b b b b r r .
+. r r b b b b b r r .
+ . r g g b b g g r .
+. . g g . . . g g . .
+"""),
+    dict(shots=26, duets={"A": (0, 1), "B": (2, 4)}, picture="""
+r r r y y y y y r r r
+ r r y y A A y y r r
+g g A A b b b A A g g
+ g g g b b b b g g g
+b b B B g g g B B b b
+ b b b g g g g b b b
+. . y y y B y y y . .
+"""),
+    dict(shots=24, coin=50, opening="3141", picture="""
+r r r b b b b b r r r
+ r r b b y y b b r r
+y y r r y y y r r y y
+ y y r r b b r r y y
+. b b y y s y y b b .
+ . b b y s s y b b .
+. . s s s . s s s . .
+"""),
+    dict(shots=28, picture="""
+p p p p b b b p p p p
+ g g p p b b p p g g
+r g g p p b p p g g r
+ r r g g p p g g r r
+s r r g g b g g r r s
+ s s r r b b r r s s
+. s s r r b r r s s .
+ . . s s b b s s . .
+. . . s s b s s . . .
+ . . . . b b . . . .
+"""),
+    dict(shots=26, item="x0100", picture="""
+g g g y y y y y g g g
+ . y y . . . . y y .
+. . y . . . . . y . .
+ . s s s . . s s s .
+. s b b s . s b b s .
+ r s b b r r b b s r
+r r s s r . r s s r r
+ r r s r . . r s r r
+. g g g . . . g g g .
+"""),
+    dict(shots=28, difficulty=1, coin=80, duets={"C": (3, 5), "D": (1, 4)}, picture="""
+b b b b p p p b b b b
+ s s C C p p C C s s
+s s y y C p C y y s s
+ y y D D y y D D y y
+b y y D D p D D y y b
+ b b y y p p y y b b
+g b b s s p s s b b g
+ g g s s C C s s g g
+. g g C s s s C g g .
+"""),
+    dict(shots=32, picture="""
+r r r y y y y y r r r
+ r r y y g g y y r r
+s r r y y g y y r r s
+ s s r r g g r r s s
+b s s r r p r r s s b
+ b b s s p p s s b b
+g b b s s p s s b b g
+ g g b b p p b b g g
+y g g b b r b b g g y
+ y y g g r r g g y y
+. y y g g r g g y y .
+"""),
+    dict(shots=30, duets={"E": (5, 1), "F": (2, 3)}, picture="""
+g g g s s s s s g g g
+ g s s p p p p s s g
+s s p p E y E p p s s
+ s p E y y y y E p s
+. p p y y F y y p p .
+ . p E y F F y E p .
+. . p p y F y p p . .
+ . . p p b b p p . .
+. . . . b b b . . . .
+ . . . r r r r . . .
+. . . r r b r r . . .
+ . . . r b b r . . .
+"""),
+    dict(shots=30, difficulty=1, picture="""
+b b . b b . b b . b b
+ b r b . b b . b r b
+y r r y y b y y r r y
+ y r g g y y g g r y
+s y g g s p s g g y s
+ s y g s p p s g y s
+p s y s p r p s y s p
+ p s y p r r p y s p
+. p s y p r p y s p .
+ . p s y y y y s p .
+. . p p s s s p p . .
+"""),
+]
+
+
+def decode(picture, duets):
+    """The board as rows of cell characters, WIDTH per row."""
+    rows = []
+    for r, line in enumerate(picture.strip("\n").split("\n")):
+        offset = r % 2
+        if line[:offset].strip() or line[offset + 1::2].strip():
+            sys.exit(f"row {r}: cells must stand two characters apart: '{line}'")
+        cells = list(line[offset::2])
+        if len(cells) > WIDTH:
+            sys.exit(f"row {r}: {len(cells)} cells, more than {WIDTH}")
+        for c in cells:
+            if c != "." and c not in COLOURS and c not in duets:
+                sys.exit(f"row {r}: unknown cell '{c}'")
+        rows.append(cells + ["."] * (WIDTH - len(cells)))
+    return rows
+
+
+def neighbours(r, c):
+    p = r % 2
+    for dr, dc in ((0, -1), (0, 1), (1, p - 1), (1, p), (-1, p - 1), (-1, p)):
+        if 0 <= r + dr and 0 <= c + dc < WIDTH:
+            yield r + dr, c + dc
+
+
+def check_held(rows, n):
+    """Every bubble must hang from the roof through its neighbours."""
+    held = {(0, c) for c in range(WIDTH) if rows[0][c] != "."}
+    todo = list(held)
+    while todo:
+        for r, c in neighbours(*todo.pop()):
+            if r < len(rows) and rows[r][c] != "." and (r, c) not in held:
+                held.add((r, c))
+                todo.append((r, c))
+    loose = [(r, c) for r, row in enumerate(rows) for c, x in enumerate(row)
+             if x != "." and (r, c) not in held]
+    if loose:
+        sys.exit(f"level {n}: bubbles the roof does not hold at (row, column) {loose}")
+
+
+def check_mirrored(rows, n):
+    """Boards are drawn mirror-symmetric; an odd row mirrors columns 0..9 (column 10 sticks out)."""
+    for r, row in enumerate(rows):
+        last = WIDTH - 1 - r % 2
+        odd = [c for c in range(last + 1) if row[c] != row[last - c]]
+        if odd or (r % 2 and row[WIDTH - 1] != "."):
+            print(f"level {n}: row {r} is not mirror-symmetric", file=sys.stderr)
+
+
+def code(cell, duets):
+    if cell == ".":
+        return "X-1-10x"
+    if cell in duets:
+        first, second = duets[cell]
+        return f"O02-1{first}{second}"
+    return f"O-1-1{COLOURS.index(cell)}x"
+
+
+def round_to(value, step=50):
+    return int(math.ceil(value / step) * step)
+
+
+def stars(bubbles, shots):
+    """Star scores: a pop of three pays 10 a bubble, a drop 100, a spare shot 500 at the clear.
+    One star comes from popping most of the board; two need some drops or spare shots; three
+    need a good share of drops as well."""
+    spare = max(shots - bubbles / 3, 0)  # shots left when every shot pops about three
+    first = round_to(bubbles * 8)
+    second = round_to(bubbles * 25 + spare * 150)
+    third = round_to(bubbles * 45 + spare * 300)
+    return first, second, third, round_to(third * 1.35, 100)
+
+
+def level_row(n, level):
+    duets = level.get("duets", {})
+    rows = decode(level["picture"], duets)
+    check_held(rows, n)
+    check_mirrored(rows, n)
+    colours = {COLOURS[i] for r in rows for x in r if x != "."
+               for i in ((COLOURS.index(x),) if x in COLOURS else duets[x])}
+    if not 3 <= len(colours) <= 6:
+        sys.exit(f"level {n}: {len(colours)} colours, not 3..6")
+    bubbles = sum(x != "." for r in rows for x in r)
+    board = rows + [["."] * WIDTH] * (HEIGHT - len(rows))
+    coin, item = level.get("coin", 0), level.get("item", "x0000")
+    values = {
+        "LEVEL": n,
+        "CELL": ";".join(code(x, duets) for r in board for x in r),
+        "BUBBLE_COUNT": level["shots"],
+        "BUBBLE_COLOR": "x" + level.get("opening", ""),
+        "LEVEL_DIFFICULTY": level.get("difficulty", 0),
+        "REWARD_COIN": coin,
+        "REWARD_ITEM": item,
+        "ITEM": level.get("items", "OOOOO"),
+        "GROUP_COLOR": len(colours),
+        "MATCH_RATE": 0.5,
+        "GRID_X": WIDTH,
+        "GRID_Y": HEIGHT,
+    }
+    for k, score in enumerate(stars(bubbles, level["shots"])):
+        values[f"STAR_SCORE_{k}" if k < 3 else "STAR_MAX"] = score
+    print(f"level {n}: {bubbles} bubbles, {len(colours)} colours, {level['shots']} shots, "
+          f"stars {[values[f'STAR_SCORE_{k}'] for k in range(3)]} max {values['STAR_MAX']}")
+    return values
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
+    folder = os.path.join(root, "LevelData")
+    os.makedirs(folder, exist_ok=True)
+    summary = ["LEVEL,LEVEL_DIFFICULTY,REWARD_COIN,REWARD_ITEM,IS_LARGE_LEVEL"]
+    for n, level in enumerate(LEVELS, start=1):
+        values = level_row(n, level)
+        with open(os.path.join(folder, f"LevelData_{n}.csv"), "w", newline="") as f:
+            f.write(",".join(COLUMNS) + "\n" + ",".join(str(values[c]) for c in COLUMNS) + "\n")
+        if values["LEVEL_DIFFICULTY"] or values["REWARD_COIN"] or values["REWARD_ITEM"] != "x0000":
+            summary.append(f"{n},{values['LEVEL_DIFFICULTY']},{values['REWARD_COIN']},"
+                           f"{values['REWARD_ITEM']},False")
+    count = len(LEVELS)
+    for name in os.listdir(folder):
+        if name.startswith("LevelSummary_") and name != f"LevelSummary_{count}.csv":
+            os.remove(os.path.join(folder, name))
+    with open(os.path.join(folder, f"LevelSummary_{count}.csv"), "w", newline="") as f:
+        f.write("\n".join(summary) + "\n")
+    with open(os.path.join(root, "LevelCount.txt"), "w", newline="") as f:
+        f.write(f"{count}\n")
+
+
+if __name__ == "__main__":
+    main()
