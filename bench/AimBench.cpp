@@ -7,12 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include "board/BoardLayers.h"
+#include "board/CellControl.h"
 #include "board/CellMaker.h"
 #include "board/CellManager.h"
 #include "board/LevelHost.h"
 #include "board/PoolManager.h"
 #include "board/ResourceManager.h"
-#include "board/ShooterLink.h"
 #include "common/AudioManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -45,9 +45,8 @@ struct FullBoard {
     engine::Node& managers = scene.Root().AddChild("Managers");
     auto& host = managers.AddComponent<Host>();
     managers.AddComponent<game::ResourceManager>();
-    managers.AddComponent<game::PoolManager>();
+    auto& pool = managers.AddComponent<game::PoolManager>();
     managers.AddComponent<game::AudioManager>();
-    managers.AddComponent<game::ShooterLink>();
     auto& cells = managers.AddComponent<game::CellManager>();
     auto& maker = managers.AddComponent<game::CellMaker>();
     maker.isEditor = true;
@@ -65,7 +64,7 @@ struct FullBoard {
     shooter->leftBubbleCount = 30;
     shooter->shootAble = true;
     shooter->pointerDown = true;
-    float lowest = cells.topCell ? 0 : -0.866f * 63;
+    float lowest = pool.cellControlPool[63 * 11]->node().WorldPosition().y;
     shooter->node().SetWorldPosition({0, lowest - 9});
     engine.Step();
   }

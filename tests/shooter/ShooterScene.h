@@ -15,7 +15,6 @@
 #include "board/LevelHost.h"
 #include "board/PoolManager.h"
 #include "board/ResourceManager.h"
-#include "board/ShooterLink.h"
 #include "common/AudioManager.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
@@ -43,22 +42,6 @@ class TestHost : public engine::Component, public game::LevelHost {
   void VibrationSuccess() override {}
 };
 
-// The board reads the shot's target through its link to the shooter: keep it in step.
-class LinkMirror : public engine::Component {
- public:
-  game::BubbleShooter* shooter = nullptr;
-  game::ShooterLink* link = nullptr;
-  void Sync() {
-    link->targetCellControl = shooter->targetCellControl;
-    link->lastGuideVector = shooter->lastGuideVector;
-    link->specialBubbleNumber = shooter->specialBubbleNumber;
-    link->shootBubbleColor = shooter->shootBubbleColor;
-  }
-
- protected:
-  void Update() override { Sync(); }
-};
-
 constexpr float kRowPitch = 0.866f;
 
 class ShooterScene : public testing::Test {
@@ -74,7 +57,6 @@ class ShooterScene : public testing::Test {
     resources = &managers.AddComponent<game::ResourceManager>();
     pool = &managers.AddComponent<game::PoolManager>();
     audio = &managers.AddComponent<game::AudioManager>();
-    link = &managers.AddComponent<game::ShooterLink>();
     cells = &managers.AddComponent<game::CellManager>();
     host->inGame = true;
     host->roof = &root.AddChild("Roof");
@@ -92,10 +74,6 @@ class ShooterScene : public testing::Test {
     shooter->resourceManager = resources;
     shooter->audioManager = audio;
     shooter->leftBubbleCount = 30;
-    auto& mirror = managers.AddComponent<LinkMirror>();
-    mirror.shooter = shooter;
-    mirror.link = link;
-    mirror_ = &mirror;
   }
 
   /// The board builder's standard pool (rows of 11 under the roof's virtual row, both wall
@@ -146,11 +124,8 @@ class ShooterScene : public testing::Test {
     shooter->PointerDown();
     engine.Step();
   }
-  /// Releases at the aimed point and keeps the board's link in step for the flight.
-  void Release() {
-    shooter->PointerUp();
-    mirror_->Sync();
-  }
+  /// Lifts the finger: shoots when the aim has a target.
+  void Release() { shooter->PointerUp(); }
   /// The flying bubble, or null when none flies.
   game::BubbleControl* Flying() const {
     for (engine::Node* n : pool->bubbleRigidbodyPool)
@@ -169,13 +144,9 @@ class ShooterScene : public testing::Test {
   game::ResourceManager* resources = nullptr;
   game::PoolManager* pool = nullptr;
   game::AudioManager* audio = nullptr;
-  game::ShooterLink* link = nullptr;
   game::CellManager* cells = nullptr;
   game::BubbleShooter* shooter = nullptr;
   game::CellMaker* maker = nullptr;
-
- private:
-  LinkMirror* mirror_ = nullptr;
 };
 
 }  // namespace shooter_test
