@@ -1,9 +1,15 @@
 // Aiming: the aim limit, the guide line's bounces and dots, the target search, the pointer
 // guards.
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "ShooterScene.h"
 #include "engine/Time.h"
 #include "engine/render/SpriteRenderer.h"
+#include "shooter/GuideLine.h"
+#include "shooter/TutorialGuide.h"
 
 using shooter_test::ShooterScene;
 
@@ -126,4 +132,33 @@ TEST_F(AimTest, PausedGameCannotShoot) {
   EXPECT_EQ(shooter->shootCount, 0);
   EXPECT_TRUE(shooter->shootAble);
   EXPECT_EQ(Flying(), nullptr);
+}
+
+TEST_F(AimTest, TutorialGuideBouncesOnceAndHidesItsSecondSegmentAtABubble) {
+  engine::Node& hint = scene->Root().AddChild("Hint");
+  auto& guide = hint.AddComponent<game::TutorialGuide>();
+  for (int i = 0; i < 2; ++i) {
+    engine::Node& anchor = hint.AddChild("Segment_" + std::to_string(i));
+    for (int k = 0; k < 40; ++k) anchor.AddChild("Dot_" + std::to_string(k));
+    guide.guideLineTransform.push_back(&anchor);
+  }
+  engine::Node& first = *guide.guideLineTransform[0];
+  first.SetWorldPosition({0, -14});
+  auto shown = [](const std::vector<engine::Node*>& dots) {
+    return std::count_if(dots.begin(), dots.end(), [](auto* d) { return d->ActiveSelf(); });
+  };
+
+  game::SetUpAxis(first, {1, 1});  // the hint's animation turns anchor 0
+  engine.Step();
+  engine::Node& second = *guide.guideLineTransform[1];
+  EXPECT_EQ(guide.circleDot_0.size(), 31u);
+  EXPECT_NEAR(second.WorldPosition().x, 5.75f, 1e-3f);
+  EXPECT_TRUE(second.ActiveSelf());
+  EXPECT_EQ(shown(guide.circleDot_0), int(5.75f * std::sqrt(2.f) / 0.6f));
+  EXPECT_GT(shown(guide.circleDot_1), 0);
+
+  first.SetWorldPosition({-0.25f, -14});
+  game::SetUpAxis(first, {0, 1});  // straight into a bubble
+  engine.Step();
+  EXPECT_FALSE(second.ActiveSelf());
 }

@@ -91,8 +91,8 @@ class ShooterScene : public testing::Test {
       }
     cells->LevelSetCells(codes, width);
     cells->topCell = pool->cellControlPool.front();
-    host->roof->SetWorldPosition(
-        {0, pool->cellControlPool.front()->node().WorldPosition().y + 2 * kRowPitch});
+    // The game's roof line: the roof colliders' row (a shot above it is lost).
+    host->roof->SetWorldPosition(maker->roofColliderBox->WorldPosition());
   }
   void BuildBoard(int rows) {
     BuildBoard(rows, 11, [](int) { return false; });
