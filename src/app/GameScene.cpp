@@ -5,6 +5,7 @@
 
 #include "engine/Physics.h"  // before the board: its cells name layer masks
 
+#include "board/BoardLayers.h"
 #include "board/CellMaker.h"
 #include "board/CellManager.h"
 #include "board/PoolManager.h"
@@ -20,6 +21,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Ui.h"
 #include "session/GameManager.h"
+#include "shooter/BubbleControl.h"
 #include "shooter/BubbleShooter.h"
 #include "shooter/ShooterBuilder.h"
 
@@ -105,6 +107,7 @@ void BuildTopBar(engine::Node& canvas, game::GameManager& gm) {
     return &slider.AddComponent<game::CSlider>();
   };
   gm.scoreGauge = makeFillBar(gauge, "Gauge", "UI_Gauge_Fill");
+  gm.scoreGauge->node().AddComponent<engine::RectMask>();  // the fill slides in from the left
   for (int k = 0; k < 3; ++k) {
     std::string name = "StarMark_" + std::to_string(k);
     game::CSlider* mark = makeFillBar(gauge, name.c_str(), nullptr);
@@ -165,7 +168,7 @@ void BuildPlayArea(engine::Node& canvas, game::GameManager& gm, game::BubbleShoo
   shots.AddComponent<LowShotWarning>(shooter, warning);
 
   engine::Node& swap =
-      Place(canvas, kSwapButtonName, {0.5f, 0}, {-150, kShooterHeight - 30}, {104, 104});
+      Place(canvas, kSwapButtonName, {0.5f, 0}, {-250, kShooterHeight - 40}, {96, 96});
   auto& image = swap.AddComponent<engine::Image>();
   image.SetSprite("Shooter_SwapButton");
   swap.AddComponent<engine::Button>().onClick.AddListener(
@@ -222,6 +225,7 @@ class CoverCamera : public engine::Component {
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
+  game::SetupBoardPhysics(scene.Physics());
   engine::Camera& camera = BuildCamera(scene);
   camera.node().Find("Background")->AddComponent<CoverCamera>(camera);
 
@@ -230,6 +234,10 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   auto& resources = managers.AddChild("ResourceManager").AddComponent<game::ResourceManager>();
   auto& pools = managers.AddChild("PoolManager").AddComponent<game::PoolManager>();
   auto& cellManager = managers.AddChild("CellManager").AddComponent<game::CellManager>();
+  cellManager.UseDefaultTemplates();
+  // One shot flies at a time; a few spare bodies cover a shot ending as the next is fired.
+  cellManager.templateList[game::CellManager::kBubbleRigidbody] = {
+      [](engine::Node& n) { game::BubbleControl::Create(n); }, 4};
   auto& cellMaker = managers.AddChild("CellMaker").AddComponent<game::CellMaker>();
   game::BubbleShooter& shooter = game::BuildBubbleShooter(scene.Root());
 
@@ -245,6 +253,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   gm.shooterHeight = kShooterHeight;
   gm.topBarHeightCanvas = kTopBarHeight;
   gm.adjustLandscapeShooter = 0;  // the shooter's origin is its centre
+  gm.starScale = {6, 6, 6};  // the fly-in star starts large and shrinks as it nears its place
 
   gm.cellMaker = &cellMaker;
   gm.cellManager = &cellManager;

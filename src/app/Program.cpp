@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -106,6 +107,26 @@ class PacedWindow : public engine::Renderer {
   Uint64 next_;
 };
 
+// "press X Y" and "release X Y": a finger held on the screen at a canvas point, as aiming does.
+void AddPointerCommands(ScriptRunner& runner, engine::Engine& engine) {
+  for (auto [name, phase] : {std::pair{"press", engine::PointerPhase::Down},
+                             std::pair{"release", engine::PointerPhase::Up}}) {
+    std::string usage = std::string(name) + " X Y";
+    runner.Add(name,
+               {2, false, usage,
+                [&engine, name, phase](const ScriptRunner::Args& a) -> std::optional<std::string> {
+                  float x = 0, y = 0;
+                  if (std::sscanf((a[0] + " " + a[1]).c_str(), "%f %f", &x, &y) != 2)
+                    return std::string(name) + ": '" + a[0] + " " + a[1] + "' is not a point";
+                  auto screen = CanvasToScreen(engine, {x, y});
+                  if (!screen) return std::string(name) + ": no canvas";
+                  engine.GetInput().Push(engine::PointerEvent{phase, 0, *screen});
+                  engine.RunFrames(1);
+                  return std::nullopt;
+                }});
+  }
+}
+
 int RunScript(const Options& options, engine::Engine& engine, engine::SdlRenderer& renderer) {
   std::ifstream file(options.scriptFile);
   if (!file) {
@@ -117,6 +138,7 @@ int RunScript(const Options& options, engine::Engine& engine, engine::SdlRendere
   if (!options.Headless()) engine.SetRenderer(&window.emplace(engine, renderer));
   ScriptRunner runner;
   AddStandardCommands(runner, engine, &renderer);
+  AddPointerCommands(runner, engine);
   int status =
       runner.Run(file, options.scriptFile, std::cerr, [&engine] { return engine.QuitRequested(); });
   engine.SetRenderer(nullptr);

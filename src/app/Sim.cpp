@@ -37,9 +37,10 @@ class SimRun {
  public:
   SimRun(engine::Engine& engine, game::GameManager& gm) : engine_(engine), gm_(gm) {}
 
-  /// Frames until the shooter takes a shot, the level is over or refused.
+  /// Frames until the shooter first takes a shot (the opening glide and the start popup are
+  /// over) or the level is refused.
   bool WaitReady(const std::optional<std::string>& refused) {
-    return RunUntil([&] { return refused || Ready() || Over(); });
+    return RunUntil([&] { return refused || Ready(); });
   }
 
   SimTurn Play(const SimShot& shot) {

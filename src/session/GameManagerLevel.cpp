@@ -318,11 +318,15 @@ void GameManager::PlaceShooter() {
   if (!bubbleShooter || !cellManager || !cellManager->bottomBubbleTransform) return;
   engine::Node& shooter = bubbleShooter->node();
   if (cellBox) shooter.SetParent(*cellBox, true);
+  // Where the opening glide will leave the camera: the lowest bubble at its resting height,
+  // or the highest the camera goes when the level is short.
   float lowest = cellManager->bottomBubbleTransform->node().WorldPosition().y;
-  float y = lowest - cellManager->bottomCellheight - defaultCameraSize +
+  float cameraRest =
+      std::min(lowest - cellManager->bottomCellheight, cellManager->cameraMaxPosition);
+  float y = cameraRest - defaultCameraSize +
             shooterHeight * 2 * defaultCameraSize / kReferenceHeight + adjustLandscapeShooter;
   shooter.SetWorldPosition({cellBox ? cellBox->WorldPosition().x : 0, y});
-  engine::log::Info("{}Shooter : ({:.2f}, {:.2f})", LogPrefix(), 0.0f, y);
+  engine::log::Info("{}Shooter : ({:.2f}, {:.2f})", LogPrefix(), shooter.WorldPosition().x, y);
 }
 
 engine::Routine GameManager::Co_StartPopup() {

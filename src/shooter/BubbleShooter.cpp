@@ -225,10 +225,18 @@ void BubbleShooter::DrawGuideLine() {
 }
 
 // Each segment starts where the one before met a wall, so the line bounces once per segment.
+// All rays go first and the anchors move after, so the world is brought in line once.
 void BubbleShooter::PlaceSegments() {
-  for (size_t i = 0; i + 1 < guideLineTransform.size(); ++i)
-    if (auto hit = SegmentRay(int(i), lineReflectWallLayer))
-      guideLineTransform[i + 1]->SetWorldPosition(hit->point);
+  segmentStart_.resize(guideLineTransform.size());
+  engine::Vec2 start = SegmentPosition(0);
+  for (size_t i = 0; i < guideLineTransform.size(); ++i) {
+    segmentStart_[i] = start;
+    if (i + 1 == guideLineTransform.size()) break;
+    auto hit = GuideRay(scene().Physics(), start, SegmentDirection(int(i)), lineReflectWallLayer);
+    start = hit ? hit->point : SegmentPosition(int(i) + 1);
+  }
+  for (size_t i = 1; i < guideLineTransform.size(); ++i)
+    MoveTo(*guideLineTransform[i], segmentStart_[i]);
 }
 
 void BubbleShooter::ShowDots() {
@@ -303,7 +311,7 @@ void BubbleShooter::TargetCellControlSet() {
 
   if (targetCellControl) {
     if (targetOutline) {
-      targetOutline->SetWorldPosition(targetCellControl->node().WorldPosition());
+      MoveTo(*targetOutline, targetCellControl->node().WorldPosition());
       targetOutline->SetActive(guideLineOn && guideLineEnableBox &&
                                guideLineEnableBox->ActiveSelf());
     }

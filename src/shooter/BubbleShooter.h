@@ -102,9 +102,14 @@ class BubbleShooter : public engine::Component {
   /// The shooter's rotating base, hidden while an item is readied.
   engine::Node* shooterRotater = nullptr;
 
+  /// Screen adaptation's scale of the shooter (kept at 1; falling speeds follow it).
+  float shooterScale = 1;
+
   // --- item state the shot touches (the booster items fill its rules) ---
   std::array<float, 2> itemGaugeValue{};
   float previousBoomGauge = 0;
+  /// The lightning's area; screen adaptation sets it to (3 x gridSizeX, 0.5).
+  engine::Vec2 electricBoxSize{30, 0.5f};
 
   // --- the queue ---
   std::array<int, 2> bubbleColorNum{0, 0};
@@ -245,6 +250,7 @@ class BubbleShooter : public engine::Component {
   engine::Routine Co_Swap();
 
   engine::RoutineHandle swapRoutine_;
+  std::vector<engine::Vec2> segmentStart_;  // scratch of PlaceSegments
 };
 
 }  // namespace game

@@ -30,7 +30,13 @@ engine::Vec2 UpAxis(const engine::Node& node) {
 void SetUpAxis(engine::Node& node, engine::Vec2 direction) {
   float world = std::atan2(-direction.x, direction.y) * engine::kRad2Deg;
   float parent = node.Parent() ? node.Parent()->WorldRotation() : 0.f;
-  node.SetLocalRotation(world - parent);
+  if (node.LocalRotation() != world - parent) node.SetLocalRotation(world - parent);
+}
+
+void MoveTo(engine::Node& node, engine::Vec2 world) {
+  // Compared where it is stored: a world position read back differs in the last bit.
+  engine::Vec2 local = node.Parent() ? node.Parent()->WorldToLocal(world) : world;
+  if (node.LocalPosition() != local) node.SetLocalPosition(local);
 }
 
 engine::Vec2 NormalizeKeepTiny(engine::Vec2 direction) {

@@ -20,8 +20,12 @@ float GuideDotDistance(float ratio, float cameraSize);
 int GuideDotCount(float length, float cameraSize, float magnitude);
 /// The node's up axis in world space, normalised: the direction of a guide segment.
 engine::Vec2 UpAxis(const engine::Node& node);
+// Both setters leave a node that already stands so untouched: every moved node makes the next
+// physics query bring the whole world in line again.
 /// Turns the node so its up axis in world space points along direction.
 void SetUpAxis(engine::Node& node, engine::Vec2 direction);
+/// Puts the node at the world position.
+void MoveTo(engine::Node& node, engine::Vec2 world);
 /// direction normalised, or as it is when no longer than 0.00001.
 engine::Vec2 NormalizeKeepTiny(engine::Vec2 direction);
 /// The guide ray of a segment: from origin moved 0.001 along direction, 1000 units long.

@@ -1,6 +1,7 @@
 // A shot never misses its target cell: random aims over several boards, each fired through the
 // real flight, must land in the cell the aim chose.
 
+#include <ostream>
 #include <string>
 
 #include "ShooterScene.h"
@@ -16,6 +17,9 @@ struct Board {
   float fill;  // chance that a cell of the rows holds a bubble
   uint32_t seed;
 };
+void PrintTo(const Board& board, std::ostream* os) {
+  *os << board.name;
+}
 }  // namespace
 
 class NeverMissTest : public ShooterScene, public testing::WithParamInterface<Board> {};

@@ -1,0 +1,96 @@
+// An aiming frame: the guide line with its bounces and dots and the target search, on the full
+// 11 x 64 board.
+
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "board/BoardLayers.h"
+#include "board/CellMaker.h"
+#include "board/CellManager.h"
+#include "board/LevelHost.h"
+#include "board/PoolManager.h"
+#include "board/ResourceManager.h"
+#include "board/ShooterLink.h"
+#include "common/AudioManager.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "shooter/BubbleShooter.h"
+#include "shooter/ShooterBuilder.h"
+
+namespace {
+
+class Host : public engine::Component, public game::LevelHost {
+ public:
+  void NextTurn(bool) override {}
+  void ScoreUp(int) override {}
+  void DisplayScoreUp(int) override {}
+  void ComboCountUp() override {}
+  void LevelClear() override {}
+  void SetMissionLabel(int) override {}
+  void ShowMove10() override {}
+  void VibrationLight() override {}
+  void VibrationMedium() override {}
+  void VibrationSuccess() override {}
+};
+
+struct FullBoard {
+  FullBoard() {
+    engine.Scenes().Register("Level", [](engine::Scene&) {});
+    engine::Scene& scene = *engine.Scenes().LoadScene("Level");
+    game::SetupBoardPhysics(scene.Physics());
+    engine::Node& managers = scene.Root().AddChild("Managers");
+    auto& host = managers.AddComponent<Host>();
+    managers.AddComponent<game::ResourceManager>();
+    managers.AddComponent<game::PoolManager>();
+    managers.AddComponent<game::AudioManager>();
+    managers.AddComponent<game::ShooterLink>();
+    auto& cells = managers.AddComponent<game::CellManager>();
+    auto& maker = managers.AddComponent<game::CellMaker>();
+    maker.isEditor = true;
+    maker.CreateGrid(11, 64);
+    // Every row holds bubbles but a few holes; the shooter sits under the lowest row.
+    std::vector<std::string> codes;
+    for (int n = 0; n < 11 * 64; ++n)
+      codes.push_back(n % 7 ? "O-1-1" + std::to_string(n % 5) + "x" : "X-1-1xx");
+    cells.LevelSetCells(codes, 11);
+    host.inGame = true;
+
+    shooter = &game::BuildBubbleShooter(scene.Root());
+    shooter->gameManager = &host;
+    shooter->cellManager = &cells;
+    shooter->leftBubbleCount = 30;
+    shooter->shootAble = true;
+    shooter->pointerDown = true;
+    float lowest = cells.topCell ? 0 : -0.866f * 63;
+    shooter->node().SetWorldPosition({0, lowest - 9});
+    engine.Step();
+  }
+  engine::Engine engine;
+  game::BubbleShooter* shooter = nullptr;
+};
+
+// Arg 1: the finger moves every frame (the anchors move, the physics world is brought in line
+// again); arg 0: it rests.
+void BM_AimFrame(benchmark::State& state) {
+  engine::log::Capture quiet;  // the board's missing-picture warnings stay out of the output
+  FullBoard board;
+  game::BubbleShooter& shooter = *board.shooter;
+  const engine::Vec2 at = shooter.node().WorldPosition();
+  // Straight, steep and bouncing aims in turn.
+  const engine::Vec2 aims[] = {{0, 6}, {2, 6}, {-5, 4}, {5, 2}, {-3, 8}};
+  const bool moving = state.range(0) != 0;
+  size_t i = 0;
+  for (auto _ : state) {
+    shooter.pointerPosition = at + aims[moving ? i++ % std::size(aims) : 1];
+    shooter.DrawGuideLine();
+    benchmark::DoNotOptimize(shooter.targetCellControl);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AimFrame)->Arg(0)->Arg(1);
+
+}  // namespace

@@ -1,0 +1,132 @@
+// `plinkwhirl sim` through the built program, as level designers and regression runs use it.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kProgram = PLINKWHIRL_BINARY_DIR "/plinkwhirl";
+const std::string kLevels = PLINKWHIRL_TEST_FIXTURES "/levels";
+
+struct SimResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class SimTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("plinkwhirl-sim-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  SimResult Sim(const std::string& level, const std::string& shots, const std::string& extra = "") {
+    std::string command = "cd '" + dir_.string() + "' && '" + kProgram + "' sim --level '" + level +
+                          "' --shots '" + shots + "' " + extra + " > out.txt 2> err.txt";
+    int status = std::system(command.c_str());
+    SimResult r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = Read(dir_ / "out.txt");
+    r.err = Read(dir_ / "err.txt");
+    return r;
+  }
+  static std::string Read(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // The last line of stderr: the one-line error of a refused run (log lines come before it).
+  static std::string LastLine(std::string text) {
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text.substr(text.rfind('\n') + 1);
+  }
+
+  fs::path dir_;
+};
+
+// Row 0 holds two reds with yellows around; a blue in row 1 hangs from the left red only.
+// The opening colours are red, red.
+TEST_F(SimTest, AShotUpPopsThreeAndDropsTheBubbleTheyHeld) {
+  SimResult r = Sim(kLevels + "/PopAndDrop.csv", "0");
+  ASSERT_EQ(r.status, 0) << r.err;
+  nlohmann::json j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["level"], 901);
+  EXPECT_EQ(j["grid"], nlohmann::json::parse("[11, 64]"));
+  ASSERT_EQ(j["turns"].size(), 1u);
+  const nlohmann::json& turn = j["turns"][0];
+  EXPECT_EQ(turn["aim"], 0);
+  EXPECT_EQ(turn["color"], 0);
+  EXPECT_EQ(turn["target"], turn["landed"]);
+  EXPECT_EQ(turn["popped"], 3);
+  EXPECT_EQ(turn["dropped"], 1);
+  EXPECT_EQ(turn["score"], 3 * 10 + 100);  // three at combo 1, one drop
+  EXPECT_EQ(turn["combo"], 1);
+  EXPECT_EQ(turn["shotsLeft"], 4);
+  EXPECT_EQ(turn["stars"], nlohmann::json::parse("[true, false, false]"));
+  EXPECT_EQ(j["result"], "playing");
+  EXPECT_EQ(j["shotsLeft"], 4);
+  for (const auto& cell : j["board"]) {  // the reds and the blue are gone
+    std::string code = cell.get<std::string>();
+    EXPECT_EQ(code.substr(code.find(':') + 1), "O-1-11x") << code;
+  }
+}
+
+TEST_F(SimTest, TheSameInputGivesTheSameOutputAndSwapAndCellEntriesAreReported) {
+  const std::string shots = "swap;-35;cell:8;40;12.5";
+  SimResult a = Sim(kLevels + "/PopAndDrop.csv", shots, "--seed 7 --now 2026-03-01T12:00:00");
+  SimResult b = Sim(kLevels + "/PopAndDrop.csv", shots, "--seed 7 --now 2026-03-01T12:00:00");
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+  nlohmann::json j = nlohmann::json::parse(a.out);
+  ASSERT_GE(j["turns"].size(), 3u);
+  EXPECT_EQ(j["turns"][0]["aim"], "swap");
+  EXPECT_TRUE(j["turns"][0]["target"].is_null());
+  EXPECT_EQ(j["turns"][0]["shotsLeft"], 5);  // a swap uses no shot
+  EXPECT_EQ(j["turns"][1]["aim"], -35);
+  EXPECT_EQ(j["turns"][2]["aim"], "cell:8");
+}
+
+TEST_F(SimTest, TheLastShotEndsTheRunOutOfShots) {
+  SimResult r = Sim(kLevels + "/PopAndDrop.csv", "-40;40;-30;30;-20;20;-10");
+  ASSERT_EQ(r.status, 0) << r.err;
+  nlohmann::json j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["shotsLeft"], 0);
+  EXPECT_EQ(j["result"], "out_of_shots");
+  EXPECT_EQ(j["turns"].size(), 5u);  // entries after the last shot are not played
+}
+
+TEST_F(SimTest, AFileThatCannotBeUsedExitsTwoNamingTheFileAndTheColumn) {
+  std::ifstream in(kLevels + "/PopAndDrop.csv");
+  std::string header, data;
+  std::getline(in, header);
+  std::getline(in, data);
+  data.replace(data.find(",5,x00,"), 7, ",five,x00,");
+  fs::path bad = dir_ / "Bad.csv";
+  std::ofstream(bad) << header << '\n' << data << '\n';
+
+  SimResult r = Sim(bad.string(), "0");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  std::string line = LastLine(r.err);
+  EXPECT_NE(line.find(bad.string()), std::string::npos) << line;
+  EXPECT_NE(line.find("BUBBLE_COUNT"), std::string::npos) << line;
+
+  SimResult missing = Sim((dir_ / "None.csv").string(), "0");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(LastLine(missing.err).find("None.csv"), std::string::npos);
+}
+
+}  // namespace
