@@ -248,12 +248,12 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   gm.levelFile = settings.levelFile;
   gm.playOnStart = settings.level > 0 || settings.levelFile.has_value();
   gm.onLevelRefused = settings.onLevelRefused;
-  gm.randomSeedSalt = settings.randomSeed;
+  scene.GetEngine().SetGameRandomSalt(settings.randomSeed);
   gm.mainCamera = &camera;
   gm.shooterHeight = kShooterHeight;
   gm.topBarHeightCanvas = kTopBarHeight;
   gm.adjustLandscapeShooter = 0;  // the shooter's origin is its centre
-  gm.starScale = {6, 6, 6};  // the fly-in star starts large and shrinks as it nears its place
+  gm.starScale = {6, 6, 6};       // the fly-in star starts large and shrinks as it nears its place
 
   gm.cellMaker = &cellMaker;
   gm.cellManager = &cellManager;
@@ -275,6 +275,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   cellManager.audioManager = &audio;
   cellManager.bubbleShooter = &shooter;
   cellManager.cameraTransform = &camera.node();
+  // Rides on the camera at the lower edge of the top bar: rows above it are out of view.
+  cellManager.borderPointDown = &camera.node().AddChild("BorderPointDown");
   cellManager.bubbleShooterTransform = &shooter.node();
   shooter.gameManager = &gm;
   shooter.cellManager = &cellManager;

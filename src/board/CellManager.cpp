@@ -358,7 +358,7 @@ bool CellManager::AnimatorIsPlaying() const {
 
 void CellManager::CellBoxPositionSet(bool gameStart) {
   StopCoroutine(ieCellBoxMoveRoutine);
-  engine().GameRandom().InitState(static_cast<uint32_t>(engine().Clock().NowUtcMicros()));
+  engine().SeedGameRandomFromClock();
   LevelHost& host = *gameManager;
   const auto& pool = poolManager->cellControlPool;
   const int size = static_cast<int>(pool.size());

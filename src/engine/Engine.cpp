@@ -39,6 +39,11 @@ bool Engine::LoadAtlases(const std::vector<std::filesystem::path>& folders) {
   return loaded;
 }
 
+void Engine::SeedGameRandomFromClock() {
+  int64_t ticks = clock_.NowUtcMicros() * 10;
+  gameRandom_.InitState(static_cast<uint32_t>(ticks) ^ gameRandomSalt_);
+}
+
 void Engine::SetAudio(std::unique_ptr<Audio> audio) {
   audio_ = audio ? std::move(audio) : std::make_unique<Audio>();
 }

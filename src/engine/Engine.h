@@ -64,6 +64,11 @@ class Engine {
   Screen& GetScreen() { return screen_; }
   /// The game's generator: only rule code draws from it.
   Random& GameRandom() { return gameRandom_; }
+  /// Reseeds the game's generator "from the current time": the clock's 100-ns ticks mixed
+  /// with the run's salt, so a virtual clock and a fixed salt repeat every draw.
+  void SeedGameRandomFromClock();
+  /// Mixed into every clock seed (a simulation's --seed); 0 by default.
+  void SetGameRandomSalt(uint32_t salt) { gameRandomSalt_ = salt; }
 
   /// The renderer draws in step 7; none headless (screenshots then render on demand).
   Renderer* GetRenderer() const { return renderer_; }
@@ -103,6 +108,7 @@ class Engine {
   Input input_;
   Screen screen_;
   Random gameRandom_;
+  uint32_t gameRandomSalt_ = 0;
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<EventSystem> events_;

@@ -112,9 +112,6 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   std::optional<std::filesystem::path> levelFile;
   /// Starts `level` as soon as the scene stands (there is no lobby to start it yet).
   bool playOnStart = false;
-  /// Mixed into every seed taken from the clock: runs on the same clock differ by it and stay
-  /// repeatable (the sim's --seed).
-  uint32_t randomSeedSalt = 0;
   /// Called when a level cannot be used; the default logs it and ends the level.
   std::function<void(const std::string& error)> onLevelRefused;
 
@@ -293,7 +290,6 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void ResetCounters();
   /// A large level played for the first time advances the background.
   void AdvanceBackground();
-  void SeedFromClock();
   void ResetStars();
   void PlaceShooter();
   void ApplyLevel(const LevelFile& file);

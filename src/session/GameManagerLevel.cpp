@@ -117,7 +117,7 @@ void GameManager::MarkTutorials() {
 }
 
 void GameManager::Initialize() {
-  SeedFromClock();
+  engine().SeedGameRandomFromClock();
   // Notch handling, the A/B group and multi-touch come with the screen adaptation and the lobby.
   HideChildren(mainPopupCanvas);
   HideChildren(gamePopupCanvas);
@@ -141,13 +141,7 @@ void GameManager::Initialize() {
 }
 
 void GameManager::LevelInitialize() {
-  SeedFromClock();
-}
-
-void GameManager::SeedFromClock() {
-  // Ticks of 100 ns, as the store keeps moments; the virtual clock makes this repeatable.
-  int64_t ticks = engine().Clock().NowUtcMicros() * 10;
-  engine().GameRandom().InitState(static_cast<uint32_t>(ticks) ^ randomSeedSalt);
+  engine().SeedGameRandomFromClock();
 }
 
 void GameManager::SetLevelCount() {
@@ -181,6 +175,8 @@ void GameManager::ResolutionSet() {
     cellManager->bottomCellheight = defaultCameraSize - (topbarHeight + 0.866f * n + 0.134f);
     // The camera never rises above where a level starts, so the roof stays under the top bar.
     cellManager->cameraMaxPosition = kCameraStartHeight * defaultCameraSize;
+    if (cellManager->borderPointDown)
+      cellManager->borderPointDown->SetLocalPosition({0, defaultCameraSize - topbarHeight});
   }
   if (cellMaker) {
     cellMaker->topBarHeight = topBarHeightCanvas;

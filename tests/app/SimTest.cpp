@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <sys/wait.h>
@@ -130,3 +131,23 @@ TEST_F(SimTest, AFileThatCannotBeUsedExitsTwoNamingTheFileAndTheColumn) {
 }
 
 }  // namespace
+
+// Level 1 holds red, yellow and blue from its top row down; with no opening sequence every
+// shot is drawn from the colours in view, and the seed picks which.
+TEST_F(SimTest, ShotColoursComeFromEveryColourInViewAndFollowTheSeed) {
+  const std::string level = PLINKWHIRL_SOURCE_DATA_DIR "/LevelData/LevelData_1.csv";
+  auto colours = [&](int seed) {
+    SimResult r = Sim(level, "-30;-15;0;15;30;-30;30;0", "--seed " + std::to_string(seed));
+    EXPECT_EQ(r.status, 0) << r.err;
+    nlohmann::json j = nlohmann::json::parse(r.out);
+    std::vector<int> drawn;
+    for (const auto& turn : j["turns"]) drawn.push_back(turn["color"]);
+    return drawn;
+  };
+  std::vector<int> first = colours(1);
+  EXPECT_EQ(colours(1), first);
+  EXPECT_NE(colours(2), first);
+  std::set<int> seen(first.begin(), first.end());
+  EXPECT_GE(seen.size(), 2u);
+  for (int c : seen) EXPECT_TRUE(c == 0 || c == 1 || c == 4) << c;
+}
