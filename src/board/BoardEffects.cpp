@@ -16,7 +16,9 @@ BoardEffect& BoardEffect::Create(engine::Node& node) {
   for (int i = 0; i < kSystems; ++i) {
     auto& burst =
         node.AddChild("Particle_" + std::to_string(i)).AddComponent<engine::ParticleBurst>();
-    burst.startSize = 0.25f - 0.05f * i;
+    // A white star burst first, then soft sparks that take the bubble's colour.
+    burst.SetSprite(i == 0 ? "Particle_Star" : "Particle_Pop");
+    burst.startSize = 0.35f - 0.05f * i;
     burst.lifetime = effect.lifetime;
     // Grow the particle store once here, so a pop in play allocates nothing.
     burst.Play();
