@@ -1,9 +1,12 @@
 #include "board/BoardEffects.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/Tween.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -11,15 +14,47 @@
 
 namespace game {
 
+namespace {
+
+// The look of one particle system of a pop: a white flash and glints first, then the ring and
+// the sparks that take the bubble's colour. Short and bright, so a group's pops stay apart.
+struct BurstLook {
+  const char* sprite;
+  int count;
+  float size, endSizeFactor;
+  float speedMin, speedMax, drag;
+  engine::Vec2 gravity;
+  float lifetime;
+  int order;  // over the bubbles (orders 0 to 4), under the score texts
+};
+
+constexpr std::array<BurstLook, BoardEffect::kSystems> kBurstLooks{{
+    {"Particle_Glow", 1, 1.25f, 1.5f, 0, 0, 0, {0, 0}, 0.2f, 6},
+    {"Particle_Star", 4, 0.42f, 0.15f, 2, 3.4f, 4, {0, 0}, 0.36f, 8},
+    {"Particle_Ring", 1, 0.9f, 2.2f, 0, 0, 0, {0, 0}, 0.3f, 5},
+    {"Particle_Spark", 7, 0.5f, 0.2f, 3.2f, 5.6f, 5, {0, -3}, 0.45f, 7},
+}};
+
+}  // namespace
+
 BoardEffect& BoardEffect::Create(engine::Node& node) {
   auto& effect = node.AddComponent<BoardEffect>();
+  effect.lifetime = 0;
   for (int i = 0; i < kSystems; ++i) {
+    const BurstLook& look = kBurstLooks[i];
     auto& burst =
         node.AddChild("Particle_" + std::to_string(i)).AddComponent<engine::ParticleBurst>();
-    // A white star burst first, then soft sparks that take the bubble's colour.
-    burst.SetSprite(i == 0 ? "Particle_Star" : "Particle_Pop");
-    burst.startSize = 0.35f - 0.05f * i;
-    burst.lifetime = effect.lifetime;
+    burst.SetSprite(look.sprite);
+    burst.burstCount = look.count;
+    burst.startSize = look.size;
+    burst.endSizeFactor = look.endSizeFactor;
+    burst.startSpeedMin = look.speedMin;
+    burst.startSpeedMax = look.speedMax;
+    burst.drag = look.drag;
+    burst.gravity = look.gravity;
+    burst.lifetime = look.lifetime;
+    burst.orderInLayer = look.order;
+    effect.lifetime = std::max(effect.lifetime, look.lifetime);
     // Grow the particle store once here, so a pop in play allocates nothing.
     burst.Play();
     burst.Clear();
@@ -46,34 +81,86 @@ void BoardEffect::Update() {
   if (age_ >= lifetime) node().SetActive(false);
 }
 
-PlusScoreText& PlusScoreText::Create(engine::Node& node) {
-  if (!node.Rect()) node.AddComponent<engine::RectTransform>();
-  auto& canvas = node.AddComponent<engine::Canvas>();
-  canvas.renderMode = engine::RenderMode::WorldSpace;
-  canvas.sortingOrder = 10;
-  node.Rect()->SetSizeDelta({200, 60});
-  node.SetLocalScale(0.01f);  // 100 canvas units per world unit: a cell is 100 wide
-  engine::Node& labelNode = node.AddChild("Label");
+namespace {
+
+constexpr float kScoreFontSize = 66;  // canvas units: 100 to a world unit, a cell is 100 wide
+constexpr float kOutlineWidth = 4;
+constexpr float kDiagonal = 0.7f * kOutlineWidth;
+// Eight copies around the label make its outline; a ninth, lower, its drop shadow.
+constexpr std::array<engine::Vec2, PlusScoreText::kOutlineCopies> kOutlineOffsets{{
+    {-kOutlineWidth, 0},
+    {kOutlineWidth, 0},
+    {0, -kOutlineWidth},
+    {0, kOutlineWidth},
+    {-kDiagonal, -kDiagonal},
+    {kDiagonal, -kDiagonal},
+    {-kDiagonal, kDiagonal},
+    {kDiagonal, kDiagonal},
+    {0, -2.2f * kOutlineWidth},
+}};
+constexpr float kPopInTime = 0.14f;  // game seconds to grow to full size
+constexpr float kFadeFrom = 0.55f;   // share of the lifetime shown at full alpha
+const engine::Color kOutlineInk = engine::Color::FromBytes(0x2a, 0x0e, 0x45);
+
+engine::Text& ScoreLabel(engine::Node& parent, const char* name, engine::Vec2 offset) {
+  engine::Node& labelNode = parent.AddChild(name);
   auto& rect = labelNode.AddComponent<engine::RectTransform>();
-  rect.Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  rect.Set({0, 0}, {1, 1}, {0.5f, 0.5f}, offset, {0, 0});
   auto& label = labelNode.AddComponent<engine::Text>();
-  label.fontSize = 44;
+  label.fontSize = kScoreFontSize;
   label.alignment = engine::TextAlign::MiddleCenter;
   label.wrap = false;
   label.richText = false;
   label.raycastTarget = false;
+  return label;
+}
+
+// Halfway to white: light enough to stand out from the bubble it came from.
+engine::Color Lifted(engine::Color c) {
+  return {(c.r + 1) / 2, (c.g + 1) / 2, (c.b + 1) / 2, 1};
+}
+
+// A deep ink with a hint of the colour, so every colour's outline looks of one family.
+engine::Color OutlineOf(engine::Color c) {
+  constexpr float kHint = 0.25f;
+  return {kOutlineInk.r + (c.r - kOutlineInk.r) * kHint,
+          kOutlineInk.g + (c.g - kOutlineInk.g) * kHint,
+          kOutlineInk.b + (c.b - kOutlineInk.b) * kHint, 1};
+}
+
+}  // namespace
+
+PlusScoreText& PlusScoreText::Create(engine::Node& node) {
+  if (!node.Rect()) node.AddComponent<engine::RectTransform>();
+  auto& canvas = node.AddComponent<engine::Canvas>();
+  canvas.renderMode = engine::RenderMode::WorldSpace;
+  canvas.sortingOrder = 30;  // over the bubbles, the shooter and falling bubbles
+  node.Rect()->SetSizeDelta({300, 120});
+  node.SetLocalScale(0.01f);  // 100 canvas units per world unit
   auto& score = node.AddComponent<PlusScoreText>();
-  score.text = &label;
+  score.group = &node.AddComponent<engine::CanvasGroup>();
+  for (int i = 0; i < kOutlineCopies; ++i)
+    score.outline[i] =
+        &ScoreLabel(node, i + 1 < kOutlineCopies ? "Outline" : "Shadow", kOutlineOffsets[i]);
+  score.text = &ScoreLabel(node, "Label", {0, 0});
   node.SetActive(false);
   return score;
 }
 
 void PlusScoreText::Show(engine::Vec2 worldPosition, int points, engine::Color color) {
   node().SetActive(true);
+  start_ = worldPosition;
   node().SetWorldPosition(worldPosition);
   age_ = 0;
-  text->color = color;
-  text->SetText(fmt::format_int(points).str());
+  // Small numbers fit the stack buffer: nothing is allocated per pop.
+  const auto digits = fmt::format_int(points);
+  text->color = Lifted(color);
+  text->SetText(digits.str());
+  for (engine::Text* copy : outline) {
+    copy->color = OutlineOf(color);
+    copy->SetText(digits.str());
+  }
+  Pose();
 }
 
 const std::string& PlusScoreText::Shown() const {
@@ -81,11 +168,18 @@ const std::string& PlusScoreText::Shown() const {
 }
 
 void PlusScoreText::Update() {
-  float dt = engine().GetTime().DeltaTime();
-  age_ += dt;
-  node().SetLocalPosition(node().LocalPosition() + engine::Vec2{0, riseSpeed * dt});
-  text->SetAlpha(1 - age_ / lifetime);
-  if (age_ >= lifetime) node().SetActive(false);
+  age_ += engine().GetTime().DeltaTime();
+  if (age_ >= lifetime) return node().SetActive(false);
+  Pose();
+}
+
+void PlusScoreText::Pose() {
+  const float t = age_ / lifetime;
+  node().SetWorldPosition(start_ +
+                          engine::Vec2{0, rise * engine::Evaluate(engine::Ease::OutCubic, t)});
+  const float grow = 0.55f + 0.45f * engine::Evaluate(engine::Ease::OutBack, age_ / kPopInTime);
+  node().SetLocalScale(0.01f * grow);
+  group->SetAlpha(1 - engine::Evaluate(engine::Ease::InQuad, (t - kFadeFrom) / (1 - kFadeFrom)));
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/Math.h"
 
 namespace engine {
+class CanvasGroup;
 class ParticleBurst;
 class Text;
 class Node;
@@ -23,7 +24,7 @@ class BoardEffect : public engine::Component {
  public:
   static constexpr int kSystems = 4;
   std::array<engine::ParticleBurst*, kSystems> particles{};
-  float lifetime = 0.6f;
+  float lifetime = 0.6f;  // game seconds; Create sets it to the longest system's
   int variant = 0;
 
   /// Builds the node content: kSystems bursts, the last two tinted by Play.
@@ -39,14 +40,18 @@ class BoardEffect : public engine::Component {
   float age_ = 0;
 };
 
-/// A floating score number: rises and fades, then switches itself off.
+/// A floating score number: pops up, rises and fades, then switches itself off. It is drawn
+/// light, in its colour lifted toward white, over a dark outline, so it reads on any bubble.
 class PlusScoreText : public engine::Component {
  public:
-  float riseSpeed = 0.8f;  // world units per second
-  float lifetime = 0.7f;   // game seconds
+  static constexpr int kOutlineCopies = 9;  // eight around the label and a drop shadow
+  float rise = 0.75f;                       // world units risen over the lifetime
+  float lifetime = 0.8f;                    // game seconds
   engine::Text* text = nullptr;
+  std::array<engine::Text*, kOutlineCopies> outline{};
+  engine::CanvasGroup* group = nullptr;
 
-  /// Builds the node content: a small world-space canvas with one centred label.
+  /// Builds the node content: a small world-space canvas with the label over its outline.
   static PlusScoreText& Create(engine::Node& node);
   /// Shows points at the world position in the colour.
   void Show(engine::Vec2 worldPosition, int points, engine::Color color);
@@ -58,7 +63,11 @@ class PlusScoreText : public engine::Component {
   void Update() override;
 
  private:
+  // Places, sizes and fades the text for its age.
+  void Pose();
+
   float age_ = 0;
+  engine::Vec2 start_{};
 };
 
 }  // namespace game

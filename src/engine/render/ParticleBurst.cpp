@@ -1,5 +1,6 @@
 #include "engine/render/ParticleBurst.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -34,7 +35,7 @@ void ParticleBurst::Update() {
   if (dt <= 0) return;
   for (Particle& p : particles_) {
     p.age += dt;
-    p.velocity += gravity * dt;
+    p.velocity = p.velocity * std::max(0.f, 1 - drag * dt) + gravity * dt;
     p.position += p.velocity * dt;
   }
   std::erase_if(particles_, [this](const Particle& p) { return p.age >= lifetime - 1e-6f; });
@@ -45,13 +46,18 @@ Color ParticleBurst::CurrentColor(const Particle& p) const {
   return p.color.WithAlpha(p.color.a * Clamp01(1.f - p.age / lifetime));
 }
 
+float ParticleBurst::CurrentSize(const Particle& p) const {
+  if (lifetime <= 0) return p.size;
+  return p.size * (1 + (endSizeFactor - 1) * Clamp01(p.age / lifetime));
+}
+
 void ParticleBurst::Record(const Affine2& worldToScreen, DrawList& list) const {
   if (sprite && sprite->Empty()) return;
   for (const Particle& p : particles_) {
     Color color = CurrentColor(p);
     if (color.a <= 0) continue;
-    float half = p.size / 2;
-    Rect local{p.position.x - half, p.position.y - half, p.size, p.size};
+    float size = CurrentSize(p);
+    Rect local{p.position.x - size / 2, p.position.y - size / 2, size, size};
     list.Add(LocalQuad(sprite, local, worldToScreen, color, {sortingLayer, orderInLayer}));
   }
 }

@@ -30,6 +30,8 @@ class ParticleBurst : public Component {
   float startSpeedMin = 1.f, startSpeedMax = 3.f;  // world units per second
   float startSize = 0.2f;          // world units, times the node's scale at emission
   Vec2 gravity{0, 0};              // world units per second squared
+  float drag = 0;                  // share of the speed lost per second (0: none)
+  float endSizeFactor = 1;         // size at the end of the lifetime, times the start size
   bool fadeOut = true;             // alpha falls linearly to 0 over the lifetime
   int burstCount = 12;             // what Play emits
   const Sprite* sprite = nullptr;  // null: flat squares in the colour
@@ -49,6 +51,8 @@ class ParticleBurst : public Component {
   const std::vector<Particle>& Particles() const { return particles_; }
   /// A particle's colour now: its start colour, faded by age when fadeOut is set.
   Color CurrentColor(const Particle& p) const;
+  /// A particle's size now: from its start size to endSizeFactor times it, linear in age.
+  float CurrentSize(const Particle& p) const;
   /// The cosmetic generator (seeded from the node's path on Awake; reseed for fixed looks).
   Random& CosmeticRandom() { return random_; }
 

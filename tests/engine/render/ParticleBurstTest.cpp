@@ -70,3 +70,19 @@ TEST(ParticleBurst, SameSeedGivesTheSameBurst) {
   for (size_t i = 0; i < 5; ++i)
     EXPECT_EQ(a.burst->Particles()[i].position, b.burst->Particles()[i].position);
 }
+
+TEST(ParticleBurst, DragSlowsAndSizeGoesToItsEndFactorOverTheLifetime) {
+  BurstScene s;
+  s.burst->gravity = {};
+  s.burst->startSpeedMin = s.burst->startSpeedMax = 2;
+  s.burst->startSize = 0.4f;
+  s.burst->endSizeFactor = 3;
+  s.burst->drag = 2;
+  s.burst->Emit(1);
+  const engine::Particle& p = s.burst->Particles()[0];
+  EXPECT_FLOAT_EQ(s.burst->CurrentSize(p), 0.4f);
+  s.engine.RunSeconds(0.25);  // half the lifetime
+  EXPECT_NEAR(s.burst->CurrentSize(p), 0.8f, 0.02f);
+  EXPECT_LT(p.velocity.Length(), 1.3f);  // about 2 x (1 - 2/60)^15
+  EXPECT_GT(p.velocity.Length(), 1.0f);
+}
