@@ -235,6 +235,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   auto& pools = managers.AddChild("PoolManager").AddComponent<game::PoolManager>();
   auto& cellManager = managers.AddChild("CellManager").AddComponent<game::CellManager>();
   cellManager.UseDefaultTemplates();
+  // Before the board builder wakes: the floor it builds rides on the camera.
+  cellManager.cameraTransform = &camera.node();
   // One shot flies at a time; a few spare bodies cover a shot ending as the next is fired.
   cellManager.templateList[game::CellManager::kBubbleRigidbody] = {
       [](engine::Node& n) { game::BubbleControl::Create(n); }, 4};
@@ -267,6 +269,10 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   cellMaker.bubbleShooter = &shooter;
   cellMaker.FindReference();
   gm.cellBox = cellMaker.cellBox;
+  // Collected bubbles fly to the lower left, where the bomb item charges, just off screen:
+  // bubbles resting on the floor still have a way to go.
+  cellManager.bubbleCollecter = &cellMaker.floor->AddChild("BubbleCollecter");
+  cellManager.bubbleCollecter->SetLocalPosition({-4, -1.5f});
   gm.roof = cellMaker.roofColliderBox;
   cellManager.gameManager = &gm;
   cellManager.poolManager = &pools;
@@ -274,7 +280,6 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   cellManager.cellMaker = &cellMaker;
   cellManager.audioManager = &audio;
   cellManager.bubbleShooter = &shooter;
-  cellManager.cameraTransform = &camera.node();
   // Rides on the camera at the lower edge of the top bar: rows above it are out of view.
   cellManager.borderPointDown = &camera.node().AddChild("BorderPointDown");
   cellManager.bubbleShooterTransform = &shooter.node();

@@ -115,9 +115,11 @@ engine::Text& ScoreLabel(engine::Node& parent, const char* name, engine::Vec2 of
   return label;
 }
 
-// Halfway to white: light enough to stand out from the bubble it came from.
+// Most of the way to white: light enough to stand out from the bubble it came from and from
+// the dark board behind it, still telling its colour.
 engine::Color Lifted(engine::Color c) {
-  return {(c.r + 1) / 2, (c.g + 1) / 2, (c.b + 1) / 2, 1};
+  constexpr float kKeep = 0.42f;
+  return {1 - (1 - c.r) * kKeep, 1 - (1 - c.g) * kKeep, 1 - (1 - c.b) * kKeep, 1};
 }
 
 // A deep ink with a hint of the colour, so every colour's outline looks of one family.

@@ -244,6 +244,8 @@ void CellMaker::SetCellBoxPosition(int gridX) {
   const float x = static_cast<float>(11 - gridX) * 0.5f - 0.25f;
   const float y = topAdjust + topBarHeight * (cameraSize * 2) / -1280.f;
   if (cellBox) cellBox->SetLocalPosition({x, y});
+  // The camera size follows the screen: keep the floor's top on the screen's bottom edge.
+  if (floor) floor->SetLocalPosition({0, -cameraSize - 0.5f});
   if (topBar) topBar->SetLocalPosition({-x, topBar->LocalPosition().y});
 }
 
