@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "engine/Physics.h"  // before the board: its cells name layer masks
@@ -37,6 +38,7 @@ constexpr float kTopBarHeight = 150;   // reference pixels
 constexpr float kShooterHeight = 230;  // reference pixels above the bottom of the screen
 const engine::Color kInk = engine::Color::FromBytes(0x5a, 0x2d, 0x8c);
 const engine::Color kGold = engine::Color::FromBytes(0xff, 0xd8, 0x4a);
+const engine::Color kDeepRed = engine::Color::FromBytes(0x6a, 0x08, 0x1e);
 
 // --- UI building ---
 
@@ -71,6 +73,89 @@ engine::Text& Label(engine::Node& parent, const char* name, const std::string& t
   label.raycastTarget = false;
   return label;
 }
+
+// Keeps dark copies under a label in step with its text and alpha: an outline that reads on
+// any background (the text renderer draws no outlines of its own).
+class TextOutline : public engine::Component {
+ public:
+  static constexpr int kCopies = 8;
+  TextOutline(engine::Text& label, const std::array<engine::Text*, kCopies>& copies)
+      : label_(label), copies_(copies) {}
+
+ protected:
+  void OnEnable() override { Update(); }
+  void Update() override {
+    for (engine::Text* copy : copies_) {
+      if (copy->GetText() != label_.GetText()) copy->SetText(label_.GetText());
+      copy->SetAlpha(label_.Alpha());
+    }
+  }
+
+ private:
+  engine::Text& label_;
+  std::array<engine::Text*, kCopies> copies_;
+};
+
+// A label over an outline of width (reference pixels) in the outline colour.
+engine::Text& OutlinedLabel(engine::Node& parent, const char* name, const std::string& text,
+                            float fontSize, engine::Color color, engine::Color outline,
+                            float width) {
+  std::array<engine::Text*, TextOutline::kCopies> copies{};
+  for (int i = 0; i < TextOutline::kCopies; ++i) {
+    const Vec2 offset = Vec2::Right().Rotated(45.f * static_cast<float>(i)) * width;
+    copies[i] = &Label(parent, "Outline", text, fontSize, outline);
+    copies[i]->node().Rect()->Set({0, 0}, {1, 1}, kMiddle, offset, {});
+  }
+  engine::Text& label = Label(parent, name, text, fontSize, color);
+  parent.AddComponent<TextOutline>(label, copies);
+  return label;
+}
+
+// A small scripted flourish for HUD pieces: on every showing it grows from one scale to
+// another, optionally back and forth, fades out over the end of its lifetime, and may hide.
+class Flourish : public engine::Component {
+ public:
+  struct Look {
+    float growTime = 0.25f;  // game seconds from fromScale to toScale
+    float fromScale = 1, toScale = 1;
+    engine::Ease ease = engine::Ease::OutBack;
+    bool yoyo = false;   // grow back and forth for as long as it shows
+    float lifetime = 0;  // game seconds; 0 = for as long as it shows
+    float fadeTime = 0;  // the last part of the lifetime, fading out
+    bool hideAtEnd = false;
+  };
+  explicit Flourish(Look look) : look_(look) {}
+
+ protected:
+  void Awake() override {
+    if (look_.fadeTime > 0) group_ = &node().AddComponent<engine::CanvasGroup>();
+  }
+  void OnEnable() override {
+    age_ = 0;
+    Pose();
+  }
+  void Update() override {
+    age_ += engine().GetTime().DeltaTime();
+    if (look_.lifetime > 0 && age_ >= look_.lifetime) {
+      if (look_.hideAtEnd) node().SetActive(false);
+      return;
+    }
+    Pose();
+  }
+
+ private:
+  void Pose() {
+    float t = age_ / look_.growTime;
+    if (look_.yoyo) t = std::abs(std::fmod(t + 1, 2.f) - 1);  // 0 → 1 → 0 → …
+    const float eased = engine::Evaluate(look_.ease, t);
+    node().SetLocalScale(look_.fromScale + (look_.toScale - look_.fromScale) * eased);
+    if (group_) group_->SetAlpha((look_.lifetime - age_) / look_.fadeTime);
+  }
+
+  Look look_;
+  engine::CanvasGroup* group_ = nullptr;
+  float age_ = 0;
+};
 
 // Shows the low-shot warning while the shooter says five shots or fewer are left.
 class LowShotWarning : public engine::Component {
@@ -107,6 +192,8 @@ void BuildTopBar(engine::Node& canvas, game::GameManager& gm) {
     return &slider.AddComponent<game::CSlider>();
   };
   gm.scoreGauge = makeFillBar(gauge, "Gauge", "UI_Gauge_Fill");
+  // Inside the frame's rim, so the fill never pokes out of its rounded ends.
+  gm.scoreGauge->node().Rect()->Set({0, 0}, {1, 1}, kMiddle, {}, {-8, -8});
   gm.scoreGauge->node().AddComponent<engine::RectMask>();  // the fill slides in from the left
   for (int k = 0; k < 3; ++k) {
     std::string name = "StarMark_" + std::to_string(k);
@@ -126,22 +213,41 @@ void BuildTopBar(engine::Node& canvas, game::GameManager& gm) {
     gm.topStarImage[k] = &Picture(star, "UI_Img_Star_bg");
     gm.starIntroTarget[k] = &star;
   }
-  engine::Node& left = Place(bar, "BubblesLeft", {1, 0.5f}, {-128, -32}, {200, 36});
-  gm.missionLabel = &Label(left, "Label", "", 24, engine::Color::White());
+  // The bubbles still to clear, with a bubble icon to say what the number counts.
+  engine::Node& left = Place(bar, "BubblesLeft", {1, 0.5f}, {-128, -30}, {132, 40});
+  Picture(left, "UI_ScoreBack", true);
+  Picture(Place(left, "Icon", {0, 0.5f}, {22, 0}, {36, 36}), "UI_Icon_BubblesLeft");
+  engine::Node& count = Stretch(left, "Count");
+  count.Rect()->Set({0, 0}, {1, 1}, kMiddle, {20, 0}, {-40, 0});
+  gm.missionLabel = &Label(count, "Label", "", 28, engine::Color::White());
 }
 
-// Stars that fly in from the middle, and their landing flashes.
+// Stars that fly in from the middle in a pulsing glow, and their landing flashes.
 void BuildStarEffects(engine::Node& canvas, game::GameManager& gm) {
   engine::Node& layer = Stretch(canvas, "StarEffects");
   for (int k = 0; k < 3; ++k) {
     std::string name = "StarIntro_" + std::to_string(k);
     engine::Node& effect = Place(layer, name.c_str(), kMiddle, {}, {12, 12});
-    Picture(effect, "UI_Img_Star");
+    engine::Node& glow = Place(effect, "Glow", kMiddle, {}, {30, 30});
+    Picture(glow, "Particle_Glow").color = kGold;
+    glow.AddComponent<Flourish>(Flourish::Look{.growTime = 0.3f,
+                                               .fromScale = 0.8f,
+                                               .toScale = 1.15f,
+                                               .ease = engine::Ease::InOutSine,
+                                               .yoyo = true});
+    Picture(Stretch(effect, "Star"), "UI_Img_Star");
     effect.SetActive(false);
     gm.starIntroEffect[k] = &effect;
     name = "StarEnd_" + std::to_string(k);
     engine::Node& end = Place(*gm.starIntroTarget[k], name.c_str(), kMiddle, {}, {96, 96});
-    Picture(end, "Particle_Pop");
+    Picture(Stretch(end, "Glow"), "Particle_Glow").color = kGold;
+    Picture(Stretch(end, "Ring"), "Particle_Ring").color = kGold;
+    end.AddComponent<Flourish>(Flourish::Look{.growTime = 0.5f,
+                                              .fromScale = 0.5f,
+                                              .toScale = 1.9f,
+                                              .ease = engine::Ease::OutCubic,
+                                              .lifetime = 0.5f,
+                                              .fadeTime = 0.4f});
     end.SetActive(false);
     gm.starEndEffect[k] = &end;
   }
@@ -162,8 +268,15 @@ void BuildPlayArea(engine::Node& canvas, game::GameManager& gm, game::BubbleShoo
   engine::Node& shots = Place(canvas, "ShotsLeft", {0.5f, 0}, {170, kShooterHeight}, {96, 96});
   Picture(shots, "UI_ShotBadge");
   shooter.leftBubbleCountLabel = &Label(shots, "Label", "0", 40, engine::Color::White());
-  engine::Node& warning = Place(shots, "LowShotWarning", {0.5f, 1}, {0, 26}, {220, 40});
-  Label(warning, "Label", "Few shots left!", 26, kGold);
+  // A red pill over the badge that beats while five shots or fewer are left.
+  engine::Node& warning = Place(shots, "LowShotWarning", {0.5f, 1}, {0, 34}, {236, 48});
+  Picture(warning, "UI_Warning_Pill", true);
+  OutlinedLabel(warning, "Label", "Few shots left!", 28, engine::Color::White(), kDeepRed, 2.5f);
+  warning.AddComponent<Flourish>(Flourish::Look{.growTime = 0.45f,
+                                                .fromScale = 1,
+                                                .toScale = 1.1f,
+                                                .ease = engine::Ease::InOutSine,
+                                                .yoyo = true});
   warning.SetActive(false);
   shots.AddComponent<LowShotWarning>(shooter, warning);
 
@@ -178,9 +291,20 @@ void BuildPlayArea(engine::Node& canvas, game::GameManager& gm, game::BubbleShoo
   gm.move10 = &Notice(canvas, "Move10", "10 shots left!", {0, 80}, {420, 130}, 44);
   gm.clearNotice = &Notice(canvas, "LevelClear", "Level clear!", {0, 80}, {520, 170}, 60);
 
-  engine::Node& combo = Notice(canvas, "Combo", "", {0, -120}, {260, 90}, 40);
+  // The combo pops in as large gold letters, stays a moment and fades; every new combo
+  // replays it.
+  engine::Node& combo = Place(canvas, "Combo", kMiddle, {0, -120}, {280, 96});
+  engine::Node& comboInner = Stretch(combo, "Inner");
+  gm.comboCountLabel = &OutlinedLabel(comboInner, "Label", "", 56, kGold, kInk, 4);
+  combo.AddComponent<Flourish>(Flourish::Look{.growTime = 0.25f,
+                                              .fromScale = 0.4f,
+                                              .toScale = 1,
+                                              .ease = engine::Ease::OutBack,
+                                              .lifetime = 1.1f,
+                                              .fadeTime = 0.3f,
+                                              .hideAtEnd = true});
+  combo.SetActive(false);
   gm.comboCountObject = &combo;
-  gm.comboCountLabel = combo.Find("Inner/Label")->GetComponent<engine::Text>();
 
   engine::Node& start = Stretch(canvas, "StartPopUp");
   engine::Node& panel = Place(start, "PopUp", kMiddle, {-720, 40}, {460, 180});
