@@ -616,42 +616,65 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
   return callback.best;
 }
 
-std::vector<Collider*> PhysicsWorld::Overlapping(const b2Shape& shape, const Filter& filter) {
+template <class F>
+void PhysicsWorld::ForEachOverlap(const b2Shape& shape, const Filter& filter, F&& each) {
   SyncTransforms();
-  std::vector<Collider*> found;
   b2DistanceProxy query = ExactProxy(shape);
   QueryAabb(*world_, AabbOf(shape, Identity()), [&](b2Fixture& f) {
     Collider& c = ColliderOf(f);
     if (filter.Accepts(c) &&
         Touch(query, Identity(), ExactProxy(*f.GetShape()), f.GetBody()->GetTransform()))
-      found.push_back(&c);
+      each(c);
   });
-  std::sort(found.begin(), found.end(),
+}
+
+void PhysicsWorld::Overlapping(const b2Shape& shape, const Filter& filter,
+                               std::vector<Collider*>& results) {
+  results.clear();
+  ForEachOverlap(shape, filter, [&](Collider& c) { results.push_back(&c); });
+  std::sort(results.begin(), results.end(),
             [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
-  return found;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask mask,
                                                       bool hitTriggers) {
+  std::vector<Collider*> results;
+  OverlapCircleAll(center, radius, results, mask, hitTriggers);
+  return results;
+}
+
+void PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, std::vector<Collider*>& results,
+                                    LayerMask mask, bool hitTriggers) {
   ShapeBuffer shape;
   MakeCircle(center, std::max(radius, 0.f), shape);
-  return Overlapping(*shape.shape, {mask, hitTriggers});
+  Overlapping(*shape.shape, {mask, hitTriggers}, results);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBoxAll(Vec2 center, Vec2 size, float angleDegrees,
                                                    LayerMask mask, bool hitTriggers) {
+  std::vector<Collider*> results;
+  OverlapBoxAll(center, size, angleDegrees, results, mask, hitTriggers);
+  return results;
+}
+
+void PhysicsWorld::OverlapBoxAll(Vec2 center, Vec2 size, float angleDegrees,
+                                 std::vector<Collider*>& results, LayerMask mask,
+                                 bool hitTriggers) {
   ShapeBuffer shape;
   Vec2 halfX = Vec2{std::max(size.x, 0.f) / 2, 0}.Rotated(angleDegrees);
   Vec2 halfY = Vec2{0, std::max(size.y, 0.f) / 2}.Rotated(angleDegrees);
   MakeBox(center, halfX, halfY, shape);
-  return Overlapping(*shape.shape, {mask, hitTriggers});
+  Overlapping(*shape.shape, {mask, hitTriggers}, results);
 }
 
 Collider* PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask, bool hitTriggers) {
   ShapeBuffer shape;
   MakeCircle(point, 0, shape);
-  std::vector<Collider*> found = Overlapping(*shape.shape, {mask, hitTriggers});
-  return found.empty() ? nullptr : found.front();
+  Collider* first = nullptr;
+  ForEachOverlap(*shape.shape, {mask, hitTriggers}, [&](Collider& c) {
+    if (!first || c.serial_ < first->serial_) first = &c;
+  });
+  return first;
 }
 
 }  // namespace engine

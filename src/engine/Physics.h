@@ -88,10 +88,16 @@ class PhysicsWorld {
   /// query order.
   std::vector<Collider*> OverlapCircleAll(Vec2 center, float radius, LayerMask mask = kAllLayers,
                                           bool hitTriggers = true);
+  /// The same into results, which it clears first: a reused vector makes it allocation-free.
+  void OverlapCircleAll(Vec2 center, float radius, std::vector<Collider*>& results,
+                        LayerMask mask = kAllLayers, bool hitTriggers = true);
   /// Every collider on a layer in mask that overlaps the box of the given size turned by
   /// angleDegrees counter-clockwise about its centre (touching counts), exactly, in query order.
   std::vector<Collider*> OverlapBoxAll(Vec2 center, Vec2 size, float angleDegrees,
                                        LayerMask mask = kAllLayers, bool hitTriggers = true);
+  /// The same into results, which it clears first: a reused vector makes it allocation-free.
+  void OverlapBoxAll(Vec2 center, Vec2 size, float angleDegrees, std::vector<Collider*>& results,
+                     LayerMask mask = kAllLayers, bool hitTriggers = true);
   /// The first collider in query order whose shape contains the point (edges count), or null.
   Collider* OverlapPoint(Vec2 point, LayerMask mask = kAllLayers, bool hitTriggers = true);
 
@@ -121,7 +127,9 @@ class PhysicsWorld {
   void Enter(Collider& a, Collider& b);
   void Dispatch();
   bool Notify(size_t event, Collider& self, Collider& other);
-  std::vector<Collider*> Overlapping(const b2Shape& shape, const Filter& filter);
+  template <class F>
+  void ForEachOverlap(const b2Shape& shape, const Filter& filter, F&& each);
+  void Overlapping(const b2Shape& shape, const Filter& filter, std::vector<Collider*>& results);
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactCollector> contacts_;

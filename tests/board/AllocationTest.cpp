@@ -3,31 +3,9 @@
 // exception is the physics world, which takes two small lists each time a falling bubble's body
 // enters it.
 
-#include <cstdlib>
-#include <new>
-
 #include "BoardFixture.h"
-
 #include "board/DropBubbleControl.h"
-
-namespace {
-bool counting = false;
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// malloc pairs with free here, as new pairs with delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace board_test {
 namespace {
@@ -36,11 +14,7 @@ class Allocation : public BoardTest {
  protected:
   template <class F>
   long Count(F&& f) {
-    allocations = 0;
-    counting = true;
-    f();
-    counting = false;
-    return allocations;
+    return test_support::CountAllocations(f);
   }
   void PlayOnce() {
     Load({"rrrrrrrrrrr", "bbbbbbbbbbb", "ggggggggggg", "...........", "rbrbrbrbrbr"});
