@@ -392,7 +392,8 @@ void PhysicsWorld::Add(Rigidbody& rb) {
   rb.body_ = world_->CreateBody(&def);
   bodies_.push_back(&rb);
   // Colliders below that already stand alone (or on a body further up) now move with this one.
-  std::vector<Collider*> below;
+  std::vector<Collider*>& below = scratch_;
+  below.clear();
   node.GetComponentsInChildren<Collider>(below);
   for (Collider* c : below)
     if (c->world_ == this && BodyFor(*c) == &rb) {
@@ -404,7 +405,9 @@ void PhysicsWorld::Add(Rigidbody& rb) {
 void PhysicsWorld::Remove(Rigidbody& rb) {
   rb.velocity_ = FromB2(rb.body_->GetLinearVelocity());
   rb.angularVelocity_ = rb.body_->GetAngularVelocity() * kRad2Deg;
-  std::vector<Collider*> attached = std::move(rb.colliders_);
+  // Copied rather than moved out, so the body keeps its list's room for when it comes back.
+  std::vector<Collider*>& attached = scratch_;
+  attached.assign(rb.colliders_.begin(), rb.colliders_.end());
   rb.colliders_.clear();
   for (Collider* c : attached) {
     c->rigidbody_ = nullptr;

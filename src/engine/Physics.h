@@ -138,6 +138,7 @@ class PhysicsWorld {
   std::vector<Collider*> colliders_;                      // in the world, any order
   std::vector<Rigidbody*> bodies_;                        // in the world, in the order they came
   std::vector<std::pair<Collider*, Collider*>> entered_;  // trigger enters of this step
+  std::vector<Collider*> scratch_;  // colliders a body takes on or lets go, kept for its room
   uint64_t nextSerial_ = 0;
   uint64_t syncedEpoch_ = ~uint64_t{0};
 };
