@@ -178,6 +178,13 @@ bool Meet(const b2Body& a, const b2Body& b) {
   return a.GetType() == b2_dynamicBody || b.GetType() == b2_dynamicBody;
 }
 
+// Whether the node or an ancestor changed its transform after the epoch.
+bool MovedSince(const Node& node, uint64_t epoch) {
+  for (const Node* n = &node; n; n = n->Parent())
+    if (n->TransformStamp() > epoch) return true;
+  return false;
+}
+
 bool Swept(const Collider& c) {
   return c.AttachedRigidbody() && c.AttachedRigidbody()->Continuous();
 }
@@ -210,7 +217,8 @@ struct PhysicsWorld::Filter {
 
 PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
-      contacts_(std::make_unique<ContactCollector>(*this)) {
+      contacts_(std::make_unique<ContactCollector>(*this)),
+      syncedEpoch_(Node::TransformEpoch()) {
   layerNames_[0] = "Default";
   layerCollides_.fill(kAllLayers);
   world_->SetContactListener(contacts_.get());
@@ -222,12 +230,14 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld() {
   // Components still here moved to another scene's nodes; they simply leave the world.
   for (Collider* c : colliders_) {
+    c->node().AddPhysicsCount(-1);
     c->world_ = nullptr;
     c->rigidbody_ = nullptr;
     c->body_ = nullptr;
     c->fixture_ = nullptr;
   }
   for (Rigidbody* rb : bodies_) {
+    rb->node().AddPhysicsCount(-1);
     rb->world_ = nullptr;
     rb->body_ = nullptr;
     rb->colliders_.clear();
@@ -293,6 +303,7 @@ void PhysicsWorld::Add(Collider& c) {
   c.serial_ = nextSerial_++;
   c.index_ = colliders_.size();
   colliders_.push_back(&c);
+  c.node().AddPhysicsCount(1);
   Attach(c);
 }
 
@@ -306,6 +317,7 @@ void PhysicsWorld::Remove(Collider& c) {
   colliders_[c.index_] = colliders_.back();
   colliders_[c.index_]->index_ = c.index_;
   colliders_.pop_back();
+  c.node().AddPhysicsCount(-1);
   c.world_ = nullptr;
 }
 
@@ -391,6 +403,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
   def.bullet = rb.continuous_;
   rb.body_ = world_->CreateBody(&def);
   bodies_.push_back(&rb);
+  node.AddPhysicsCount(1);
   // Colliders below that already stand alone (or on a body further up) now move with this one.
   std::vector<Collider*>& below = scratch_;
   below.clear();
@@ -419,14 +432,16 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
   rb.body_ = nullptr;
   rb.world_ = nullptr;
   std::erase(bodies_, &rb);
+  rb.node().AddPhysicsCount(-1);
   for (Collider* c : attached) Attach(*c);  // on a body further up, or standing alone
 }
 
 // --- simulation ---
 
 void PhysicsWorld::SyncTransforms() {
-  if (syncedEpoch_ == Node::TransformEpoch()) return;
+  if (Node::PhysicsTransformEpoch() <= syncedEpoch_) return;
   for (Rigidbody* rb : bodies_) {
+    if (!MovedSince(rb->node(), syncedEpoch_)) continue;
     Vec2 position = rb->node().WorldPosition();
     float rotation = rb->node().WorldRotation();
     if (position == rb->nodePosition_ && rotation == rb->nodeRotation_) continue;
@@ -435,7 +450,8 @@ void PhysicsWorld::SyncTransforms() {
     rb->body_->SetTransform(ToB2(position), rotation * kDeg2Rad);
   }
   WorldMemo memo;
-  for (Collider* c : colliders_) SyncCollider(*c, memo.Of(c->node()));
+  for (Collider* c : colliders_)
+    if (MovedSince(c->node(), syncedEpoch_)) SyncCollider(*c, memo.Of(c->node()));
   syncedEpoch_ = Node::TransformEpoch();
 }
 
@@ -484,6 +500,13 @@ void PhysicsWorld::WriteBack() {
     rb->nodePosition_ = node.WorldPosition();
     rb->nodeRotation_ = node.WorldRotation();
   }
+  // Only body nodes moved, each to where its body stands, and colliders move with the nearest
+  // body: the world is still in line, unless a body's node was moved by one written after it.
+  for (Rigidbody* rb : bodies_)
+    if (rb->node().WorldPosition() != rb->nodePosition_ ||
+        rb->node().WorldRotation() != rb->nodeRotation_)
+      return;
+  syncedEpoch_ = Node::TransformEpoch();
 }
 
 // --- continuous triggers ---

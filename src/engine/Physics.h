@@ -75,7 +75,8 @@ class PhysicsWorld {
   /// event fires.
   void Step(float dt);
   /// Brings bodies and static colliders in line with their nodes. Step and every query do it
-  /// themselves when a node moved since; it costs nothing when none did.
+  /// themselves when a node carrying colliders or bodies (on it or below) moved since, and then
+  /// look again only at those whose node or an ancestor moved; other nodes' moves cost nothing.
   void SyncTransforms();
 
   // --- queries (they see the nodes as they stand now) ---
@@ -140,7 +141,7 @@ class PhysicsWorld {
   std::vector<std::pair<Collider*, Collider*>> entered_;  // trigger enters of this step
   std::vector<Collider*> scratch_;  // colliders a body takes on or lets go, kept for its room
   uint64_t nextSerial_ = 0;
-  uint64_t syncedEpoch_ = ~uint64_t{0};
+  uint64_t syncedEpoch_;  // Node::TransformEpoch() when the world was last in line with its nodes
 };
 
 }  // namespace engine
