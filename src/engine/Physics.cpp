@@ -623,21 +623,30 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
   if (Collider* inside = OverlapPoint(origin, mask, hitTriggers))
     return RaycastHit{inside, origin, -dir, 0, 0};
 
-  struct Callback final : b2RayCastCallback {
+  // Straight on the broad phase rather than through b2World::RayCast, so colliders off the mask
+  // are passed over before their shape is cast against.
+  struct Callback {
+    const b2BroadPhase& broadPhase;
     const Filter& filter;
     std::optional<RaycastHit> best;
-    explicit Callback(const Filter& f) : filter(f) {}
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-                        float fraction) override {
-      Collider& c = ColliderOf(*fixture);
-      if (!filter.Accepts(c)) return -1;
-      if (!best || fraction < best->fraction ||
-          (fraction == best->fraction && c.serial_ < best->collider->serial_))
-        best = RaycastHit{&c, FromB2(point), FromB2(normal), 0, fraction};
-      return fraction;  // clip: nothing beyond can be first, ties still come
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+      auto& proxy = *static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
+      Collider& c = ColliderOf(*proxy.fixture);
+      b2RayCastOutput out;
+      if (!filter.Accepts(c) || !proxy.fixture->RayCast(&out, input, proxy.childIndex))
+        return input.maxFraction;
+      if (!best || out.fraction < best->fraction ||
+          (out.fraction == best->fraction && c.serial_ < best->collider->serial_)) {
+        b2Vec2 point = (1 - out.fraction) * input.p1 + out.fraction * input.p2;
+        best = RaycastHit{&c, FromB2(point), FromB2(out.normal), 0, out.fraction};
+      }
+      return out.fraction;  // clip: nothing beyond can be first, ties still come
     }
-  } callback(filter);
-  world_->RayCast(&callback, ToB2(origin), ToB2(origin + dir * distance));
+  };
+  const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+  Callback callback{broadPhase, filter, std::nullopt};
+  b2RayCastInput input{ToB2(origin), ToB2(origin + dir * distance), 1};
+  broadPhase.RayCast(&callback, input);
   if (callback.best) callback.best->distance = callback.best->fraction * distance;
   return callback.best;
 }
