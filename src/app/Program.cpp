@@ -175,6 +175,7 @@ int RunProgram(int argc, const char* const* argv) {
   AttachPlatform(options, engine);
   std::filesystem::path dataDir = engine::paths::DataDir(options.dataDir.value_or(""));
   engine.LoadAtlases(engine::SpriteLibrary::SearchFolders(dataDir));
+  engine.GetAudio().LoadClips(dataDir / "sound");
   engine::SdlRenderer renderer(engine, RendererOptions(options, dataDir));
   if (!renderer.Ok()) {
     std::cerr << "plinkwhirl: " << (options.Headless() ? "no headless renderer" : "no window")

@@ -467,6 +467,8 @@ void CellControl::PlayEffectBS3(int index, bool changeColor) {
 }
 
 void CellControl::Bounce(engine::Vec2 dir) {
+  // A switched-off cell (outside a narrow level) shows nothing to nudge.
+  if (!node().ActiveInHierarchy()) return;
   StopCoroutine(bounce_);
   cellSpriteRendererTransform->SetLocalPosition({});
   bounce_ = StartCoroutine(BounceRoutine(dir.Normalized()), "BounceRoutine");

@@ -318,14 +318,14 @@ TEST(Art, TheSoundClipsAreThereShortAndClean) {
     if (entry.path().extension() != ".wav") continue;
     ++clips;
     std::string clip = entry.path().stem().string();
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    ASSERT_NE(SDL_LoadWAV(entry.path().c_str(), &spec, &data, &bytes), nullptr)
+    ASSERT_NE(SDL_LoadWAV(entry.path().c_str(), &format, &data, &bytes), nullptr)
         << entry.path() << ": " << SDL_GetError();
-    EXPECT_EQ(spec.freq, 44100) << clip;
-    EXPECT_EQ(spec.channels, 1) << clip;
-    EXPECT_EQ(spec.format, AUDIO_S16LSB) << clip;
+    EXPECT_EQ(format.freq, 44100) << clip;
+    EXPECT_EQ(format.channels, 1) << clip;
+    EXPECT_EQ(format.format, AUDIO_S16LSB) << clip;
     const auto* samples = reinterpret_cast<const int16_t*>(data);
     size_t count = bytes / 2;
     int peak = 0;
