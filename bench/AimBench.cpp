@@ -72,8 +72,8 @@ struct FullBoard {
   game::BubbleShooter* shooter = nullptr;
 };
 
-// Arg 1: the finger moves every frame (the anchors move, the physics world is brought in line
-// again); arg 0: it rests.
+// Arg 1: the finger moves every frame (the guide's anchors move; they carry no colliders, so
+// the physics world needs no new look); arg 0: it rests.
 void BM_AimFrame(benchmark::State& state) {
   engine::log::Capture quiet;  // the board's missing-picture warnings stay out of the output
   FullBoard board;

@@ -63,6 +63,23 @@ void BM_OverlapCircleBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapCircleBoard);
 
+// A ray across the 792-cell board right after a node moved. Arg 0: a node without colliders
+// (the guide's anchors as the finger moves); arg 1: one cell; arg 2: the board's container.
+void BM_RaycastAfterMove(benchmark::State& state) {
+  Board board(72);
+  Node& dot = board.scene->Root().AddChild("Dot");
+  Node* moved[] = {&dot, board.cells->Child(400), board.cells};
+  Node& node = *moved[state.range(0)];
+  const Vec2 at = node.LocalPosition();
+  LayerMask mask = (1u << kCellOn) | (1u << kWall);
+  int i = 0;
+  for (auto _ : state) {
+    node.SetLocalPosition(at + Vec2{0, (i++ % 2) * 0.001f});
+    benchmark::DoNotOptimize(board.World().Raycast({0, -6}, {0.3f, 1}, 1000, mask));
+  }
+}
+BENCHMARK(BM_RaycastAfterMove)->Arg(0)->Arg(1)->Arg(2);
+
 // One step with 50 bubbles falling through the board (trigger circles) onto a floor.
 void BM_StepFallingBodies(benchmark::State& state) {
   Board board(20);

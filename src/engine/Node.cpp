@@ -60,8 +60,10 @@ void Node::SetParent(Node& newParent, bool keepWorld) {
       std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
   std::unique_ptr<Node> self = std::move(*it);
   siblings.erase(it);
+  parent_->AddPhysicsCount(-physicsCount_);
   parent_ = &newParent;
   newParent.children_.push_back(std::move(self));
+  newParent.AddPhysicsCount(physicsCount_);
 
   if (newParent.scene_ != scene_) SetScene(newParent.scene_);
   if (keepWorld) {
@@ -72,10 +74,12 @@ void Node::SetParent(Node& newParent, bool keepWorld) {
                    parentScale.y != 0 ? lossy.y / parentScale.y : lossy.y};
   }
   // A UI node moved without keepWorld keeps its layout values in the new parent's rectangle.
-  if (rect_ && !keepWorld)
+  if (rect_ && !keepWorld) {
     rect_->OnParentChanged();
-  else
+    Stamp();
+  } else {
     TransformChanged();
+  }
   UpdateActiveInHierarchy(newParent.activeInHierarchy_);
 }
 
@@ -173,8 +177,18 @@ void Node::SetLocalScale(Vec2 s) {
 }
 
 void Node::TransformChanged() {
-  ++transformEpoch_;
+  Stamp();
   if (rect_) rect_->OnNodeMoved();
+}
+
+void Node::Stamp() {
+  transformStamp_ = ++transformEpoch_;
+  if (physicsCount_ > 0) physicsTransformEpoch_ = transformStamp_;
+}
+
+void Node::AddPhysicsCount(int delta) {
+  if (delta == 0) return;
+  for (Node* n = this; n; n = n->parent_) n->physicsCount_ += delta;
 }
 
 Affine2 Node::WorldMatrix() const {

@@ -79,6 +79,12 @@ class Node {
   /// Grows with every transform change of any node: a cache of world transforms that saw the
   /// same value needs no new look.
   static uint64_t TransformEpoch() { return transformEpoch_; }
+  /// The transform epoch of this node's own last change (a new parent counts); 0 while none
+  /// came. A node stands as it did at epoch e unless it or an ancestor has a later stamp.
+  uint64_t TransformStamp() const { return transformStamp_; }
+  /// The transform epoch of the last change of a node with colliders or rigidbodies in a physics
+  /// world on it or below: the worlds need no new look at their nodes while it stays.
+  static uint64_t PhysicsTransformEpoch() { return physicsTransformEpoch_; }
 
   /// The node's rect transform when it is a UI node (see ui/RectTransform.h), else null.
   RectTransform* Rect() const { return rect_; }
@@ -126,12 +132,15 @@ class Node {
  private:
   friend class Scene;
   friend class RectTransform;
+  friend class PhysicsWorld;
 
   void Attach(std::unique_ptr<Component> component);
   void UpdateActiveInHierarchy(bool parentActive);
   void SetScene(Scene* scene);
   void MarkDestroyed();
   void TransformChanged();
+  void Stamp();
+  void AddPhysicsCount(int delta);  // on this node and up the chain
 
   Node* parent_ = nullptr;
   Scene* scene_ = nullptr;
@@ -144,7 +153,10 @@ class Node {
   Vec2 localPosition_{};
   float localRotation_ = 0;
   Vec2 localScale_{1, 1};
+  uint64_t transformStamp_ = 0;
+  int physicsCount_ = 0;  // colliders and rigidbodies in a physics world, here and below
   static inline uint64_t transformEpoch_ = 0;
+  static inline uint64_t physicsTransformEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -178,6 +178,13 @@ bool Meet(const b2Body& a, const b2Body& b) {
   return a.GetType() == b2_dynamicBody || b.GetType() == b2_dynamicBody;
 }
 
+// Whether the node or an ancestor changed its transform after the epoch.
+bool MovedSince(const Node& node, uint64_t epoch) {
+  for (const Node* n = &node; n; n = n->Parent())
+    if (n->TransformStamp() > epoch) return true;
+  return false;
+}
+
 bool Swept(const Collider& c) {
   return c.AttachedRigidbody() && c.AttachedRigidbody()->Continuous();
 }
@@ -210,7 +217,8 @@ struct PhysicsWorld::Filter {
 
 PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
-      contacts_(std::make_unique<ContactCollector>(*this)) {
+      contacts_(std::make_unique<ContactCollector>(*this)),
+      syncedEpoch_(Node::TransformEpoch()) {
   layerNames_[0] = "Default";
   layerCollides_.fill(kAllLayers);
   world_->SetContactListener(contacts_.get());
@@ -222,12 +230,14 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld() {
   // Components still here moved to another scene's nodes; they simply leave the world.
   for (Collider* c : colliders_) {
+    c->node().AddPhysicsCount(-1);
     c->world_ = nullptr;
     c->rigidbody_ = nullptr;
     c->body_ = nullptr;
     c->fixture_ = nullptr;
   }
   for (Rigidbody* rb : bodies_) {
+    rb->node().AddPhysicsCount(-1);
     rb->world_ = nullptr;
     rb->body_ = nullptr;
     rb->colliders_.clear();
@@ -293,6 +303,7 @@ void PhysicsWorld::Add(Collider& c) {
   c.serial_ = nextSerial_++;
   c.index_ = colliders_.size();
   colliders_.push_back(&c);
+  c.node().AddPhysicsCount(1);
   Attach(c);
 }
 
@@ -306,6 +317,7 @@ void PhysicsWorld::Remove(Collider& c) {
   colliders_[c.index_] = colliders_.back();
   colliders_[c.index_]->index_ = c.index_;
   colliders_.pop_back();
+  c.node().AddPhysicsCount(-1);
   c.world_ = nullptr;
 }
 
@@ -391,8 +403,10 @@ void PhysicsWorld::Add(Rigidbody& rb) {
   def.bullet = rb.continuous_;
   rb.body_ = world_->CreateBody(&def);
   bodies_.push_back(&rb);
+  node.AddPhysicsCount(1);
   // Colliders below that already stand alone (or on a body further up) now move with this one.
-  std::vector<Collider*> below;
+  std::vector<Collider*>& below = scratch_;
+  below.clear();
   node.GetComponentsInChildren<Collider>(below);
   for (Collider* c : below)
     if (c->world_ == this && BodyFor(*c) == &rb) {
@@ -404,7 +418,9 @@ void PhysicsWorld::Add(Rigidbody& rb) {
 void PhysicsWorld::Remove(Rigidbody& rb) {
   rb.velocity_ = FromB2(rb.body_->GetLinearVelocity());
   rb.angularVelocity_ = rb.body_->GetAngularVelocity() * kRad2Deg;
-  std::vector<Collider*> attached = std::move(rb.colliders_);
+  // Copied rather than moved out, so the body keeps its list's room for when it comes back.
+  std::vector<Collider*>& attached = scratch_;
+  attached.assign(rb.colliders_.begin(), rb.colliders_.end());
   rb.colliders_.clear();
   for (Collider* c : attached) {
     c->rigidbody_ = nullptr;
@@ -416,14 +432,16 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
   rb.body_ = nullptr;
   rb.world_ = nullptr;
   std::erase(bodies_, &rb);
+  rb.node().AddPhysicsCount(-1);
   for (Collider* c : attached) Attach(*c);  // on a body further up, or standing alone
 }
 
 // --- simulation ---
 
 void PhysicsWorld::SyncTransforms() {
-  if (syncedEpoch_ == Node::TransformEpoch()) return;
+  if (Node::PhysicsTransformEpoch() <= syncedEpoch_) return;
   for (Rigidbody* rb : bodies_) {
+    if (!MovedSince(rb->node(), syncedEpoch_)) continue;
     Vec2 position = rb->node().WorldPosition();
     float rotation = rb->node().WorldRotation();
     if (position == rb->nodePosition_ && rotation == rb->nodeRotation_) continue;
@@ -432,7 +450,8 @@ void PhysicsWorld::SyncTransforms() {
     rb->body_->SetTransform(ToB2(position), rotation * kDeg2Rad);
   }
   WorldMemo memo;
-  for (Collider* c : colliders_) SyncCollider(*c, memo.Of(c->node()));
+  for (Collider* c : colliders_)
+    if (MovedSince(c->node(), syncedEpoch_)) SyncCollider(*c, memo.Of(c->node()));
   syncedEpoch_ = Node::TransformEpoch();
 }
 
@@ -481,6 +500,13 @@ void PhysicsWorld::WriteBack() {
     rb->nodePosition_ = node.WorldPosition();
     rb->nodeRotation_ = node.WorldRotation();
   }
+  // Only body nodes moved, each to where its body stands, and colliders move with the nearest
+  // body: the world is still in line, unless a body's node was moved by one written after it.
+  for (Rigidbody* rb : bodies_)
+    if (rb->node().WorldPosition() != rb->nodePosition_ ||
+        rb->node().WorldRotation() != rb->nodeRotation_)
+      return;
+  syncedEpoch_ = Node::TransformEpoch();
 }
 
 // --- continuous triggers ---
@@ -597,61 +623,93 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
   if (Collider* inside = OverlapPoint(origin, mask, hitTriggers))
     return RaycastHit{inside, origin, -dir, 0, 0};
 
-  struct Callback final : b2RayCastCallback {
+  // Straight on the broad phase rather than through b2World::RayCast, so colliders off the mask
+  // are passed over before their shape is cast against.
+  struct Callback {
+    const b2BroadPhase& broadPhase;
     const Filter& filter;
     std::optional<RaycastHit> best;
-    explicit Callback(const Filter& f) : filter(f) {}
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-                        float fraction) override {
-      Collider& c = ColliderOf(*fixture);
-      if (!filter.Accepts(c)) return -1;
-      if (!best || fraction < best->fraction ||
-          (fraction == best->fraction && c.serial_ < best->collider->serial_))
-        best = RaycastHit{&c, FromB2(point), FromB2(normal), 0, fraction};
-      return fraction;  // clip: nothing beyond can be first, ties still come
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+      auto& proxy = *static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
+      Collider& c = ColliderOf(*proxy.fixture);
+      b2RayCastOutput out;
+      if (!filter.Accepts(c) || !proxy.fixture->RayCast(&out, input, proxy.childIndex))
+        return input.maxFraction;
+      if (!best || out.fraction < best->fraction ||
+          (out.fraction == best->fraction && c.serial_ < best->collider->serial_)) {
+        b2Vec2 point = (1 - out.fraction) * input.p1 + out.fraction * input.p2;
+        best = RaycastHit{&c, FromB2(point), FromB2(out.normal), 0, out.fraction};
+      }
+      return out.fraction;  // clip: nothing beyond can be first, ties still come
     }
-  } callback(filter);
-  world_->RayCast(&callback, ToB2(origin), ToB2(origin + dir * distance));
+  };
+  const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+  Callback callback{broadPhase, filter, std::nullopt};
+  b2RayCastInput input{ToB2(origin), ToB2(origin + dir * distance), 1};
+  broadPhase.RayCast(&callback, input);
   if (callback.best) callback.best->distance = callback.best->fraction * distance;
   return callback.best;
 }
 
-std::vector<Collider*> PhysicsWorld::Overlapping(const b2Shape& shape, const Filter& filter) {
+template <class F>
+void PhysicsWorld::ForEachOverlap(const b2Shape& shape, const Filter& filter, F&& each) {
   SyncTransforms();
-  std::vector<Collider*> found;
   b2DistanceProxy query = ExactProxy(shape);
   QueryAabb(*world_, AabbOf(shape, Identity()), [&](b2Fixture& f) {
     Collider& c = ColliderOf(f);
     if (filter.Accepts(c) &&
         Touch(query, Identity(), ExactProxy(*f.GetShape()), f.GetBody()->GetTransform()))
-      found.push_back(&c);
+      each(c);
   });
-  std::sort(found.begin(), found.end(),
+}
+
+void PhysicsWorld::Overlapping(const b2Shape& shape, const Filter& filter,
+                               std::vector<Collider*>& results) {
+  results.clear();
+  ForEachOverlap(shape, filter, [&](Collider& c) { results.push_back(&c); });
+  std::sort(results.begin(), results.end(),
             [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
-  return found;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask mask,
                                                       bool hitTriggers) {
+  std::vector<Collider*> results;
+  OverlapCircleAll(center, radius, results, mask, hitTriggers);
+  return results;
+}
+
+void PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, std::vector<Collider*>& results,
+                                    LayerMask mask, bool hitTriggers) {
   ShapeBuffer shape;
   MakeCircle(center, std::max(radius, 0.f), shape);
-  return Overlapping(*shape.shape, {mask, hitTriggers});
+  Overlapping(*shape.shape, {mask, hitTriggers}, results);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBoxAll(Vec2 center, Vec2 size, float angleDegrees,
                                                    LayerMask mask, bool hitTriggers) {
+  std::vector<Collider*> results;
+  OverlapBoxAll(center, size, angleDegrees, results, mask, hitTriggers);
+  return results;
+}
+
+void PhysicsWorld::OverlapBoxAll(Vec2 center, Vec2 size, float angleDegrees,
+                                 std::vector<Collider*>& results, LayerMask mask,
+                                 bool hitTriggers) {
   ShapeBuffer shape;
   Vec2 halfX = Vec2{std::max(size.x, 0.f) / 2, 0}.Rotated(angleDegrees);
   Vec2 halfY = Vec2{0, std::max(size.y, 0.f) / 2}.Rotated(angleDegrees);
   MakeBox(center, halfX, halfY, shape);
-  return Overlapping(*shape.shape, {mask, hitTriggers});
+  Overlapping(*shape.shape, {mask, hitTriggers}, results);
 }
 
 Collider* PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask, bool hitTriggers) {
   ShapeBuffer shape;
   MakeCircle(point, 0, shape);
-  std::vector<Collider*> found = Overlapping(*shape.shape, {mask, hitTriggers});
-  return found.empty() ? nullptr : found.front();
+  Collider* first = nullptr;
+  ForEachOverlap(*shape.shape, {mask, hitTriggers}, [&](Collider& c) {
+    if (!first || c.serial_ < first->serial_) first = &c;
+  });
+  return first;
 }
 
 }  // namespace engine

@@ -75,7 +75,8 @@ class PhysicsWorld {
   /// event fires.
   void Step(float dt);
   /// Brings bodies and static colliders in line with their nodes. Step and every query do it
-  /// themselves when a node moved since; it costs nothing when none did.
+  /// themselves when a node carrying colliders or bodies (on it or below) moved since, and then
+  /// look again only at those whose node or an ancestor moved; other nodes' moves cost nothing.
   void SyncTransforms();
 
   // --- queries (they see the nodes as they stand now) ---
@@ -88,10 +89,16 @@ class PhysicsWorld {
   /// query order.
   std::vector<Collider*> OverlapCircleAll(Vec2 center, float radius, LayerMask mask = kAllLayers,
                                           bool hitTriggers = true);
+  /// The same into results, which it clears first: a reused vector makes it allocation-free.
+  void OverlapCircleAll(Vec2 center, float radius, std::vector<Collider*>& results,
+                        LayerMask mask = kAllLayers, bool hitTriggers = true);
   /// Every collider on a layer in mask that overlaps the box of the given size turned by
   /// angleDegrees counter-clockwise about its centre (touching counts), exactly, in query order.
   std::vector<Collider*> OverlapBoxAll(Vec2 center, Vec2 size, float angleDegrees,
                                        LayerMask mask = kAllLayers, bool hitTriggers = true);
+  /// The same into results, which it clears first: a reused vector makes it allocation-free.
+  void OverlapBoxAll(Vec2 center, Vec2 size, float angleDegrees, std::vector<Collider*>& results,
+                     LayerMask mask = kAllLayers, bool hitTriggers = true);
   /// The first collider in query order whose shape contains the point (edges count), or null.
   Collider* OverlapPoint(Vec2 point, LayerMask mask = kAllLayers, bool hitTriggers = true);
 
@@ -121,7 +128,9 @@ class PhysicsWorld {
   void Enter(Collider& a, Collider& b);
   void Dispatch();
   bool Notify(size_t event, Collider& self, Collider& other);
-  std::vector<Collider*> Overlapping(const b2Shape& shape, const Filter& filter);
+  template <class F>
+  void ForEachOverlap(const b2Shape& shape, const Filter& filter, F&& each);
+  void Overlapping(const b2Shape& shape, const Filter& filter, std::vector<Collider*>& results);
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactCollector> contacts_;
@@ -130,8 +139,9 @@ class PhysicsWorld {
   std::vector<Collider*> colliders_;                      // in the world, any order
   std::vector<Rigidbody*> bodies_;                        // in the world, in the order they came
   std::vector<std::pair<Collider*, Collider*>> entered_;  // trigger enters of this step
+  std::vector<Collider*> scratch_;  // colliders a body takes on or lets go, kept for its room
   uint64_t nextSerial_ = 0;
-  uint64_t syncedEpoch_ = ~uint64_t{0};
+  uint64_t syncedEpoch_;  // Node::TransformEpoch() when the world was last in line with its nodes
 };
 
 }  // namespace engine

@@ -330,12 +330,13 @@ void BubbleShooter::TargetCellControlSet() {
 }
 
 // Widening circles around the probe: the first empty cell they touch.
-CellControl* BubbleShooter::FindTargetNear(engine::Vec2 probe) const {
+CellControl* BubbleShooter::FindTargetNear(engine::Vec2 probe) {
   engine::PhysicsWorld& physics = scene().Physics();
-  for (int j = 0; j < kProbeSteps; ++j)
-    for (engine::Collider* c :
-         physics.OverlapCircleAll(probe, kProbeRadius + kProbeRadiusStep * j, cellOffLayer))
+  for (int j = 0; j < kProbeSteps; ++j) {
+    physics.OverlapCircleAll(probe, kProbeRadius + kProbeRadiusStep * j, nearby_, cellOffLayer);
+    for (engine::Collider* c : nearby_)
       if (CellControl* cell = CellOf(*c); cell && !cell->BubbleOn) return cell;
+  }
   return nullptr;
 }
 

@@ -235,7 +235,7 @@ class BubbleShooter : public engine::Component {
   void PlaceSegments();
   void ShowDots();
   void ShowItemMarkers();
-  CellControl* FindTargetNear(engine::Vec2 probe) const;
+  CellControl* FindTargetNear(engine::Vec2 probe);
   void SetPicture(int slot, int color);
   void TintGuide(int color);
   void PlayAppear(int slot);
@@ -252,6 +252,7 @@ class BubbleShooter : public engine::Component {
 
   engine::RoutineHandle swapRoutine_;
   std::vector<engine::Vec2> segmentStart_;  // scratch of PlaceSegments
+  std::vector<engine::Collider*> nearby_;   // scratch of FindTargetNear
 };
 
 }  // namespace game

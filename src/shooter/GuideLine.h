@@ -20,8 +20,7 @@ float GuideDotDistance(float ratio, float cameraSize);
 int GuideDotCount(float length, float cameraSize, float magnitude);
 /// The node's up axis in world space, normalised: the direction of a guide segment.
 engine::Vec2 UpAxis(const engine::Node& node);
-// Both setters leave a node that already stands so untouched: every moved node makes the next
-// physics query bring the whole world in line again.
+// Both setters leave a node that already stands so untouched.
 /// Turns the node so its up axis in world space points along direction.
 void SetUpAxis(engine::Node& node, engine::Vec2 direction);
 /// Puts the node at the world position.

@@ -1,47 +1,16 @@
-// Once a level runs, a pop and a drop check allocate nothing of the board's own: this test
-// program's global operator new counts the allocations made while a probe is open. The one
-// exception is the physics world, which takes two small lists each time a falling bubble's body
-// enters it.
-
-#include <cstdlib>
-#include <new>
+// Once a level runs, a pop and a drop check allocate nothing: this test program's global
+// operator new counts the allocations made while a probe is open, the falling bubbles' bodies
+// entering the physics world included.
 
 #include "BoardFixture.h"
-
 #include "board/DropBubbleControl.h"
-
-namespace {
-bool counting = false;
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// malloc pairs with free here, as new pairs with delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace board_test {
 namespace {
 
 class Allocation : public BoardTest {
  protected:
-  template <class F>
-  long Count(F&& f) {
-    allocations = 0;
-    counting = true;
-    f();
-    counting = false;
-    return allocations;
-  }
   void PlayOnce() {
     Load({"rrrrrrrrrrr", "bbbbbbbbbbb", "ggggggggggg", "...........", "rbrbrbrbrbr"});
     for (int c = 0; c < 11; ++c) Cell(0, c).colorPopAdded = true;
@@ -54,17 +23,16 @@ class Allocation : public BoardTest {
 TEST_F(Allocation, APopAndADropCheckAllocateNothingOnceTheLevelRuns) {
   PlayOnce();  // grows every list the play touches once
   Load({"rrrrrrrrrrr", "bbbbbbbbbbb", "ggggggggggg", "...........", "rbrbrbrbrbr"});
-  EXPECT_EQ(Count([&] {
+  EXPECT_EQ(test_support::CountAllocations([&] {
               for (int c = 0; c < 11; ++c) Cell(0, c).Pop();
             }),
             0);
-  const long dropCheck = Count([&] { cells->UnconnectedCellCheck(); });
+  EXPECT_EQ(test_support::CountAllocations([&] { cells->UnconnectedCellCheck(); }), 0);
   int falling = 0;
   for (auto* d : pools->dropBubblePool) falling += d->node().ActiveSelf();
   EXPECT_EQ(falling, 33);
-  EXPECT_LE(dropCheck, 2 * falling);
   EXPECT_EQ(Occupied(), 0);
-  EXPECT_EQ(Count([&] { engine.RunFrames(90); }), 0);
+  EXPECT_EQ(test_support::CountAllocations([&] { engine.RunFrames(90); }), 0);
 }
 
 }  // namespace

@@ -153,11 +153,14 @@ TEST_F(PhysicsTest, OverlapsAreExactAndInQueryOrder) {
       {{3, 0}, 2.1f, kAllLayers, true, {"B", "D"}},
       {{3, 0}, 2.1f, kAllLayers, false, {"B"}},
   };
+  std::vector<Collider*> reused{&c, &c, &c};  // the filling forms clear what was there
   for (const auto& q : circles) {
     SCOPED_TRACE(testing::Message()
                  << "circle at (" << q.center.x << ", " << q.center.y << ") r " << q.radius);
     EXPECT_EQ(Names(World().OverlapCircleAll(q.center, q.radius, q.mask, q.hitTriggers)),
               q.expected);
+    World().OverlapCircleAll(q.center, q.radius, reused, q.mask, q.hitTriggers);
+    EXPECT_EQ(Names(reused), q.expected);
   }
   struct BoxCase {
     Vec2 center, size;
@@ -175,6 +178,8 @@ TEST_F(PhysicsTest, OverlapsAreExactAndInQueryOrder) {
     SCOPED_TRACE(testing::Message()
                  << "box at (" << q.center.x << ", " << q.center.y << ") angle " << q.angle);
     EXPECT_EQ(Names(World().OverlapBoxAll(q.center, q.size, q.angle, q.mask)), q.expected);
+    World().OverlapBoxAll(q.center, q.size, q.angle, reused, q.mask);
+    EXPECT_EQ(Names(reused), q.expected);
   }
   EXPECT_EQ(World().OverlapPoint({0, 1.5f})->node().name, "C");
   EXPECT_EQ(World().OverlapPoint({0, 1.4f}), nullptr);
@@ -208,6 +213,57 @@ TEST_F(PhysicsTest, StaticColliderFollowsItsNode) {
   board.SetLocalScale(2);
   EXPECT_EQ(Names(World().OverlapCircleAll({0, 7}, 0.01f)), std::vector<std::string>{"Cell"});
   EXPECT_EQ(World().OverlapCircleAll({0, 8.1f}, 0.01f).size(), 0u);
+}
+
+// The world looks again only at colliders under a node that moved: every move up the chain
+// counts, a new parent's included, and moves elsewhere leave it be.
+TEST_F(PhysicsTest, StaticColliderFollowsEveryMoveAboveIt) {
+  Node& board = scene_->Root().AddChild("Board");
+  Node& row = board.AddChild("Row");
+  Node& cell = row.AddChild("Cell");
+  cell.AddComponent<CircleCollider>(0.5f);
+  Node& other = scene_->Root().AddChild("Other");
+  other.SetLocalPosition({5, 0});
+  Node& unrelated = scene_->Root().AddChild("Dot");
+  auto standsAt = [&](Vec2 at) {
+    Collider* found = World().OverlapPoint(at);
+    return found && &found->node() == &cell &&
+           World().OverlapCircleAll(at, 0.6f).size() == 1;  // and nowhere else
+  };
+  EXPECT_TRUE(standsAt({0, 0}));
+  board.SetLocalPosition({0, 2});
+  EXPECT_TRUE(standsAt({0, 2}));
+  unrelated.SetLocalPosition({0, 2});
+  row.SetLocalPosition({1, 0});
+  EXPECT_TRUE(standsAt({1, 2}));
+  cell.SetParent(other);
+  EXPECT_TRUE(standsAt({5, 0}));
+  board.SetLocalPosition({0, 9});  // the old parent no longer carries it
+  EXPECT_TRUE(standsAt({5, 0}));
+  other.SetLocalPosition({5, 3});
+  EXPECT_TRUE(standsAt({5, 3}));
+  cell.SetActive(false);
+  other.SetLocalPosition({-5, 0});  // moved while out of the world
+  cell.SetActive(true);
+  EXPECT_TRUE(standsAt({-5, 0}));
+}
+
+// A body on a moving body follows its node, even when the world writes it back first.
+TEST_F(PhysicsTest, BodyOnAFallingBodyFollowsIt) {
+  Node& carrier = scene_->Root().AddChild("Carrier");
+  Node& rider = carrier.AddChild("Rider");
+  rider.SetLocalPosition({0, 3});
+  rider.AddComponent<CircleCollider>(0.5f).SetTrigger(true);
+  rider.AddComponent<Rigidbody>(BodyType::Kinematic);  // into the world before the carrier
+  carrier.AddComponent<CircleCollider>(0.5f);
+  carrier.AddComponent<Rigidbody>();
+  Steps(30);
+  float y = carrier.WorldPosition().y;
+  ASSERT_LT(y, -0.5f);
+  Collider* found = World().OverlapPoint({0, y + 3});
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(&found->node(), &rider);
+  EXPECT_EQ(World().OverlapPoint({0, 3}), nullptr);
 }
 
 TEST_F(PhysicsTest, LosslessWallReflectsTheShot) {

@@ -1,4 +1,5 @@
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 
 #include <cmath>
 
@@ -47,6 +48,15 @@ Vec2 Canvas::Size() const {
 void Canvas::Awake() {
   if (!node().Rect()) node().AddComponent<RectTransform>();
   Sync();
+}
+
+void Canvas::OnEnable() {
+  engine().Events().RegisterCanvas(*this);
+  Sync();
+}
+
+void Canvas::OnDisable() {
+  engine().Events().UnregisterCanvas(*this);
 }
 
 void Canvas::Sync() {

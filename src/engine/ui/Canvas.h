@@ -51,7 +51,8 @@ class Canvas : public UiComponent {
 
  protected:
   void Awake() override;
-  void OnEnable() override { Sync(); }
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 /// Fades and gates a whole subtree: alphas multiply down the tree; interactable false makes

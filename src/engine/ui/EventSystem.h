@@ -85,6 +85,11 @@ class EventSystem {
   /// graphics in hierarchy order.
   const std::vector<UiItem>& Gather(Engine& engine);
 
+  /// Canvases report themselves while they are active and enabled, so a frame never walks the
+  /// whole scene to find them.
+  void RegisterCanvas(Canvas& canvas) { liveCanvases_.push_back(&canvas); }
+  void UnregisterCanvas(Canvas& canvas) { std::erase(liveCanvases_, &canvas); }
+
   /// Finds sprites by name for images; the renderer sets it. Each call makes images look
   /// their sprites up again.
   using SpriteLookup = std::function<const Sprite*(std::string_view name)>;
@@ -126,6 +131,7 @@ class EventSystem {
   void TargetsUnder(Engine& engine, Vec2 world);
   WorldPointerEvent WorldEvent(Engine& engine, const PointerEvent& event, bool pressed) const;
 
+  /// The live canvases in scene load order, then hierarchy order.
   void CollectCanvases(Engine& engine);
   /// The walk's state on reaching the node: its screen matrix and what its ancestors add.
   WalkState StateAt(const Node& node) const;
@@ -141,6 +147,7 @@ class EventSystem {
   std::vector<const Graphic*> graphics_;  // of the node being walked
   std::vector<Group> groups_;
   std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> liveCanvases_;  // registered by the canvases themselves
   std::vector<WorldPointerTarget*> targets_;
   InputField* focused_ = nullptr;
   SpriteLookup spriteLookup_;
