@@ -44,6 +44,11 @@ void AddWall(engine::Node& wall, int layerIndex, float side) {
   box.SetMaterial({0, 1});
 }
 
+void MakeEmpty(CellControl& cell) {
+  cell.BubbleOn = false;
+  cell.CellSet();
+}
+
 }  // namespace
 
 void CellMaker::FindReference() {
@@ -306,17 +311,17 @@ engine::Routine CellMaker::Co_CreateGrid_Asset(int gridX, int gridY) {
 void CellMaker::LoadResources_Asset(int gridX, int gridY) {
   lastGridNum = 0;
   assetLoader.SetLabel(gridLabel, GridBlocks(2 * (gridY / 2 + 4), gridX));
-  assetLoader.LoadAssetLabel(gridLabel, *cellBoxGrid, {}, {1, 1},
-                             [this, gridX](engine::Node& block) {
-                               // Blocks are numbered in the order they arrive, whatever their place
-                               // in the label's list.
-                               PlaceBlock(block, assetLoader.completeCount - 1, gridX);
-                               // Hidden until a level switches on the cells it uses, as in the
-                               // one-by-one build.
-                               for (CellControl* cell : block.GetComponent<GridList>()->gridCells)
-                                 cell->node().SetActive(false);
-                               if (assetLoader.isDone) GridLoading_Callback();
-                             });
+  assetLoader.LoadAssetLabel(
+      gridLabel, *cellBoxGrid, {}, {1, 1},
+      [this, gridX](engine::Node& block) { GridBlockArrived(block, gridX); });
+}
+
+void CellMaker::GridBlockArrived(engine::Node& block, int gridX) {
+  // Blocks are numbered in the order they arrive, whatever their place in the label's list.
+  PlaceBlock(block, assetLoader.completeCount - 1, gridX);
+  // Hidden until a level switches on the cells it uses, as in the one-by-one build.
+  for (CellControl* cell : block.GetComponent<GridList>()->gridCells) cell->node().SetActive(false);
+  if (assetLoader.isDone) GridLoading_Callback();
 }
 
 void CellMaker::GridLoading_Callback() {
@@ -338,13 +343,6 @@ void CellMaker::AddCells(float lastHeight) {
   else
     StartCoroutine(Co_AddCells(lastHeight), "Co_AddCells");
 }
-
-namespace {
-void MakeEmpty(CellControl& cell) {
-  cell.BubbleOn = false;
-  cell.CellSet();
-}
-}  // namespace
 
 engine::Routine CellMaker::Co_AddCells(float lastHeight) {
   engine::log::Info("{0} x {1}", kPoolWidth, addCellsLine);

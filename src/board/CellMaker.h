@@ -131,6 +131,7 @@ class CellMaker : public engine::Component {
   /// Steps every build starts with: the previous board goes, templates, pool and roof anew.
   void PrepareBoard(int gridX);
   void LoadResources_Asset(int gridX, int gridY);
+  void GridBlockArrived(engine::Node& block, int gridX);
   void GridLoading_Callback();
   void AddCells_Callback(engine::Node& block);
   /// Numbers the arrived block's cells on from cellNumbering and moves them into the grid.
