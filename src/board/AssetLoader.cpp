@@ -1,6 +1,5 @@
 #include "board/AssetLoader.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "engine/Component.h"
