@@ -5,6 +5,7 @@
 #include "board/BoardLayers.h"
 #include "board/CellControl.h"
 #include "board/CellManager.h"
+#include "board/GridList.h"
 #include "board/LevelHost.h"
 #include "board/PoolManager.h"
 #include "common/CSlider.h"
@@ -41,6 +42,11 @@ void AddWall(engine::Node& wall, int layerIndex, float side) {
   box.SetLayer(layerIndex);
   box.userTag = tag::kWall;
   box.SetMaterial({0, 1});
+}
+
+void MakeEmpty(CellControl& cell) {
+  cell.BubbleOn = false;
+  cell.CellSet();
 }
 
 }  // namespace
@@ -94,14 +100,27 @@ void CellMaker::CreateGrid(int gridX, int gridY) {
   engine::log::Info("{0} x {1}", gridX, gridY);
   StopAllCoroutines();
   localeChecked_ = false;
-  StartCoroutine(Co_CreateGrid(gridX, gridY), "Co_CreateGrid");
+  if (useAssetAsync)
+    StartCoroutine(Co_CreateGrid_Asset(gridX, gridY), "Co_CreateGrid_Asset");
+  else
+    StartCoroutine(Co_CreateGrid(gridX, gridY), "Co_CreateGrid");
+}
+
+void CellMaker::OnDestroy() {
+  assetLoader.isQuitting = true;
+  assetLoader.Release();
 }
 
 CellControl& CellMaker::CreateCell(engine::Vec2 position, int w) {
-  const int number = cellNumbering++;
-  engine::Node& n = cellBoxGrid->AddChild("Cell_" + std::to_string(number));
+  engine::Node& n = cellBoxGrid->AddChild("");
   n.SetLocalPosition(position);
   CellControl& cell = CellControl::Create(n);
+  AdoptCell(cell, cellNumbering++, w);
+  return cell;
+}
+
+void CellMaker::AdoptCell(CellControl& cell, int number, int w) {
+  cell.node().name = "Cell_" + std::to_string(number);
   cell.cellNumber = number;
   cell.gridX = number % w;
   cell.gridY = number / w;
@@ -116,7 +135,6 @@ CellControl& CellMaker::CreateCell(engine::Vec2 position, int w) {
   }
   cell.FindReference();
   poolManager->cellControlPool.push_back(&cell);
-  return cell;
 }
 
 void CellMaker::CreateRoofColliders(int w) {
@@ -139,10 +157,37 @@ void CellMaker::LinkNeighbours(int fromIndex) {
     pool[i]->AroundCellSet(pool, lastLine);
 }
 
+void CellMaker::FinishGrid() {
+  const auto& pool = poolManager->cellControlPool;
+  lastLine = (static_cast<int>(pool.size()) - 1) / kPoolWidth;
+  LinkNeighbours(0);
+  lastCellIndex = static_cast<int>(pool.size()) - 1;
+}
+
+void CellMaker::JoinAddedRows() {
+  const auto& pool = poolManager->cellControlPool;
+  lastLine = (static_cast<int>(pool.size()) - 1) / kPoolWidth;
+  LinkNeighbours(lastCellIndex - 10);
+  const int width = gameManager ? gameManager->gridSizeX : kPoolWidth;
+  for (size_t i = lastCellIndex + 1; i < pool.size(); ++i)
+    pool[i]->node().SetActive(pool[i]->gridX < width);
+  lastCellIndex = static_cast<int>(pool.size()) - 1;
+}
+
+void CellMaker::PrepareBoard(int gridX) {
+  auto& pool = poolManager->cellControlPool;
+  for (CellControl* cell : pool) cell->node().Destroy();
+  pool.clear();
+  assetLoader.Release();  // the blocks of a previous build
+  if (createGuideDots) createGuideDots();
+  cellManager->CreateBubbleTemplates();
+  CreateRoofColliders(gridX);
+}
+
 engine::Routine CellMaker::Co_CreateGrid(int gridX, int gridY) {
   engine::log::Info("Loading Start");
   isLoading = isGridLoading = true;
-  const double start = engine().GetTime().RealTime();
+  buildStart_ = engine().GetTime().RealTime();
   isAsync = !isEditor || gridX * gridY > 10000;
   cellNumbering = 0;
   SetWallPosition(gridX);
@@ -152,17 +197,12 @@ engine::Routine CellMaker::Co_CreateGrid(int gridX, int gridY) {
     co_await engine::NextFrame{};
   }
 
-  auto& pool = poolManager->cellControlPool;
-  for (CellControl* cell : pool) cell->node().Destroy();
-  if (createGuideDots) createGuideDots();
-  cellManager->CreateBubbleTemplates();
+  PrepareBoard(gridX);
   if (isAsync) {
     DrawLoadingGage(0.2f);
     co_await engine::NextFrame{};
   }
 
-  pool.clear();
-  CreateRoofColliders(gridX);
   const int pairs = gridY / 2 + 4;
   const int pace = std::max(syncLines / 2, 1);
   for (int j = 0; j < pairs; ++j) {
@@ -179,10 +219,8 @@ engine::Routine CellMaker::Co_CreateGrid(int gridX, int gridY) {
   }
 
   SetCellBoxPosition(gridX);
-  lastLine = (static_cast<int>(pool.size()) - 1) / kPoolWidth;
-  LinkNeighbours(0);
-  for (CellControl* cell : pool) cell->node().SetActive(false);
-  lastCellIndex = static_cast<int>(pool.size()) - 1;
+  FinishGrid();
+  for (CellControl* cell : poolManager->cellControlPool) cell->node().SetActive(false);
   if (isAsync) {
     SetGage(1);
     co_await engine::WaitRealSeconds{completeDelay};
@@ -191,12 +229,119 @@ engine::Routine CellMaker::Co_CreateGrid(int gridX, int gridY) {
   }
   isLoading = isGridLoading = false;
   engine::log::Info("Loading Complete : {0:.2f} ms",
-                    (engine().GetTime().RealTime() - start) * 1000.0);
+                    (engine().GetTime().RealTime() - buildStart_) * 1000.0);
+}
+
+std::vector<AssetLoader::Asset> CellMaker::GridBlocks(int rows, int w) const {
+  const int cellsPerBlock = templateGridY * w;
+  auto build = [cellsPerBlock, w](engine::Node& block) {
+    GridList& list = block.AddComponent<GridList>();
+    for (int i = 0; i < cellsPerBlock; ++i) {
+      engine::Node& n = block.AddChild("Cell");
+      n.SetLocalPosition(CellPosition(i, w));
+      list.gridCells.push_back(&CellControl::Create(n));
+    }
+  };
+  const int blocks = (rows + templateGridY - 1) / std::max(templateGridY, 1);
+  return std::vector<AssetLoader::Asset>(std::max(blocks, 0), build);
+}
+
+void CellMaker::PlaceBlock(engine::Node& block, int gridNumber, int w) {
+  const int first = cellNumbering;
+  GridList& list = *block.GetComponent<GridList>();
+  cellNumbering += static_cast<int>(list.gridCells.size());
+  list.gridNumber = lastGridNum = gridNumber;
+  block.name = "Grid_" + std::to_string(gridNumber);
+  // Blocks follow one another in the pool's order, so the block's first cell says its place.
+  const engine::Vec2 at{0, CellPosition(first, w).y};
+  block.SetLocalPosition(at);
+  templateLastHeight = at.y;
+  // The cells leave the block for the grid container, where every rule looks for them (the
+  // nudges between neighbours, the height of the last row); the block stays as the loaded
+  // object the loader releases.
+  for (size_t i = 0; i < list.gridCells.size(); ++i) {
+    CellControl& cell = *list.gridCells[i];
+    AdoptCell(cell, first + static_cast<int>(i), w);
+    const engine::Vec2 local = cell.node().LocalPosition();
+    cell.node().SetParent(*cellBoxGrid);
+    cell.node().SetLocalPosition(at + local);
+  }
+}
+
+engine::Routine CellMaker::Co_CreateGrid_Asset(int gridX, int gridY) {
+  engine::log::Info("Loading Start");
+  isLoading = isGridLoading = true;
+  buildStart_ = engine().GetTime().RealTime();
+  isAsync = !isEditor || gridX * gridY > 10000;
+  cellNumbering = 0;
+  SetWallPosition(gridX);
+  RestartGage(0.5f);
+  if (isAsync) {
+    DrawLoadingGage(0.1f);
+    ShowLoadingPanel(true);
+    co_await engine::NextFrame{};
+  }
+  // No step to 0.2 after the templates: the blocks' progress fills the gauge from 0.1 to 0.2.
+  PrepareBoard(gridX);
+  if (isAsync) co_await engine::NextFrame{};
+
+  LoadResources_Asset(gridX, gridY);
+  while (isAsync && assetLoader.isLoading && assetLoader.GetProgress() < titleGridLoadPercent) {
+    DrawLoadingGage(0.1f + 0.1f * assetLoader.GetProgress() / titleGridLoadPercent);
+    co_await engine::NextFrame{};
+  }
+
+  currentStep = 2;
+  assetLoader.SetAwaitMode(AssetLoader::AwaitMode::Slow);
+  SetCellBoxPosition(gridX);
+  int frames = 0;
+  if (isAsync) {
+    DrawLoadingGage(1);
+    for (; gageValue_ < 1; ++frames) co_await engine::NextFrame{};
+    co_await engine::WaitRealSeconds{completeDelay};
+    ShowLoadingPanel(false);
+    co_await engine::NextFrame{};
+  }
+  // The title may end before the last block is in: isGridLoading stays set until then.
+  isLoading = false;
+  engine::log::Info("Title Loading Complete : {0:.2f} ms ({1})",
+                    (engine().GetTime().RealTime() - buildStart_) * 1000.0, frames);
+}
+
+void CellMaker::LoadResources_Asset(int gridX, int gridY) {
+  lastGridNum = 0;
+  assetLoader.SetLabel(gridLabel, GridBlocks(2 * (gridY / 2 + 4), gridX));
+  assetLoader.LoadAssetLabel(
+      gridLabel, *cellBoxGrid, {}, {1, 1},
+      [this, gridX](engine::Node& block) { GridBlockArrived(block, gridX); });
+}
+
+void CellMaker::GridBlockArrived(engine::Node& block, int gridX) {
+  // Blocks are numbered in the order they arrive, whatever their place in the label's list.
+  PlaceBlock(block, assetLoader.completeCount - 1, gridX);
+  // Hidden until a level switches on the cells it uses, as in the one-by-one build.
+  for (CellControl* cell : block.GetComponent<GridList>()->gridCells) cell->node().SetActive(false);
+  if (assetLoader.isDone) GridLoading_Callback();
+}
+
+void CellMaker::GridLoading_Callback() {
+  auto& pool = poolManager->cellControlPool;
+  std::sort(pool.begin(), pool.end(), [](const CellControl* a, const CellControl* b) {
+    return a->cellNumber < b->cellNumber;
+  });
+  FinishGrid();
+  isGridLoading = false;
+  currentStep = 2;
+  engine::log::Info("Grid Loading Complete : {0:.2f} ms",
+                    (engine().GetTime().RealTime() - buildStart_) * 1000.0);
 }
 
 void CellMaker::AddCells(float lastHeight) {
   SetLoadingStatus(false);
-  StartCoroutine(Co_AddCells(lastHeight), "Co_AddCells");
+  if (useAssetAsync)
+    StartCoroutine(Co_AddCells_Asset(), "Co_AddCells_Asset");
+  else
+    StartCoroutine(Co_AddCells(lastHeight), "Co_AddCells");
 }
 
 engine::Routine CellMaker::Co_AddCells(float lastHeight) {
@@ -204,28 +349,48 @@ engine::Routine CellMaker::Co_AddCells(float lastHeight) {
   isLoading = true;
   isAsync = addCellsLine * kPoolWidth > 110;
   if (isAsync) ShowLoadingPanel(true);
-  auto& pool = poolManager->cellControlPool;
   for (int a = 0; a < addCellsLine / 2; ++a) {
     const float evenY = lastHeight - kRowPitch - 2 * kRowPitch * static_cast<float>(a);
     for (int k = 0; k < 2 * kPoolWidth; ++k) {
       const engine::Vec2 x = CellPosition(k, kPoolWidth);  // a standard row pair's x
-      CellControl& cell = CreateCell({x.x, evenY + x.y}, kPoolWidth);
-      cell.BubbleOn = false;
-      cell.CellSet();
+      MakeEmpty(CreateCell({x.x, evenY + x.y}, kPoolWidth));
     }
   }
-  lastLine = (static_cast<int>(pool.size()) - 1) / kPoolWidth;
-  LinkNeighbours(lastCellIndex - 10);
-  const int width = gameManager ? gameManager->gridSizeX : kPoolWidth;
-  for (size_t i = lastCellIndex + 1; i < pool.size(); ++i)
-    pool[i]->node().SetActive(pool[i]->gridX < width);
-  lastCellIndex = static_cast<int>(pool.size()) - 1;
+  JoinAddedRows();
+  co_await Co_CloseAdding();
+}
+
+engine::Routine CellMaker::Co_CloseAdding() {
   if (isAsync) {
     SetGage(1);
     co_await engine::WaitRealSeconds{completeDelay};
     ShowLoadingPanel(false);
   }
   isLoading = false;
+}
+
+engine::Routine CellMaker::Co_AddCells_Asset() {
+  engine::log::Info("{0} x {1}", kPoolWidth, addCellsLine);
+  isLoading = true;
+  isAsync = addCellsLine * kPoolWidth > 110;
+  buildStart_ = engine().GetTime().RealTime();
+  RestartGage(0.25f);
+  if (isAsync) ShowLoadingPanel(true);
+  assetLoader.SetLabel(addCellsLabel, GridBlocks(addCellsLine, kPoolWidth));
+  addCellsCount = assetLoader.AssetCount(addCellsLabel);
+  assetLoader.LoadAssetLabel(addCellsLabel, *cellBoxGrid, {}, {1, 1},
+                             [this](engine::Node& block) { AddCells_Callback(block); });
+  co_return;
+}
+
+void CellMaker::AddCells_Callback(engine::Node& block) {
+  PlaceBlock(block, lastGridNum + 1, kPoolWidth);
+  for (CellControl* cell : block.GetComponent<GridList>()->gridCells) MakeEmpty(*cell);
+  JoinAddedRows();
+  if (--addCellsCount > 0) return;
+  engine::log::Info("Grid Add Complete : {0:.2f} ms",
+                    (engine().GetTime().RealTime() - buildStart_) * 1000.0);
+  StartCoroutine(Co_CloseAdding(), "Co_CloseAdding");
 }
 
 void CellMaker::SetWallPosition(int gridX) {
@@ -264,6 +429,13 @@ void CellMaker::ShowLoadingPanel(bool shown) {
 void CellMaker::SetGage(float value) {
   gageValue_ = std::clamp(value, 0.f, 1.f);
   if (loadingGage) loadingGage->SetPercent(gageValue_);
+}
+
+void CellMaker::RestartGage(float addValue) {
+  StopCoroutine(gageRoutine_);
+  gageAddValue = gageStep_ = addValue;
+  currentStep = 0;
+  SetGage(0);
 }
 
 void CellMaker::DrawLoadingGage(float percent) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/AssetLoader.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
@@ -30,9 +31,11 @@ class CellMaker : public engine::Component {
 
   // --- settings ---
   float topAdjust = 0;
-  /// Build from pre-made blocks (not built yet: the one-by-one build runs either way).
+  /// Build from pre-made blocks through the asset loader instead of cell by cell.
   bool useAssetAsync = false;
-  std::string gridLabel, addCellsLabel;
+  /// Labels of the blocks of the first board and of added rows.
+  std::string gridLabel = "GridBlock", addCellsLabel = "AddCellsBlock";
+  /// Rows in one block; even, so every block starts with an even row.
   int templateGridY = 4;
   int addCellsLine = 4;
   float titleGridLoadPercent = 0.5f;
@@ -86,13 +89,15 @@ class CellMaker : public engine::Component {
   PoolManager* poolManager = nullptr;
   CellManager* cellManager = nullptr;
   BubbleShooter* bubbleShooter = nullptr;
+  /// The scene's asset loader: one per board builder, its routines run on this component.
+  AssetLoader assetLoader{*this};
 
   /// Fills missing manager links and builds the containers, walls and floor when missing.
   void FindReference();
-  /// Logs the size and starts the one-by-one build.
+  /// Logs the size and starts the build: from blocks when useAssetAsync, else cell by cell.
   void CreateGrid(int gridX, int gridY);
   /// Shows the adding look and adds addCellsLine rows below lastHeight (local y of the last
-  /// cell).
+  /// cell); from blocks when useAssetAsync (lastHeight unused: blocks follow the last block).
   void AddCells(float lastHeight);
   /// Walls of both pairs at -/+(gridX + 0.5) x 0.5; cellBox to the origin.
   void SetWallPosition(int gridX);
@@ -108,23 +113,46 @@ class CellMaker : public engine::Component {
   /// The gauge's shown share.
   float GageValue() const { return gageValue_; }
 
-  // Hook: the build from pre-made blocks (useAssetAsync, AssetLoader, Co_CreateGrid_Asset,
-  // Co_AddCells_Asset) waits for an asynchronous asset service; the one-by-one build serves.
+  /// The block assets of rows rows of width w: as many blocks of templateGridY rows as cover
+  /// them (the loader's list behind a label).
+  std::vector<AssetLoader::Asset> GridBlocks(int rows, int w) const;
 
  protected:
   void Awake() override { FindReference(); }
+  void OnDestroy() override;
 
  private:
   engine::Routine Co_CreateGrid(int gridX, int gridY);
   engine::Routine Co_AddCells(float lastHeight);
+  engine::Routine Co_CreateGrid_Asset(int gridX, int gridY);
+  engine::Routine Co_AddCells_Asset();
+  engine::Routine Co_CloseAdding();
   engine::Routine Co_DrawLoadingGage(float target);
+  /// Steps every build starts with: the previous board goes, templates, pool and roof anew.
+  void PrepareBoard(int gridX);
+  void LoadResources_Asset(int gridX, int gridY);
+  void GridBlockArrived(engine::Node& block, int gridX);
+  void GridLoading_Callback();
+  void AddCells_Callback(engine::Node& block);
+  /// Numbers the arrived block's cells on from cellNumbering and moves them into the grid.
+  void PlaceBlock(engine::Node& block, int gridNumber, int w);
   CellControl& CreateCell(engine::Vec2 position, int w);
+  /// Numbers a made cell, names it, links it to the managers and appends it to the pool.
+  void AdoptCell(CellControl& cell, int number, int w);
   void CreateRoofColliders(int w);
   void LinkNeighbours(int fromIndex);
+  /// lastLine, every neighbour and lastCellIndex of a finished first board.
+  void FinishGrid();
+  /// Links the rows added after lastCellIndex to the old last row and switches on their cells
+  /// within the level's width.
+  void JoinAddedRows();
   void ShowLoadingPanel(bool shown);
   void SetGage(float value);
+  /// An empty gauge in phase 0 that fills by addValue per frame at first.
+  void RestartGage(float addValue);
 
   engine::RoutineHandle gageRoutine_;
+  double buildStart_ = 0;
   bool localeChecked_ = false;
   float gageStep_ = 0;
   float gageValue_ = 0;
