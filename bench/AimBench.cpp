@@ -10,8 +10,8 @@
 #include "board/CellControl.h"
 #include "board/CellMaker.h"
 #include "board/CellManager.h"
-#include "board/LevelHost.h"
 #include "board/PoolManager.h"
+#include "board/RecordingLevelHost.h"
 #include "board/ResourceManager.h"
 #include "common/AudioManager.h"
 #include "engine/Engine.h"
@@ -23,27 +23,13 @@
 
 namespace {
 
-class Host : public engine::Component, public game::LevelHost {
- public:
-  void NextTurn(bool) override {}
-  void ScoreUp(int) override {}
-  void DisplayScoreUp(int) override {}
-  void ComboCountUp() override {}
-  void LevelClear() override {}
-  void SetMissionLabel(int) override {}
-  void ShowMove10() override {}
-  void VibrationLight() override {}
-  void VibrationMedium() override {}
-  void VibrationSuccess() override {}
-};
-
 struct FullBoard {
   FullBoard() {
     engine.Scenes().Register("Level", [](engine::Scene&) {});
     engine::Scene& scene = *engine.Scenes().LoadScene("Level");
     game::SetupBoardPhysics(scene.Physics());
     engine::Node& managers = scene.Root().AddChild("Managers");
-    auto& host = managers.AddComponent<Host>();
+    auto& host = managers.AddComponent<game::RecordingLevelHost>();
     managers.AddComponent<game::ResourceManager>();
     auto& pool = managers.AddComponent<game::PoolManager>();
     managers.AddComponent<game::AudioManager>();

@@ -9,8 +9,8 @@
 #include "board/CellControl.h"
 #include "board/CellMaker.h"
 #include "board/CellManager.h"
-#include "board/LevelHost.h"
 #include "board/PoolManager.h"
+#include "board/RecordingLevelHost.h"
 #include "board/ResourceManager.h"
 #include "common/AudioManager.h"
 #include "engine/Camera.h"
@@ -21,25 +21,10 @@
 
 namespace {
 
-class BenchHost : public engine::Component, public game::LevelHost {
- public:
-  int nextTurns = 0;
-  void NextTurn(bool) override { ++nextTurns; }
-  void ScoreUp(int) override {}
-  void DisplayScoreUp(int) override {}
-  void ComboCountUp() override {}
-  void LevelClear() override {}
-  void SetMissionLabel(int) override {}
-  void ShowMove10() override {}
-  void VibrationLight() override {}
-  void VibrationMedium() override {}
-  void VibrationSuccess() override {}
-};
-
 struct Board {
   engine::Engine engine;
   engine::Scene* scene = nullptr;
-  BenchHost* host = nullptr;
+  game::RecordingLevelHost* host = nullptr;
   game::BubbleShooter* shooter = nullptr;
   game::PoolManager* pools = nullptr;
   game::CellManager* cells = nullptr;
@@ -49,7 +34,7 @@ struct Board {
     scene = engine.Scenes().LoadScene("Game");
     game::SetupBoardPhysics(scene->Physics());
     engine::Node& root = scene->Root();
-    host = &root.AddChild("GameManager").AddComponent<BenchHost>();
+    host = &root.AddChild("GameManager").AddComponent<game::RecordingLevelHost>();
     root.AddChild("AudioManager").AddComponent<game::AudioManager>();
     root.AddChild("ResourceManager").AddComponent<game::ResourceManager>();
     pools = &root.AddChild("PoolManager").AddComponent<game::PoolManager>();

@@ -12,8 +12,8 @@
 #include "board/CellControl.h"
 #include "board/CellMaker.h"
 #include "board/CellManager.h"
-#include "board/LevelHost.h"
 #include "board/PoolManager.h"
+#include "board/RecordingLevelHost.h"
 #include "board/ResourceManager.h"
 #include "common/AudioManager.h"
 #include "engine/Camera.h"
@@ -26,42 +26,7 @@
 
 namespace board_test {
 
-/// Records the calls without allocating (the allocation test runs through it).
-class TestHost : public engine::Component, public game::LevelHost {
- public:
-  int nextTurns = 0;
-  bool lastNextTurnDelay = false;
-  int scored = 0;
-  int scoreCalls = 0;
-  int displayed = 0;
-  int levelClears = 0;
-  int missionLabel = -1;
-  int move10 = 0;
-
-  void NextTurn(bool delay) override {
-    ++nextTurns;
-    lastNextTurnDelay = delay;
-  }
-  void ScoreUp(int points) override {
-    scored += points;
-    ++scoreCalls;
-  }
-  void DisplayScoreUp(int points) override { displayed += points; }
-  void ComboCountUp() override {
-    if (comboCountUp) return;
-    ++comboCount;
-    comboCountUp = true;
-  }
-  void LevelClear() override {
-    ++levelClears;
-    clear = true;
-  }
-  void SetMissionLabel(int bubblesLeft) override { missionLabel = bubblesLeft; }
-  void ShowMove10() override { ++move10; }
-  void VibrationLight() override {}
-  void VibrationMedium() override {}
-  void VibrationSuccess() override {}
-};
+using TestHost = game::RecordingLevelHost;
 
 /// One cell code per letter: r y g s b p colours, . empty, R glued red, M masked red, K closed
 /// curtain red, O open curtain red (set after loading), D duet red/blue, E duet blue/red, S stone,

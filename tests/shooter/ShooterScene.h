@@ -12,8 +12,8 @@
 #include "board/CellControl.h"
 #include "board/CellMaker.h"
 #include "board/CellManager.h"
-#include "board/LevelHost.h"
 #include "board/PoolManager.h"
+#include "board/RecordingLevelHost.h"
 #include "board/ResourceManager.h"
 #include "common/AudioManager.h"
 #include "engine/Collider.h"
@@ -27,20 +27,7 @@
 
 namespace shooter_test {
 
-class TestHost : public engine::Component, public game::LevelHost {
- public:
-  int nextTurns = 0;
-  void NextTurn(bool) override { ++nextTurns; }
-  void ScoreUp(int) override {}
-  void DisplayScoreUp(int) override {}
-  void ComboCountUp() override {}
-  void LevelClear() override {}
-  void SetMissionLabel(int) override {}
-  void ShowMove10() override {}
-  void VibrationLight() override {}
-  void VibrationMedium() override {}
-  void VibrationSuccess() override {}
-};
+using TestHost = game::RecordingLevelHost;
 
 constexpr float kRowPitch = 0.866f;
 
