@@ -1,6 +1,5 @@
 #include "app/Program.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -8,6 +7,7 @@
 
 #include "app/GameScene.h"
 #include "app/Options.h"
+#include "app/ScriptCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/Sim.h"
 #include "app/TitleScene.h"
@@ -107,26 +107,6 @@ class PacedWindow : public engine::Renderer {
   Uint64 next_;
 };
 
-// "press X Y" and "release X Y": a finger held on the screen at a canvas point, as aiming does.
-void AddPointerCommands(ScriptRunner& runner, engine::Engine& engine) {
-  for (auto [name, phase] : {std::pair{"press", engine::PointerPhase::Down},
-                             std::pair{"release", engine::PointerPhase::Up}}) {
-    std::string usage = std::string(name) + " X Y";
-    runner.Add(name,
-               {2, false, usage,
-                [&engine, name, phase](const ScriptRunner::Args& a) -> std::optional<std::string> {
-                  float x = 0, y = 0;
-                  if (std::sscanf((a[0] + " " + a[1]).c_str(), "%f %f", &x, &y) != 2)
-                    return std::string(name) + ": '" + a[0] + " " + a[1] + "' is not a point";
-                  auto screen = CanvasToScreen(engine, {x, y});
-                  if (!screen) return std::string(name) + ": no canvas";
-                  engine.GetInput().Push(engine::PointerEvent{phase, 0, *screen});
-                  engine.RunFrames(1);
-                  return std::nullopt;
-                }});
-  }
-}
-
 int RunScript(const Options& options, engine::Engine& engine, engine::SdlRenderer& renderer) {
   std::ifstream file(options.scriptFile);
   if (!file) {
@@ -138,7 +118,7 @@ int RunScript(const Options& options, engine::Engine& engine, engine::SdlRendere
   if (!options.Headless()) engine.SetRenderer(&window.emplace(engine, renderer));
   ScriptRunner runner;
   AddStandardCommands(runner, engine, &renderer);
-  AddPointerCommands(runner, engine);
+  AddGameCommands(runner, engine);
   int status =
       runner.Run(file, options.scriptFile, std::cerr, [&engine] { return engine.QuitRequested(); });
   engine.SetRenderer(nullptr);

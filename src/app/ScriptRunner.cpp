@@ -1,7 +1,5 @@
 #include "app/ScriptRunner.h"
 
-#include <charconv>
-#include <cmath>
 #include <istream>
 #include <ostream>
 #include <utility>
@@ -34,16 +32,6 @@ std::string_view NextWord(std::string_view& s) {
   return word;
 }
 
-template <class T>
-std::optional<T> ParseNumber(std::string_view text) {
-  T value{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  if constexpr (std::is_floating_point_v<T>)
-    if (!std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
 // The scenes a script sees: the active one first, then the others in load order.
 std::vector<engine::Scene*> ScenesInOrder(engine::Engine& engine) {
   std::vector<engine::Scene*> scenes;
@@ -51,12 +39,6 @@ std::vector<engine::Scene*> ScenesInOrder(engine::Engine& engine) {
   for (auto& scene : engine.Scenes().LoadedScenes())
     if (scene.get() != engine.Scenes().GetActiveScene()) scenes.push_back(scene.get());
   return scenes;
-}
-
-engine::Node* FindNode(engine::Engine& engine, std::string_view path) {
-  for (engine::Scene* scene : ScenesInOrder(engine))
-    if (engine::Node* node = scene->Find(path)) return node;
-  return nullptr;
 }
 
 // A player's tap: down in one frame, up in the next, at one screen pixel.
@@ -86,6 +68,12 @@ std::variant<engine::Vec2, std::string> ClickPoint(engine::Engine& engine, std::
 
 }  // namespace
 
+engine::Node* FindNode(engine::Engine& engine, std::string_view path) {
+  for (engine::Scene* scene : ScenesInOrder(engine))
+    if (engine::Node* node = scene->Find(path)) return node;
+  return nullptr;
+}
+
 std::optional<engine::Vec2> CanvasToScreen(engine::Engine& engine, engine::Vec2 canvasPoint) {
   for (engine::Scene* scene : ScenesInOrder(engine))
     for (engine::Canvas* canvas : scene->FindObjectsOfType<engine::Canvas>())
@@ -114,8 +102,9 @@ std::optional<std::string> ScriptRunner::RunLine(std::string_view line) const {
     bool last = static_cast<int>(args.size()) == command.argCount - 1;
     args.emplace_back(last && command.lastTakesRest ? std::exchange(rest, {}) : NextWord(rest));
   }
-  if (static_cast<int>(args.size()) != command.argCount || !rest.empty())
-    return fmt::format("usage: {}", command.usage);
+  bool countFits =
+      static_cast<int>(args.size()) == command.argCount || (args.empty() && command.argsOptional);
+  if (!countFits || !rest.empty()) return fmt::format("usage: {}", command.usage);
   return command.run(args);
 }
 

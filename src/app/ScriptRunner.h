@@ -3,18 +3,22 @@
 // table with its argument count and usage, so later features add commands without touching
 // the runner.
 
+#include <charconv>
+#include <cmath>
 #include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Math.h"
 
 namespace engine {
 class Engine;
+class Node;
 class Renderer;
 }  // namespace engine
 
@@ -31,6 +35,9 @@ class ScriptRunner {
     bool lastTakesRest = false;
     std::string usage;  // "tap X Y"
     Handler run;
+    /// The arguments may all be left out together ("until-ready [MAXSECONDS]"); the handler
+    /// then gets none.
+    bool argsOptional = false;
   };
 
   /// Adds a command, replacing one of the same name.
@@ -55,5 +62,20 @@ void AddStandardCommands(ScriptRunner& runner, engine::Engine& engine,
 /// A point of the root canvas (reference units, origin top left) in screen pixels; the canvas
 /// of the active scene, or of the first loaded scene that has one; none without a canvas.
 std::optional<engine::Vec2> CanvasToScreen(engine::Engine& engine, engine::Vec2 canvasPoint);
+
+/// The node at the path in the active scene, else in the first loaded scene that has it; null
+/// when none has.
+engine::Node* FindNode(engine::Engine& engine, std::string_view path);
+
+/// The whole text as a T; none when anything is left over, it is out of range or not finite.
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+  T value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  if constexpr (std::is_floating_point_v<T>)
+    if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
 
 }  // namespace app

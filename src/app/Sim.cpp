@@ -1,11 +1,10 @@
 // `plinkwhirl sim`: the real game scene, headless, driven through the player's pointer.
 
 #include <cmath>
-#include <functional>
-#include <numbers>
 #include <ostream>
 
 #include "app/GameScene.h"
+#include "app/PlayControl.h"
 #include "app/Sim.h"
 #include "engine/Physics.h"  // before the board: its cells name layer masks
 
@@ -13,7 +12,6 @@
 #include "board/CellManager.h"
 #include "board/PoolManager.h"
 #include "data/LevelFile.h"
-#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
@@ -27,11 +25,9 @@ namespace app {
 
 namespace {
 
-// A turn, the opening glide and the start popup each end well within this; a run that does
-// not is reported as it stands rather than hanging.
-constexpr int kMaxFramesPerWait = 60 * 60;
-// An aim entry puts the pointer this far from the shooter.
-constexpr float kAimDistance = 10;
+// A turn, the opening glide and the start popup each end well within this many game seconds;
+// a run that does not is reported as it stands rather than hanging.
+constexpr double kMaxSecondsPerWait = 60;
 
 class SimRun {
  public:
@@ -40,7 +36,7 @@ class SimRun {
   /// Frames until the shooter first takes a shot (the opening glide and the start popup are
   /// over) or the level is refused.
   bool WaitReady(const std::optional<std::string>& refused) {
-    return RunUntil([&] { return refused || Ready(); });
+    return RunUntilReady(engine_, gm_, kMaxSecondsPerWait, [&] { return refused.has_value(); });
   }
 
   SimTurn Play(const SimShot& shot) {
@@ -49,7 +45,7 @@ class SimRun {
     if (std::holds_alternative<SimShot::Swap>(shot.what)) {
       turn.aim = shot.text;
       PressSwap();
-      RunUntil([&] { return Ready() || Over(); });
+      RunUntilReady(engine_, gm_, kMaxSecondsPerWait);
       turn.color = shooter.bubbleColorNum[0];
       return Finish(turn);
     }
@@ -64,7 +60,7 @@ class SimRun {
     turn.color = shooter.bubbleColorNum[0];
     Pointer(engine::PointerPhase::Up, world);
     engine_.Step();
-    RunUntil([&] { return !gm_.nextTurning && !shooter.isShooting && (Ready() || Over()); });
+    RunUntilReady(engine_, gm_, kMaxSecondsPerWait);
     game::CellControl* landed = gm_.cellManager ? gm_.cellManager->lastLandCellControl : nullptr;
     if (landed) turn.landed = landed->cellNumber;
     turn.popped = std::max(0, before + (landed ? 1 : 0) - gm_.bubblesAtTurnStart);
@@ -72,7 +68,7 @@ class SimRun {
     return Finish(turn);
   }
 
-  bool Over() const { return gm_.clear || gm_.bubbleShooter->leftBubbleCount < 1; }
+  bool Over() const { return LevelOver(gm_); }
 
   void Report(SimReport& report) const {
     report.level = gm_.level;
@@ -92,21 +88,6 @@ class SimRun {
   }
 
  private:
-  bool Ready() const {
-    const game::BubbleShooter& s = *gm_.bubbleShooter;
-    return gm_.inGame && !gm_.nextTurning && gm_.currentWindow == "in_game" && s.shootAble &&
-           !s.isShooting && !s.bubbleColorChanging &&
-           !(gm_.cellManager && gm_.cellManager->cellMove);
-  }
-
-  bool RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < kMaxFramesPerWait; ++i) {
-      if (done()) return true;
-      engine_.Step();
-    }
-    return done();
-  }
-
   static nlohmann::ordered_json AimText(const SimShot& shot) {
     if (auto* aim = std::get_if<SimShot::Aim>(&shot.what)) {
       double whole = std::round(aim->degrees);
@@ -123,16 +104,11 @@ class SimRun {
         return pool[static_cast<size_t>(cell->index)]->node().WorldPosition();
       return {};
     }
-    double radians = std::get<SimShot::Aim>(shot.what).degrees * std::numbers::pi / 180;
-    engine::Vec2 direction{static_cast<float>(std::sin(radians)),
-                           static_cast<float>(std::cos(radians))};
-    return gm_.bubbleShooter->node().WorldPosition() + direction * kAimDistance;
+    return AimPoint(*gm_.bubbleShooter, std::get<SimShot::Aim>(shot.what).degrees);
   }
 
   void Pointer(engine::PointerPhase phase, engine::Vec2 world) {
-    engine::Vec2 screen{};
-    if (engine::Camera* camera = engine_.MainCamera())
-      screen = camera->WorldToScreen(engine_.GetScreen(), world);
+    engine::Vec2 screen = WorldToScreen(engine_, world).value_or(engine::Vec2{});
     engine_.GetInput().Push(engine::PointerEvent{phase, 0, screen});
   }
 

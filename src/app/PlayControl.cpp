@@ -1,0 +1,72 @@
+#include "app/PlayControl.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "common/Singleton.h"
+#include "engine/Physics.h"  // before the board: its cells name layer masks
+
+#include "board/CellManager.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "session/GameManager.h"
+#include "shooter/BubbleShooter.h"
+
+namespace app {
+
+game::GameManager* FindGameManager(engine::Engine& engine) {
+  for (engine::Scene* scene : game::singleton::SearchOrder(engine.Scenes()))
+    if (auto* gm = scene->FindObjectOfType<game::GameManager>(true)) return gm;
+  return nullptr;
+}
+
+engine::Vec2 AimPoint(const game::BubbleShooter& shooter, double degrees) {
+  double radians = degrees * std::numbers::pi / 180;
+  engine::Vec2 direction{static_cast<float>(std::sin(radians)),
+                         static_cast<float>(std::cos(radians))};
+  return shooter.node().WorldPosition() + direction * kAimDistance;
+}
+
+std::optional<engine::Vec2> WorldToScreen(engine::Engine& engine, engine::Vec2 world) {
+  engine::Camera* camera = engine.MainCamera();
+  if (!camera) return std::nullopt;
+  return camera->WorldToScreen(engine.GetScreen(), world);
+}
+
+std::optional<std::string> ShotBlocker(const game::GameManager& gm) {
+  if (!gm.bubbleShooter) return "the scene has no shooter";
+  const game::BubbleShooter& s = *gm.bubbleShooter;
+  if (!gm.inGame) return "the level is not in play";
+  if (gm.currentWindow != "in_game") return "the window '" + gm.currentWindow + "' takes input";
+  if (gm.nextTurning) return "a turn is still running";
+  if (s.isShooting) return "a shot is flying";
+  if (s.bubbleColorChanging) return "a swap is running";
+  if (gm.cellManager && gm.cellManager->cellMove) return "the board is scrolling";
+  if (s.leftBubbleCount < 1) return "no shots are left";
+  if (!s.shootAble) return "the shooter is not ready";
+  return std::nullopt;
+}
+
+bool LevelOver(const game::GameManager& gm) {
+  const game::BubbleShooter* s = gm.bubbleShooter;
+  if (!s || gm.nextTurning || s->isShooting) return false;
+  return gm.clear || gm.currentWindow == "fail" ||
+         (gm.currentWindow == "in_game" && s->leftBubbleCount < 1);
+}
+
+bool RunUntil(engine::Engine& engine, const std::function<bool()>& done, double seconds) {
+  const engine::Time& time = engine.GetTime();
+  bool paused = time.TimeScale() == 0;
+  auto clock = [&time, paused] { return paused ? time.RealTime() : time.GameTime(); };
+  for (double start = clock(); !done(); engine.Step())
+    if (clock() - start >= seconds - 1e-9 || engine.QuitRequested()) return false;
+  return true;
+}
+
+bool RunUntilReady(engine::Engine& engine, const game::GameManager& gm, double seconds,
+                   const std::function<bool()>& stop) {
+  return RunUntil(
+      engine, [&] { return (stop && stop()) || !ShotBlocker(gm) || LevelOver(gm); }, seconds);
+}
+
+}  // namespace app

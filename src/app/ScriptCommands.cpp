@@ -1,0 +1,175 @@
+#include "app/ScriptCommands.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "app/PlayControl.h"
+#include "app/ScriptRunner.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+#include "engine/ui/Graphic.h"
+#include "session/GameManager.h"
+
+namespace app {
+
+namespace {
+
+using Args = ScriptRunner::Args;
+using Result = std::optional<std::string>;
+
+constexpr double kDefaultReadySeconds = 10;
+
+// The one finger a script holds on the screen, and where it went down.
+class Finger {
+ public:
+  explicit Finger(engine::Engine& engine) : engine_(engine) {}
+
+  void Down(engine::Vec2 screen) {
+    held_ = screen;
+    Push(engine::PointerPhase::Down, screen);
+  }
+  void Up(engine::Vec2 screen) {
+    held_.reset();
+    Push(engine::PointerPhase::Up, screen);
+  }
+  std::optional<engine::Vec2> Held() const { return held_; }
+
+ private:
+  void Push(engine::PointerPhase phase, engine::Vec2 screen) {
+    engine_.GetInput().Push(engine::PointerEvent{phase, 0, screen});
+    engine_.RunFrames(1);
+  }
+
+  engine::Engine& engine_;
+  std::optional<engine::Vec2> held_;
+};
+
+// A canvas point "X Y" in screen pixels, or why there is none.
+std::variant<engine::Vec2, std::string> CanvasPoint(engine::Engine& engine, std::string_view name,
+                                                    const Args& a) {
+  auto x = ParseNumber<float>(a[0]), y = ParseNumber<float>(a[1]);
+  if (!x || !y) return fmt::format("{}: '{} {}' is not a point", name, a[0], a[1]);
+  auto screen = CanvasToScreen(engine, {*x, *y});
+  if (!screen) return fmt::format("{}: no canvas", name);
+  return *screen;
+}
+
+void AddPointerCommands(ScriptRunner& runner, engine::Engine& engine) {
+  auto finger = std::make_shared<Finger>(engine);
+  runner.Add("press", {2, false, "press X Y", [&engine, finger](const Args& a) -> Result {
+                         auto point = CanvasPoint(engine, "press", a);
+                         if (auto* why = std::get_if<std::string>(&point)) return *why;
+                         finger->Down(std::get<engine::Vec2>(point));
+                         return std::nullopt;
+                       }});
+  runner.Add("aim", {1, false, "aim DEG", [&engine, finger](const Args& a) -> Result {
+                       auto degrees = ParseNumber<double>(a[0]);
+                       if (!degrees) return fmt::format("aim: '{}' is not an angle", a[0]);
+                       game::GameManager* gm = FindGameManager(engine);
+                       if (!gm || !gm->bubbleShooter) return "aim: no shooter in a loaded scene";
+                       auto screen = WorldToScreen(engine, AimPoint(*gm->bubbleShooter, *degrees));
+                       if (!screen) return "aim: no main camera";
+                       finger->Down(*screen);
+                       return std::nullopt;
+                     }});
+  runner.Add("release", {.argCount = 2,
+                         .usage = "release [X Y]",
+                         .run = [&engine, finger](const Args& a) -> Result {
+                           if (a.empty()) {
+                             if (!finger->Held())
+                               return "release: no pointer is down (press or aim first)";
+                             finger->Up(*finger->Held());
+                             return std::nullopt;
+                           }
+                           auto point = CanvasPoint(engine, "release", a);
+                           if (auto* why = std::get_if<std::string>(&point)) return *why;
+                           finger->Up(std::get<engine::Vec2>(point));
+                           return std::nullopt;
+                         },
+                         .argsOptional = true});
+}
+
+Result UntilReady(engine::Engine& engine, const Args& a) {
+  std::optional<double> seconds = kDefaultReadySeconds;
+  if (!a.empty()) seconds = ParseNumber<double>(a[0]);
+  if (!seconds || *seconds < 0) return fmt::format("until-ready: '{}' is not a duration", a[0]);
+  game::GameManager* gm = FindGameManager(engine);
+  if (!gm) return "until-ready: no game scene is loaded";
+  if (RunUntilReady(engine, *gm, *seconds)) return std::nullopt;
+  return fmt::format("until-ready: no shot after {} s: {}", *seconds,
+                     ShotBlocker(*gm).value_or("the game is quitting"));
+}
+
+// The text as a preference of the named type, written; else why not.
+Result SetPref(engine::PrefsStore& prefs, const Args& a) {
+  const std::string &key = a[0], &type = a[1], &value = a[2];
+  auto bad = [&] { return fmt::format("set-pref: '{}' is not a {} value", value, type); };
+  if (type == "int") {
+    auto n = ParseNumber<int32_t>(value);
+    if (!n) return bad();
+    prefs.SetInt(key, *n);
+  } else if (type == "long") {
+    auto n = ParseNumber<int64_t>(value);
+    if (!n) return bad();
+    prefs.SetLong(key, *n);
+  } else if (type == "bool") {
+    if (value != "true" && value != "false") return bad();
+    prefs.SetBool(key, value == "true");
+  } else if (type == "text") {
+    prefs.SetString(key, value);
+  } else {
+    return fmt::format("set-pref: type '{}' is not int, long, bool or text", type);
+  }
+  return std::nullopt;
+}
+
+// The node a check names, or why there is none.
+std::variant<engine::Node*, std::string> CheckedNode(engine::Engine& engine, std::string_view name,
+                                                     std::string_view path) {
+  if (engine::Node* node = FindNode(engine, path)) return node;
+  return fmt::format("{}: '{}' not found", name, path);
+}
+
+void AddCheckCommands(ScriptRunner& runner, engine::Engine& engine) {
+  for (bool shown : {true, false}) {
+    std::string name = shown ? "expect-shown" : "expect-hidden";
+    runner.Add(name, {1, true, name + " PATH", [&engine, name, shown](const Args& a) -> Result {
+                        auto found = CheckedNode(engine, name, a[0]);
+                        if (auto* why = std::get_if<std::string>(&found)) return *why;
+                        if (std::get<engine::Node*>(found)->ActiveInHierarchy() == shown)
+                          return std::nullopt;
+                        return fmt::format("{}: '{}' is {}", name, a[0],
+                                           shown ? "hidden" : "shown");
+                      }});
+  }
+  runner.Add("expect-text",
+             {2, true, "expect-text PATH TEXT", [&engine](const Args& a) -> Result {
+                auto found = CheckedNode(engine, "expect-text", a[0]);
+                if (auto* why = std::get_if<std::string>(&found)) return *why;
+                auto* label = std::get<engine::Node*>(found)->GetComponent<engine::Text>();
+                if (!label) return fmt::format("expect-text: '{}' has no text", a[0]);
+                std::string shown = label->ShownText();
+                if (shown == a[1]) return std::nullopt;
+                return fmt::format("expect-text: '{}' shows '{}', not '{}'", a[0], shown, a[1]);
+              }});
+}
+
+}  // namespace
+
+void AddGameCommands(ScriptRunner& runner, engine::Engine& engine) {
+  AddPointerCommands(runner, engine);
+  runner.Add("until-ready", {.argCount = 1,
+                             .usage = "until-ready [MAXSECONDS]",
+                             .run = [&engine](const Args& a) { return UntilReady(engine, a); },
+                             .argsOptional = true});
+  runner.Add("set-pref", {3, true, "set-pref KEY TYPE VALUE",
+                          [&engine](const Args& a) { return SetPref(engine.Prefs(), a); }});
+  AddCheckCommands(runner, engine);
+}
+
+}  // namespace app

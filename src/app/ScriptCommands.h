@@ -1,0 +1,28 @@
+#pragma once
+// Script commands that act on the game itself: a finger held on the screen (press, aim,
+// release), waiting for the shooter, preferences and checks of what is shown.
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class ScriptRunner;
+
+/// Adds, acting on the engine and its game scene:
+/// - `press X Y`: the pointer goes down at a canvas point;
+/// - `aim DEG`: the pointer goes down 10 world units from the shooter at DEG degrees from
+///   straight up (negative to the left);
+/// - `release [X Y]`: the pointer comes up at a canvas point, or without arguments where the
+///   last press or aim put it down;
+/// - `until-ready [MAXSECONDS]`: frames until a shot can be taken or the level has ended;
+///   fails after MAXSECONDS (default 10) of game time, naming what still stops the shot;
+/// - `set-pref KEY TYPE VALUE`: writes an int, long, bool or text preference at once;
+/// - `expect-shown PATH`, `expect-hidden PATH`: the node is active in the hierarchy or not;
+/// - `expect-text PATH TEXT`: the node's label shows TEXT (tags removed; TEXT is the rest of
+///   the line).
+/// Press, aim and release each run one frame; set-pref and the checks run none.
+void AddGameCommands(ScriptRunner& runner, engine::Engine& engine);
+
+}  // namespace app
