@@ -108,7 +108,7 @@ Result UntilReady(engine::Engine& engine, const Args& a) {
 // The text as a preference of the named type, written; else why not.
 Result SetPref(engine::PrefsStore& prefs, const Args& a) {
   const std::string &key = a[0], &type = a[1], &value = a[2];
-  auto bad = [&] { return fmt::format("set-pref: '{}' is not a {} value", value, type); };
+  auto bad = [&] { return fmt::format("set-pref: '{}' is not a value of type {}", value, type); };
   if (type == "int") {
     auto n = ParseNumber<int32_t>(value);
     if (!n) return bad();

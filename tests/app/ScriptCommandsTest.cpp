@@ -1,0 +1,169 @@
+// The script commands that play the game: the held finger, aiming, waiting for a shot,
+// preferences and the checks of what is shown.
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/GameScene.h"
+#include "app/ScriptCommands.h"
+#include "app/ScriptRunner.h"
+#include "engine/Physics.h"  // before the board: its cells name layer masks
+
+#include "board/CellManager.h"
+#include "engine/Engine.h"
+#include "engine/Prefs.h"
+#include "engine/ui/Ui.h"
+#include "session/GameManager.h"
+#include "shooter/BubbleShooter.h"
+
+namespace {
+
+using namespace engine;
+
+struct Session {
+  Engine engine;
+  app::ScriptRunner runner;
+  std::string err;
+
+  Session() {
+    app::AddStandardCommands(runner, engine, nullptr);
+    app::AddGameCommands(runner, engine);
+  }
+  int Run(const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream errors;
+    int status = runner.Run(in, "test.txt", errors);
+    err = errors.str();
+    return status;
+  }
+};
+
+// A menu canvas: a label with a colour tag, a shown node and a node hidden by its parent.
+struct MenuSession : Session {
+  MenuSession() {
+    engine.Scenes().Register("Menu", [](Scene& sc) {
+      Node& root = sc.Root().AddChild("Canvas");
+      root.AddComponent<Canvas>();
+      root.AddChild("Title").AddComponent<Text>().SetText("<color=#FFCC00>Level</color> 12");
+      Node& box = root.AddChild("Box");
+      box.AddChild("Inside");
+      box.SetActive(false);
+    });
+    engine.Scenes().LoadScene("Menu");
+  }
+};
+
+// The game scene playing the fixture level of five shots.
+struct GameSession : Session {
+  game::GameManager* gm = nullptr;
+
+  GameSession() {
+    app::GameSceneSettings settings;
+    settings.dataDir = PLINKWHIRL_SOURCE_DATA_DIR;
+    settings.levelFile = PLINKWHIRL_TEST_FIXTURES "/levels/PopAndDrop.csv";
+    app::RegisterGameScene(engine.Scenes(), settings);
+    Scene* scene = engine.Scenes().LoadScene(app::kGameSceneName);
+    gm = scene ? scene->FindObjectOfType<game::GameManager>(true) : nullptr;
+  }
+};
+
+TEST(ScriptCommands, FailuresNameTheReason) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"aim up", "aim: 'up' is not an angle"},
+      {"aim 0", "aim: no shooter in a loaded scene"},
+      {"release", "release: no pointer is down (press or aim first)"},
+      {"press 1 2\nrelease\nrelease", "release: no pointer is down (press or aim first)"},
+      {"release 5", "usage: release [X Y]"},
+      {"release 5 y", "release: '5 y' is not a point"},
+      {"press x 2", "press: 'x 2' is not a point"},
+      {"until-ready", "until-ready: no game scene is loaded"},
+      {"until-ready soon", "until-ready: 'soon' is not a duration"},
+      {"until-ready -1", "until-ready: '-1' is not a duration"},
+      {"until-ready 1 2", "usage: until-ready [MAXSECONDS]"},
+      {"set-pref COIN", "usage: set-pref KEY TYPE VALUE"},
+      {"set-pref COIN float 1.5", "set-pref: type 'float' is not int, long, bool or text"},
+      {"set-pref COIN int 1.5", "set-pref: '1.5' is not a value of type int"},
+      {"set-pref COIN int 3000000000", "set-pref: '3000000000' is not a value of type int"},
+      {"set-pref COIN long 12x", "set-pref: '12x' is not a value of type long"},
+      {"set-pref SOUND bool yes", "set-pref: 'yes' is not a value of type bool"},
+      {"expect-shown Canvas/Nope", "expect-shown: 'Canvas/Nope' not found"},
+      {"expect-hidden Canvas/Nope", "expect-hidden: 'Canvas/Nope' not found"},
+      {"expect-text Canvas/Nope Level", "expect-text: 'Canvas/Nope' not found"},
+      {"expect-shown Canvas/Box/Inside", "expect-shown: 'Canvas/Box/Inside' is hidden"},
+      {"expect-hidden Canvas/Title", "expect-hidden: 'Canvas/Title' is shown"},
+      {"expect-text Canvas/Box Level", "expect-text: 'Canvas/Box' has no text"},
+      {"expect-text Canvas/Title Level 13",
+       "expect-text: 'Canvas/Title' shows 'Level 12', not 'Level 13'"},
+  };
+  for (const Case& c : cases) {
+    MenuSession s;
+    EXPECT_EQ(s.Run(c.script), 1) << c.script;
+    std::string last = s.err.substr(s.err.find(": ") + 2);
+    EXPECT_EQ(last, std::string(c.message) + "\n") << c.script;
+  }
+}
+
+TEST(ScriptCommands, ChecksPassOnWhatIsShown) {
+  MenuSession s;
+  EXPECT_EQ(s.Run("expect-shown Canvas/Title\n"
+                  "expect-hidden Canvas/Box\n"
+                  "expect-hidden Canvas/Box/Inside\n"  // active itself, its parent is not
+                  "expect-text Canvas/Title  Level 12\n"),
+            0)
+      << s.err;
+  EXPECT_EQ(s.engine.GetTime().FrameCount(), 0);
+}
+
+TEST(ScriptCommands, SetPrefWritesEachType) {
+  Session s;
+  ASSERT_EQ(s.Run("set-pref LEVEL int -7\n"
+                  "set-pref FIRST long 1767225600000000\n"
+                  "set-pref SOUND bool false\n"
+                  "set-pref NAME text Ana  Lima\n"
+                  "set-pref LEVEL int 12\n"),
+            0)
+      << s.err;
+  PrefsStore& prefs = s.engine.Prefs();
+  EXPECT_EQ(prefs.GetInt("LEVEL", 0), 12);
+  EXPECT_EQ(prefs.GetLong("FIRST", 0), 1767225600000000);
+  EXPECT_FALSE(prefs.GetBool("SOUND", true));
+  EXPECT_EQ(prefs.GetString("NAME", ""), "Ana  Lima");
+  EXPECT_EQ(s.engine.GetTime().FrameCount(), 0);
+}
+
+TEST(ScriptCommands, ReleaseWithoutAPointLiftsWhereThePressWent) {
+  MenuSession s;
+  ASSERT_EQ(s.Run("press 100 200\nrelease\n"), 0) << s.err;
+  EXPECT_EQ(s.engine.GetTime().FrameCount(), 2);
+  EXPECT_EQ(s.engine.GetInput().PointerPosition(), Vec2(100, 200));
+  EXPECT_FALSE(s.engine.GetInput().PointerHeld());
+  ASSERT_EQ(s.Run("press 100 200\nrelease 300 400\n"), 0) << s.err;
+  EXPECT_EQ(s.engine.GetInput().PointerPosition(), Vec2(300, 400));
+}
+
+TEST(ScriptCommands, AimAndReleaseLandAShot) {
+  GameSession s;
+  ASSERT_TRUE(s.gm && s.gm->bubbleShooter);
+  game::BubbleShooter& shooter = *s.gm->bubbleShooter;
+  // The opening glide and the start popup take longer than a tenth of a second.
+  ASSERT_EQ(s.Run("until-ready 0.1\n"), 1);
+  EXPECT_EQ(s.err.rfind("test.txt:1: until-ready: no shot after 0.1 s: ", 0), 0u) << s.err;
+
+  ASSERT_EQ(s.Run("until-ready\n"), 0) << s.err;
+  int shots = shooter.leftBubbleCount;
+  ASSERT_TRUE(s.gm->cellManager);
+  s.gm->cellManager->lastLandCellControl = nullptr;
+  ASSERT_EQ(s.Run("aim 0\n"), 0) << s.err;
+  EXPECT_TRUE(shooter.targetCellControl) << "a straight-up aim has a target";
+  EXPECT_TRUE(s.engine.GetInput().PointerHeld());
+  ASSERT_EQ(s.Run("release\nuntil-ready\n"), 0) << s.err;
+  EXPECT_EQ(shooter.leftBubbleCount, shots - 1);
+  EXPECT_TRUE(s.gm->cellManager->lastLandCellControl) << "the shot landed";
+}
+
+}  // namespace
