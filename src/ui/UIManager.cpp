@@ -123,8 +123,7 @@ engine::Routine UIManager::Co_BlackOnOffRoutine() {
   } else {
     co_await Co_Fade(true);
   }
-  const CellMaker* builder = gameManager ? gameManager->cellMaker : nullptr;
-  while (builder && builder->isGridLoading) co_await engine::WaitSeconds{gridLoadingDelay};
+  while (GridLoading()) co_await engine::WaitSeconds{gridLoadingDelay};
   SetBlackAlpha(1);
   co_await engine::NextFrame{};
 
@@ -140,6 +139,10 @@ engine::Routine UIManager::Co_BlackOnOffRoutine() {
   if (gameManager && gameManager->goToNextLevel && !GoToNextLevel()) co_return;  // stays black
   co_await Co_Fade(false);
   HideBlack();
+}
+
+bool UIManager::GridLoading() const {
+  return gameManager && gameManager->cellMaker && gameManager->cellMaker->isGridLoading;
 }
 
 bool UIManager::GoToNextLevel() {
@@ -178,6 +181,12 @@ void UIManager::Open_Popup_Aim(engine::Node& window, bool doNotScale) {
 
 void UIManager::Close_Popup_Aim(engine::Node& window) {
   window.SetActive(false);
+}
+
+void UIManager::RateWindowOpen() {
+  OpenWindow("rate");
+  if (rateWindow) Open_Popup_Aim(*rateWindow, false);
+  if (thanksWindow) thanksWindow->SetActive(false);
 }
 
 // --- time and the back key ---

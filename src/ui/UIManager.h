@@ -111,10 +111,14 @@ class UIManager : public SingletonMono<UIManager> {
   // --- popups ---
   /// Pops the window in: its first child (the body) scales from zero to currentScaleVector (or
   /// to 1 with doNotScale) over 0.3 s with OutBack, in real time so a paused game still sees
-  /// it; the window itself shows at once. A window without children only shows.
+  /// it; the window itself shows at once. Reopening restarts from zero; a window without
+  /// children only shows.
   void Open_Popup_Aim(engine::Node& window, bool doNotScale);
   /// Hides the window.
   void Close_Popup_Aim(engine::Node& window);
+  /// The rate-us popup, opened by the lobby event popups: window "rate", its thank-you panel
+  /// hidden.
+  void RateWindowOpen();
 
   // --- time and the back key ---
   /// Game time scale 0 (pause) or 1; logged, and nothing when it already has that value.
@@ -146,6 +150,8 @@ class UIManager : public SingletonMono<UIManager> {
   void ScrollSound();
   void SetBlackAlpha(float a);
   void HideBlack();
+  /// The board builder is building (none: not building).
+  bool GridLoading() const;
   engine::Routine Co_OpenWindowRoutine(WindowName screen, WindowName prevScreen);
   engine::Routine Co_BlackOnOffRoutine();
   engine::Routine Co_Fade(bool in);

@@ -482,6 +482,19 @@ TEST_F(UIManagerTest, PopupReopenedMidwayStartsAgainFromZero) {
   EXPECT_FALSE(quit->ActiveSelf());
 }
 
+TEST_F(UIManagerTest, RatePopupOpensWithoutItsThankYouPanel) {
+  engine::Node& rate = Popup(*gm->mainPopupCanvas, "RatePopup");
+  ui->rateWindow = &rate;
+  ui->thanksWindow = &rate.Child(0)->AddChild("Thanks");
+  ui->RateWindowOpen();
+  EXPECT_TRUE(rate.ActiveSelf());
+  EXPECT_EQ(rate.Child(0)->LocalScale().x, 0);
+  EXPECT_FALSE(ui->thanksWindow->ActiveSelf());
+  EXPECT_EQ(ui->currentWindow, "");
+  engine.RunFrames(kOpenDelayFrames);
+  EXPECT_EQ(ui->currentWindow, "rate");
+}
+
 TEST_F(UIManagerTest, TimePauseLogsOnlyChanges) {
   LogLines logs;
   ui->TimePause(false);
