@@ -1,0 +1,167 @@
+#pragma once
+// The window stack of the game scene. Which logical window takes input is one name,
+// `currentWindow`; it reads "" while a window is opening, and every guarded handler (the back
+// key first) does nothing then, so a second tap in that time is dropped. Changes between the
+// lobby and a level happen under the black fade, which swaps the queued layers while the screen
+// is fully black.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/Singleton.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class Button;
+class Image;
+class Node;
+}  // namespace engine
+
+namespace game {
+
+class AudioManager;
+class GameManager;
+
+/// A window name; nullopt is "no window" (before the lobby has loaded, or nothing to return to).
+using WindowName = std::optional<std::string>;
+
+class UIManager : public SingletonMono<UIManager> {
+ public:
+  /// The name of the level editor's scene: the back key there only ends a test play.
+  static constexpr const char* kLevelEditorScene = "00.LevelEditor";
+  /// Seconds the popup pop-in takes.
+  static constexpr float kPopupAimSeconds = 0.3f;
+
+  // --- window names ---
+  WindowName currentWindow;
+  /// Where a pass close returns to.
+  WindowName prevWindow;
+  /// The last name given to OpenWindow, for analytics.
+  std::string currentWindowReport;
+  /// Real seconds before an opened window takes input.
+  float openWindowDelay = 0.6f;
+
+  // --- black fade ---
+  std::vector<engine::Node*> openWindowPool;
+  std::vector<engine::Node*> closeWindowPool;
+  /// The full-screen overlay; a fade without it only keeps its timing.
+  engine::Image* blackImage = nullptr;
+  /// The next fade starts fully black (the previous one ended black to start a level).
+  bool skipBlackFirstHalf = false;
+  /// Game seconds between looks at the board builder while it builds.
+  float gridLoadingDelay = 0.3f;
+  /// Overlay alphas are corrected for a renderer that blends in linear colour space.
+  bool linearColorSpace = false;
+
+  // --- popups ---
+  /// The device popup scale (screen adaptation sets it).
+  engine::Vec2 currentScaleVector{1, 1};
+
+  // --- scene references (FindReference fills the managers) ---
+  GameManager* gameManager = nullptr;
+  AudioManager* audioManager = nullptr;
+  engine::Node* quitWindow = nullptr;
+  engine::Node* rateWindow = nullptr;
+  engine::Node* thanksWindow = nullptr;
+  engine::Node* missionWindow = nullptr;
+  /// The lobby layer.
+  engine::Node* mainCanvas = nullptr;
+  /// The in-level pause button: the back key in a level presses it.
+  engine::Button* pauseButton = nullptr;
+
+  // --- hooks that later features fill (empty: nothing happens) ---
+  /// Analytics: the scene report of every OpenWindow.
+  std::function<void(const std::string& window)> sendAnalyticsScene;
+  /// Level map: its scroll clamp, run first every frame.
+  std::function<void()> levelMapScrollClamp;
+  /// Lobby pager: GameManager.Main_Page_Swap(page).
+  std::function<void(int page)> mainPageSwap;
+  /// Level editor: whether a test play runs, and how it ends (UnloadGameSceneEditor).
+  std::function<bool()> editorTestPlaying;
+  std::function<void()> unloadGameSceneEditor;
+
+  // --- window names ---
+  /// Sets the window name after openWindowDelay (real time), "" meanwhile; a null screen goes
+  /// back to the window before the call at once. A later call cancels a pending one; "pause" is
+  /// never kept as prevWindow. prevScreen, when given, becomes prevWindow with the new name.
+  void OpenWindow(const WindowName& screen, const WindowName& prevScreen = std::nullopt);
+  /// The lobby tab buttons: OpenWindow(screen) with no window to return to.
+  void OpenWindowHierarchy(const WindowName& screen) { OpenWindow(screen); }
+  /// True while the window name is "" (a window is opening): guarded handlers do nothing.
+  bool IsWindowOpening() const { return currentWindow && currentWindow->empty(); }
+
+  // --- black fade ---
+  /// Queues the object to be shown when the next fade is fully black.
+  void OpenWindow(engine::Node& window) { openWindowPool.push_back(&window); }
+  /// Queues the object to be hidden at that moment.
+  void CloseWindow(engine::Node& window) { closeWindowPool.push_back(&window); }
+  /// Restarts the fade: in over 11 frames (unless skipBlackFirstHalf), black while the board
+  /// builds, the queued objects swapped, then out over 11 frames, or on to the next level when
+  /// the session asked for it (GameManager.goToNextLevel).
+  void BlackOnOff();
+  /// True from the start of a fade until it has ended.
+  bool IsBlackFading() const { return blackRoutine_.IsRunning(); }
+  /// The overlay alpha for a at the renderer's colour space: 1 - srgbToLinear(1 - a) in linear
+  /// space, a unchanged otherwise; a is taken within 0..1.
+  static float CorrectedAlpha(float a, bool linearColorSpace);
+
+  // --- popups ---
+  /// Pops the window in: its first child (the body) scales from zero to currentScaleVector (or
+  /// to 1 with doNotScale) over 0.3 s with OutBack, in real time so a paused game still sees
+  /// it; the window itself shows at once. Reopening restarts from zero; a window without
+  /// children only shows.
+  void Open_Popup_Aim(engine::Node& window, bool doNotScale);
+  /// Hides the window.
+  void Close_Popup_Aim(engine::Node& window);
+  /// The rate-us popup, opened by the lobby event popups: window "rate", its thank-you panel
+  /// hidden.
+  void RateWindowOpen();
+
+  // --- time and the back key ---
+  /// Game time scale 0 (pause) or 1; logged, and nothing when it already has that value.
+  void TimePause(bool pause);
+  /// True when no child of the level popup layer shows.
+  bool IsEnableShowPause() const;
+  /// What the back key does on a window, by its name.
+  enum class BackAction {
+    Nothing,         // "", null, and every popup (popups close through their own back buttons)
+    PressPause,      // "in_game": the pause button, unless the lobby layer still shows
+    OpenQuit,        // "main": the quit popup, unless a lobby popup shows
+    BackToLevelMap,  // "setting": the lobby pager to the level map, window "main"
+  };
+  /// The back key's table of window names.
+  static BackAction BackActionFor(const WindowName& window);
+  /// Carries out BackActionFor(currentWindow) (the conditions above included).
+  void BackButton();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  void FindReference();
+  /// The back key as the engine reports it: in the level editor scene it only ends a test play.
+  void OnBackKey();
+  void ScrollSound();
+  void SetBlackAlpha(float a);
+  void HideBlack();
+  /// The board builder is building (none: not building).
+  bool GridLoading() const;
+  engine::Routine Co_OpenWindowRoutine(WindowName screen, WindowName prevScreen);
+  engine::Routine Co_BlackOnOffRoutine();
+  engine::Routine Co_Fade(bool in);
+  /// The session wants the next (or the same) level started under the overlay: true when the
+  /// fade goes on out (no such level), false when it stays black (locked, or the level starts).
+  bool GoToNextLevel();
+
+  engine::RoutineHandle ieOpenWindow_;
+  engine::RoutineHandle blackRoutine_;
+  int backKeyListener_ = 0;
+};
+
+}  // namespace game
