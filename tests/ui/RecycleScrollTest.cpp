@@ -330,15 +330,11 @@ TEST_F(RecycleScrollTest, BadSetupIsLoggedAndLaysNothingOut) {
 
 TEST_F(RecycleScrollTest, ScrollingARunningListAllocatesNothing) {
   MakeList(kFlows[0]).SetCellData(Items(1000));
-  // A scroll event for each frame of a fling and two jumps, as the scroll view raises them.
-  auto scrollTo = [&](float u) {
-    scroll->content->SetAnchoredPosition({0, u});
-    list->OnScrolled(scroll->NormalizedPosition());
-  };
+  // A fling frame by frame and two jumps, each reported by the scroll view.
   auto play = [&] {
-    for (float u = 0; u < 3000; u += 23) scrollTo(u);
-    scrollTo(100000);
-    scrollTo(7);
+    for (float u = 0; u < 3000; u += 23) ScrollTo(u);
+    ScrollTo(100000);
+    ScrollTo(7);
   };
   play();  // the list grows to the cells the area needs
   EXPECT_EQ(test_support::CountAllocations(play), 0);
