@@ -33,11 +33,13 @@ class RecycleCell : public engine::Component {
   /// The data item shown; outside the data the cell is hidden.
   int dataIndex = -1;
 
-  /// The size delta's x; setting it keeps the height.
+  /// The size delta's x.
   float Width() const;
+  /// Sets the size delta's x; its y stays.
   void SetWidth(float width);
-  /// The size delta's y; setting it keeps the width.
+  /// The size delta's y.
   float Height() const;
+  /// Sets the size delta's y; its x stays.
   void SetHeight(float height);
   /// Anchored x plus the x of the rectangle's left side.
   float Left() const;
@@ -113,8 +115,9 @@ class RecycleList : public engine::Component {
   void ReloadData(bool isReset);
   /// The scroll view's value-changed listener: moves cells across, then fills the area.
   void OnScrolled(engine::Vec2 position);
-  /// Entry points to the virtual moves (the map nudges its rows with them).
+  /// Runs the virtual MoveCellFirstToLast (the map nudges its rows with these two).
   void CallMoveCellFirstToLast() { MoveCellFirstToLast(); }
+  /// Runs the virtual MoveCellLastToFirst.
   void CallMoveCellLastToFirst() { MoveCellLastToFirst(); }
 
   /// Makes the cell of index (hidden outside the data) after the last live cell, or at the
@@ -128,10 +131,14 @@ class RecycleList : public engine::Component {
   /// Length of the cell of index along the scroll axis: defaultCellSize for every index.
   virtual float GetCellSize(int index) const;
 
-  /// Edges along the scroll axis, from the list's beginning toward its end.
+  /// Edges along the scroll axis, measured from the list's beginning toward its end. The
+  /// visible area's near end less activePadding (-activePadding in an unknown direction).
   float ActiveHeadEdge() const;
+  /// The visible area's far end plus activePadding (activePadding in an unknown direction).
   float ActiveTailEdge() const;
+  /// The head cell's near edge (0 with no cells or in an unknown direction).
   float CellsHeadEdge() const;
+  /// The tail cell's far edge (0 with no cells or in an unknown direction).
   float CellsTailEdge() const;
 
  protected:
@@ -185,6 +192,7 @@ class BaseController : public RecycleList {
 
   using RecycleList::RecycleList;
 
+  /// The data items.
   const std::vector<T>& CellData() const { return cellData_; }
   /// Stores the items and reloads from the list's beginning.
   void SetCellData(std::vector<T> data) {
