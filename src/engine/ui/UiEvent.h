@@ -2,6 +2,7 @@
 // A list of listeners that UI components raise (a click, a new value).
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -11,19 +12,25 @@ class UiEvent {
  public:
   using Listener = std::function<void(Args...)>;
 
-  void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
-  void RemoveAllListeners() { listeners_.clear(); }
-  int ListenerCount() const { return static_cast<int>(listeners_.size()); }
-  /// Calls every listener in the order added; a listener may add or remove listeners safely
-  /// (the change applies from the next invocation).
+  void AddListener(Listener listener) {
+    auto next = listeners_ ? std::make_shared<std::vector<Listener>>(*listeners_)
+                           : std::make_shared<std::vector<Listener>>();
+    next->push_back(std::move(listener));
+    listeners_ = std::move(next);
+  }
+  void RemoveAllListeners() { listeners_.reset(); }
+  int ListenerCount() const { return listeners_ ? static_cast<int>(listeners_->size()) : 0; }
+  /// Calls every listener in the order added, allocating nothing; a listener may add or remove
+  /// listeners safely (the change applies from the next invocation).
   void Invoke(Args... args) const {
-    if (listeners_.empty()) return;
-    std::vector<Listener> copy = listeners_;
-    for (auto& listener : copy) listener(args...);
+    // Changes replace the list, so the one held here stays whole until the loop ends.
+    std::shared_ptr<const std::vector<Listener>> current = listeners_;
+    if (!current) return;
+    for (auto& listener : *current) listener(args...);
   }
 
  private:
-  std::vector<Listener> listeners_;
+  std::shared_ptr<const std::vector<Listener>> listeners_;
 };
 
 }  // namespace engine
