@@ -1,9 +1,6 @@
 #pragma once
-// Counts heap allocations while a probe is open. Including this header replaces the global
-// operator new of the whole test program, so exactly one source file per program includes it.
-
-#include <cstdlib>
-#include <new>
+// Counts heap allocations while a probe is open. Every test program links the counting
+// operator new of AllocationCounter.cpp, so any test may include this header.
 
 namespace test_support {
 
@@ -21,19 +18,3 @@ long CountAllocations(F&& f) {
 }
 
 }  // namespace test_support
-
-void* operator new(std::size_t size) {
-  if (test_support::allocationCounting) ++test_support::allocationCount;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// malloc pairs with free here, as new pairs with delete.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
