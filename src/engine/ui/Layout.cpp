@@ -333,6 +333,21 @@ void ReadText(Fields& f, Text& text) {
   f.Field("language", text.language);
 }
 
+/// The registered handler a field names; null (and reported) when there is none.
+const LayoutHandlers::Handler* Handler(Fields& f, const char* key, const std::string& name) {
+  const LayoutHandlers::Handler* handler = f.ctx.handlers.Find(name);
+  if (!handler) f.ctx.Problem(f.At(key), fmt::format("handler '{}' is not registered", name));
+  return handler;
+}
+
+/// Calls a handler, giving the value to one that takes an int.
+void Call(const LayoutHandlers::Handler& handler, int value) {
+  if (auto* plain = std::get_if<LayoutHandlers::Plain>(&handler))
+    (*plain)();
+  else
+    std::get<LayoutHandlers::WithInt>(handler)(value);
+}
+
 /// Binds onClick to the registered handler, with the argument it takes.
 void ReadButton(Fields& f, Button& button) {
   f.Field("interactable", button.interactable);
@@ -340,26 +355,23 @@ void ReadButton(Fields& f, Button& button) {
   std::optional<int> arg;
   bool named = f.Required("onClick", name);
   f.Field("arg", arg);
-  if (!named) return;
-  const LayoutHandlers::Handler* handler = f.ctx.handlers.Find(name);
-  if (!handler)
-    return f.ctx.Problem(f.At("onClick"), fmt::format("handler '{}' is not registered", name));
-  if (auto* plain = std::get_if<LayoutHandlers::Plain>(handler)) {
-    if (arg) return f.ctx.Problem(f.At("arg"), fmt::format("handler '{}' takes no argument", name));
-    button.onClick.AddListener(*plain);
-  } else {
-    if (!arg)
-      return f.ctx.Problem(f.At("onClick"),
-                           fmt::format("handler '{}' needs an int argument (arg)", name));
-    button.onClick.AddListener(
-        [withInt = std::get<LayoutHandlers::WithInt>(*handler), value = *arg] { withInt(value); });
-  }
+  const LayoutHandlers::Handler* handler = named ? Handler(f, "onClick", name) : nullptr;
+  if (!handler) return;
+  bool takesInt = std::holds_alternative<LayoutHandlers::WithInt>(*handler);
+  if (!takesInt && arg)
+    return f.ctx.Problem(f.At("arg"), fmt::format("handler '{}' takes no argument", name));
+  if (takesInt && !arg)
+    return f.ctx.Problem(f.At("onClick"),
+                         fmt::format("handler '{}' needs an int argument (arg)", name));
+  button.onClick.AddListener(
+      [handler = *handler, value = arg.value_or(0)] { Call(handler, value); });
   if (!f.ctx.building) return;
   auto& binding = button.node().AddComponent<ButtonBinding>();
   binding.handler = name;
   binding.arg = arg;
 }
 
+/// A toggle's handler hears every change; one that takes an int gets 1 for on, 0 for off.
 void ReadToggle(Fields& f, Toggle& toggle) {
   f.Field("interactable", toggle.interactable);
   f.Ref<Graphic>("graphic", {{"image", "text"}, "image or text"},
@@ -368,6 +380,10 @@ void ReadToggle(Fields& f, Toggle& toggle) {
                      [&toggle](ToggleGroup* g) { toggle.group = g; });
   bool isOn = false;
   if (f.Field("isOn", isOn)) f.ctx.Later([&toggle, isOn] { toggle.SetIsOnWithoutNotify(isOn); });
+  std::string name;
+  if (!f.Field("onValueChanged", name)) return;
+  if (const LayoutHandlers::Handler* handler = Handler(f, "onValueChanged", name))
+    toggle.onValueChanged.AddListener([handler = *handler](bool on) { Call(handler, on); });
 }
 
 void ReadToggleGroup(Fields& f, ToggleGroup& group) {

@@ -30,7 +30,7 @@ struct GameHandlers {
   GameHandlers() {
     for (const char* name : {"OnButton_Main_Close"})
       handlers.Add(name, [this, name] { calls.push_back({name, std::nullopt}); });
-    for (const char* name : {"OnButton_Main_Settings_Toggle"})
+    for (const char* name : {"OnButton_Main_Settings_Toggle", "OnToggle_Preload"})
       handlers.Add(name, [this, name](int arg) { calls.push_back({name, arg}); });
   }
   LayoutHandlers handlers;
@@ -150,13 +150,15 @@ TEST_F(LayoutTest, SampleBuildsEveryComponentKindAsWritten) {
   EXPECT_FALSE(name.placeholder->ActiveSelf());
 }
 
-TEST_F(LayoutTest, ButtonsCallTheirHandlersAndCarryTheirBinding) {
+TEST_F(LayoutTest, ControlsCallTheirHandlersAndButtonsCarryTheirBinding) {
   Node& root = LoadSample();
   On<Button>(root, "Panel/Close").Invoke();
   On<Button>(root, "Panel/Vibration").Invoke();
+  On<Toggle>(root, "Panel/Options/Sound").SetIsOn(true);  // switches Music off
   using Call = std::pair<std::string, std::optional<int>>;
   EXPECT_EQ(game.calls, (std::vector<Call>{{"OnButton_Main_Close", std::nullopt},
-                                           {"OnButton_Main_Settings_Toggle", 2}}));
+                                           {"OnButton_Main_Settings_Toggle", 2},
+                                           {"OnToggle_Preload", 0}}));
   auto& binding = On<ButtonBinding>(root, "Panel/Vibration");
   EXPECT_EQ(binding.handler, "OnButton_Main_Settings_Toggle");
   EXPECT_EQ(binding.arg, 2);
@@ -232,6 +234,9 @@ const ProblemCase kProblems[] = {
     {"argument the handler does not take",
      R"({"name": "A", "button": {"onClick": "OnButton_Main_Close", "arg": 1}})",
      "t.json: /button/arg: handler 'OnButton_Main_Close' takes no argument"},
+    {"unregistered toggle handler",
+     R"({"name": "A", "toggle": {"onValueChanged": "OnToggle_Nope"}})",
+     "t.json: /toggle/onValueChanged: handler 'OnToggle_Nope' is not registered"},
     {"button without handler", R"({"name": "A", "button": {}})",
      "t.json: /button/onClick: is missing"},
     {"missing child path",
