@@ -497,7 +497,8 @@ void ReadRect(Fields& node, const Site& site) {
   f.Field("rotation", rotation);
   f.Finish();
   if (placed && (offsetMin || offsetMax))
-    f.ctx.Problem(f.At("offsetMin"), "give either anchoredPosition and sizeDelta or offsets");
+    f.ctx.Problem(f.At(offsetMin ? "offsetMin" : "offsetMax"),
+                  "give either anchoredPosition and sizeDelta or offsets");
   if (!site.node) return;
   auto& rect = site.node->AddComponent<RectTransform>();
   rect.Set(anchorMin, anchorMax, pivot, position, size);
@@ -564,10 +565,19 @@ std::vector<LayoutProblem> Run(const json& j, Node* parent, const LayoutHandlers
   Context ctx{handlers, sprites, parent != nullptr, {}, {}, {}};
   ReadNode(ctx, j, Pointer(), nullptr, parent);
   for (auto& link : ctx.links) link();
-  // Deepest first, the root last: the whole tree comes alive at once.
+  // Last made first, so the root comes last and the whole tree comes alive at once.
   for (auto it = ctx.activations.rbegin(); it != ctx.activations.rend(); ++it)
     it->first->SetActive(it->second);
   return std::move(ctx.problems);
+}
+
+/// The parsed layout when it has no problem; else the problems, and nothing.
+std::optional<json> Checked(std::string_view text, const LayoutHandlers& handlers,
+                            const LayoutSprites& sprites, std::vector<LayoutProblem>& problems) {
+  std::optional<json> j = Parse(text, problems);
+  if (j) problems = Run(*j, nullptr, handlers, sprites);
+  if (!problems.empty()) j.reset();
+  return j;
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
@@ -592,7 +602,7 @@ LayoutSprites SpritesOf(const SpriteLibrary& library) {
 std::vector<LayoutProblem> ValidateLayoutText(std::string_view text, const LayoutHandlers& handlers,
                                               const LayoutSprites& sprites) {
   std::vector<LayoutProblem> problems;
-  if (auto j = Parse(text, problems)) problems = Run(*j, nullptr, handlers, sprites);
+  Checked(text, handlers, sprites, problems);
   return problems;
 }
 
@@ -612,9 +622,8 @@ std::string FormatProblem(std::string_view sourceName, const LayoutProblem& prob
 Node* LoadLayoutText(std::string_view text, std::string_view sourceName, Node& parent,
                      const LayoutHandlers& handlers, const LayoutSprites& sprites) {
   std::vector<LayoutProblem> problems;
-  std::optional<json> j = Parse(text, problems);
-  if (j) problems = Run(*j, nullptr, handlers, sprites);
-  if (!problems.empty()) {
+  std::optional<json> j = Checked(text, handlers, sprites, problems);
+  if (!j) {
     for (auto& problem : problems)
       log::Error("[LoadLayout] {}", FormatProblem(sourceName, problem));
     log::Error("[LoadLayout] {}: refused, nothing was built", sourceName);

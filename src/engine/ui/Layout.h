@@ -40,7 +40,7 @@ class LayoutHandlers {
   std::unordered_map<std::string, Handler> handlers_;
 };
 
-/// Whether a sprite of that name exists.
+/// Whether a sprite of that name exists (an empty lookup knows of none).
 using LayoutSprites = std::function<bool(std::string_view name)>;
 /// The sprites of a library (which must outlive the lookup).
 LayoutSprites SpritesOf(const SpriteLibrary& library);

@@ -253,7 +253,7 @@ const ProblemCase kProblems[] = {
      "t.json: /text: a node holds one graphic: image or text"},
     {"offsets beside a size",
      R"({"name": "A", "rect": {"sizeDelta": [1, 1], "offsetMax": [0, 0]}})",
-     "t.json: /rect/offsetMin: give either anchoredPosition and sizeDelta or offsets"},
+     "t.json: /rect/offsetMax: give either anchoredPosition and sizeDelta or offsets"},
 };
 
 class LayoutProblemTest : public LayoutTest, public ::testing::WithParamInterface<ProblemCase> {};
