@@ -25,6 +25,11 @@ bool IsBackgroundIndexOfVisibleSize(int index) {
   return index == 0 || index == 11 || index == 12;
 }
 
+// The floor below the board spans the canvas width the ratio gives, in the floor's own scale.
+float FloorWidth(const ResolutionInputs& in, float ratio) {
+  return in.floorScaleX > 0 ? in.referenceHeight / ratio / in.floorScaleX : 0;
+}
+
 }  // namespace
 
 double RoundRatio(float ratio) {
@@ -139,7 +144,7 @@ void ScreenAdaptation::SetScaleEditor(const ResolutionInputs& in, double r4) {
   const EditorScreenSettings& editor = in.editor;
   engine::log::Info("Screen Ratio : {} (Editor)",
                     editor.landscapeMode ? currentRatio : editor.deviceRatio);
-  floorColliderWidth = in.referenceHeight / screenSizeValue / in.floorScaleX;
+  floorColliderWidth = FloorWidth(in, screenSizeValue);
   isTablet = false;
   if (editor.landscapeMode) {
     currentScale = 1;
@@ -167,7 +172,7 @@ void ScreenAdaptation::SetScalePhone(const ResolutionInputs& in, double r4) {
   currentScaleVector = {currentScale, currentScale};
   backgroundScale = BackgroundScaleFor(r4, currentScale);
   SetStripScales(in, 2 * kSpritePixelsPerUnit * defaultCameraSize / currentRatio);
-  floorColliderWidth = in.referenceHeight / screenSizeValue / in.floorScaleX;
+  floorColliderWidth = FloorWidth(in, screenSizeValue);
 }
 
 void ScreenAdaptation::SetScaleTablet(const ResolutionInputs& in) {
@@ -178,7 +183,7 @@ void ScreenAdaptation::SetScaleTablet(const ResolutionInputs& in) {
   tabletScaleVector = {currentScale, 1};
   backgroundScale = 1;
   SetStripScales(in, 2 * kSpritePixelsPerUnit * defaultCameraSize / currentRatio);
-  floorColliderWidth = in.referenceHeight / currentRatio / in.floorScaleX;
+  floorColliderWidth = FloorWidth(in, currentRatio);
 }
 
 void ScreenAdaptation::SetStripScales(const ResolutionInputs& in, float visibleWidthPixels) {

@@ -75,7 +75,7 @@ struct ResolutionInputs {
   /// Lobby tab buttons; 0 leaves the highlight width at 0.
   int tabButtonCount = 0;
   /// Widths in sprite pixels of the black strip and the bar above the board, and the floor
-  /// collider's own x scale; 0 leaves the matching result at 0.
+  /// collider's own x scale; 0 (or less) leaves the matching result at 0.
   float topBlackSpriteWidth = 0;
   float topBarSpriteWidth = 0;
   float floorScaleX = 1;
@@ -102,7 +102,7 @@ class ScreenAdaptation {
   engine::Vec2 shotBubbleScale{1, 1};
   float defaultCameraSize = 10;
   float defaultCameraSizeHeight = 10;
-  float defaultCameraSizeWidth = 2 * 10 / 1.7778f;
+  float defaultCameraSizeWidth = 2 * 10 / kReferenceRatio;
   float topbarHeight = 5;
   float notchBottomHeight = 0;
 
