@@ -37,7 +37,7 @@ void LanguageManager::Initialize() {
 void LanguageManager::LanguageSet(int num) {
   languageReady = false;
   engine::PrefsStore& prefs = engine().Prefs();
-  if (num != -1 && (num < 0 || num >= kLanguageCount)) {
+  if (num < -1 || num >= kLanguageCount) {
     engine::log::Error("{}\"language\" {} is no language: the device's is used", LogPrefix(), num);
     num = -1;
   }

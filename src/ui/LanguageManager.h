@@ -1,7 +1,9 @@
 #pragma once
 // The display language of the game scene: the text table "StringData" has one column per
 // language, and every localised label of the scene takes one row of it. The first start
-// follows the device's language; from then on the stored choice ("language") holds.
+// follows the device's language; from then on the stored choice ("language") holds. The
+// table's first row, which no label takes (adjustLine), names each language in itself, for the
+// language popup.
 //
 // Fonts: the engine's text renderer picks a label's font from the label's language, so a
 // label's "font" here is its language code. The Thai font is every label set to "th" (Thai
