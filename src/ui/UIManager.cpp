@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "board/CellMaker.h"
 #include "common/AudioManager.h"
 #include "common/LogPrefix.h"
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -12,6 +15,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "engine/services/PlatformServices.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -32,6 +36,42 @@ bool AnyChildShowing(const engine::Node* parent, int leaveOutLast) {
   for (int i = 0; i < parent->ChildCount() - leaveOutLast; ++i)
     if (Showing(parent->Child(i))) return true;
   return false;
+}
+
+using Indicators = std::vector<engine::Node*> UIManager::*;
+
+/// A stored switch, its mirror and its indicators.
+struct Switch {
+  const char* key;
+  bool UIManager::*mirror;
+  Indicators onObjects;
+  Indicators offObjects;
+};
+
+// In the order they are applied.
+const Switch kSwitches[] = {
+    {"SOUND_ON", &UIManager::soundOn, &UIManager::soundOnObject, &UIManager::soundOffObject},
+    {"VIBRATION_ON", &UIManager::vibrationOn, &UIManager::vibrationOnObject,
+     &UIManager::vibrationOffObject},
+    {"NOTIFICATION_ON", &UIManager::notificationOn, &UIManager::notificationOnObject,
+     &UIManager::notificationOffObject},
+    {"MUSIC_ON", &UIManager::bgmOn, &UIManager::bgmOnObject, &UIManager::bgmOffObject},
+};
+
+/// The switches are stored as integers; only 1 is on.
+bool StoredOn(engine::PrefsStore& prefs, const char* key) {
+  return prefs.GetInt(key, 1) == 1;
+}
+
+/// Letters, digits and "-_.~" (ASCII, whatever the locale) pass through URL escaping.
+bool IsUnreserved(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '_' || c == '.' || c == '~';
+}
+
+void ShowAll(const std::vector<engine::Node*>& nodes, bool show) {
+  for (engine::Node* node : nodes)
+    if (node) node->SetActive(show);
 }
 
 float SrgbToLinear(float c) {
@@ -189,6 +229,83 @@ void UIManager::RateWindowOpen() {
   if (thanksWindow) thanksWindow->SetActive(false);
 }
 
+// --- settings ---
+
+void UIManager::OptionSet() {
+  for (const Switch& s : kSwitches) {
+    const bool on = StoredOn(engine().Prefs(), s.key);
+    this->*s.mirror = on;
+    ShowAll(this->*s.onObjects, on);
+    ShowAll(this->*s.offObjects, !on);
+  }
+  engine::Audio& audio = engine().GetAudio();
+  audio.SetEffectsMuted(!soundOn);
+  audio.SetMusicMuted(!bgmOn);
+  if (pushAgree) pushAgree(notificationOn);
+}
+
+bool UIManager::FlipSwitch(const char* key) {
+  const bool on = !StoredOn(engine().Prefs(), key);
+  engine().Prefs().SetInt(key, on ? 1 : 0);
+  OptionSet();
+  return on;
+}
+
+void UIManager::SoundOnOff() {
+  if (FlipSwitch("SOUND_ON")) PopSound();
+}
+
+void UIManager::MusicOnOff() {
+  FlipSwitch("MUSIC_ON");
+}
+
+void UIManager::VibrationOnOff() {
+  if (FlipSwitch("VIBRATION_ON") && gameManager) gameManager->VibrationMedium();
+}
+
+void UIManager::NotificationOnOff() {
+  if (FlipSwitch("NOTIFICATION_ON")) PopSound();
+}
+
+bool UIManager::KoreanDevice() const {
+  return engine().Services().device->Facts().language == "ko";
+}
+
+void UIManager::ReviewURLOpen() {
+  engine().Services().urls->Open(storeDetailsUrl + applicationId);
+}
+
+void UIManager::OpenTermsOfService() {
+  engine().Services().urls->Open(KoreanDevice() ? termsUrlKorean : termsUrlEnglish);
+}
+
+void UIManager::OpenPrivacyPolicy() {
+  engine().Services().urls->Open(KoreanDevice() ? privacyUrlKorean : privacyUrlEnglish);
+}
+
+void UIManager::SendMail() {
+  const engine::DeviceFacts& device = engine().Services().device->Facts();
+  std::string group = engine().Prefs().GetString("AB_TEST_GROUP", "");
+  if (group.empty()) group = "A";
+  const std::string subject = fmt::format("{} CS Report", displayName);
+  const std::string body = "Please write your questions.\r\n\r\n\r\n\r\nDevice : " + device.model +
+                           "\r\nOS : " + device.operatingSystem + "\r\nVersion : v" +
+                           device.appVersion + "-" + group;
+  engine().Services().urls->Open(fmt::format("mailto:{}?subject={}&body={}", supportAddress,
+                                             EscapeURL(subject), EscapeURL(body)));
+}
+
+std::string UIManager::EscapeURL(std::string_view url) {
+  std::string escaped;
+  for (const char c : url) {
+    if (IsUnreserved(c))
+      escaped += c;
+    else
+      escaped += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+  }
+  return escaped;
+}
+
 // --- time and the back key ---
 
 void UIManager::TimePause(bool pause) {
@@ -246,6 +363,10 @@ void UIManager::BackButton() {
 
 void UIManager::ScrollSound() {
   if (audioManager) audioManager->ScrollSoundPlay();
+}
+
+void UIManager::PopSound() {
+  if (audioManager) audioManager->PopSoundPlay();
 }
 
 }  // namespace game

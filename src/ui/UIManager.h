@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Singleton.h"
@@ -72,7 +73,31 @@ class UIManager : public SingletonMono<UIManager> {
   /// The in-level pause button: the back key in a level presses it.
   engine::Button* pauseButton = nullptr;
 
+  // --- settings: mirrors of the stored switches, and their indicators in the scene ---
+  bool soundOn = true;
+  bool bgmOn = true;
+  bool vibrationOn = true;
+  bool notificationOn = true;
+  std::vector<engine::Node*> soundOnObject, soundOffObject;
+  std::vector<engine::Node*> bgmOnObject, bgmOffObject;
+  std::vector<engine::Node*> vibrationOnObject, vibrationOffObject;
+  std::vector<engine::Node*> notificationOnObject, notificationOffObject;
+
+  // --- settings: outside links ---
+  /// The store's details page; the application identifier is appended.
+  std::string storeDetailsUrl = "https://plinkwhirl.example/store/details?id=";
+  std::string applicationId = "com.plinkwhirl.game";
+  std::string termsUrlKorean = "https://plinkwhirl.example/ko/terms";
+  std::string termsUrlEnglish = "https://plinkwhirl.example/en/terms";
+  std::string privacyUrlKorean = "https://plinkwhirl.example/ko/privacy";
+  std::string privacyUrlEnglish = "https://plinkwhirl.example/en/privacy";
+  std::string supportAddress = "support@plinkwhirl.example";
+  /// The game's name in the feedback mail's subject.
+  std::string displayName = "Plinkwhirl";
+
   // --- hooks that later features fill (empty: nothing happens) ---
+  /// Notifications: PushManager.PushAgree(notificationOn), each time the settings are applied.
+  std::function<void(bool agree)> pushAgree;
   /// Analytics: the scene report of every OpenWindow.
   std::function<void(const std::string& window)> sendAnalyticsScene;
   /// Level map: its scroll clamp, run first every frame.
@@ -120,6 +145,36 @@ class UIManager : public SingletonMono<UIManager> {
   /// hidden.
   void RateWindowOpen();
 
+  // --- settings ---
+  /// The start-up of the window stack: applies the stored switches.
+  void Initialize() { OptionSet(); }
+  /// Reads SOUND_ON, VIBRATION_ON, NOTIFICATION_ON and MUSIC_ON (on unless they hold another
+  /// value than 1) into the mirrors, shows each switch's on or off indicators, mutes the
+  /// effects and music channels of switches that are off (unmutes the others) and passes
+  /// notificationOn to pushAgree.
+  void OptionSet();
+  /// Flips SOUND_ON and applies it; switching on then plays the pop sound, switching off is
+  /// silent.
+  void SoundOnOff();
+  /// Flips MUSIC_ON (any value but 1 counts as off and becomes 1) and applies it, silently.
+  void MusicOnOff();
+  /// Flips VIBRATION_ON and applies it; switching on then gives a medium vibration.
+  void VibrationOnOff();
+  /// Flips NOTIFICATION_ON and applies it; switching on then plays the pop sound.
+  void NotificationOnOff();
+  /// Opens the store page of the game (storeDetailsUrl + applicationId).
+  void ReviewURLOpen();
+  /// Opens the terms page: the Korean one on a Korean device, else the English one.
+  void OpenTermsOfService();
+  /// Opens the privacy page: the Korean one on a Korean device, else the English one.
+  void OpenPrivacyPolicy();
+  /// Opens the feedback mail to supportAddress: subject "<displayName> CS Report", a body
+  /// naming device, system and "v<version>-<AB_TEST_GROUP>" (group "A" when none is stored).
+  void SendMail();
+  /// Percent-escapes every byte but letters, digits and "-_.~"; a space becomes "%20", never
+  /// "+", which mail programs would show as it stands.
+  static std::string EscapeURL(std::string_view url);
+
   // --- time and the back key ---
   /// Game time scale 0 (pause) or 1; logged, and nothing when it already has that value.
   void TimePause(bool pause);
@@ -148,6 +203,12 @@ class UIManager : public SingletonMono<UIManager> {
   /// The back key as the engine reports it: in the level editor scene it only ends a test play.
   void OnBackKey();
   void ScrollSound();
+  void PopSound();
+  /// Flips a stored switch (1 becomes 0, anything else 1) and applies the settings; true when
+  /// it is now on.
+  bool FlipSwitch(const char* key);
+  /// Whether the device's language is Korean (the legal pages come in Korean and English).
+  bool KoreanDevice() const;
   void SetBlackAlpha(float a);
   void HideBlack();
   /// The board builder is building (none: not building).
