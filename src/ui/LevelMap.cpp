@@ -172,9 +172,7 @@ void LevelMap::SetLevelCount() {
 }
 
 void LevelMap::RefreshButtons() {
-  // A copy: a redraw may not add buttons, but the pool must not move under the loop.
-  std::vector<LevelButtonManager*> buttons = levelButtonPool;
-  for (LevelButtonManager* button : buttons) button->ButtonUpdate();
+  for (LevelButtonManager* button : levelButtonPool) button->ButtonUpdate();
 }
 
 void LevelMap::LevelScrollPosSet() {

@@ -282,6 +282,27 @@ TEST_F(LevelMapTest, CloudHangsAboveTheLastLevel) {
   EXPECT_NEAR(cloudY - lastY, 140, 0.01);
 }
 
+// A jump toward higher levels leaves the head row holding the active area's near end, and one
+// back toward level 1 the tail row holding its far end; from CL 17 one row more is moved over.
+TEST_F(LevelMapTest, FromLevel17AJumpNudgesOneRowTheWayItWent) {
+  auto rowAt = [](float u) { return static_cast<int>(std::floor((u - 300) / 400)); };
+  struct Case {
+    int from, to, nudge;
+  } cases[] = {{0, 60, 1}, {60, 30, 1}, {30, 16, 0}, {16, 17, 1}, {17, 5, 0}, {5, 12, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+    SetClear(c.from);
+    map->LevelScrollPosSet();
+    SetClear(c.to);
+    map->LevelScrollPosSet();
+    const auto& cells = map->scrollController->Cells();
+    if (c.to > c.from)
+      EXPECT_EQ(cells.front()->dataIndex, rowAt(map->scrollController->ActiveHeadEdge()) - c.nudge);
+    else
+      EXPECT_EQ(cells.back()->dataIndex, rowAt(map->scrollController->ActiveTailEdge()) + c.nudge);
+  }
+}
+
 TEST_F(LevelMapTest, RowsNarrowOnTallScreens) {
   ScrollCell& row = *map->scrollController->Cells().front()->node().GetComponent<ScrollCell>();
   struct Case {
