@@ -1,0 +1,239 @@
+#include "ui/LevelMap.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "common/AudioManager.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "session/GameManager.h"
+#include "ui/LevelMapButton.h"
+#include "ui/LevelMapList.h"
+
+namespace game {
+
+using engine::Vec2;
+
+namespace {
+
+/// The canvas height the map's numbers were made for.
+constexpr float kReferenceHeight = 1280;
+constexpr float kRowHeight = LevelMap::kLevelLength * LevelMap::kButtonsPerRow;
+
+int Trunc(float v) {
+  return static_cast<int>(std::trunc(v));
+}
+
+engine::RectTransform& Stretch(engine::Node& node) {
+  auto& rect = node.AddComponent<engine::RectTransform>();
+  rect.Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+  return rect;
+}
+
+engine::Image& Picture(engine::Node& node, const char* sprite, Vec2 size) {
+  node.AddComponent<engine::RectTransform>().SetSizeDelta(size);
+  auto& image = node.AddComponent<engine::Image>();
+  image.SetSprite(sprite);
+  image.raycastTarget = false;
+  return image;
+}
+
+}  // namespace
+
+// --- the rules ---
+
+int LevelMap::TargetLevel(int clearLevel, int levelCount) {
+  return clearLevel < levelCount ? clearLevel + 1 : clearLevel;
+}
+
+float LevelMap::ScrollPositionFor(float cellSize, int clearLevel) {
+  return cellSize * ScrollController::kRowCount - kLevelLength * static_cast<float>(clearLevel) +
+         kStartPadding;
+}
+
+int LevelMap::ScrollLimitFor(float cellSize, float canvasHeight, int levelCount) {
+  return Trunc(cellSize) * ScrollController::kRowCount + Trunc(canvasHeight - kReferenceHeight) +
+         550 - Trunc(kLevelLength * static_cast<float>(levelCount));
+}
+
+Vec2 LevelMap::CloudPositionFor(float cellSize, int levelCount) {
+  return {0, kLevelLength * static_cast<float>(levelCount) -
+                 cellSize * (ScrollController::kRowCount / 2) + 250};
+}
+
+bool LevelMap::IsLevelLocked(int level, int clearLevel, int levelCount, bool levelEditor) {
+  return level > levelCount || (!levelEditor && level > clearLevel + 1);
+}
+
+// --- progress as stored ---
+
+int LevelMap::ClearLevel() const {
+  return engine().Prefs().GetInt("CLEAR_LEVEL", 0);
+}
+
+int LevelMap::StarCount(int level) const {
+  return engine().Prefs().GetInt(fmt::format("CLEAR_STAR_COUNT_{0}", level), 0);
+}
+
+int LevelMap::LevelCount() const {
+  GameManager* gm = Game();
+  return gm ? gm->levelCount : 0;
+}
+
+LevelSummary LevelMap::SummaryOf(int level) const {
+  GameManager* gm = Game();
+  return gm ? LevelCatalog::SummaryOf(gm->levelSummaries, level) : LevelSummary{};
+}
+
+GameManager* LevelMap::Game() const {
+  return gameManager ? gameManager : GameManager::Instance(engine());
+}
+
+float LevelMap::CellSize() const {
+  return scrollController ? scrollController->defaultCellSize : kRowHeight;
+}
+
+// --- building ---
+
+LevelMap& LevelMap::Build(engine::Node& parent) {
+  engine::Node& root = parent.AddChild("LevelMap");
+  Stretch(root);
+
+  engine::Node& view = root.AddChild("ScrollView");
+  Stretch(view);
+  view.AddComponent<engine::Image>().color = engine::Color::Clear();  // takes the drags
+  view.AddComponent<engine::RectMask>();
+  auto& scroll = view.AddComponent<engine::ScrollRect>();
+  scroll.horizontal = false;
+  engine::Node& content = view.AddChild("Content");
+  content.AddComponent<engine::RectTransform>().SetPivot({0, 1});
+  scroll.content = content.Rect();
+
+  auto& list = view.AddComponent<ScrollController>();
+  list.defaultCellSize = kRowHeight;
+  list.spacing = 0;
+  list.contentPadding.bottom = kStartPadding;
+  list.activePadding = kRowHeight;  // a row of margin: the nudges of LevelScrollPosSet open no gap
+  list.cellObject = [](engine::Node& n) -> BaseCell<ScrollItem>& {
+    return ScrollCell::Build(n, kButtonsPerRow, kRowHeight);
+  };
+
+  engine::Node& cloud = content.AddChild("ComingSoonCloud");
+  Picture(cloud, "UI_LevelMap_ComingSoon", {500, 250});
+  engine::Node& marker = content.AddChild("CurrentLevelPoint");
+  Picture(marker, "UI_LevelMap_Marker", {120, 120});
+  list.firstSiblingLock = cloud.Rect();
+  list.lastSiblingLock = marker.Rect();
+
+  engine::Node& shortcut = root.AddChild("ShortcutButton");
+  shortcut.AddComponent<engine::RectTransform>().Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40},
+                                                     {300, 110});
+  shortcut.AddComponent<engine::Image>().SetSprite("UI_LevelMap_Shortcut");
+  auto& button = shortcut.AddComponent<engine::Button>();
+  engine::Node& label = shortcut.AddChild("Label");
+  Stretch(label);
+  auto& text = label.AddComponent<engine::Text>();
+  text.alignment = engine::TextAlign::MiddleCenter;
+  text.raycastTarget = false;
+  engine::Node& badge = shortcut.AddChild("Hard");
+  Picture(badge, "UI_LevelMap_ShortcutHard", {80, 40})
+      .node()
+      .Rect()
+      ->SetAnchoredPosition({110, 45});
+
+  // Added after the scroll view, so each frame's clamp follows the view's glide.
+  auto& map = root.AddComponent<LevelMap>();
+  map.scrollRect = &scroll;
+  map.scrollContents = content.Rect();
+  map.scrollController = &list;
+  map.comingSoonCloud = cloud.Rect();
+  map.currentLevelPoint = marker.Rect();
+  map.m_oShortcutBtnText = &text;
+  map.m_oShortcutBtnHard = &badge;
+  button.onClick.AddListener([&map] { map.OnTouchShortcutBtn(); });
+  return map;
+}
+
+// --- operations ---
+
+void LevelMap::SetLevelCount() {
+  const auto* canvas = node().GetComponentInParent<engine::Canvas>();
+  float height = canvas ? canvas->RootCanvas().Size().y : kReferenceHeight;
+  scrollLimit = ScrollLimitFor(CellSize(), height, LevelCount());
+  if (comingSoonCloud)
+    comingSoonCloud->SetAnchoredPosition(CloudPositionFor(CellSize(), LevelCount()));
+}
+
+void LevelMap::RefreshButtons() {
+  for (LevelButtonManager* button : levelButtonPool) button->ButtonUpdate();
+}
+
+void LevelMap::LevelScrollPosSet() {
+  int clearLevel = ClearLevel();
+  if (m_oShortcutBtnText)
+    m_oShortcutBtnText->SetText(fmt::format("Level {0}", TargetLevel(clearLevel, LevelCount())));
+  if (m_oShortcutBtnHard) m_oShortcutBtnHard->SetActive(SummaryOf(clearLevel + 1).difficulty == 1);
+  if (!scrollContents) return;
+  previousScrollPosition = scrollContents->AnchoredPosition().y;
+  scrollContents->SetAnchoredPosition({0, ScrollPositionFor(CellSize(), clearLevel)});
+  if (scrollRect) scrollRect->onValueChanged.Invoke(scrollRect->NormalizedPosition());
+  if (clearLevel < 17 || !scrollController) return;
+  float y = scrollContents->AnchoredPosition().y;
+  if (y < previousScrollPosition)
+    scrollController->CallMoveCellLastToFirst();
+  else if (y > previousScrollPosition)
+    scrollController->CallMoveCellFirstToLast();
+}
+
+void LevelMap::ScrollViewMovingCheck() {
+  if (scrollContents && scrollContents->AnchoredPosition().y < static_cast<float>(scrollLimit)) {
+    scrollContents->SetAnchoredPosition({0, static_cast<float>(scrollLimit)});
+    if (scrollRect) scrollRect->StopMovement();
+  }
+  MoveMarker();
+}
+
+void LevelMap::OnTouchShortcutBtn() {
+  if (scrollRect) scrollRect->StopMovement();
+  MissionWindowOpen(TargetLevel(ClearLevel(), LevelCount()));
+}
+
+void LevelMap::MissionWindowOpen(int level) {
+  GameManager* gm = Game();
+  bool editor = gm && gm->csvReader.isLevelEditor;
+  if (IsLevelLocked(level, ClearLevel(), LevelCount(), editor)) {
+    if (gm) {
+      if (gm->audioManager) gm->audioManager->ErrorSoundPlay();
+      gm->VibrationLight();
+    }
+    return;
+  }
+  if (openMissionWindow)
+    openMissionWindow(level);
+  else
+    engine::log::Info(fmt::format("LevelMap: no mission window to open level {}", level));
+}
+
+void LevelMap::FollowButton(LevelButtonManager& button) {
+  currentLevelButton = &button;
+  MoveMarker();
+}
+
+void LevelMap::MoveMarker() {
+  if (currentLevelButton && currentLevelPoint)
+    currentLevelPoint->node().SetWorldPosition(currentLevelButton->node().WorldPosition());
+}
+
+void LevelMap::OnDestroy() {
+  for (LevelButtonManager* button : levelButtonPool) button->levelMap = nullptr;
+  levelButtonPool.clear();
+}
+
+}  // namespace game

@@ -1,0 +1,116 @@
+#pragma once
+// The lobby's level map: the scrolling list of level rows, the marker on the level to play,
+// the play shortcut and the coming-soon cloud above the last level. The list counts 80 units
+// of length per level and starts 300 units above the view's bottom, so the level to play
+// always lands at the same height once the map is scrolled to it.
+
+#include <functional>
+#include <vector>
+
+#include "common/Singleton.h"
+#include "data/LevelCatalog.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Node;
+class RectTransform;
+class ScrollRect;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class GameManager;
+class LevelButtonManager;
+class ScrollController;
+
+class LevelMap : public SingletonMono<LevelMap> {
+ public:
+  /// List length per level, and the padding before level 1.
+  static constexpr float kLevelLength = 80;
+  static constexpr float kStartPadding = 300;
+  /// Levels per row of the built map.
+  static constexpr int kButtonsPerRow = 5;
+
+  engine::ScrollRect* scrollRect = nullptr;
+  engine::RectTransform* scrollContents = nullptr;
+  ScrollController* scrollController = nullptr;
+  engine::RectTransform* comingSoonCloud = nullptr;
+  /// The marker on the level to play.
+  engine::RectTransform* currentLevelPoint = nullptr;
+  /// The button the marker follows (rows are recycled).
+  LevelButtonManager* currentLevelButton = nullptr;
+  float previousScrollPosition = 0;
+  /// The play shortcut's label and its hard-level badge.
+  engine::Text* m_oShortcutBtnText = nullptr;
+  engine::Node* m_oShortcutBtnHard = nullptr;
+  /// Lowest anchored y of the content: scrolling toward higher levels stops there.
+  int scrollLimit = 0;
+  /// Level count and summaries come from it; found in the scene when not set.
+  GameManager* gameManager = nullptr;
+  /// Every live level button (they register themselves): refreshed after a level.
+  std::vector<LevelButtonManager*> levelButtonPool;
+
+  // --- hooks the lobby fills ---
+  /// Opens the level start popup of an unlocked level under the window name "mission".
+  /// Empty: the tap is only logged.
+  std::function<void(int level)> openMissionWindow;
+
+  /// Builds the map under parent (which has its rectangle): a scroll view filling it, its
+  /// rows, the cloud, the marker and the play shortcut; the rows fill on the first frame.
+  static LevelMap& Build(engine::Node& parent);
+
+  // --- the rules ---
+  /// The level to play: clearLevel + 1, or clearLevel once every level is cleared.
+  static int TargetLevel(int clearLevel, int levelCount);
+  /// Content y that shows the level to play: cellSize x 1000 - 80 x clearLevel + 300.
+  static float ScrollPositionFor(float cellSize, int clearLevel);
+  /// trunc(cellSize) x 1000 + trunc(canvasHeight - 1280) + 550 - trunc(80 x levelCount).
+  static int ScrollLimitFor(float cellSize, float canvasHeight, int levelCount);
+  /// The cloud's anchored position: (0, 80 x levelCount - 500 x cellSize + 250).
+  static engine::Vec2 CloudPositionFor(float cellSize, int levelCount);
+  /// A level the player may not open: above levelCount, or (outside the editor) above
+  /// clearLevel + 1.
+  static bool IsLevelLocked(int level, int clearLevel, int levelCount, bool levelEditor);
+
+  // --- progress as stored ---
+  /// "CLEAR_LEVEL" (default 0).
+  int ClearLevel() const;
+  /// "CLEAR_STAR_COUNT_{level}" (default 0).
+  int StarCount(int level) const;
+  /// The game manager's level count (0 without one).
+  int LevelCount() const;
+  /// The level's summary row, or the defaults.
+  LevelSummary SummaryOf(int level) const;
+
+  // --- operations ---
+  /// The level count was read: sets scrollLimit from the root canvas height and places the
+  /// cloud.
+  void SetLevelCount();
+  /// Redraws every registered button.
+  void RefreshButtons();
+  /// Scrolls to the level to play and refreshes the shortcut's label and hard badge.
+  void LevelScrollPosSet();
+  /// Clamps the content at scrollLimit (stopping its glide) and moves the marker onto its
+  /// button; runs every frame.
+  void ScrollViewMovingCheck();
+  /// The play shortcut: stops the map's glide and opens the level to play.
+  void OnTouchShortcutBtn();
+  /// Opens the mission window of level through openMissionWindow; a locked level gets the
+  /// error sound and a light vibration instead.
+  void MissionWindowOpen(int level);
+  /// The button holds the level to play: the marker follows it from now on.
+  void FollowButton(LevelButtonManager& button);
+
+ protected:
+  void Update() override { ScrollViewMovingCheck(); }
+  /// Buttons outliving the map forget it.
+  void OnDestroy() override;
+
+ private:
+  GameManager* Game() const;
+  float CellSize() const;
+  void MoveMarker();
+};
+
+}  // namespace game
