@@ -340,35 +340,55 @@ const LayoutHandlers::Handler* Handler(Fields& f, const char* key, const std::st
   return handler;
 }
 
-/// Calls a handler, giving the value to one that takes an int.
-void Call(const LayoutHandlers::Handler& handler, int value) {
-  if (auto* plain = std::get_if<LayoutHandlers::Plain>(&handler))
-    (*plain)();
-  else
-    std::get<LayoutHandlers::WithInt>(handler)(value);
+/// The name of an argument kind, for problems.
+const char* KindName(LayoutHandlers::ArgKind kind) {
+  switch (kind) {
+    case LayoutHandlers::ArgKind::Int:
+      return "an int";
+    case LayoutHandlers::ArgKind::Text:
+      return "a text";
+    default:
+      return "no";
+  }
+}
+
+/// A button's `arg` as the handler's kind wants it; none (and reported) when it does not fit.
+std::optional<LayoutHandlers::Arg> ReadArg(Fields& f, const std::string& name,
+                                           LayoutHandlers::ArgKind kind) {
+  const json* v = f.Take("arg");
+  LayoutHandlers::ArgKind given = !v               ? LayoutHandlers::ArgKind::None
+                                  : v->is_string() ? LayoutHandlers::ArgKind::Text
+                                                   : LayoutHandlers::ArgKind::Int;
+  if (given != kind) {
+    f.ctx.Problem(f.At(v ? "arg" : "onClick"),
+                  fmt::format("handler '{}' takes {} argument", name, KindName(kind)));
+    return std::nullopt;
+  }
+  if (kind == LayoutHandlers::ArgKind::None) return LayoutHandlers::Arg{};
+  if (kind == LayoutHandlers::ArgKind::Text) return LayoutHandlers::Arg{v->get<std::string>()};
+  int value = 0;
+  if (Error error = Convert(*v, value)) {
+    f.ctx.Problem(f.At("arg"), *error);
+    return std::nullopt;
+  }
+  return LayoutHandlers::Arg{value};
 }
 
 /// Binds onClick to the registered handler, with the argument it takes.
 void ReadButton(Fields& f, Button& button) {
   f.Field("interactable", button.interactable);
   std::string name;
-  std::optional<int> arg;
   bool named = f.Required("onClick", name);
-  f.Field("arg", arg);
   const LayoutHandlers::Handler* handler = named ? Handler(f, "onClick", name) : nullptr;
-  if (!handler) return;
-  bool takesInt = std::holds_alternative<LayoutHandlers::WithInt>(*handler);
-  if (!takesInt && arg)
-    return f.ctx.Problem(f.At("arg"), fmt::format("handler '{}' takes no argument", name));
-  if (takesInt && !arg)
-    return f.ctx.Problem(f.At("onClick"),
-                         fmt::format("handler '{}' needs an int argument (arg)", name));
+  if (!handler) return void(f.Take("arg"));
+  std::optional<LayoutHandlers::Arg> arg = ReadArg(f, name, handler->kind);
+  if (!arg) return;
   button.onClick.AddListener(
-      [handler = *handler, value = arg.value_or(0)] { Call(handler, value); });
+      [call = handler->call, &sender = button.node(), value = *arg] { call(sender, value); });
   if (!f.ctx.building) return;
   auto& binding = button.node().AddComponent<ButtonBinding>();
   binding.handler = name;
-  binding.arg = arg;
+  binding.arg = *arg;
 }
 
 /// A toggle's handler hears every change; one that takes an int gets 1 for on, 0 for off.
@@ -382,8 +402,16 @@ void ReadToggle(Fields& f, Toggle& toggle) {
   if (f.Field("isOn", isOn)) f.ctx.Later([&toggle, isOn] { toggle.SetIsOnWithoutNotify(isOn); });
   std::string name;
   if (!f.Field("onValueChanged", name)) return;
-  if (const LayoutHandlers::Handler* handler = Handler(f, "onValueChanged", name))
-    toggle.onValueChanged.AddListener([handler = *handler](bool on) { Call(handler, on); });
+  const LayoutHandlers::Handler* handler = Handler(f, "onValueChanged", name);
+  if (!handler) return;
+  if (handler->kind == LayoutHandlers::ArgKind::Text)
+    return f.ctx.Problem(f.At("onValueChanged"),
+                         fmt::format("handler '{}' takes a text; a toggle gives none", name));
+  toggle.onValueChanged.AddListener(
+      [call = handler->call, &sender = toggle.node(), kind = handler->kind](bool on) {
+        call(sender, kind == LayoutHandlers::ArgKind::Int ? LayoutHandlers::Arg{int{on}}
+                                                          : LayoutHandlers::Arg{});
+      });
 }
 
 void ReadToggleGroup(Fields& f, ToggleGroup& group) {
@@ -590,9 +618,39 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
 
 }  // namespace
 
+void LayoutHandlers::Add(std::string name, std::function<void()> handler) {
+  Put(std::move(name), ArgKind::None, [h = std::move(handler)](Node&, const Arg&) { h(); });
+}
+void LayoutHandlers::Add(std::string name, std::function<void(int)> handler) {
+  Put(std::move(name), ArgKind::Int,
+      [h = std::move(handler)](Node&, const Arg& a) { h(std::get<int>(a)); });
+}
+void LayoutHandlers::Add(std::string name, std::function<void(const std::string&)> handler) {
+  Put(std::move(name), ArgKind::Text,
+      [h = std::move(handler)](Node&, const Arg& a) { h(std::get<std::string>(a)); });
+}
+void LayoutHandlers::Add(std::string name, std::function<void(Node&)> handler) {
+  Put(std::move(name), ArgKind::None, [h = std::move(handler)](Node& n, const Arg&) { h(n); });
+}
+void LayoutHandlers::Add(std::string name, std::function<void(Node&, int)> handler) {
+  Put(std::move(name), ArgKind::Int,
+      [h = std::move(handler)](Node& n, const Arg& a) { h(n, std::get<int>(a)); });
+}
+void LayoutHandlers::Add(std::string name, std::function<void(Node&, const std::string&)> handler) {
+  Put(std::move(name), ArgKind::Text,
+      [h = std::move(handler)](Node& n, const Arg& a) { h(n, std::get<std::string>(a)); });
+}
+
 const LayoutHandlers::Handler* LayoutHandlers::Find(std::string_view name) const {
   auto it = handlers_.find(std::string(name));
   return it == handlers_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> LayoutHandlers::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : handlers_) names.push_back(entry.first);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 LayoutSprites SpritesOf(const SpriteLibrary& library) {

@@ -22,21 +22,36 @@ class Scene;
 class Button;
 class SpriteLibrary;
 
-/// The handlers layouts may name, by name: each takes nothing or one int.
+/// The handlers layouts may name, by name. A handler takes nothing, an int or a text (the
+/// button's `arg`), and may ask for the node whose button or toggle calls it first, so that one
+/// handler can serve every popup that holds such a button.
 class LayoutHandlers {
  public:
-  using Plain = std::function<void()>;
-  using WithInt = std::function<void(int)>;
-  using Handler = std::variant<Plain, WithInt>;
+  /// What a handler takes besides the calling node.
+  enum class ArgKind { None, Int, Text };
+  using Arg = std::variant<std::monostate, int, std::string>;
+  /// A handler as the loader calls it: the calling node and the argument of its kind.
+  struct Handler {
+    ArgKind kind = ArgKind::None;
+    std::function<void(Node& sender, const Arg& arg)> call;
+  };
 
-  /// Registers (or replaces) a handler that takes no argument.
-  void Add(std::string name, Plain handler) { handlers_[std::move(name)] = std::move(handler); }
-  /// Registers (or replaces) a handler that takes the button's int argument.
-  void Add(std::string name, WithInt handler) { handlers_[std::move(name)] = std::move(handler); }
+  /// Registers (or replaces) a handler; the forms with a Node& get the calling node.
+  void Add(std::string name, std::function<void()> handler);
+  void Add(std::string name, std::function<void(int)> handler);
+  void Add(std::string name, std::function<void(const std::string&)> handler);
+  void Add(std::string name, std::function<void(Node& sender)> handler);
+  void Add(std::string name, std::function<void(Node& sender, int)> handler);
+  void Add(std::string name, std::function<void(Node& sender, const std::string&)> handler);
   /// The handler of that name; null when none is registered.
   const Handler* Find(std::string_view name) const;
+  /// Every registered name, sorted.
+  std::vector<std::string> Names() const;
 
  private:
+  void Put(std::string name, ArgKind kind, std::function<void(Node&, const Arg&)> call) {
+    handlers_[std::move(name)] = Handler{kind, std::move(call)};
+  }
   std::unordered_map<std::string, Handler> handlers_;
 };
 
@@ -49,7 +64,8 @@ LayoutSprites SpritesOf(const SpriteLibrary& library);
 class ButtonBinding : public Component {
  public:
   std::string handler;
-  std::optional<int> arg;
+  /// The button's argument; monostate for a handler that takes none.
+  LayoutHandlers::Arg arg;
 };
 
 /// Put beside a text a layout built with a "localize" key: the string-table key of its text.

@@ -28,13 +28,17 @@ const SpriteLibrary& ShippedSprites() {
 /// the argument it takes, so that a misspelt name in a layout fails the build.
 struct GameHandlers {
   GameHandlers() {
-    for (const char* name : {"OnButton_Main_Close"})
-      handlers.Add(name, [this, name] { calls.push_back({name, std::nullopt}); });
+    handlers.Add("OnButton_Main_Close", [this](Node& sender, const std::string& window) {
+      calls.push_back({"OnButton_Main_Close", window});
+      senders.push_back(&sender);
+    });
     for (const char* name : {"OnButton_Main_Settings_Toggle", "OnToggle_Preload"})
       handlers.Add(name, [this, name](int arg) { calls.push_back({name, arg}); });
+    handlers.Add("OnButton_Main_Quit", [this] { calls.push_back({"OnButton_Main_Quit", {}}); });
   }
   LayoutHandlers handlers;
-  std::vector<std::pair<std::string, std::optional<int>>> calls;
+  std::vector<std::pair<std::string, LayoutHandlers::Arg>> calls;
+  std::vector<Node*> senders;
 };
 
 class LayoutTest : public UiFixture {
@@ -155,13 +159,14 @@ TEST_F(LayoutTest, ControlsCallTheirHandlersAndButtonsCarryTheirBinding) {
   On<Button>(root, "Panel/Close").Invoke();
   On<Button>(root, "Panel/Vibration").Invoke();
   On<Toggle>(root, "Panel/Options/Sound").SetIsOn(true);  // switches Music off
-  using Call = std::pair<std::string, std::optional<int>>;
-  EXPECT_EQ(game.calls, (std::vector<Call>{{"OnButton_Main_Close", std::nullopt},
+  using Call = std::pair<std::string, LayoutHandlers::Arg>;
+  EXPECT_EQ(game.calls, (std::vector<Call>{{"OnButton_Main_Close", "main"},
                                            {"OnButton_Main_Settings_Toggle", 2},
                                            {"OnToggle_Preload", 0}}));
+  EXPECT_EQ(game.senders, (std::vector<Node*>{root.Find("Panel/Close")}));
   auto& binding = On<ButtonBinding>(root, "Panel/Vibration");
   EXPECT_EQ(binding.handler, "OnButton_Main_Settings_Toggle");
-  EXPECT_EQ(binding.arg, 2);
+  EXPECT_EQ(binding.arg, LayoutHandlers::Arg{2});
 }
 
 TEST_F(LayoutTest, FindButtonsBoundToSeesOnlyShownButtons) {
@@ -229,11 +234,17 @@ const ProblemCase kProblems[] = {
      "t.json: /children/2/button/onClick: handler 'OnButton_Game_Retyr' is not registered"},
     {"handler without its argument",
      R"({"name": "A", "button": {"onClick": "OnButton_Main_Settings_Toggle"}})",
-     "t.json: /button/onClick: handler 'OnButton_Main_Settings_Toggle' needs an int argument "
-     "(arg)"},
-    {"argument the handler does not take",
+     "t.json: /button/onClick: handler 'OnButton_Main_Settings_Toggle' takes an int argument"},
+    {"argument of the wrong kind",
      R"({"name": "A", "button": {"onClick": "OnButton_Main_Close", "arg": 1}})",
-     "t.json: /button/arg: handler 'OnButton_Main_Close' takes no argument"},
+     "t.json: /button/arg: handler 'OnButton_Main_Close' takes a text argument"},
+    {"argument the handler does not take",
+     R"({"name": "A", "button": {"onClick": "OnButton_Main_Quit", "arg": "main"}})",
+     "t.json: /button/arg: handler 'OnButton_Main_Quit' takes no argument"},
+    {"text handler on a toggle",
+     R"({"name": "A", "toggle": {"onValueChanged": "OnButton_Main_Close"}})",
+     "t.json: /toggle/onValueChanged: handler 'OnButton_Main_Close' takes a text; a toggle "
+     "gives none"},
     {"unregistered toggle handler",
      R"({"name": "A", "toggle": {"onValueChanged": "OnToggle_Nope"}})",
      "t.json: /toggle/onValueChanged: handler 'OnToggle_Nope' is not registered"},
