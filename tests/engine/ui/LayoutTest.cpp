@@ -35,7 +35,47 @@ struct GameHandlers {
     for (const char* name : {"OnButton_Main_Settings_Toggle", "OnToggle_Preload"})
       handlers.Add(name, [this, name](int arg) { calls.push_back({name, arg}); });
     handlers.Add("OnButton_Main_Quit", [this] { calls.push_back({"OnButton_Main_Quit", {}}); });
+    for (const char* name : kPlain) handlers.Add(name, [](Node&) {});
+    for (const char* name : kWithInt) handlers.Add(name, [](Node&, int) {});
   }
+  // The rest of the game's buttons, by the argument they take.
+  static constexpr const char* kPlain[] = {"OnButton_Main_Play",
+                                           "OnButton_Main_Language_Close",
+                                           "OnButton_Main_Language_Open",
+                                           "OnButton_Game_Close",
+                                           "OnButton_Game_Retry",
+                                           "OnButton_Game_Quit",
+                                           "OnButton_Main_RateUs",
+                                           "OnButton_Main_Opinion",
+                                           "OnButton_Main_RateUs_Close",
+                                           "OnButton_Main_Opinion_Close",
+                                           "OnButton_Main_Review",
+                                           "OnButton_Main_Terms",
+                                           "OnButton_Main_Privacy",
+                                           "OnButton_Main_Feedback",
+                                           "OnButton_Pause",
+                                           "OnButton_Shortcut",
+                                           "OnButton_MoreGames",
+                                           "OnButton_SpecialBubbleCancel",
+                                           "OnButton_PiggyBank",
+                                           "OnButton_LuckySpin",
+                                           "OnButton_BonusSpin",
+                                           "OnButton_DailyBonus",
+                                           "OnButton_DailyPuzzle",
+                                           "OnButton_PremiumPass",
+                                           "OnButton_FreeCoin",
+                                           "OnButton_Game_Swap",
+                                           "OnTouchResetData",
+                                           "OnTouchResetTime",
+                                           "OnTouchSetClear",
+                                           "OnTouchPlayLevel",
+                                           "OnTouchSetItem",
+                                           "OnTouchSetCoin",
+                                           "OnTouchSetPiggy",
+                                           "OnTouchLevelClear",
+                                           "OnTouchOutOfShots"};
+  static constexpr const char* kWithInt[] = {"OnButton_Main_Language_Set", "OnButton_Main_Shop_Buy",
+                                             "OnButton_Main_Tab"};
   LayoutHandlers handlers;
   std::vector<std::pair<std::string, LayoutHandlers::Arg>> calls;
   std::vector<Node*> senders;
