@@ -6,6 +6,7 @@
 
 #include "engine/Physics.h"  // before the board: its cells name layer masks
 
+#include "app/Lobby.h"
 #include "board/BoardLayers.h"
 #include "board/CellMaker.h"
 #include "board/CellManager.h"
@@ -372,10 +373,11 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   game::BubbleShooter& shooter = game::BuildBubbleShooter(scene.Root());
 
   // The window stack, the language and the safe area (the game manager finds them).
-  managers.AddChild("UIManager").AddComponent<game::UIManager>().audioManager = &audio;
+  auto& ui = managers.AddChild("UIManager").AddComponent<game::UIManager>();
+  ui.audioManager = &audio;
   managers.AddChild("LanguageManager").AddComponent<game::LanguageManager>();
   managers.AddChild("NotchScreen").AddComponent<game::NotchScreen>();
-  managers.AddChild("MainButtonManager").AddComponent<game::MainButtonManager>();
+  auto& buttons = managers.AddChild("MainButtonManager").AddComponent<game::MainButtonManager>();
 
   // The game manager comes last: its scene start (Start) finds every other manager built.
   auto& gm = managers.AddChild("GameManager").AddComponent<game::GameManager>();
@@ -384,6 +386,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   gm.levelFile = settings.levelFile;
   gm.playOnStart = settings.level > 0 || settings.levelFile.has_value();
   gm.onLevelRefused = settings.onLevelRefused;
+  gm.showDebugUI = settings.debug;
   scene.GetEngine().SetGameRandomSalt(settings.randomSeed);
   gm.mainCamera = &camera;
   gm.shooterHeight = kShooterHeight;
@@ -428,14 +431,11 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   auto& touch = scene.Root().AddChild("TouchArea").AddComponent<engine::WorldPointerTarget>();
   shooter.BindTouchArea(touch);
 
-  engine::Node& canvasNode = scene.Root().AddChild("LevelCanvas");
-  canvasNode.AddComponent<engine::Canvas>().referenceResolution = {720, 1280};
-  gm.gameCanvas = &canvasNode;
-  BuildTopBar(canvasNode, gm);
-  BuildPlayArea(canvasNode, gm, shooter);
-  BuildStarEffects(canvasNode, gm);
-  engine::Node& popups = Stretch(canvasNode, "LevelPopups");
-  gm.gamePopupCanvas = &popups;
+  const UiLayers layers = AddUiLayers(scene);
+  BuildTopBar(*layers.levelCanvas, gm);
+  BuildPlayArea(*layers.levelCanvas, gm, shooter);
+  BuildStarEffects(*layers.levelCanvas, gm);
+  BuildLobby(layers, settings.dataDir / "ui", gm, ui, buttons);
 }
 
 void RegisterGameScene(engine::SceneManager& scenes, GameSceneSettings settings) {

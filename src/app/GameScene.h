@@ -1,7 +1,8 @@
 #pragma once
 // The game scene "02.GameScene": the board camera, the board with its managers, the shooter
-// with its touch area, and the level HUD (top bar with level, score gauge and stars, shots
-// left, the swap control and the level's notices). The lobby joins it later.
+// with its touch area, the level HUD (top bar with level, score gauge and stars, shots left,
+// the swap control and the level's notices), and over them the lobby and the popups built
+// from the layout files (app/Lobby.h).
 
 #include <cstdint>
 #include <filesystem>
@@ -21,9 +22,9 @@ namespace app {
 inline constexpr const char* kGameSceneName = "02.GameScene";
 
 struct GameSceneSettings {
-  /// The game data folder (level files, LevelCount, the summary table).
+  /// The game data folder (level files, LevelCount, the summary table, the layouts in "ui").
   std::filesystem::path dataDir;
-  /// Level played as soon as the scene stands (0: none; the lobby chooses later).
+  /// Level played as soon as the scene stands, with the lobby hidden (0: the lobby opens).
   int level = 0;
   /// A level file played instead of a numbered level.
   std::optional<std::filesystem::path> levelFile;
@@ -31,6 +32,8 @@ struct GameSceneSettings {
   std::function<void(const std::string& error)> onLevelRefused;
   /// Mixed into the seeds the level takes from the clock.
   uint32_t randomSeed = 0;
+  /// Shows the developer panel (--debug).
+  bool debug = false;
 };
 
 /// Builds the scene's objects into an empty scene and wires the managers to each other.

@@ -1,0 +1,213 @@
+#include "app/Lobby.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/CSlider.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Ui.h"
+#include "session/GameManager.h"
+#include "ui/GameHandlers.h"
+#include "ui/LevelMap.h"
+#include "ui/MainButtonManager.h"
+#include "ui/PageSwiper.h"
+#include "ui/PopupManager.h"
+#include "ui/UIManager.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLobbyStartPage = 1;  // the level map
+
+engine::Node& AddCanvas(engine::Scene& scene, const char* name, int sortingOrder) {
+  engine::Node& node = scene.Root().AddChild(name);
+  auto& canvas = node.AddComponent<engine::Canvas>();
+  canvas.referenceResolution = {720, 1280};
+  canvas.sortingOrder = sortingOrder;
+  return node;
+}
+
+// The layout files of one folder, loaded with the game's handlers.
+class Layouts {
+ public:
+  Layouts(fs::path dir, const engine::SpriteLibrary& sprites) : dir_(std::move(dir)) {
+    game::RegisterGameHandlers(handlers_);
+    // An engine without atlases (a headless run) draws no sprite at all: any name will do.
+    if (sprites.SpriteCount() > 0)
+      sprites_ = engine::SpritesOf(sprites);
+    else
+      sprites_ = [](std::string_view) { return true; };
+  }
+  /// The file's root under parent; null when it is missing or refused (the loader says why).
+  engine::Node* Load(const char* file, engine::Node& parent) const {
+    return engine::LoadLayout(dir_ / file, parent, handlers_, sprites_);
+  }
+
+ private:
+  fs::path dir_;
+  engine::LayoutHandlers handlers_;
+  engine::LayoutSprites sprites_;
+};
+
+// A node of a loaded layout ("" is its root); null when the layout is missing (already
+// logged) or lacks the node (logged here: the layout and the code disagree).
+engine::Node* Part(engine::Node* root, std::string_view path) {
+  if (!root) return nullptr;
+  engine::Node* node = path.empty() ? root : root->Find(path);
+  if (!node) engine::log::Error("[Lobby] layout '{}' has no node '{}'", root->name, path);
+  return node;
+}
+
+template <class T>
+T* PartOf(engine::Node* root, std::string_view path) {
+  engine::Node* node = Part(root, path);
+  T* component = node ? node->GetComponent<T>() : nullptr;
+  if (node && !component)
+    engine::log::Error("[Lobby] layout '{}': node '{}' lacks the expected component", root->name,
+                       path);
+  return component;
+}
+
+std::vector<engine::Node*> Parts(engine::Node* root,
+                                 std::initializer_list<std::string_view> paths) {
+  std::vector<engine::Node*> nodes;
+  for (std::string_view path : paths)
+    if (engine::Node* node = Part(root, path)) nodes.push_back(node);
+  return nodes;
+}
+
+// A popup window: its first child, the body, pops in and carries the popup's handlers; the
+// close button is what the back key presses.
+engine::Node* LoadPopup(const Layouts& layouts, const char* file, engine::Node& layer) {
+  engine::Node* window = layouts.Load(file, layer);
+  engine::Node* body = Part(window, "Popup");
+  if (!body) return window;
+  auto& popup = body->AddComponent<game::PopupManager>();
+  popup.parentObject = window;
+  popup.backButton = PartOf<engine::Button>(body, "Close");
+  return window;
+}
+
+// The top bar, the pager with its pages and the tab bar.
+void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, game::GameManager& gm,
+                     game::UIManager& ui) {
+  engine::Node* lobby = layouts.Load("lobby.json", layer);
+  if (auto* coins = PartOf<engine::Text>(lobby, "TopBar/Coins/Label"))
+    gm.coinLabel.push_back(coins);
+  gm.totalStarLabel = PartOf<engine::Text>(lobby, "TopBar/Stars/Label");
+  if (auto* select = Part(lobby, "TabBar/Select")) ui.img_main_select = select->Rect();
+  for (engine::Node* tab :
+       Parts(lobby, {"TabBar/Tab_Shop", "TabBar/Tab_Map", "TabBar/Tab_Settings"}))
+    ui.mainTabButtons.push_back(tab->Rect());
+
+  if (engine::Node* pager = Part(lobby, "Pager")) {
+    auto& swiper = pager->AddComponent<game::Page_Swiper>();
+    swiper.scrollbar = PartOf<engine::Scrollbar>(pager, "Scrollbar");
+    swiper.startPage = kLobbyStartPage;
+    gm.pageSwiper = &swiper;
+  }
+  if (engine::Node* mapPage = Part(lobby, "Pager/Pages/MapPage")) {
+    game::LevelMap& map = game::LevelMap::Build(*mapPage);
+    gm.levelMap = &map;
+    ui.levelMap = &map;
+  }
+  if (engine::Node* shopPage = Part(lobby, "Pager/Pages/ShopPage")) {
+    engine::Node* shop = layouts.Load("shop.json", *shopPage);
+    for (int i = 0; i < 4; ++i)
+      ui.shopItemLabels[i] =
+          PartOf<engine::Text>(shop, "Items/Item_" + std::to_string(i) + "/Stock/Label");
+  }
+  if (engine::Node* settingsPage = Part(lobby, "Pager/Pages/SettingsPage")) {
+    engine::Node* settings = layouts.Load("settings.json", *settingsPage);
+    ui.soundOnObject = Parts(settings, {"Panel/Sound/Switch/On"});
+    ui.soundOffObject = Parts(settings, {"Panel/Sound/Switch/Off"});
+    ui.bgmOnObject = Parts(settings, {"Panel/Music/Switch/On"});
+    ui.bgmOffObject = Parts(settings, {"Panel/Music/Switch/Off"});
+    ui.vibrationOnObject = Parts(settings, {"Panel/Vibration/Switch/On"});
+    ui.vibrationOffObject = Parts(settings, {"Panel/Vibration/Switch/Off"});
+    ui.notificationOnObject = Parts(settings, {"Panel/Notifications/Switch/On"});
+    ui.notificationOffObject = Parts(settings, {"Panel/Notifications/Switch/Off"});
+    if (auto* version = PartOf<engine::Text>(settings, "Version"))
+      version->SetText("ver." PLINKWHIRL_VERSION);
+  }
+}
+
+// The level start popup: its title, star marks and the two looks of a normal or hard level.
+void BindMissionWindow(engine::Node* window, game::UIManager& ui) {
+  ui.missionWindow = window;
+  engine::Node* body = Part(window, "Popup");
+  ui.missionTitleText = PartOf<engine::Text>(body, "Title/Label");
+  for (int k = 0; k < 3; ++k)
+    ui.missionStarObject[k] = Part(body, "Star_" + std::to_string(k) + "/Fill");
+  ui.missionNormalLook = Parts(body, {"NormalPanel", "NormalRibbon"});
+  ui.missionHardLook = Parts(body, {"HardPanel", "HardRibbon", "HardBadge"});
+}
+
+// The lobby popups, and last the loading cover, which the back key never counts as a popup.
+void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManager& ui) {
+  BindMissionWindow(LoadPopup(layouts, "mission.json", layer), ui);
+  ui.quitWindow = LoadPopup(layouts, "quit.json", layer);
+  ui.languageWindow = LoadPopup(layouts, "language.json", layer);
+  ui.rateWindow = LoadPopup(layouts, "rate.json", layer);
+  ui.thanksWindow = Part(ui.rateWindow, "Popup/ThanksPanel");
+
+  ui.titlePanel = layouts.Load("loading.json", layer);
+  if (engine::Node* bar = Part(ui.titlePanel, "Gauge/Bar"))
+    ui.loadingGauge = &bar->AddComponent<game::CSlider>();
+}
+
+// The developer panel: its whole-number inputs feed the debug buttons.
+void BuildDebugPanel(const Layouts& layouts, engine::Node& layer, game::GameManager& gm) {
+  engine::Node* panel = layouts.Load("debug.json", layer);
+  gm.TestUIObj = panel;
+  gm.TestInputField_Clear = PartOf<engine::InputField>(panel, "Input_Clear");
+  gm.TestInputField_Play = PartOf<engine::InputField>(panel, "Input_Play");
+  gm.TestInputField_Item = PartOf<engine::InputField>(panel, "Input_Item");
+  gm.TestInputField_Coin = PartOf<engine::InputField>(panel, "Input_Coin");
+  gm.TestInputField_Piggy = PartOf<engine::InputField>(panel, "Input_Piggy");
+}
+
+}  // namespace
+
+UiLayers AddUiLayers(engine::Scene& scene) {
+  UiLayers layers;
+  layers.levelCanvas = &AddCanvas(scene, "LevelCanvas", 0);
+  layers.levelPopupCanvas = &AddCanvas(scene, "LevelPopupCanvas", 10);
+  layers.lobbyCanvas = &AddCanvas(scene, "MainCanvas", 20);
+  layers.lobbyPopupCanvas = &AddCanvas(scene, "MainPopupCanvas", 30);
+  layers.globalPopupCanvas = &AddCanvas(scene, "GlobalPopupCanvas", 40);
+  layers.blackCanvas = &AddCanvas(scene, "BlackCanvas", 50);
+  return layers;
+}
+
+void BuildLobby(const UiLayers& layers, const fs::path& uiDir, game::GameManager& gm,
+                game::UIManager& ui, game::MainButtonManager& buttons) {
+  const Layouts layouts(uiDir, layers.levelCanvas->GetScene()->GetEngine().Sprites());
+  gm.gameCanvas = layers.levelCanvas;
+  gm.gamePopupCanvas = layers.levelPopupCanvas;
+  gm.mainCanvas = ui.mainCanvas = layers.lobbyCanvas;
+  gm.mainPopupCanvas = layers.lobbyPopupCanvas;
+  gm.globalPopupCanvas = layers.globalPopupCanvas;
+  ui.canvasScaler = layers.lobbyCanvas->GetComponent<engine::Canvas>();
+
+  ui.pauseButton =
+      PartOf<engine::Button>(layouts.Load("hud.json", *layers.levelCanvas), "PauseButton");
+  if (engine::Node* pause = LoadPopup(layouts, "pause.json", *layers.levelPopupCanvas))
+    buttons.ingamePopup = {pause};
+
+  BuildLobbyLayer(layouts, *layers.lobbyCanvas, gm, ui);
+  BuildLobbyPopups(layouts, *layers.lobbyPopupCanvas, ui);
+  BuildDebugPanel(layouts, *layers.globalPopupCanvas, gm);
+  ui.blackImage = PartOf<engine::Image>(layouts.Load("black.json", *layers.blackCanvas), "");
+}
+
+}  // namespace app
