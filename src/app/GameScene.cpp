@@ -185,8 +185,9 @@ void BuildTopBar(engine::Node& canvas, game::GameManager& gm) {
   bar.Rect()->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kTopBarHeight});
   Picture(bar, "UI_TopBar", true);
 
-  engine::Node& levelBox = Place(bar, "Level", {0, 0.5f}, {90, 8}, {150, 60});
-  gm.levelLabel = &Label(levelBox, "Label", "Level", 34, engine::Color::White());
+  // Right of the pause button.
+  engine::Node& levelBox = Place(bar, "Level", {0, 0.5f}, {168, 8}, {136, 60});
+  gm.levelLabel = &Label(levelBox, "Label", "Level", 32, engine::Color::White());
 
   engine::Node& gauge = Place(bar, "ScoreGauge", {0.5f, 0.5f}, {10, -28}, {300, 30});
   Picture(gauge, "UI_Gauge_Frame", true);
@@ -386,7 +387,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   gm.levelFile = settings.levelFile;
   gm.playOnStart = settings.level > 0 || settings.levelFile.has_value();
   gm.onLevelRefused = settings.onLevelRefused;
-  gm.showDebugUI = settings.debug;
+  gm.showDebugUI = settings.showDebugUI;
   scene.GetEngine().SetGameRandomSalt(settings.randomSeed);
   gm.mainCamera = &camera;
   gm.shooterHeight = kShooterHeight;

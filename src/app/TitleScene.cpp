@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include "app/GameScene.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Tween.h"
@@ -99,6 +103,35 @@ void AddBubbles(engine::Node& canvas, engine::TweenManager& tweens) {
   }
 }
 
+// The title's start: the splash shows for splashTime (a tap cuts it short), fades out, and
+// the game scene takes over.
+class TitleStart : public engine::Component {
+ public:
+  static constexpr float kSplashTime = 2.5f;  // seconds
+  static constexpr float kFadeTime = 0.4f;
+  static constexpr float kFadeOutTime = 0.1f;
+
+ protected:
+  void Start() override { StartCoroutine(Co_Start(), "TitleStart"); }
+
+ private:
+  engine::Routine Co_Start() {
+    float shown = 0;
+    co_await engine::WaitUntil{[this, &shown] {
+      shown += engine().GetTime().UnscaledDeltaTime();
+      return shown >= kSplashTime || engine().GetInput().PointerHeld();
+    }};
+    engine().Tweens().Fade(node(), 0, kFadeTime);
+    co_await engine::WaitRealSeconds{kFadeTime + kFadeOutTime};
+    if (!engine().Scenes().IsRegistered(kGameSceneName)) {
+      engine::log::Error("[TitleScene] no scene '{}' to start", kGameSceneName);
+      co_return;
+    }
+    auto load = engine().Scenes().LoadSceneAsync(kGameSceneName);
+    while (!load->isDone) co_await engine::NextFrame{};
+  }
+};
+
 }  // namespace
 
 void BuildTitleScene(engine::Scene& scene) {
@@ -108,6 +141,8 @@ void BuildTitleScene(engine::Scene& scene) {
 
   engine::Node& canvas = scene.Root().AddChild("Canvas");
   canvas.AddComponent<engine::Canvas>();
+  canvas.AddComponent<engine::CanvasGroup>();  // the splash fades out as a whole
+  canvas.AddComponent<TitleStart>();
 
   Picture(canvas, "Background", "Title_Background", kMiddle, {}, {720, 1280})
       .node()
@@ -118,13 +153,14 @@ void BuildTitleScene(engine::Scene& scene) {
   engine::Node& logo =
       Picture(canvas, "Logo", "Title_Logo", {0.5f, 1}, {0, -320}, {648, 240}).node();
   logo.SetLocalScale(0.6f);
-  tweens.NewSequence()
-      .Append(tweens.Scale(logo, {1, 1}, 0.6f).SetEase(engine::Ease::OutBack))
-      .AppendCallback([&tweens, &logo] {
-        tweens.Scale(logo, {1.04f, 1.04f}, 1.4f)
-            .SetEase(engine::Ease::InOutSine)
-            .SetLoops(-1, engine::LoopType::Yoyo);
-      });
+  // Both tweens are bound to the logo from the start, so they end with it when the game
+  // scene replaces the title in the middle of the pop.
+  constexpr float kPopTime = 0.6f;
+  tweens.Scale(logo, {1, 1}, kPopTime).SetEase(engine::Ease::OutBack);
+  tweens.Scale(logo, {1.04f, 1.04f}, 1.4f)
+      .SetDelay(kPopTime)
+      .SetEase(engine::Ease::InOutSine)
+      .SetLoops(-1, engine::LoopType::Yoyo);
 
   // "Tap to start" on a glossy pill, pulsing gently.
   engine::Node& start =

@@ -1,0 +1,167 @@
+#include "app/GameScene.h"
+#include "app/TitleScene.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/LogLines.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Ui.h"
+#include "session/GameManager.h"
+#include "ui/MainButtonManager.h"
+#include "ui/PopupManager.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Node;
+
+// The game scene as the game builds it: the shipped layouts over the shipped atlas.
+struct Built {
+  engine::Engine engine{engine::EngineConfig{{720, 1280, {0, 0, 720, 1280}}, {}}};
+  LogLines log;
+  engine::Scene* scene = nullptr;
+  game::GameManager* gm = nullptr;
+  game::UIManager* ui = nullptr;
+  game::MainButtonManager* buttons = nullptr;
+
+  explicit Built(fs::path dataDir = PLINKWHIRL_SOURCE_DATA_DIR) {
+    EXPECT_TRUE(engine.LoadAtlases({fs::path(PLINKWHIRL_BINARY_DIR) / "data" / "atlas"}));
+    app::GameSceneSettings settings;
+    settings.dataDir = std::move(dataDir);
+    app::RegisterGameScene(engine.Scenes(), settings);
+    scene = engine.Scenes().LoadScene(app::kGameSceneName);
+    if (!scene) return;
+    gm = scene->FindObjectOfType<game::GameManager>(true);
+    ui = scene->FindObjectOfType<game::UIManager>(true);
+    buttons = scene->FindObjectOfType<game::MainButtonManager>(true);
+  }
+};
+
+TEST(GameScene, EveryLayoutLoadsWithoutAProblem) {
+  Built b;
+  ASSERT_NE(b.scene, nullptr);
+  EXPECT_FALSE(b.log.Contains("[LoadLayout]"));
+  EXPECT_FALSE(b.log.Contains("[Lobby]"));
+  for (const char* root :
+       {"LevelCanvas/Hud", "LevelPopupCanvas/PauseWindow", "MainCanvas/Lobby",
+        "MainCanvas/Lobby/Pager/Pages/ShopPage/Shop",
+        "MainCanvas/Lobby/Pager/Pages/MapPage/LevelMap",
+        "MainCanvas/Lobby/Pager/Pages/SettingsPage/Settings", "MainPopupCanvas/MissionWindow",
+        "MainPopupCanvas/QuitWindow", "MainPopupCanvas/LanguageWindow",
+        "MainPopupCanvas/RateWindow", "MainPopupCanvas/TitlePanel", "GlobalPopupCanvas/DebugPanel",
+        "BlackCanvas/BlackImage"})
+    EXPECT_NE(b.scene->Find(root), nullptr) << root;
+  // The loading cover is the lobby popups' last child: the back key never counts it.
+  Node& lobbyPopups = *b.scene->Find("MainPopupCanvas");
+  EXPECT_EQ(lobbyPopups.Children().back()->name, "TitlePanel");
+}
+
+TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
+  Built b;
+  ASSERT_NE(b.gm, nullptr);
+  ASSERT_NE(b.ui, nullptr);
+  ASSERT_NE(b.buttons, nullptr);
+  const game::GameManager& gm = *b.gm;
+  const game::UIManager& ui = *b.ui;
+  auto all = [](const auto& list) {
+    return std::all_of(list.begin(), list.end(), [](auto* p) { return p != nullptr; });
+  };
+  const std::vector<std::pair<const char*, bool>> bound = {
+      {"gm.mainCanvas", gm.mainCanvas && gm.mainCanvas == ui.mainCanvas},
+      {"gm.gameCanvas", gm.gameCanvas != nullptr},
+      {"gm.mainPopupCanvas", gm.mainPopupCanvas != nullptr},
+      {"gm.gamePopupCanvas", gm.gamePopupCanvas != nullptr},
+      {"gm.globalPopupCanvas", gm.globalPopupCanvas != nullptr},
+      {"gm.startPopUp", gm.startPopUp != nullptr},
+      {"gm.coinLabel", gm.coinLabel.size() == 1 && all(gm.coinLabel)},
+      {"gm.totalStarLabel", gm.totalStarLabel != nullptr},
+      {"gm.pageSwiper", gm.pageSwiper != nullptr},
+      {"gm.levelMap", gm.levelMap && gm.levelMap == ui.levelMap},
+      {"gm.TestUIObj", gm.TestUIObj != nullptr},
+      {"gm.TestInputFields", gm.TestInputField_Clear && gm.TestInputField_Play &&
+                                 gm.TestInputField_Item && gm.TestInputField_Coin &&
+                                 gm.TestInputField_Piggy},
+      {"ui.popups",
+       ui.quitWindow && ui.rateWindow && ui.thanksWindow && ui.missionWindow && ui.languageWindow},
+      {"ui.pauseButton", ui.pauseButton != nullptr},
+      {"ui.blackImage", ui.blackImage != nullptr},
+      {"ui.canvasScaler", ui.canvasScaler != nullptr},
+      {"ui.tabs", ui.img_main_select && ui.mainTabButtons.size() == 3 && all(ui.mainTabButtons)},
+      {"ui.switches", ui.soundOnObject.size() == 1 && ui.soundOffObject.size() == 1 &&
+                          ui.bgmOnObject.size() == 1 && ui.bgmOffObject.size() == 1 &&
+                          ui.vibrationOnObject.size() == 1 && ui.vibrationOffObject.size() == 1 &&
+                          ui.notificationOnObject.size() == 1 &&
+                          ui.notificationOffObject.size() == 1},
+      {"ui.missionTitleText", ui.missionTitleText != nullptr},
+      {"ui.missionStarObject", all(ui.missionStarObject)},
+      {"ui.missionLooks", ui.missionNormalLook.size() == 2 && ui.missionHardLook.size() == 3},
+      {"ui.loading", ui.titlePanel && ui.loadingGauge},
+      {"ui.shopItemLabels", all(ui.shopItemLabels)},
+      {"buttons.ingamePopup",
+       b.buttons->ingamePopup.size() == 1 &&
+           b.buttons->ingamePopup[0] == b.scene->Find("LevelPopupCanvas/PauseWindow")},
+  };
+  for (const auto& [name, ok] : bound) EXPECT_TRUE(ok) << name;
+
+  // Each popup's body carries its handlers, closing its window through its close button.
+  for (Node* window : {ui.quitWindow, ui.rateWindow, ui.missionWindow, ui.languageWindow,
+                       b.buttons->ingamePopup[0]}) {
+    auto* popup = window->Children().front()->GetComponent<game::PopupManager>();
+    ASSERT_NE(popup, nullptr) << window->name;
+    EXPECT_EQ(popup->parentObject, window) << window->name;
+    EXPECT_NE(popup->backButton, nullptr) << window->name;
+  }
+}
+
+TEST(GameScene, AMissingOrBrokenLayoutIsLoggedAndTheRestStands) {
+  const fs::path dir = fs::temp_directory_path() / "plinkwhirl-gamescene-test";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "ui");
+  const fs::path shipped = fs::path(PLINKWHIRL_SOURCE_DATA_DIR) / "ui";
+  for (const char* file : {"lobby.json", "mission.json", "black.json"})
+    fs::copy_file(shipped / file, dir / "ui" / file);
+  std::ofstream(dir / "ui" / "pause.json") << R"({"name": "PauseWindow", "colour": 1})";
+
+  Built b(dir);
+  ASSERT_NE(b.ui, nullptr);
+  EXPECT_TRUE(b.log.Contains(engine::log::Level::Error, "pause.json"));
+  EXPECT_TRUE(b.log.Contains(engine::log::Level::Error, "quit.json"));
+  EXPECT_EQ(b.ui->pauseButton, nullptr);
+  EXPECT_EQ(b.ui->quitWindow, nullptr);
+  EXPECT_NE(b.ui->missionWindow, nullptr);
+  EXPECT_NE(b.scene->Find("MainCanvas/Lobby/Pager/Pages/MapPage/LevelMap"), nullptr);
+  b.engine.RunFrames(30);  // the game goes on
+  fs::remove_all(dir);
+}
+
+TEST(GameScene, TheTitleHandsOverAfterItsSplashOrATap) {
+  struct Case {
+    bool tap;
+    double seconds;  // the game scene stands by then, and not half a second earlier
+  };
+  for (const Case c : {Case{false, 3.1}, Case{true, 0.7}}) {
+    engine::Engine engine{engine::EngineConfig{{720, 1280, {0, 0, 720, 1280}}, {}}};
+    app::RegisterTitleScene(engine.Scenes());
+    app::GameSceneSettings settings;
+    settings.dataDir = PLINKWHIRL_SOURCE_DATA_DIR;
+    app::RegisterGameScene(engine.Scenes(), settings);
+    engine.Scenes().LoadScene(app::kTitleSceneName);
+    engine.RunFrames(1);
+    if (c.tap) engine.GetInput().Push(engine::PointerEvent{engine::PointerPhase::Down, 0, {}});
+    engine.RunSeconds(c.seconds - 0.5);
+    EXPECT_EQ(engine.Scenes().GetActiveScene()->Name(), app::kTitleSceneName) << c.tap;
+    engine.RunSeconds(0.5);
+    EXPECT_EQ(engine.Scenes().GetActiveScene()->Name(), app::kGameSceneName) << c.tap;
+  }
+}
+
+}  // namespace
