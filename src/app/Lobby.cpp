@@ -28,10 +28,19 @@ namespace fs = std::filesystem;
 
 constexpr int kLobbyStartPage = 1;  // the level map
 
+constexpr engine::Vec2 kReference{720, 1280};
+
+// Phones match the width, so the layouts' 720 units always fit across; a screen wider than
+// 16:9 (a tablet) matches the height, so their 1280 units fit from top to bottom.
+float MatchFor(const engine::Screen& screen) {
+  return screen.height * kReference.x < screen.width * kReference.y ? 1.f : 0.f;
+}
+
 engine::Node& AddCanvas(engine::Scene& scene, const char* name, int sortingOrder) {
   engine::Node& node = scene.Root().AddChild(name);
   auto& canvas = node.AddComponent<engine::Canvas>();
-  canvas.referenceResolution = {720, 1280};
+  canvas.referenceResolution = kReference;
+  canvas.matchWidthOrHeight = MatchFor(scene.GetEngine().GetScreen());
   canvas.sortingOrder = sortingOrder;
   return node;
 }
