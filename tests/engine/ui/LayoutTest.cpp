@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Ui.h"
+#include "ui/GameHandlers.h"
 
 namespace ui_test {
 namespace {
@@ -24,10 +25,9 @@ const SpriteLibrary& ShippedSprites() {
   return library;
 }
 
-/// Stands in for the game's handlers: every handler a shipped layout names must be here, with
-/// the argument it takes, so that a misspelt name in a layout fails the build.
-struct GameHandlers {
-  GameHandlers() {
+/// A few handlers of each kind, recording their calls, for the sample layout.
+struct SampleHandlers {
+  SampleHandlers() {
     handlers.Add("OnButton_Main_Close", [this](Node& sender, const std::string& window) {
       calls.push_back({"OnButton_Main_Close", window});
       senders.push_back(&sender);
@@ -35,47 +35,7 @@ struct GameHandlers {
     for (const char* name : {"OnButton_Main_Settings_Toggle", "OnToggle_Preload"})
       handlers.Add(name, [this, name](int arg) { calls.push_back({name, arg}); });
     handlers.Add("OnButton_Main_Quit", [this] { calls.push_back({"OnButton_Main_Quit", {}}); });
-    for (const char* name : kPlain) handlers.Add(name, [](Node&) {});
-    for (const char* name : kWithInt) handlers.Add(name, [](Node&, int) {});
   }
-  // The rest of the game's buttons, by the argument they take.
-  static constexpr const char* kPlain[] = {"OnButton_Main_Play",
-                                           "OnButton_Main_Language_Close",
-                                           "OnButton_Main_Language_Open",
-                                           "OnButton_Game_Close",
-                                           "OnButton_Game_Retry",
-                                           "OnButton_Game_Quit",
-                                           "OnButton_Main_RateUs",
-                                           "OnButton_Main_Opinion",
-                                           "OnButton_Main_RateUs_Close",
-                                           "OnButton_Main_Opinion_Close",
-                                           "OnButton_Main_Review",
-                                           "OnButton_Main_Terms",
-                                           "OnButton_Main_Privacy",
-                                           "OnButton_Main_Feedback",
-                                           "OnButton_Pause",
-                                           "OnButton_Shortcut",
-                                           "OnButton_MoreGames",
-                                           "OnButton_SpecialBubbleCancel",
-                                           "OnButton_PiggyBank",
-                                           "OnButton_LuckySpin",
-                                           "OnButton_BonusSpin",
-                                           "OnButton_DailyBonus",
-                                           "OnButton_DailyPuzzle",
-                                           "OnButton_PremiumPass",
-                                           "OnButton_FreeCoin",
-                                           "OnButton_Game_Swap",
-                                           "OnTouchResetData",
-                                           "OnTouchResetTime",
-                                           "OnTouchSetClear",
-                                           "OnTouchPlayLevel",
-                                           "OnTouchSetItem",
-                                           "OnTouchSetCoin",
-                                           "OnTouchSetPiggy",
-                                           "OnTouchLevelClear",
-                                           "OnTouchOutOfShots"};
-  static constexpr const char* kWithInt[] = {"OnButton_Main_Language_Set", "OnButton_Main_Shop_Buy",
-                                             "OnButton_Main_Tab"};
   LayoutHandlers handlers;
   std::vector<std::pair<std::string, LayoutHandlers::Arg>> calls;
   std::vector<Node*> senders;
@@ -98,7 +58,7 @@ class LayoutTest : public UiFixture {
     return *component;
   }
 
-  GameHandlers game;
+  SampleHandlers game;
 };
 
 TEST_F(LayoutTest, SampleBuildsEveryComponentKindAsWritten) {
@@ -341,16 +301,18 @@ TEST_F(LayoutTest, EveryProblemIsReportedAndTheFileRefusedWhole) {
 }
 
 // A shipped layout with a misspelt handler, field or sprite fails here, not in play.
-TEST(ShippedLayouts, EveryFileUnderDataUiLoads) {
-  GameHandlers game;
+TEST(ShippedLayouts, EveryFileUnderDataUiLoadsWithTheGamesHandlers) {
+  LayoutHandlers handlers;
+  game::RegisterGameHandlers(handlers);
   int files = 0;
   for (auto& entry : fs::recursive_directory_iterator(kUiDir)) {
-    if (entry.path().extension() != ".json") continue;
+    if (entry.path().extension() != ".json" || entry.path().parent_path().filename() == "samples")
+      continue;
     ++files;
-    for (auto& problem : ValidateLayout(entry.path(), game.handlers, SpritesOf(ShippedSprites())))
+    for (auto& problem : ValidateLayout(entry.path(), handlers, SpritesOf(ShippedSprites())))
       ADD_FAILURE() << FormatProblem(entry.path().string(), problem);
   }
-  EXPECT_GE(files, 1);
+  EXPECT_GE(files, 10);
 }
 
 }  // namespace
