@@ -179,11 +179,17 @@ class LowShotWarning : public engine::Component {
 };
 
 // The top bar: level, score with its gauge and star marks, the three stars, bubbles left.
-void BuildTopBar(engine::Node& canvas, game::GameManager& gm) {
-  engine::Node& bar =
-      Place(canvas, "TopBar", {0.5f, 1}, {0, -kTopBarHeight / 2}, {720, kTopBarHeight});
-  bar.Rect()->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kTopBarHeight});
-  Picture(bar, "UI_TopBar", true);
+// On a notched screen the backdrop grows into the notch and the bar's contents move below it.
+void BuildTopBar(engine::Node& canvas, game::GameManager& gm, game::NotchScreen& notch) {
+  engine::Node& back = canvas.AddChild("TopBarBack");
+  back.AddComponent<engine::RectTransform>().Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0},
+                                                 {0, kTopBarHeight});
+  Picture(back, "UI_TopBar", true);
+  notch.notchTopSpanArray.push_back(back.Rect());
+  engine::Node& bar = canvas.AddChild("TopBar");
+  bar.AddComponent<engine::RectTransform>().Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0},
+                                                {0, kTopBarHeight});
+  notch.notchTopDownArray.push_back(bar.Rect());
 
   // Right of the pause button.
   engine::Node& levelBox = Place(bar, "Level", {0, 0.5f}, {168, 8}, {136, 60});
@@ -377,7 +383,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   auto& ui = managers.AddChild("UIManager").AddComponent<game::UIManager>();
   ui.audioManager = &audio;
   managers.AddChild("LanguageManager").AddComponent<game::LanguageManager>();
-  managers.AddChild("NotchScreen").AddComponent<game::NotchScreen>();
+  auto& notch = managers.AddChild("NotchScreen").AddComponent<game::NotchScreen>();
   auto& buttons = managers.AddChild("MainButtonManager").AddComponent<game::MainButtonManager>();
 
   // The game manager comes last: its scene start (Start) finds every other manager built.
@@ -433,10 +439,10 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   shooter.BindTouchArea(touch);
 
   const UiLayers layers = AddUiLayers(scene);
-  BuildTopBar(*layers.levelCanvas, gm);
+  BuildTopBar(*layers.levelCanvas, gm, notch);
   BuildPlayArea(*layers.levelCanvas, gm, shooter);
   BuildStarEffects(*layers.levelCanvas, gm);
-  BuildLobby(layers, settings.dataDir / "ui", gm, ui, buttons);
+  BuildLobby(layers, settings.dataDir / "ui", {gm, ui, buttons, notch});
 }
 
 void RegisterGameScene(engine::SceneManager& scenes, GameSceneSettings settings) {

@@ -16,6 +16,7 @@
 #include "ui/GameHandlers.h"
 #include "ui/LevelMap.h"
 #include "ui/MainButtonManager.h"
+#include "ui/NotchScreen.h"
 #include "ui/PageSwiper.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
@@ -106,10 +107,36 @@ engine::Node* LoadPopup(const Layouts& layouts, const char* file, engine::Node& 
   return window;
 }
 
+std::vector<engine::RectTransform*> Rects(engine::Node* root,
+                                          std::initializer_list<std::string_view> paths) {
+  std::vector<engine::RectTransform*> rects;
+  for (engine::Node* node : Parts(root, paths)) rects.push_back(node->Rect());
+  return rects;
+}
+
+void Append(std::vector<engine::RectTransform*>& list,
+            const std::vector<engine::RectTransform*>& more) {
+  list.insert(list.end(), more.begin(), more.end());
+}
+
+// The bars grow into the notch and the home indicator, their contents move clear of them,
+// and the pager keeps to the room between the bars.
+void KeepClearOfNotches(engine::Node* lobby, game::NotchScreen& notch) {
+  Append(notch.notchTopSpanArray, Rects(lobby, {"TopBar"}));
+  Append(notch.notchTopDownArray, Rects(lobby, {"TopBar/Coins", "TopBar/Stars"}));
+  Append(notch.notchTopOffsetArray, Rects(lobby, {"Pager"}));
+  Append(notch.notchBottomSpanArray, Rects(lobby, {"TabBar"}));
+  Append(notch.notchBottomUpArray, Rects(lobby, {"TabBar/Select", "TabBar/Tab_Shop",
+                                                 "TabBar/Tab_Map", "TabBar/Tab_Settings"}));
+  Append(notch.notchBottomOffsetArray, Rects(lobby, {"Pager"}));
+}
+
 // The top bar, the pager with its pages and the tab bar.
-void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, game::GameManager& gm,
-                     game::UIManager& ui) {
+void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, const UiManagers& m) {
+  game::GameManager& gm = m.gm;
+  game::UIManager& ui = m.ui;
   engine::Node* lobby = layouts.Load("lobby.json", layer);
+  KeepClearOfNotches(lobby, m.notch);
   if (auto* coins = PartOf<engine::Text>(lobby, "TopBar/Coins/Label"))
     gm.coinLabel.push_back(coins);
   gm.totalStarLabel = PartOf<engine::Text>(lobby, "TopBar/Stars/Label");
@@ -198,8 +225,9 @@ UiLayers AddUiLayers(engine::Scene& scene) {
   return layers;
 }
 
-void BuildLobby(const UiLayers& layers, const fs::path& uiDir, game::GameManager& gm,
-                game::UIManager& ui, game::MainButtonManager& buttons) {
+void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers& m) {
+  game::GameManager& gm = m.gm;
+  game::UIManager& ui = m.ui;
   const Layouts layouts(uiDir, layers.levelCanvas->GetScene()->GetEngine().Sprites());
   gm.gameCanvas = layers.levelCanvas;
   gm.gamePopupCanvas = layers.levelPopupCanvas;
@@ -208,12 +236,13 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, game::GameManager
   gm.globalPopupCanvas = layers.globalPopupCanvas;
   ui.canvasScaler = layers.lobbyCanvas->GetComponent<engine::Canvas>();
 
-  ui.pauseButton =
-      PartOf<engine::Button>(layouts.Load("hud.json", *layers.levelCanvas), "PauseButton");
+  engine::Node* hud = layouts.Load("hud.json", *layers.levelCanvas);
+  ui.pauseButton = PartOf<engine::Button>(hud, "PauseButton");
+  Append(m.notch.notchTopDownArray, Rects(hud, {"PauseButton"}));
   if (engine::Node* pause = LoadPopup(layouts, "pause.json", *layers.levelPopupCanvas))
-    buttons.ingamePopup = {pause};
+    m.buttons.ingamePopup = {pause};
 
-  BuildLobbyLayer(layouts, *layers.lobbyCanvas, gm, ui);
+  BuildLobbyLayer(layouts, *layers.lobbyCanvas, m);
   BuildLobbyPopups(layouts, *layers.lobbyPopupCanvas, ui);
   BuildDebugPanel(layouts, *layers.globalPopupCanvas, gm);
   ui.blackImage = PartOf<engine::Image>(layouts.Load("black.json", *layers.blackCanvas), "");

@@ -14,6 +14,7 @@ class Scene;
 namespace game {
 class GameManager;
 class MainButtonManager;
+class NotchScreen;
 class UIManager;
 }  // namespace game
 
@@ -33,10 +34,17 @@ struct UiLayers {
 /// reference canvas drawn above the one before.
 UiLayers AddUiLayers(engine::Scene& scene);
 
+/// The managers the UI shell binds to.
+struct UiManagers {
+  game::GameManager& gm;
+  game::UIManager& ui;
+  game::MainButtonManager& buttons;
+  game::NotchScreen& notch;
+};
+
 /// Loads every layout file of uiDir into its layer and binds the managers' references to
-/// what they hold. A missing or refused file is logged by the loader and its part of the UI
-/// is missing; the references into it stay null and the game goes on.
-void BuildLobby(const UiLayers& layers, const std::filesystem::path& uiDir, game::GameManager& gm,
-                game::UIManager& ui, game::MainButtonManager& buttons);
+/// what they hold, the notch lists included. A missing or refused file is logged by the loader
+/// and its part of the UI is missing; the references into it stay null and the game goes on.
+void BuildLobby(const UiLayers& layers, const std::filesystem::path& uiDir, const UiManagers& m);
 
 }  // namespace app

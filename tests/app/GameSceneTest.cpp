@@ -26,14 +26,16 @@ using engine::Node;
 
 // The game scene as the game builds it: the shipped layouts over the shipped atlas.
 struct Built {
-  engine::Engine engine{engine::EngineConfig{{720, 1280, {0, 0, 720, 1280}}, {}}};
+  engine::Engine engine;
   LogLines log;
   engine::Scene* scene = nullptr;
   game::GameManager* gm = nullptr;
   game::UIManager* ui = nullptr;
   game::MainButtonManager* buttons = nullptr;
 
-  explicit Built(fs::path dataDir = PLINKWHIRL_SOURCE_DATA_DIR) {
+  explicit Built(fs::path dataDir = PLINKWHIRL_SOURCE_DATA_DIR,
+                 engine::Screen screen = {720, 1280, {0, 0, 720, 1280}})
+      : engine(engine::EngineConfig{screen, {}}) {
     EXPECT_TRUE(engine.LoadAtlases({fs::path(PLINKWHIRL_BINARY_DIR) / "data" / "atlas"}));
     app::GameSceneSettings settings;
     settings.dataDir = std::move(dataDir);
@@ -141,6 +143,21 @@ TEST(GameScene, AMissingOrBrokenLayoutIsLoggedAndTheRestStands) {
   EXPECT_NE(b.scene->Find("MainCanvas/Lobby/Pager/Pages/MapPage/LevelMap"), nullptr);
   b.engine.RunFrames(30);  // the game goes on
   fs::remove_all(dir);
+}
+
+TEST(GameScene, TheBarsKeepTheirContentsClearOfANotch) {
+  constexpr float kNotch = 90;  // screen pixels at the top
+  Built b(PLINKWHIRL_SOURCE_DATA_DIR, {1080, 2400, {0, kNotch, 1080, 2400 - kNotch}});
+  ASSERT_NE(b.scene, nullptr);
+  b.engine.RunFrames(2);
+  auto top = [&b](const char* path) {
+    return b.engine.Events().ScreenRectOf(b.engine, *b.scene->Find(path)).y;
+  };
+  for (const char* below : {"MainCanvas/Lobby/TopBar/Coins", "MainCanvas/Lobby/TopBar/Stars",
+                            "LevelCanvas/TopBar/Level", "LevelCanvas/Hud/PauseButton"})
+    EXPECT_GE(top(below), kNotch) << below;
+  for (const char* behind : {"MainCanvas/Lobby/TopBar", "LevelCanvas/TopBarBack"})
+    EXPECT_LE(top(behind), 0.5f) << behind;
 }
 
 TEST(GameScene, TheTitleHandsOverAfterItsSplashOrATap) {
