@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -31,12 +32,20 @@ namespace {
 constexpr const char* kPrefsFile = "prefs.sqlite";
 constexpr int64_t kSimClockStartUtcMicros = 1'767'225'600'000'000;  // 2026-01-01T00:00:00Z
 
+// The screen less the insets; insets taller than the screen leave no safe height.
+engine::Rect SafeArea(ScreenSize size, SafeAreaInsets insets) {
+  auto height = static_cast<float>(size.height);
+  float top = std::min(static_cast<float>(insets.top), height);
+  float bottom = std::min(static_cast<float>(insets.bottom), height - top);
+  return {0, top, static_cast<float>(size.width), height - top - bottom};
+}
+
 engine::EngineConfig ConfigFor(const Options& options) {
   engine::EngineConfig config;
   ScreenSize size = options.SizeOrDefault();
   config.screen.width = size.width;
   config.screen.height = size.height;
-  config.screen.safeArea = {0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+  config.screen.safeArea = SafeArea(size, options.safeArea.value_or(SafeAreaInsets{}));
   if (options.nowUtcMicros) {
     config.virtualClockStartUtcMicros = options.nowUtcMicros;
   } else if (options.command == Options::Command::Sim) {
@@ -168,21 +177,20 @@ int RunProgram(int argc, const char* const* argv) {
   }
   RegisterTitleScene(engine.Scenes());
   std::optional<std::string> refused;
+  GameSceneSettings game;
+  game.dataDir = dataDir;
+  game.showDebugUI = options.debug;
   if (options.level) {
-    // No lobby yet: the level starts in the game scene at once. A level that cannot be
-    // used ends the program with its error.
-    GameSceneSettings game;
-    game.dataDir = dataDir;
+    // --level skips the title: the level starts in the game scene at once. A level that
+    // cannot be used ends the program with its error.
     game.level = *options.level;
     game.onLevelRefused = [&engine, &refused](const std::string& why) {
       refused = why;
       engine.RequestQuit();
     };
-    RegisterGameScene(engine.Scenes(), std::move(game));
-    engine.Scenes().LoadScene(kGameSceneName);
-  } else {
-    engine.Scenes().LoadScene(kTitleSceneName);
   }
+  RegisterGameScene(engine.Scenes(), std::move(game));
+  engine.Scenes().LoadScene(options.level ? kGameSceneName : kTitleSceneName);
 
   int status = options.command == Options::Command::Script ? RunScript(options, engine, renderer)
                                                            : RunGame(engine, renderer);
