@@ -242,7 +242,7 @@ def get_reward():
     run = (587.3, 740.0, 880.0)
     chord = (1174.7, 1480.0, 1760.0)
     return mix(*[(0.06 * j, 0.5, bell(0.25, f, decay=12)) for j, f in enumerate(run)],
-               *[(0.18, 0.4, bell(0.6, f, decay=5)) for f in chord])
+               *[(0.16, 0.4, bell(0.44, f, decay=8)) for f in chord])
 
 
 def reward_open():
@@ -250,7 +250,7 @@ def reward_open():
     rise = noise(0.35, 21, glide(600, 5000, 0.35), swell(0.25, 0.05), highpass=600)
     notes = (659.3, 784.0, 987.8, 1318.5, 1568.0)
     gliss = [(0.04 * j, 0.35, bell(0.3, f, decay=10)) for j, f in enumerate(notes)]
-    shimmer = tone(0.4, 2637.0, decay=6, attack=0.03, phase_mod=lambda t: 0.6 * math.sin(2 * math.pi * 11 * t))
+    shimmer = tone(0.36, 2637.0, decay=8, attack=0.03, phase_mod=lambda t: 0.6 * math.sin(2 * math.pi * 11 * t))
     return mix((0, 0.5, rise), *gliss, (0.22, 0.25, shimmer))
 
 
