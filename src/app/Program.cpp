@@ -1,6 +1,5 @@
 #include "app/Program.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -32,20 +31,19 @@ namespace {
 constexpr const char* kPrefsFile = "prefs.sqlite";
 constexpr int64_t kSimClockStartUtcMicros = 1'767'225'600'000'000;  // 2026-01-01T00:00:00Z
 
-// The screen less the insets; insets taller than the screen leave no safe height.
-engine::Rect SafeArea(ScreenSize size, SafeAreaInsets insets) {
-  auto height = static_cast<float>(size.height);
-  float top = std::min(static_cast<float>(insets.top), height);
-  float bottom = std::min(static_cast<float>(insets.bottom), height - top);
-  return {0, top, static_cast<float>(size.width), height - top - bottom};
-}
+}  // namespace
 
-engine::EngineConfig ConfigFor(const Options& options) {
+engine::EngineConfig EngineConfigFor(const Options& options) {
   engine::EngineConfig config;
   ScreenSize size = options.SizeOrDefault();
-  config.screen.width = size.width;
-  config.screen.height = size.height;
-  config.screen.safeArea = SafeArea(size, options.safeArea.value_or(SafeAreaInsets{}));
+  SafeAreaInsets insets = options.safeArea.value_or(SafeAreaInsets{});
+  auto width = static_cast<float>(size.width), height = static_cast<float>(size.height);
+  config.screen = {size.width,
+                   size.height,
+                   {0, static_cast<float>(insets.top), width,
+                    height - static_cast<float>(insets.top + insets.bottom)}};
+  // The resize rule fits insets taller than the screen.
+  engine::ResizeScreen(config.screen, size.width, size.height);
   if (options.nowUtcMicros) {
     config.virtualClockStartUtcMicros = options.nowUtcMicros;
   } else if (options.command == Options::Command::Sim) {
@@ -57,6 +55,8 @@ engine::EngineConfig ConfigFor(const Options& options) {
   }
   return config;
 }
+
+namespace {
 
 // Saved state, log file, device facts and sound. A headless run without --profile keeps
 // nothing: its preferences live in memory and its log goes to stderr only.
@@ -160,7 +160,7 @@ int RunProgram(int argc, const char* const* argv) {
   // Headless runs draw offscreen; SDL reads this when its video starts.
   if (options.Headless()) setenv("SDL_VIDEODRIVER", "offscreen", /*overwrite=*/0);
 
-  engine::Engine engine(ConfigFor(options));
+  engine::Engine engine(EngineConfigFor(options));
   AttachPlatform(options, engine);
   std::filesystem::path dataDir = engine::paths::DataDir(options.dataDir.value_or(""));
   engine.LoadAtlases(engine::SpriteLibrary::SearchFolders(dataDir));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Options.h"
+#include "app/Program.h"
 #include "common/ScopedTimeZone.h"
 #include "engine/Engine.h"
 #include "engine/Window.h"
@@ -107,6 +108,27 @@ TEST(Options, SafeAreaAndDebugFollowAnyCommand) {
   EXPECT_EQ(plain.result.options.safeArea, (app::SafeAreaInsets{0, 0}));
   EXPECT_FALSE(plain.result.options.debug);
   EXPECT_FALSE(ParseArgs({}).result.options.safeArea);
+}
+
+TEST(Options, SafeAreaLeavesItsInsetsOnTheEngineScreen) {
+  struct Case {
+    std::vector<const char*> args;
+    engine::Rect safe;
+  };
+  const Case cases[] = {
+      {{}, {0, 0, 540, 960}},
+      {{"--size", "1080x2400", "--safe-area", "88,34"}, {0, 88, 1080, 2400 - 88 - 34}},
+      {{"--size", "400x100", "--safe-area", "80,40"}, {0, 80, 400, 0}},
+      {{"--size", "400x100", "--safe-area", "150,0"}, {0, 100, 400, 0}},
+  };
+  for (const Case& c : cases) {
+    Parse p = ParseArgs(c.args);
+    ASSERT_FALSE(p.result.exitStatus) << p.err;
+    engine::Screen screen = app::EngineConfigFor(p.result.options).screen;
+    EXPECT_EQ(screen.safeArea.y, c.safe.y) << c.safe.height;
+    EXPECT_EQ(screen.safeArea.height, c.safe.height) << c.safe.y;
+    EXPECT_EQ(screen.safeArea.width, c.safe.width) << c.safe.y;
+  }
 }
 
 // A window resize keeps the pretended notch, and a screen too short for it loses it first.
