@@ -147,17 +147,17 @@ TEST_F(ShippedSoundTest, EveryClipDecodesAndTheMusicLoops) {
 // The music is 20 to 40 s of mono 16-bit sound whose last sample steps into its first no
 // further than neighbours inside it do: the loop has no click.
 TEST_F(ShippedSoundTest, TheMusicJoinsItsEndToItsStart) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  ASSERT_TRUE(SDL_LoadWAV((kSoundDir / "bgmSound.wav").c_str(), &spec, &data, &bytes))
+  ASSERT_TRUE(SDL_LoadWAV((kSoundDir / "bgmSound.wav").c_str(), &format, &data, &bytes))
       << SDL_GetError();
   std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(data, SDL_FreeWAV);
-  ASSERT_EQ(spec.format, AUDIO_S16LSB);
-  ASSERT_EQ(spec.channels, 1);
+  ASSERT_EQ(format.format, AUDIO_S16LSB);
+  ASSERT_EQ(format.channels, 1);
   const auto* samples = reinterpret_cast<const Sint16*>(data);
   const size_t count = bytes / 2;
-  double seconds = static_cast<double>(count) / spec.freq;
+  double seconds = static_cast<double>(count) / format.freq;
   EXPECT_GE(seconds, 20);
   EXPECT_LE(seconds, 40);
   int largestStep = 0;
