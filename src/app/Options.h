@@ -25,7 +25,7 @@ struct SafeAreaInsets {
 struct Options {
   enum class Command { Game, Script, Sim };
   Command command = Command::Game;
-  /// The game starts this level at once (there is no lobby yet); none: the title.
+  /// The game starts this level at once, skipping the title; none: the title.
   std::optional<int> level;
   /// Sim: the level file to play, the game random seed and the shot list.
   std::string simLevelFile;

@@ -22,7 +22,7 @@ class ScriptRunner;
 /// - `set-pref KEY TYPE VALUE`: writes an int, long, bool or text preference at once;
 /// - `expect-shown PATH`, `expect-hidden PATH`: the node is active in the hierarchy or not;
 /// - `expect-text PATH TEXT`: the node's label shows TEXT (tags removed; TEXT is the rest of
-///   the line).
+///   the line);
 /// - `expect-window NAME`: the UIManager's current window is NAME (a failure names the one
 ///   shown, "(none)" for no window);
 /// - `until-window NAME [MAXSECONDS]`: frames until the current window is NAME; fails after
@@ -30,7 +30,8 @@ class ScriptRunner;
 /// - `click level:N`: scrolls the level map to level N, runs a frame so its rows recycle, then
 ///   taps N's button; fails without a map or for a level it does not have. Other clicks are
 ///   the standard ones (a path or @HANDLER[:ARG]).
-/// Press, aim and release each run one frame; set-pref and the checks run none.
+/// Press, aim and release each run one frame; set-pref and the checks run none; a level click
+/// runs three.
 void AddGameCommands(ScriptRunner& runner, engine::Engine& engine);
 
 }  // namespace app
