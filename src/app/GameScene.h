@@ -31,6 +31,8 @@ struct GameSceneSettings {
   std::function<void(const std::string& error)> onLevelRefused;
   /// Mixed into the seeds the level takes from the clock.
   uint32_t randomSeed = 0;
+  /// The developer's debug panel is shown (plinkwhirl --debug).
+  bool showDebugUI = false;
 };
 
 /// Builds the scene's objects into an empty scene and wires the managers to each other.
