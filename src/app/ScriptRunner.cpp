@@ -74,7 +74,10 @@ std::variant<engine::Vec2, std::string> TapPoint(engine::Engine& engine, engine:
 // The argument of a binding as a script writes it after the colon.
 std::string BindingArg(const engine::Button& button) {
   auto* binding = button.node().GetComponent<engine::ButtonBinding>();
-  return binding && binding->arg ? std::to_string(*binding->arg) : std::string{};
+  if (!binding) return {};
+  if (auto* number = std::get_if<int>(&binding->arg)) return std::to_string(*number);
+  if (auto* text = std::get_if<std::string>(&binding->arg)) return *text;
+  return {};
 }
 
 // The one shown button bound to "Handler" or "Handler:ARG", or why there is not exactly one.

@@ -188,12 +188,12 @@ struct LobbySession : Session {
       canvas.AddComponent<RectTransform>();
       map = &game::LevelMap::Build(canvas);
       map->openMissionWindow = [this](int level) { opened.push_back(level); };
-      Bound(canvas, "Pause", "OnButton_Pause", std::nullopt, {-250, 560});
+      Bound(canvas, "Pause", "OnButton_Pause", {}, {-250, 560});
       for (int lang : {0, 1, 2})
         Bound(canvas, "Lang" + std::to_string(lang), "OnButton_Main_Language_Set", lang,
               {-250.f + 160 * static_cast<float>(lang), 400});
-      Bound(canvas, "Hidden", "OnButton_Main_Quit", std::nullopt, {0, 250}).SetActive(false);
-      Bound(canvas, "Under", "OnButton_Main_Close", std::nullopt, {0, 100});
+      Bound(canvas, "Hidden", "OnButton_Main_Quit", {}, {0, 250}).SetActive(false);
+      Bound(canvas, "Under", "OnButton_Main_Close", std::string("main"), {0, 100});
       Place(canvas.AddChild("Cover"), {0, 100}).AddComponent<Image>();
     });
     Scene* scene = engine.Scenes().LoadScene("Lobby");
@@ -206,8 +206,8 @@ struct LobbySession : Session {
                                         {140, 80});
     return n;
   }
-  Node& Bound(Node& parent, const std::string& name, const char* handler, std::optional<int> arg,
-              Vec2 position) {
+  Node& Bound(Node& parent, const std::string& name, const char* handler,
+              engine::LayoutHandlers::Arg arg, Vec2 position) {
     Node& n = Place(parent.AddChild(name), position);
     n.AddComponent<Image>();
     n.AddComponent<engine::Button>().onClick.AddListener([this, name] { pressed.push_back(name); });
