@@ -70,7 +70,8 @@ TEST(StringTable, RowsHaveDistinctKeysAndTextInEveryLanguageWithTheEnglishPlaceh
   for (const game::Record& row : table) {
     const std::string key = Key(row);
     EXPECT_TRUE(seen.insert(key).second) << "key twice: " << key;
-    const auto wanted = Placeholders(game::FieldText(row, "영어").value_or(""));
+    const auto wanted = Placeholders(
+        game::FieldText(row, LanguageManager::oLanguages[LanguageManager::kEnglish]).value_or(""));
     for (std::string_view column : LanguageManager::oLanguages) {
       const std::string text = game::FieldText(row, column).value_or("");
       EXPECT_NE(text, "") << key << " / " << column;
