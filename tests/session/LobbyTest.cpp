@@ -86,6 +86,12 @@ class LobbyTest : public testing::Test {
     swiper = &pager.AddComponent<game::Page_Swiper>();
     swiper->scrollbar = &pager.AddChild("Scrollbar").AddComponent<engine::Scrollbar>();
     swiper->startPage = 1;
+    for (float x : {-240.f, 0.f, 240.f}) {
+      auto& tab = lobby->AddChild("Tab").AddComponent<engine::RectTransform>();
+      tab.node().SetLocalPosition({x, -600});
+      ui->mainTabButtons.push_back(&tab);
+    }
+    ui->img_main_select = &lobby->AddChild("TabHighlight").AddComponent<engine::RectTransform>();
   }
 
   static engine::Text& Label(engine::Node& parent, const char* name) {
@@ -347,8 +353,14 @@ TEST_F(LobbyTest, TheTwoHundredthLevelStartClearsRateUsOnce) {
 TEST_F(LobbyTest, SidePageTabOpensSettingAndTheBackKeyReturnsToTheMap) {
   EXPECT_EQ(swiper->currentPage, 1);
   EXPECT_FLOAT_EQ(swiper->scrollbar->Value(), 0.5f);
+  engine::Node& highlight = ui->img_main_select->node();
   Press("OnButton_Main_Tab", *lobby, 2);
   EXPECT_FLOAT_EQ(swiper->scrollbar->Value(), 1);
+  engine.RunFrames(6);
+  EXPECT_GT(highlight.WorldPosition().x, 0);
+  EXPECT_LT(highlight.WorldPosition().x, ui->mainTabButtons[2]->node().WorldPosition().x);
+  engine.RunFrames(7);  // 0.2 s
+  EXPECT_FLOAT_EQ(highlight.WorldPosition().x, ui->mainTabButtons[2]->node().WorldPosition().x);
   ASSERT_TRUE(RunUntilWindow("setting", 1));
   engine.GetInput().Push(engine::KeyEvent{engine::Key::Escape});
   engine.Step();
