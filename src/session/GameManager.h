@@ -349,6 +349,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
  private:
   void FindReference();
   void SceneStart();
+  /// The shop page's stock labels join the shooter's, and show the stock.
+  void BindShopLabels();
   /// Sets the window name through the UIManager (nothing without one).
   void OpenWindow(const char* name);
   /// The fade back to the lobby: overlay shown, the board queued for hiding, the fade started.
