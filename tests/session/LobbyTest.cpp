@@ -212,6 +212,19 @@ TEST_F(LobbyTest, PausePopupResumesRetriesOrQuitsToTheLobby) {
   }
 }
 
+TEST_F(LobbyTest, BackKeyOnThePausePopupPressesItsOwnCloseButton) {
+  StartLevel(1);
+  pause->Child(0)->GetComponent<game::PopupManager>()->backButton->onClick.AddListener(
+      [this] { Press("OnButton_Game_Close", Button(*pause)); });
+  Press("OnButton_Pause", *gm->gameCanvas);
+  ASSERT_TRUE(RunUntilWindow("pause", 1));
+  engine.GetInput().Push(engine::KeyEvent{engine::Key::Escape});
+  engine.Step();
+  EXPECT_FALSE(Shown(pause));
+  EXPECT_EQ(engine.GetTime().TimeScale(), 1);
+  EXPECT_TRUE(RunUntilWindow("in_game", 1));
+}
+
 TEST_F(LobbyTest, ClearAndFailWindowsQueueTheBoardAndTheLobbyForTheFade) {
   struct Case {
     const char* name;
