@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "app/GameScene.h"
+#include "board/CellMaker.h"
 #include "common/AudioManager.h"
+#include "common/CSlider.h"
 #include "data/LevelCatalog.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -55,7 +57,11 @@ class LobbyTest : public testing::Test {
     });
     engine.Scenes().LoadScene(app::kGameSceneName);
     engine.Step();  // the scene start
-    EXPECT_TRUE(RunUntilWindow("main", 30));
+    for (int frame = 0; frame < 30 * 60 && ui->currentWindow != "main"; ++frame) {
+      coverShownWhileLoading |= ui->titlePanel && Shown(ui->titlePanel) && gm->cellMaker->isLoading;
+      engine.Step();
+    }
+    EXPECT_EQ(ui->currentWindow, "main");
   }
 
   /// The lobby layer, the popups, the overlay and the pager the lobby's layouts stand for.
@@ -86,6 +92,8 @@ class LobbyTest : public testing::Test {
     swiper = &pager.AddComponent<game::Page_Swiper>();
     swiper->scrollbar = &pager.AddChild("Scrollbar").AddComponent<engine::Scrollbar>();
     swiper->startPage = 1;
+    ui->titlePanel = &gm->mainPopupCanvas->AddChild("LoadingCover");
+    ui->loadingGauge = &ui->titlePanel->AddChild("Gauge").AddComponent<game::CSlider>();
     for (float x : {-240.f, 0.f, 240.f}) {
       auto& tab = lobby->AddChild("Tab").AddComponent<engine::RectTransform>();
       tab.node().SetLocalPosition({x, -600});
@@ -143,7 +151,18 @@ class LobbyTest : public testing::Test {
   engine::Node* mission = nullptr;
   engine::Node* pause = nullptr;
   game::Page_Swiper* swiper = nullptr;
+  bool coverShownWhileLoading = false;
 };
+
+TEST_F(LobbyTest, LoadingShowsTheCoverUntilTheBoardIsBuiltThenTheLobbyWithMusic) {
+  EXPECT_TRUE(coverShownWhileLoading);
+  engine.Step();
+  EXPECT_EQ(ui->titlePanel, nullptr);
+  EXPECT_EQ(gm->mainPopupCanvas->Find("LoadingCover"), nullptr);
+  EXPECT_EQ(gm->cellMaker->loadingGage, nullptr);
+  EXPECT_FALSE(gm->cellMaker->isLoading);
+  EXPECT_EQ(audio->music, std::vector<std::string>{"bgmSound"});
+}
 
 TEST_F(LobbyTest, PlayStartsTheLevelUnderTheFadeAndTheStartPopupBeforeInGame) {
   ui->MissionWindowOpen(1);
