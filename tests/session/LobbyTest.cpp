@@ -92,6 +92,8 @@ class LobbyTest : public testing::Test {
     swiper = &pager.AddComponent<game::Page_Swiper>();
     swiper->scrollbar = &pager.AddChild("Scrollbar").AddComponent<engine::Scrollbar>();
     swiper->startPage = 1;
+    gm->pageSwiper = swiper;  // in place of any the scene brings
+    ui->mainTabButtons.clear();
     ui->titlePanel = &gm->mainPopupCanvas->AddChild("LoadingCover");
     ui->loadingGauge = &ui->titlePanel->AddChild("Gauge").AddComponent<game::CSlider>();
     for (float x : {-240.f, 0.f, 240.f}) {
