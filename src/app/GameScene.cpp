@@ -25,6 +25,10 @@
 #include "shooter/BubbleControl.h"
 #include "shooter/BubbleShooter.h"
 #include "shooter/ShooterBuilder.h"
+#include "ui/LanguageManager.h"
+#include "ui/MainButtonManager.h"
+#include "ui/NotchScreen.h"
+#include "ui/UIManager.h"
 
 namespace app {
 
@@ -366,6 +370,12 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
       [](engine::Node& n) { game::BubbleControl::Create(n); }, 4};
   auto& cellMaker = managers.AddChild("CellMaker").AddComponent<game::CellMaker>();
   game::BubbleShooter& shooter = game::BuildBubbleShooter(scene.Root());
+
+  // The window stack, the language and the safe area (the game manager finds them).
+  managers.AddChild("UIManager").AddComponent<game::UIManager>().audioManager = &audio;
+  managers.AddChild("LanguageManager").AddComponent<game::LanguageManager>();
+  managers.AddChild("NotchScreen").AddComponent<game::NotchScreen>();
+  managers.AddChild("MainButtonManager").AddComponent<game::MainButtonManager>();
 
   // The game manager comes last: its scene start (Start) finds every other manager built.
   auto& gm = managers.AddChild("GameManager").AddComponent<game::GameManager>();

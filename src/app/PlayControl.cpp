@@ -37,7 +37,8 @@ std::optional<std::string> ShotBlocker(const game::GameManager& gm) {
   if (!gm.bubbleShooter) return "the scene has no shooter";
   const game::BubbleShooter& s = *gm.bubbleShooter;
   if (!gm.inGame) return "the level is not in play";
-  if (gm.currentWindow != "in_game") return "the window '" + gm.currentWindow + "' takes input";
+  if (const std::string window = gm.CurrentWindow(); window != "in_game")
+    return "the window '" + window + "' takes input";
   if (gm.nextTurning) return "a turn is still running";
   if (s.isShooting) return "a shot is flying";
   if (s.bubbleColorChanging) return "a swap is running";
@@ -50,8 +51,8 @@ std::optional<std::string> ShotBlocker(const game::GameManager& gm) {
 bool LevelOver(const game::GameManager& gm) {
   const game::BubbleShooter* s = gm.bubbleShooter;
   if (!s || gm.nextTurning || s->isShooting) return false;
-  return gm.clear || gm.currentWindow == "fail" ||
-         (gm.currentWindow == "in_game" && s->leftBubbleCount < 1);
+  const std::string window = gm.CurrentWindow();
+  return gm.clear || window == "fail" || (window == "in_game" && s->leftBubbleCount < 1);
 }
 
 bool RunUntil(engine::Engine& engine, const std::function<bool()>& done, double seconds) {

@@ -2,6 +2,7 @@
 // The game's small shared helpers: the stored date forms, the countdown label, lists kept as
 // one CSV line, and the score table.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +69,11 @@ class GlobalDefine {
   static int GetScore_RemainMove();
   /// Bomb gauge charge per collected bubble.
   static float IncreaseGage_Bomb();
+
+  // --- items ---
+
+  /// Coins for one purchase (3 of the item), by item number: bomb, rainbow, lightning, laser.
+  static constexpr std::array<int, 4> specialBubblePrice{30, 20, 30, 40};
 };
 
 }  // namespace game

@@ -5,8 +5,9 @@
 //
 // Pieces that later features bring (lobby, windows and the black fade, tutorials, items,
 // analytics, achievements, the clear and fail sequences, the season pass, the piggy bank) are
-// named hooks below: each says which feature fills it. Until then most do nothing, and the
-// black fade is an instant step.
+// named hooks below: each says which feature fills it. Until then most do nothing. Window
+// names and the black fade belong to the UIManager; without one (a bare test scene) they are
+// skipped.
 
 #include <array>
 #include <cstdint>
@@ -22,10 +23,12 @@
 #include "data/LevelCatalog.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "ui/ScreenAdaptation.h"
 
 namespace engine {
 class Camera;
 class Image;
+class InputField;
 class Node;
 class Text;
 }  // namespace engine
@@ -38,8 +41,13 @@ class CellMaker;
 class CellControl;
 class CellManager;
 class CSlider;
+class LanguageManager;
+class LevelMap;
+class NotchScreen;
+class Page_Swiper;
 class PoolManager;
 class ResourceManager;
+class UIManager;
 
 class GameManager : public SingletonMono<GameManager>, public LevelHost {
  public:
@@ -51,6 +59,11 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   ResourceManager* resourceManager = nullptr;
   AudioManager* audioManager = nullptr;
   engine::Camera* mainCamera = nullptr;
+  UIManager* uiManager = nullptr;
+  LanguageManager* languageManager = nullptr;
+  NotchScreen* notchScreen = nullptr;
+  Page_Swiper* pageSwiper = nullptr;
+  LevelMap* levelMap = nullptr;
   /// The board container (`cellBox`): shown at level start, the shooter rides on it.
   engine::Node* cellBox = nullptr;
 
@@ -69,6 +82,13 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   float canvasWidth = 720;
   /// First-play hints of levels 1 to 3 (tutorials fill them).
   std::array<engine::Node*, 3> levelTutorialBox{};
+  /// Developer panel, shown with showDebugUI (the --debug flag); its inputs take whole numbers.
+  engine::Node* TestUIObj = nullptr;
+  engine::InputField* TestInputField_Clear = nullptr;
+  engine::InputField* TestInputField_Play = nullptr;
+  engine::InputField* TestInputField_Item = nullptr;
+  engine::InputField* TestInputField_Coin = nullptr;
+  engine::InputField* TestInputField_Piggy = nullptr;
   bool showDebugUI = false;
   bool showPopTimeUI = false;
   bool allLevelOpen = false;
@@ -80,9 +100,10 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   engine::Node* globalPopupCanvas = nullptr;
   /// Coin balance, loaded from "COIN" at scene start.
   int coin = 3;
-  /// The window name that takes input ("game_ready", "in_game", "fail" …); the window stack
-  /// of the lobby takes it over later.
-  std::string currentWindow;
+  /// Every coin label, lobby and level: each shows the balance.
+  std::vector<engine::Text*> coinLabel;
+  /// The lobby's star total ("TOTAL_STAR").
+  engine::Text* totalStarLabel = nullptr;
 
   // --- screen set-up ---
   /// Orthographic half-height of the board camera.
@@ -199,9 +220,64 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void SetLevelCount();
   /// `levelSummaries` from the level summary table.
   void SetLevelSummary();
-  /// Camera size, resting height and aim limit for the screen and `gridSizeX` (the screen
-  /// adaptation of the lobby later takes this over).
+  /// Camera size, resting height and aim limit for the screen and `gridSizeX`, through the
+  /// screen adaptation (the UIManager's, or one of the session's own without it).
   void ResolutionSet();
+  /// The window name taking input; "" while one opens, and without a window stack.
+  std::string CurrentWindow() const;
+
+  // --- coins ---
+  /// Adds a signed amount to the balance (no check), shows it on every coin label, stores
+  /// "COIN" and logs "[Coin] : old + amount = new".
+  void CoinUp(int addCount);
+  /// The shop: with at least the item's price, 3 more of it (the stock first), then the price
+  /// taken; with less, nothing. An item outside 0..3 is logged.
+  void BuySpecialBubble(int item);
+
+  // --- the ways out of a level ---
+  /// Clear window's next: the next level starts under the fade (the map scrolls to it).
+  void NextLevel();
+  /// Clear window's retry: the same level starts again under the fade.
+  void Retry();
+  /// Back from the clear window: the board hidden under the fade, the lobby shown when
+  /// isBackToMain, the level buttons refreshed (the event popups are a later feature).
+  void CloseClearWindow(bool isBackToMain, bool isCheckEventPopup);
+  /// Back from the fail window: board hidden and lobby shown under the fade.
+  void CloseFailWindow();
+  /// The pause popup's quit: the lobby shown, the board and the start popup hidden under the
+  /// fade, game time running, window "main", the map scrolled to the level to play.
+  void QuitLevel();
+  /// Hides every shown child of parent from startIndex to endIndex (clamped; -1: the last),
+  /// logging each name.
+  void CloseAllPopup(engine::Node* parent, int startIndex = 0, int endIndex = -1);
+  /// The same for the children of mainCanvas.
+  void CloseAllPopupMain(int startIndex = 0, int endIndex = -1);
+  /// The lobby pager to page (0 shop, 1 map, 2 settings) and the tab highlight to that tab's x
+  /// over 0.2 s; a page without a tab button only moves the pager.
+  void Main_Page_Swap(int page);
+
+  // --- the debug panel (each input a whole number, ignored when it is not or out of range) ---
+  /// Every stored key deleted, the scene reloaded.
+  void OnTouchResetData();
+  /// "FREE_COIN_DAY" and "FREE_COIN" = 0 (the daily timers are later features).
+  void OnTouchResetTime();
+  /// SetClear with the input (at least 0, capped at levelCount), the scene reloaded.
+  void OnTouchSetClear();
+  /// Leaves a level in play, then the mission window of the input (at least 1).
+  void OnTouchPlayLevel();
+  /// Every item's stock = the input (at least 0).
+  void OnTouchSetItem();
+  /// The coin balance = the input (at least 0).
+  void OnTouchSetCoin();
+  /// "COIN_BOX_CHANGES" = the input (at least 0).
+  void OnTouchSetPiggy();
+  /// In "in_game" only: the level is cleared.
+  void OnTouchLevelClear();
+  /// In "in_game" only: no shots left, and the turn that ends the level.
+  void OnTouchOutOfShots();
+  /// "CLEAR_LEVEL" = n and "CLEAR_REWARD" = the clear-reward levels at or below n (what
+  /// OnTouchSetClear stores before it reloads the scene).
+  void SetClear(int n);
 
   // --- score ---
   /// The score as plain decimal text.
@@ -271,14 +347,29 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void ShowItemButtons();
   /// The play screen's colour theme for the difficulty (level art).
   void SetLevelTheme(int difficulty);
-  /// Black fade and the window stack (windows): here an instant step.
-  void BlackFade();
-  /// Interstitial allowance (advertising).
+  /// Interstitial allowance, and the ask for one after retry or quit (advertising).
   void AllowInterstitials();
+  void RequestInterstitial();
+  /// The lobby's buttons of later features (piggy bank, daily bonus) and the pass icon.
+  void RefreshLobbyButtons();
+  /// The lobby start sequence and the play clock (lobby events, daily missions).
+  void StartLobbySequence();
 
  private:
   void FindReference();
   void SceneStart();
+  /// The shop page's stock labels join the shooter's, and show the stock.
+  void BindShopLabels();
+  /// Sets the window name through the UIManager (nothing without one).
+  void OpenWindow(const char* name);
+  /// The fade back to the lobby: overlay shown, the board queued for hiding, the fade started.
+  void FadeOutOfLevel();
+  /// The level map's buttons redrawn and the map moved to the level to play.
+  void RefreshLevelMap();
+  /// The panel input as a whole number at least min; none when empty, not a number or lower.
+  std::optional<int> DebugInput(const engine::InputField* field, int min) const;
+  /// Reloads the game scene (the debug panel's resets).
+  void ReloadScene();
   void MarkTutorials();
   engine::Routine Co_DelayResetRoutine();
   engine::Routine Co_NextTurnRoutine(bool delay);
@@ -314,6 +405,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   engine::RoutineHandle nextTurnRoutine_;
   std::array<engine::RoutineHandle, 3> starRoutines_;
   engine::RoutineHandle startPopupRoutine_;
+  /// The screen adaptation of a scene without a UIManager.
+  ScreenAdaptation ownScreen_;
 };
 
 }  // namespace game

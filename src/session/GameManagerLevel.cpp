@@ -27,6 +27,11 @@
 #include "engine/ui/Ui.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
+#include "ui/LanguageManager.h"
+#include "ui/LevelMap.h"
+#include "ui/NotchScreen.h"
+#include "ui/PageSwiper.h"
+#include "ui/UIManager.h"
 
 namespace game {
 
@@ -38,8 +43,6 @@ constexpr int kRateUsPlayCount = 200;
 // The level start puts the camera this far up, in camera half-heights: the board's top row
 // then sits under the top bar, and the opening glide runs down over the level.
 constexpr float kCameraStartHeight = 0.84f;
-// The screen shape the layout was made for (720 x 1280).
-constexpr float kReferenceRatio = 1.7777778f;
 constexpr float kReferenceHeight = 1280;
 
 template <class T>
@@ -77,6 +80,11 @@ void GameManager::FindReference() {
   FindIfMissing(s, bubbleShooter);
   FindIfMissing(s, resourceManager);
   FindIfMissing(s, audioManager);
+  FindIfMissing(s, uiManager);
+  FindIfMissing(s, languageManager);
+  FindIfMissing(s, notchScreen);
+  FindIfMissing(s, pageSwiper);
+  FindIfMissing(s, levelMap);
   if (!mainCamera) mainCamera = engine().MainCamera();
 }
 
@@ -88,17 +96,23 @@ void GameManager::Start() {
 void GameManager::SceneStart() {
   engine::log::Info("{}Game Name : {} / Identifier : {}", LogPrefix(), kGameName, kIdentifier);
   Initialize();
-  // The debug panel and the pop-time overlay come with the developer tools.
-  csvReader.dailyMissionType = [] { return 0; };  // daily missions come with the lobby
+  SetActive(TestUIObj, showDebugUI);  // the pop-time overlay comes with the developer tools
+  csvReader.dailyMissionType = [] { return 0; };  // daily missions are a later feature
   MarkTutorials();
-  engine::PrefsStore& prefs = engine().Prefs();
-  coin = prefs.GetInt("COIN", 3);
+  coin = engine().Prefs().GetInt("COIN", 3);
+  CoinUp(0);
   StoreIncrement("SESSION_TIME");
+  if (levelMap) levelMap->RefreshButtons();
   SetLevelCount();
   SetLevelSummary();
-  if (cellMaker) cellMaker->CreateGrid(gridSizeX, gridSizeY);
-  // The lobby start sequence (DelayStart) and the play clock come with the lobby; until then
-  // a level chosen on the command line starts here.
+  if (levelMap) levelMap->SetLevelCount();
+  // A level chosen on the command line starts at once, without the lobby's loading.
+  if (playOnStart || !uiManager) {
+    if (cellMaker) cellMaker->CreateGrid(gridSizeX, gridSizeY);
+  } else {
+    uiManager->DrawSplashAndLoad();
+  }
+  StartLobbySequence();
   if (playOnStart) GameStart();
 }
 
@@ -118,7 +132,8 @@ void GameManager::MarkTutorials() {
 
 void GameManager::Initialize() {
   engine().SeedGameRandomFromClock();
-  // Notch handling, the A/B group and multi-touch come with the screen adaptation and the lobby.
+  if (notchScreen) notchScreen->Initialize(kReferenceHeight);
+  // The A/B test group is a later feature; the engine has no multi-touch to disable.
   HideChildren(mainPopupCanvas);
   HideChildren(gamePopupCanvas);
   HideChildren(globalPopupCanvas);
@@ -137,7 +152,22 @@ void GameManager::Initialize() {
   gridSizeY = 64;
   ResolutionSet();
   if (cellManager) cellManager->Initialize();
-  // Analytics, language, notifications, the season pass and the lobby star label come later.
+  if (uiManager) uiManager->Initialize();
+  if (languageManager) languageManager->Initialize();
+  // Analytics, notifications and the season pass are later features.
+  BindShopLabels();
+  if (totalStarLabel) totalStarLabel->SetText(std::to_string(prefs.GetInt("TOTAL_STAR", 0)));
+}
+
+void GameManager::BindShopLabels() {
+  if (!bubbleShooter || !uiManager) return;
+  for (size_t k = 0; k < uiManager->shopItemLabels.size(); ++k) {
+    engine::Text* label = uiManager->shopItemLabels[k];
+    auto& labels = bubbleShooter->specialBubbleLabel[k];
+    if (label && std::find(labels.begin(), labels.end(), label) == labels.end())
+      labels.push_back(label);
+    bubbleShooter->ShowSpecialBubbleCount(static_cast<int>(k));
+  }
 }
 
 void GameManager::LevelInitialize() {
@@ -159,21 +189,26 @@ void GameManager::SetLevelSummary() {
 }
 
 void GameManager::ResolutionSet() {
-  const engine::Screen& screen = engine().GetScreen();
-  float r = static_cast<float>(screen.height) / std::max(screen.width, 1);
-  float r4 = std::round(r * 10000) / 10000;
-  // Phones taller than the reference fit the board's width; wider screens keep the
-  // reference height and show more at the sides.
-  bool phone = r4 > 1.7778f;
-  int n = phone ? gridSizeX : std::max(gridSizeX, 11);
-  float ratio = phone ? r : kReferenceRatio;
-  defaultCameraSize = ratio * (n + 0.7f) * 0.5f;
-  float topbarHeight = topBarHeightCanvas * 2 * defaultCameraSize * (ratio / 1.7778f) /
-                       (phone ? 720 * r : kReferenceHeight);
+  ResolutionInputs in;
+  in.gridSizeX = gridSizeX;
+  in.topBarImageHeight = topBarHeightCanvas;
+  in.inLevelEditor = csvReader.isLevelEditor;
+  if (notchScreen) {
+    in.notchSizeTopCanvas = notchScreen->notchSizeTopCanvas;
+    in.notchSizeBottomCanvas = notchScreen->notchSizeBottomCanvas;
+  }
+  if (uiManager)
+    uiManager->ResolutionSet(in);
+  else
+    ownScreen_.ResolutionSet(engine().GetScreen(), in);
+  const ScreenAdaptation& screen = uiManager ? uiManager->screen : ownScreen_;
+  defaultCameraSize = screen.defaultCameraSize;
+  const float topbarHeight = screen.topbarHeight;
   if (mainCamera) mainCamera->orthographicSize = defaultCameraSize;
   if (cellManager) {
-    cellManager->bottomCellheight = defaultCameraSize - (topbarHeight + 0.866f * n + 0.134f);
-    // The camera never rises above where a level starts, so the roof stays under the top bar.
+    cellManager->bottomCellheight = screen.bottomCellHeight;
+    // Not the adaptation's -S: the scrolling takes this as the highest the camera goes, and a
+    // level starts there, so the roof stays under the top bar.
     cellManager->cameraMaxPosition = kCameraStartHeight * defaultCameraSize;
     if (cellManager->borderPointDown)
       cellManager->borderPointDown->SetLocalPosition({0, defaultCameraSize - topbarHeight});
@@ -185,9 +220,10 @@ void GameManager::ResolutionSet() {
     cellMaker->topAdjust = (kCameraStartHeight + 1) * defaultCameraSize - 0.5f;
   }
   if (bubbleShooter) {
-    bubbleShooter->currentRatio = r;
+    bubbleShooter->currentRatio = screen.currentRatio;
     bubbleShooter->defaultCameraSize = defaultCameraSize;
-    bubbleShooter->AimLimitSet(r, isPixelLevel);
+    bubbleShooter->electricBoxSize = screen.electricBoxSize;
+    bubbleShooter->AimLimitSet(screen.currentRatio, isPixelLevel);
     bubbleShooter->RefreshDotDistance();
   }
 }
@@ -200,8 +236,11 @@ void GameManager::GameStart() {
   inGame = true;
   HideChildren(gamePopupCanvas);
   StartCoroutine(Co_DelayResetRoutine(), "DelayResetRoutine");
-  BlackFade();
-  currentWindow = "game_ready";
+  if (uiManager) {
+    if (mainCanvas) uiManager->CloseWindow(*mainCanvas);
+    uiManager->BlackOnOff();
+  }
+  OpenWindow("game_ready");
   ReportLevelStart();
 }
 
@@ -234,6 +273,7 @@ void GameManager::Reset() {
   int plays = engine().Prefs().GetInt("PLAY_COUNT", 0) + 1;
   engine().Prefs().SetInt("PLAY_COUNT", plays);
   if (plays == kRateUsPlayCount) engine().Prefs().SetBool("RATE_US", false);
+  // The fade's completion mark is cleared by the fade itself when it restarts.
   SetActive(cellBox, true);
   if (poolManager) {
     poolManager->ClearKindLists();
@@ -352,7 +392,7 @@ engine::Routine GameManager::Co_StartPopup() {
   co_await engine::WaitSeconds{0.4f};
   if (bubbleShooter) bubbleShooter->ShootAbleTrue();
   SetActive(startPopUp, false);
-  currentWindow = "in_game";
+  OpenWindow("in_game");
   TutorialOpen();
 }
 
@@ -526,10 +566,6 @@ void GameManager::ShowItemButtons() {
 
 void GameManager::SetLevelTheme(int) {
   // The play screen's hard colour theme comes with the level art.
-}
-
-void GameManager::BlackFade() {
-  // The window stack fills this with the black fade; here the screen changes at once.
 }
 
 void GameManager::AllowInterstitials() {

@@ -213,7 +213,7 @@ void GameManager::VibrationSuccess() {
 
 void GameManager::FailWindowOpen() {
   // Level fail fills this: the fail window with its pop-in and the fail sound.
-  currentWindow = "fail";
+  OpenWindow("fail");
   engine::log::Info("{}Level failed: no shots left", LogPrefix());
 }
 

@@ -10,10 +10,12 @@
 #include "board/PoolManager.h"
 #include "board/ResourceManager.h"
 #include "common/AudioManager.h"
+#include "common/ItemLabel.h"
 #include "common/LogPrefix.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/render/SpriteRenderer.h"
@@ -56,6 +58,35 @@ void BubbleShooter::Awake() {
 void BubbleShooter::Start() {
   FindReference();
   DrawGuideLine();
+  for (int k = 0; k < 4; ++k) {
+    specialBubbleCount[static_cast<size_t>(k)] = engine().Prefs().GetInt(ItemLabel::StockKey(k), 1);
+    SpecialBubbleCountControl(k, 0);
+  }
+}
+
+void BubbleShooter::SpecialBubbleCountControl(int bubbleIndex, int addCount) {
+  if (bubbleIndex < 0 || bubbleIndex >= 4) {
+    engine::log::Error("{}no item {}", LogPrefix(), bubbleIndex);
+    return;
+  }
+  int& count = specialBubbleCount[static_cast<size_t>(bubbleIndex)];
+  const int before = count;
+  count += addCount;
+  ShowSpecialBubbleCount(bubbleIndex);
+  engine().Prefs().SetInt(ItemLabel::StockKey(bubbleIndex), count);
+  if (addCount == 0) {
+    engine::log::Info("[{}] : {}", bubbleIndex, count);
+  } else {
+    // Analytics fill the item-get event here ("SpecialBubble", the item, the amount).
+    engine::log::Info("[{}] : {} + {} = {}", bubbleIndex, before, addCount, count);
+  }
+}
+
+void BubbleShooter::ShowSpecialBubbleCount(int k) {
+  if (k < 0 || k >= 4) return;
+  const int count = specialBubbleCount[static_cast<size_t>(k)];
+  for (engine::Text* label : specialBubbleLabel[static_cast<size_t>(k)])
+    if (label) label->SetText(count == 0 ? "+" : std::to_string(count));
 }
 
 void BubbleShooter::FindReference() {

@@ -121,6 +121,13 @@ class BubbleShooter : public engine::Component {
   std::vector<int> bubbleOnColorNumberPool;
   int leftBubbleCount = 0;
   engine::Text* leftBubbleCountLabel = nullptr;
+
+  // --- item stock ---
+  /// Stock per item (0 bomb, 1 rainbow, 2 lightning, 3 laser), loaded at start from
+  /// "SPECIAL_BUBBLE_ITEMCOUNT_n" (default 1).
+  std::array<int, 4> specialBubbleCount{1, 1, 1, 1};
+  /// Every label of item k's stock: the shooter's item buttons and the shop page.
+  std::array<std::vector<engine::Text*>, 4> specialBubbleLabel;
   /// The shot counter's low-count warning ("Is5Move"); the HUD reads it.
   bool is5Move = false;
   bool colorDoesNotMatch = false;
@@ -205,6 +212,12 @@ class BubbleShooter : public engine::Component {
   // --- hooks the booster items fill ---
   /// Hides the six readied item looks and the cancel button (booster items).
   void SpecialOff();
+  /// Adds a signed amount to item bubbleIndex's stock, shows it, stores its key and logs
+  /// "[item] : old + amount = new" ("[item] : count" for 0, which only refreshes). An item
+  /// outside 0..3 is logged and changes nothing.
+  void SpecialBubbleCountControl(int bubbleIndex, int addCount);
+  /// Shows item k's stock on its labels: the count, or "+" at 0 (k outside 0..3: nothing).
+  void ShowSpecialBubbleCount(int k);
   /// Outlines the cells the readied item would reach (booster items).
   void SpecialBubblePopPreview();
   /// Raises gauge num by value (booster items; the session's gauge routine).

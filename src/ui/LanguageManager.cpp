@@ -7,8 +7,10 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Scene.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "session/GameManager.h"
 
 namespace game {
@@ -16,6 +18,14 @@ namespace game {
 namespace {
 
 constexpr const char* kTable = "StringData";
+constexpr const char* kKeyColumn = "KEY";
+
+/// Rides on a keyed label from the first time it is relabelled: the language it had then.
+class OwnLabelLanguage : public engine::Component {
+ public:
+  explicit OwnLabelLanguage(std::string own) : language(std::move(own)) {}
+  std::string language;
+};
 
 }  // namespace
 
@@ -27,6 +37,10 @@ void LanguageManager::Initialize() {
     data = csvReader->Read(kTable, true);
   else
     engine::log::Error("{}no table reader: {} is not read", LogPrefix(), kTable);
+  keyRows_.clear();
+  for (size_t row = 0; row < data.size(); ++row)
+    if (std::optional<std::string> key = FieldText(data[row], kKeyColumn))
+      keyRows_.emplace(*key, row);
 
   m_oOriginFontList.clear();
   for (const engine::Text* label : gameText)
@@ -58,17 +72,57 @@ void LanguageManager::LanguageSet(int num) {
     std::optional<std::string> text = RowText(i);
     engine::Text* label = gameText[i];
     if (label && text) {
-      label->language = num == kThai ? m_oThaiFont : OwnLanguage(i).value_or(label->language);
+      label->language = LabelLanguage(num, OwnLanguage(i).value_or(label->language));
       label->SetText(*text);
     }
     gameString.push_back(text.value_or(""));
   }
+  ApplyToKeyedLabels(num);
   currentLanguage = num;
   languageReady = true;
+  onLanguageChanged.Invoke();
+}
+
+void LanguageManager::ApplyToKeyedLabels(int num) {
+  std::vector<engine::LocalizeKey*> keys;
+  scene().Root().GetComponentsInChildren(keys, true);
+  for (const engine::LocalizeKey* key : keys) {
+    engine::Node& node = key->node();
+    auto* label = node.GetComponent<engine::Text>();
+    if (!label || node.IsDestroyed()) continue;
+    std::optional<size_t> row = RowOfKey(key->key);
+    if (!row) {
+      engine::log::Error("{}{}.csv: no row for the key \"{}\" of {}", LogPrefix(), kTable, key->key,
+                         node.Path());
+      continue;
+    }
+    std::optional<std::string> text = TextAt(*row);
+    if (!text) continue;
+    auto* own = node.GetComponent<OwnLabelLanguage>();
+    if (!own) own = &node.AddComponent<OwnLabelLanguage>(label->language);
+    label->language = LabelLanguage(num, own->language);
+    label->SetText(*text);
+  }
+}
+
+std::string LanguageManager::Text(std::string_view key) const {
+  std::optional<size_t> row = RowOfKey(key);
+  std::optional<std::string> text = row && !language.empty() ? TextAt(*row) : std::nullopt;
+  if (text) return *text;
+  engine::log::Error("{}{}.csv: no text for the key \"{}\"", LogPrefix(), kTable, key);
+  return std::string(key);
+}
+
+std::optional<size_t> LanguageManager::RowOfKey(std::string_view key) const {
+  auto found = keyRows_.find(std::string(key));
+  return found == keyRows_.end() ? std::nullopt : std::optional(found->second);
 }
 
 std::optional<std::string> LanguageManager::RowText(size_t label) const {
-  const size_t row = RowOf(label);
+  return TextAt(RowOf(label));
+}
+
+std::optional<std::string> LanguageManager::TextAt(size_t row) const {
   std::optional<std::string> text = FieldText(data[row], language);
   if (!text)
     engine::log::Error("{}{}.csv row {}: no column \"{}\"", LogPrefix(), kTable, row, language);

@@ -1,6 +1,9 @@
 #pragma once
 // The display language of the game scene: the text table "StringData" has one column per
-// language, and every localised label of the scene takes one row of it. The first start
+// language, and every localised label of the scene takes one row of it. Labels built from
+// layouts carry their row's key (the English text in the KEY column, engine::LocalizeKey) and
+// are found in the scene each time a language is applied, so every window relabels at once;
+// labels sharing a key share the row. The first start
 // follows the device's language; from then on the stored choice ("language") holds. The
 // table's first row, which no label takes (adjustLine), names each language in itself, for the
 // language popup.
@@ -15,10 +18,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "data/Table.h"
 #include "engine/Component.h"
+#include "engine/ui/UiEvent.h"
 
 namespace engine {
 class Text;
@@ -63,6 +68,8 @@ class LanguageManager : public engine::Component {
   std::string m_oThaiFont = "th";
   /// Reads the text table; none: the game manager's reader (nothing is read without either).
   CSVReader* csvReader = nullptr;
+  /// Raised after each LanguageSet: code-made labels ask Text() again.
+  engine::UiEvent<> onLanguageChanged;
 
   /// Reads "StringData" (no log line), remembers every label's language and applies the stored
   /// "language" (default -1: the device's language). A missing table is logged and leaves the
@@ -78,14 +85,30 @@ class LanguageManager : public engine::Component {
   /// The index for a device language code: its own row, or English for every code without one
   /// (generic "zh" included); Malay and Hindi are never chosen this way.
   static int LanguageFor(std::string_view systemLanguage);
+  /// The text of the row whose KEY is key in the language in use, for labels made in code; the
+  /// key itself (logged) when no row has it, or before a language is applied.
+  std::string Text(std::string_view key) const;
 
  private:
+  /// Relabels every live text of the scene that has a LocalizeKey with its key's row.
+  void ApplyToKeyedLabels(int num);
+  /// The text of the row in the column in use; none (logged) when the row lacks it.
+  std::optional<std::string> TextAt(size_t row) const;
+  /// The row of a key; none when the table has no such key.
+  std::optional<size_t> RowOfKey(std::string_view key) const;
+  /// The label's language for language num: Thai's for Thai, else its own.
+  std::string LabelLanguage(int num, const std::string& own) const {
+    return num == kThai ? m_oThaiFont : own;
+  }
   /// The table row of label i (a negative adjustLine counts as 0).
   size_t RowOf(size_t label) const { return label + static_cast<size_t>(std::max(adjustLine, 0)); }
   /// The text of label i's row in the column in use; none (logged) when the row lacks it.
   std::optional<std::string> RowText(size_t label) const;
   /// Label i's remembered language; none when Initialize saw no such label.
   std::optional<std::string> OwnLanguage(size_t label) const;
+
+  /// Row by KEY, filled when the table is read.
+  std::unordered_map<std::string, size_t> keyRows_;
 };
 
 }  // namespace game

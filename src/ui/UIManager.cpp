@@ -6,6 +6,7 @@
 
 #include "board/CellMaker.h"
 #include "common/AudioManager.h"
+#include "common/CSlider.h"
 #include "common/LogPrefix.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
@@ -16,10 +17,14 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/services/PlatformServices.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "session/GameManager.h"
+#include "ui/LanguageManager.h"
+#include "ui/LevelMap.h"
 
 namespace game {
 
@@ -74,6 +79,16 @@ void ShowAll(const std::vector<engine::Node*>& nodes, bool show) {
     if (node) node->SetActive(show);
 }
 
+void SetActive(engine::Node* node, bool active) {
+  if (node) node->SetActive(active);
+}
+
+/// Rides on an object queued for the fade: its token expires when the object is destroyed.
+class FadeQueueToken : public engine::Component {
+ public:
+  std::shared_ptr<int> token = std::make_shared<int>(0);
+};
+
 float SrgbToLinear(float c) {
   return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
@@ -88,10 +103,20 @@ void UIManager::Awake() {
 
 void UIManager::FindReference() {
   if (!gameManager) gameManager = scene().FindObjectOfType<GameManager>(true);
+  if (!levelMap) levelMap = scene().FindObjectOfType<LevelMap>(true);
   if (!audioManager)
     audioManager = gameManager && gameManager->audioManager
                        ? gameManager->audioManager
                        : scene().FindObjectOfType<AudioManager>(true);
+}
+
+void UIManager::Initialize() {
+  FindReference();
+  OptionSet();
+  if (levelMap && !levelMap->openMissionWindow)
+    levelMap->openMissionWindow = [this](int level) { MissionWindowOpen(level); };
+  if (!mainPageSwap && gameManager)
+    mainPageSwap = [gm = gameManager](int page) { gm->Main_Page_Swap(page); };
 }
 
 void UIManager::OnEnable() {
@@ -143,6 +168,12 @@ void UIManager::SetBlackAlpha(float a) {
   if (blackImage) blackImage->SetAlpha(a);
 }
 
+void UIManager::ShowBlackAtOnce() {
+  if (!blackImage) return;
+  blackImage->node().SetActive(true);
+  SetBlackAlpha(1);
+}
+
 void UIManager::HideBlack() {
   if (blackImage) blackImage->node().SetActive(false);
 }
@@ -167,10 +198,8 @@ engine::Routine UIManager::Co_BlackOnOffRoutine() {
   SetBlackAlpha(1);
   co_await engine::NextFrame{};
 
-  for (engine::Node* window : openWindowPool) window->SetActive(true);
-  for (engine::Node* window : closeWindowPool) window->SetActive(false);
-  openWindowPool.clear();
-  closeWindowPool.clear();
+  Swap(openWindowPool, true);
+  Swap(closeWindowPool, false);
 
   if (engine().Prefs().GetBool("FIRST_START", true)) {
     HideBlack();
@@ -179,6 +208,20 @@ engine::Routine UIManager::Co_BlackOnOffRoutine() {
   if (gameManager && gameManager->goToNextLevel && !GoToNextLevel()) co_return;  // stays black
   co_await Co_Fade(false);
   HideBlack();
+}
+
+QueuedWindow UIManager::Queued(engine::Node& window) {
+  auto* life = window.GetComponent<FadeQueueToken>();
+  if (!life) life = &window.AddComponent<FadeQueueToken>();
+  return QueuedWindow{&window, life->token};
+}
+
+void UIManager::Swap(std::vector<QueuedWindow>& pool, bool show) {
+  // Taken out first: showing an object may queue others for the next fade.
+  std::vector<QueuedWindow> due;
+  due.swap(pool);
+  for (const QueuedWindow& w : due)
+    if (!w.alive.expired() && !w.node->IsDestroyed()) w.node->SetActive(show);
 }
 
 bool UIManager::GridLoading() const {
@@ -229,6 +272,118 @@ void UIManager::RateWindowOpen() {
   if (thanksWindow) thanksWindow->SetActive(false);
 }
 
+void UIManager::Rated() {
+  engine().Prefs().SetBool("RATE_US", true);
+}
+
+void UIManager::LanguageWindowOpen() {
+  ScrollSound();
+  if (languageWindow) Open_Popup_Aim(*languageWindow, false);
+  OpenWindow("language");
+}
+
+// --- the mission window ---
+
+void UIManager::MissionWindowOpen(int level) {
+  GameManager* gm = gameManager;
+  if (!gm) {
+    engine::log::Error("{}no game manager: the mission window stays shut", LogPrefix());
+    return;
+  }
+  if (isDailyMission) {
+    // Daily missions (a later feature) open under the mission type; the caller plays on.
+    dailyMissionType = level;
+    ShowMissionLevel(engine().Prefs().GetInt("MISSION_LEVEL", 1));
+    gm->isPixelLevel = false;
+    return;
+  }
+  isPlayingDailyMission = false;
+  const int clearLevel = engine().Prefs().GetInt("CLEAR_LEVEL", 0);
+  if (LevelMap::IsLevelLocked(level, clearLevel, gm->levelCount, gm->csvReader.isLevelEditor)) {
+    if (audioManager) audioManager->ErrorSoundPlay();
+    gm->VibrationLight();
+    return;
+  }
+  engine::log::Info("MissionWindowOpen {}", level);
+  ShowMissionLevel(level);
+  const LevelSummary row = LevelCatalog::SummaryOf(gm->levelSummaries, level);
+  const bool hard = row.difficulty == 1;
+  ShowAll(missionNormalLook, !hard);
+  ShowAll(missionHardLook, hard);
+  gm->isPixelLevel = row.isPixelLevel;
+  if (missionWindow) Open_Popup_Aim(*missionWindow, false);
+  ScrollSound();
+  OpenWindow("mission");
+}
+
+void UIManager::ShowMissionLevel(int level) {
+  gameManager->level = level;
+  if (missionTitleText) {
+    auto* languages = scene().FindObjectOfType<LanguageManager>(true);
+    const std::string word = languages ? languages->Text("Level") : "Level";
+    missionTitleText->SetText(fmt::format("{} {}", word, level));
+  }
+  const int stars = engine().Prefs().GetInt(fmt::format("CLEAR_STAR_COUNT_{}", level), 0);
+  for (int k = 0; k < 3; ++k) SetActive(missionStarObject[static_cast<size_t>(k)], stars > k);
+}
+
+// --- loading ---
+
+void UIManager::DrawSplashAndLoad() {
+  StartCoroutine(Co_DrawSplashAndLoad(), "DrawSplashAndLoad");
+}
+
+engine::Routine UIManager::Co_DrawSplashAndLoad() {
+  GameManager* gm = gameManager;
+  CellMaker* maker = gm ? gm->cellMaker : nullptr;
+  auto buildGrid = [gm, maker] {
+    if (maker) maker->CreateGrid(gm->gridSizeX, gm->gridSizeY);
+  };
+  if (gm && gm->csvReader.isLevelEditor) {
+    SetActive(titlePanel, false);
+    if (maker) maker->isEditor = true;
+    buildGrid();
+  } else {
+    SetActive(titlePanel, true);
+    if (maker) {
+      if (!maker->loadingGage && loadingGauge) {
+        maker->loadingGage = loadingGauge;
+        maker->titleGagePosition = loadingGauge->node().LocalPosition();  // where the cover has it
+      }
+      maker->SetLoadingStatus(true);
+    }
+    co_await engine::NextFrame{};
+    if (levelMap) levelMap->LevelScrollPosSet();
+    co_await engine::WaitSeconds{0.5f};
+    buildGrid();
+    while (maker && maker->isLoading) co_await engine::NextFrame{};
+    SetActive(titlePanel, false);
+    OpenWindow("main");
+    if (audioManager) audioManager->BGMSoundPlay();
+  }
+  co_await engine::NextFrame{};
+  // The builder's later additions must not draw on a gauge that goes with the panel.
+  if (maker && maker->loadingGage == loadingGauge) maker->loadingGage = nullptr;
+  if (titlePanel) titlePanel->Destroy();
+  titlePanel = nullptr;
+  loadingGauge = nullptr;
+}
+
+// --- screen adaptation ---
+
+void UIManager::ResolutionSet(ResolutionInputs in) {
+  if (canvasScaler) {
+    in.matchWidthOrHeight = canvasScaler->matchWidthOrHeight;
+    in.referenceHeight = canvasScaler->referenceResolution.y;
+    if (engine::RectTransform* rect = canvasScaler->node().Rect()) in.canvasSize = rect->Size();
+  }
+  in.tabButtonCount = static_cast<int>(mainTabButtons.size());
+  screen.ResolutionSet(engine().GetScreen(), in);
+  currentScaleVector = screen.currentScaleVector;
+  if (img_main_select && screen.tabHighlightWidth > 0)
+    img_main_select->SetSizeDelta({screen.tabHighlightWidth, img_main_select->SizeDelta().y});
+}
+
 // --- settings ---
 
 void UIManager::OptionSet() {
@@ -265,6 +420,21 @@ void UIManager::VibrationOnOff() {
 
 void UIManager::NotificationOnOff() {
   if (FlipSwitch("NOTIFICATION_ON")) PopSound();
+}
+
+void UIManager::SettingsToggle(int num) {
+  switch (num) {
+    case 0:
+      return SoundOnOff();
+    case 1:
+      return VibrationOnOff();
+    case 2:
+      return NotificationOnOff();
+    case 3:
+      return MusicOnOff();
+    default:
+      engine::log::Error("{}no setting {}", LogPrefix(), num);
+  }
 }
 
 bool UIManager::KoreanDevice() const {

@@ -5,7 +5,9 @@
 // lobby and a level happen under the black fade, which swaps the queued layers while the screen
 // is fully black.
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,17 +16,29 @@
 #include "common/Singleton.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "ui/ScreenAdaptation.h"
 
 namespace engine {
 class Button;
+class Canvas;
 class Image;
 class Node;
+class RectTransform;
+class Text;
 }  // namespace engine
 
 namespace game {
 
 class AudioManager;
+class CSlider;
 class GameManager;
+class LevelMap;
+
+/// An object queued for the black fade's swap. The queue forgets it when it is destroyed first.
+struct QueuedWindow {
+  engine::Node* node = nullptr;
+  std::weak_ptr<void> alive;
+};
 
 /// A window name; nullopt is "no window" (before the lobby has loaded, or nothing to return to).
 using WindowName = std::optional<std::string>;
@@ -46,8 +60,8 @@ class UIManager : public SingletonMono<UIManager> {
   float openWindowDelay = 0.6f;
 
   // --- black fade ---
-  std::vector<engine::Node*> openWindowPool;
-  std::vector<engine::Node*> closeWindowPool;
+  std::vector<QueuedWindow> openWindowPool;
+  std::vector<QueuedWindow> closeWindowPool;
   /// The full-screen overlay; a fade without it only keeps its timing.
   engine::Image* blackImage = nullptr;
   /// The next fade starts fully black (the previous one ended black to start a level).
@@ -68,10 +82,41 @@ class UIManager : public SingletonMono<UIManager> {
   engine::Node* rateWindow = nullptr;
   engine::Node* thanksWindow = nullptr;
   engine::Node* missionWindow = nullptr;
+  /// The language popup over the settings page.
+  engine::Node* languageWindow = nullptr;
   /// The lobby layer.
   engine::Node* mainCanvas = nullptr;
   /// The in-level pause button: the back key in a level presses it.
   engine::Button* pauseButton = nullptr;
+  /// The lobby tab highlight, and the tab buttons in page order (shop, map, settings).
+  engine::RectTransform* img_main_select = nullptr;
+  std::vector<engine::RectTransform*> mainTabButtons;
+  /// The lobby's loading cover and its gauge.
+  engine::Node* titlePanel = nullptr;
+  CSlider* loadingGauge = nullptr;
+  /// The shop page's stock label per item (0 bomb, 1 rainbow, 2 lightning, 3 laser).
+  std::array<engine::Text*, 4> shopItemLabels{};
+  /// The level map (found in the scene when not set).
+  LevelMap* levelMap = nullptr;
+  /// The root canvas: its size and match factor feed the screen set-up.
+  engine::Canvas* canvasScaler = nullptr;
+
+  // --- the mission window (the level start popup) ---
+  /// "{0} {1}": the localised "Level" and the level number.
+  engine::Text* missionTitleText = nullptr;
+  /// Filled star k shows when the level's best stars are above k.
+  std::array<engine::Node*, 3> missionStarObject{};
+  /// Shown for a normal level, and for a hard one (the hard badge among them).
+  std::vector<engine::Node*> missionNormalLook;
+  std::vector<engine::Node*> missionHardLook;
+  /// Daily missions (a later feature): the window opened for one, the one in play, its type.
+  bool isDailyMission = false;
+  bool isPlayingDailyMission = false;
+  int dailyMissionType = 0;
+
+  // --- screen adaptation ---
+  /// The screen-dependent values; ResolutionSet fills them.
+  ScreenAdaptation screen;
 
   // --- settings: mirrors of the stored switches, and their indicators in the scene ---
   bool soundOn = true;
@@ -119,14 +164,17 @@ class UIManager : public SingletonMono<UIManager> {
   bool IsWindowOpening() const { return currentWindow && currentWindow->empty(); }
 
   // --- black fade ---
-  /// Queues the object to be shown when the next fade is fully black.
-  void OpenWindow(engine::Node& window) { openWindowPool.push_back(&window); }
-  /// Queues the object to be hidden at that moment.
-  void CloseWindow(engine::Node& window) { closeWindowPool.push_back(&window); }
+  /// Queues the object to be shown when the next fade is fully black; an object destroyed
+  /// before then is left out.
+  void OpenWindow(engine::Node& window) { openWindowPool.push_back(Queued(window)); }
+  /// Queues the object to be hidden at that moment (the same guard).
+  void CloseWindow(engine::Node& window) { closeWindowPool.push_back(Queued(window)); }
   /// Restarts the fade: in over 11 frames (unless skipBlackFirstHalf), black while the board
   /// builds, the queued objects swapped, then out over 11 frames, or on to the next level when
   /// the session asked for it (GameManager.goToNextLevel).
   void BlackOnOff();
+  /// Shows the overlay fully black at once (leaving a level: the fade then starts over it).
+  void ShowBlackAtOnce();
   /// True from the start of a fade until it has ended.
   bool IsBlackFading() const { return blackRoutine_.IsRunning(); }
   /// The overlay alpha for a at the renderer's colour space: 1 - srgbToLinear(1 - a) in linear
@@ -144,10 +192,31 @@ class UIManager : public SingletonMono<UIManager> {
   /// The rate-us popup, opened by the lobby event popups: window "rate", its thank-you panel
   /// hidden.
   void RateWindowOpen();
+  /// The rate popup was answered: "RATE_US" = true.
+  void Rated();
+  /// The settings page's language button: scroll sound, the language popup popped in, window
+  /// "language".
+  void LanguageWindowOpen();
+  /// The level start popup of level: refused with the error sound and a light vibration above
+  /// CLEAR_LEVEL + 1 (not in the level editor) or above the level count; otherwise sets the
+  /// session's level, the title, the stars, the normal or hard look and isPixelLevel, pops the
+  /// window in with the scroll sound and opens "mission". With isDailyMission the argument is
+  /// the mission type and nothing opens (the caller goes on to play).
+  void MissionWindowOpen(int level);
+  /// The lobby's loading: the title panel and gauge, the map placed, the grid built, then
+  /// "main" and the music once the board builder is done; the panel goes a frame later.
+  void DrawSplashAndLoad();
+
+  // --- screen adaptation ---
+  /// Runs the camera and UI scale set-up for the screen with the session's inputs (board
+  /// width, notch, top bar); the canvas and the tab buttons come from here. Then popups take
+  /// the new scale and the tab highlight its width.
+  void ResolutionSet(ResolutionInputs in);
 
   // --- settings ---
-  /// The start-up of the window stack: applies the stored switches.
-  void Initialize() { OptionSet(); }
+  /// The start-up of the window stack: applies the stored switches, and lets the level map's
+  /// taps open the mission window and the back key move the pager (unless already set).
+  void Initialize();
   /// Reads SOUND_ON, VIBRATION_ON, NOTIFICATION_ON and MUSIC_ON (on unless they hold another
   /// value than 1) into the mirrors, shows each switch's on or off indicators, mutes the
   /// effects and music channels of switches that are off (unmutes the others) and passes
@@ -162,6 +231,9 @@ class UIManager : public SingletonMono<UIManager> {
   void VibrationOnOff();
   /// Flips NOTIFICATION_ON and applies it; switching on then plays the pop sound.
   void NotificationOnOff();
+  /// The settings buttons' switch by number: 0 sound, 1 vibration, 2 notifications, 3 music;
+  /// another number is logged and ignored.
+  void SettingsToggle(int num);
   /// Opens the store page of the game (storeDetailsUrl + applicationId).
   void ReviewURLOpen();
   /// Opens the terms page: the Korean one on a Korean device, else the English one.
@@ -215,6 +287,11 @@ class UIManager : public SingletonMono<UIManager> {
   bool GridLoading() const;
   engine::Routine Co_OpenWindowRoutine(WindowName screen, WindowName prevScreen);
   engine::Routine Co_BlackOnOffRoutine();
+  engine::Routine Co_DrawSplashAndLoad();
+  /// Shows (or hides) every queued object still alive, then empties the queue.
+  static void Swap(std::vector<QueuedWindow>& pool, bool show);
+  static QueuedWindow Queued(engine::Node& window);
+  void ShowMissionLevel(int level);
   engine::Routine Co_Fade(bool in);
   /// The session wants the next (or the same) level started under the overlay: true when the
   /// fade goes on out (no such level), false when it stays black (locked, or the level starts).

@@ -1,0 +1,276 @@
+// The session's side of the lobby: coins, the ways from a level back to the lobby or on to the
+// next level under the black fade, the lobby pager, and the developer panel.
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/Physics.h"  // before the board: its cells name layer masks
+
+#include "board/CellMaker.h"
+#include "common/AudioManager.h"
+#include "common/GlobalDefine.h"
+#include "common/LogPrefix.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Tween.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "session/GameManager.h"
+#include "shooter/BubbleShooter.h"
+#include "ui/LevelMap.h"
+#include "ui/PageSwiper.h"
+#include "ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kTabHighlightSeconds = 0.2f;
+constexpr int kItemsPerPurchase = 3;
+
+}  // namespace
+
+// --- window names ---
+
+std::string GameManager::CurrentWindow() const {
+  return uiManager ? uiManager->currentWindow.value_or("") : "";
+}
+
+void GameManager::OpenWindow(const char* name) {
+  if (uiManager) uiManager->OpenWindow(std::string(name));
+}
+
+// --- coins ---
+
+void GameManager::CoinUp(int addCount) {
+  const int before = coin;
+  coin += addCount;
+  for (engine::Text* label : coinLabel)
+    if (label) label->SetText(std::to_string(coin));
+  engine().Prefs().SetInt("COIN", coin);
+  engine::log::Info("[{}] : {} + {} = {}", "Coin", before, addCount, coin);
+}
+
+void GameManager::BuySpecialBubble(int item) {
+  if (item < 0 || item >= static_cast<int>(GlobalDefine::specialBubblePrice.size()) ||
+      !bubbleShooter) {
+    engine::log::Error("{}no item {} to buy", LogPrefix(), item);
+    return;
+  }
+  const int price = GlobalDefine::specialBubblePrice[static_cast<size_t>(item)];
+  if (coin < price) return;
+  bubbleShooter->SpecialBubbleCountControl(item, kItemsPerPurchase);
+  CoinUp(-price);
+  if (audioManager) audioManager->ScrollSoundPlay();
+}
+
+// --- the ways out of a level ---
+
+void GameManager::FadeOutOfLevel() {
+  if (!uiManager) return;
+  uiManager->ShowBlackAtOnce();
+  if (cellBox) uiManager->CloseWindow(*cellBox);
+  uiManager->BlackOnOff();
+}
+
+void GameManager::RefreshLevelMap() {
+  if (!levelMap) return;
+  levelMap->RefreshButtons();
+  levelMap->LevelScrollPosSet();
+}
+
+void GameManager::NextLevel() {
+  goToNextLevel = true;
+  CloseClearWindow(false, false);
+  level += 1;
+  if (levelMap) levelMap->LevelScrollPosSet();
+}
+
+void GameManager::Retry() {
+  goToNextLevel = true;
+  CloseClearWindow(false, false);
+}
+
+void GameManager::CloseClearWindow(bool isBackToMain, bool isCheckEventPopup) {
+  isPixelLevel = false;
+  RefreshLobbyButtons();
+  FadeOutOfLevel();
+  GameEnd();
+  if (isBackToMain && uiManager && mainCanvas) uiManager->OpenWindow(*mainCanvas);
+  if (levelMap) levelMap->RefreshButtons();
+  if (uiManager) uiManager->isPlayingDailyMission = false;
+  // The lobby event popups (isCheckEventPopup) are a later feature.
+  (void)isCheckEventPopup;
+}
+
+void GameManager::CloseFailWindow() {
+  if (uiManager) uiManager->isPlayingDailyMission = false;
+  FadeOutOfLevel();
+  isPixelLevel = false;
+  GameEnd();
+  if (uiManager && mainCanvas) uiManager->OpenWindow(*mainCanvas);
+  if (levelMap) levelMap->RefreshButtons();
+}
+
+void GameManager::QuitLevel() {
+  if (uiManager) {
+    uiManager->ShowBlackAtOnce();
+    if (mainCanvas) uiManager->OpenWindow(*mainCanvas);
+    if (cellBox) uiManager->CloseWindow(*cellBox);
+    if (startPopUp) uiManager->CloseWindow(*startPopUp);
+    uiManager->TimePause(false);
+  }
+  isPixelLevel = false;
+  if (audioManager) audioManager->ScrollSoundPlay();
+  StopCoroutine(startPopupRoutine_);
+  GameEnd();
+  if (uiManager) uiManager->BlackOnOff();
+  OpenWindow("main");
+  RefreshLevelMap();
+  RequestInterstitial();
+}
+
+void GameManager::CloseAllPopup(engine::Node* parent, int startIndex, int endIndex) {
+  if (!parent) return;
+  const int last =
+      endIndex < 0 ? parent->ChildCount() - 1 : std::min(endIndex, parent->ChildCount() - 1);
+  for (int i = std::max(startIndex, 0); i <= last; ++i) {
+    engine::Node* child = parent->Child(i);
+    if (!child->ActiveSelf()) continue;
+    engine::log::Info("{}{}", LogPrefix(), child->name);
+    child->SetActive(false);
+  }
+}
+
+void GameManager::CloseAllPopupMain(int startIndex, int endIndex) {
+  CloseAllPopup(mainCanvas, startIndex, endIndex);
+}
+
+void GameManager::Main_Page_Swap(int page) {
+  if (pageSwiper) pageSwiper->SetPage(page);
+  if (!uiManager || !uiManager->img_main_select || page < 0 ||
+      page >= static_cast<int>(uiManager->mainTabButtons.size()))
+    return;
+  engine::RectTransform* tab = uiManager->mainTabButtons[static_cast<size_t>(page)];
+  if (!tab) return;
+  engine::Node& highlight = uiManager->img_main_select->node();
+  engine().Tweens().Kill(highlight);
+  engine()
+      .Tweens()
+      .Move(highlight, {tab->node().WorldPosition().x, highlight.WorldPosition().y},
+            kTabHighlightSeconds)
+      .SetRealTime();
+}
+
+// --- the debug panel ---
+
+std::optional<int> GameManager::DebugInput(const engine::InputField* field, int min) const {
+  if (!field) return std::nullopt;
+  const std::string& text = field->GetText();
+  int n = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error != std::errc{} || end != text.data() + text.size() || n < min) return std::nullopt;
+  return n;
+}
+
+void GameManager::ReloadScene() {
+  engine().Scenes().LoadSceneAsync(scene().Name());
+}
+
+void GameManager::OnTouchResetData() {
+  engine::log::Info("<color=yellow>[Debug] Reset Data</color>");
+  engine().Prefs().DeleteAll();
+  // The daily bonus timers are a later feature.
+  ReloadScene();
+}
+
+void GameManager::OnTouchResetTime() {
+  engine::log::Info("<color=yellow>[Debug] Reset Time</color>");
+  engine().Prefs().SetInt("FREE_COIN_DAY", 0);
+  engine().Prefs().SetInt("FREE_COIN", 0);
+  // The daily bonus, spinner and free coin timers are later features.
+}
+
+void GameManager::SetClear(int n) {
+  engine().Prefs().SetInt("CLEAR_LEVEL", n);
+  const auto rewards = std::count_if(clearRewardLevel.begin(), clearRewardLevel.end(),
+                                     [n](int rewardLevel) { return rewardLevel <= n; });
+  engine().Prefs().SetInt("CLEAR_REWARD", static_cast<int>(rewards));
+}
+
+void GameManager::OnTouchSetClear() {
+  std::optional<int> n = DebugInput(TestInputField_Clear, 0);
+  if (!n) return;
+  *n = std::min(*n, levelCount);
+  engine::log::Info("<color=yellow>[Debug] Set Clear : {}</color>", *n);
+  SetClear(*n);
+  ReloadScene();
+}
+
+void GameManager::OnTouchPlayLevel() {
+  std::optional<int> n = DebugInput(TestInputField_Play, 1);
+  if (!n) return;
+  engine::log::Info("<color=yellow>[Debug] Play Level : {}</color>", *n);
+  if (inGame) QuitLevel();
+  if (uiManager) uiManager->MissionWindowOpen(*n);
+}
+
+void GameManager::OnTouchSetItem() {
+  std::optional<int> n = DebugInput(TestInputField_Item, 0);
+  if (!n || !bubbleShooter) return;
+  engine::log::Info("<color=yellow>[Debug] Set Item : {}</color>", *n);
+  for (int k = 0; k < 4; ++k)
+    bubbleShooter->SpecialBubbleCountControl(
+        k, *n - bubbleShooter->specialBubbleCount[static_cast<size_t>(k)]);
+}
+
+void GameManager::OnTouchSetCoin() {
+  std::optional<int> n = DebugInput(TestInputField_Coin, 0);
+  if (!n) return;
+  engine::log::Info("<color=yellow>[Debug] Set Coin : {}</color>", *n);
+  CoinUp(*n - coin);
+}
+
+void GameManager::OnTouchSetPiggy() {
+  std::optional<int> n = DebugInput(TestInputField_Piggy, 0);
+  if (!n) return;
+  engine::log::Info("<color=yellow>[Debug] Set Piggy : {}</color>", *n);
+  engine().Prefs().SetInt("COIN_BOX_CHANGES", *n);
+  RefreshLobbyButtons();
+}
+
+void GameManager::OnTouchLevelClear() {
+  if (CurrentWindow() != "in_game") return;
+  engine::log::Info("<color=yellow>[Debug] Level Clear</color>");
+  LevelClear();
+}
+
+void GameManager::OnTouchOutOfShots() {
+  if (CurrentWindow() != "in_game" || !bubbleShooter) return;
+  engine::log::Info("<color=yellow>[Debug] Out Of Shots</color>");
+  bubbleShooter->leftBubbleCount = 0;
+  NextTurn(false);
+}
+
+// --- hooks of later features ---
+
+void GameManager::RequestInterstitial() {
+  // Advertising fills this: an interstitial after retry or quit.
+}
+
+void GameManager::RefreshLobbyButtons() {
+  // The piggy bank, the daily bonus (shown once CLEAR_LEVEL is above 8) and the season pass
+  // icon fill this.
+}
+
+void GameManager::StartLobbySequence() {
+  // Lobby events fill this: the daily reset and the automatic daily bonus (DelayStart), and
+  // the play clock (PlayTimeUpdate).
+}
+
+}  // namespace game

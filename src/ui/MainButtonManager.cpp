@@ -1,0 +1,73 @@
+#include "ui/MainButtonManager.h"
+
+#include "common/AudioManager.h"
+#include "common/LogPrefix.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
+#include "engine/services/PlatformServices.h"
+#include "session/GameManager.h"
+#include "ui/LevelMap.h"
+#include "ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kMapPage = 1;
+
+}  // namespace
+
+void MainButtonManager::OnButton_Pause() {
+  ShowPausePopup();
+}
+
+void MainButtonManager::ShowPausePopup() {
+  auto* ui = scene().FindObjectOfType<UIManager>(true);
+  engine::Node* popup = ingamePopup.empty() ? nullptr : ingamePopup[0];
+  if (!ui || !popup) {
+    engine::log::Error("{}no pause popup", LogPrefix());
+    return;
+  }
+  if (ui->audioManager) ui->audioManager->ScrollSoundPlay();
+  ui->Open_Popup_Aim(*popup, false);
+  // The game runs on through the pop-in: the pause comes when the window's scale tween ends.
+  engine()
+      .Tweens()
+      .Scale(*popup, {1, 1}, UIManager::kPopupAimSeconds)
+      .SetRealTime()
+      .OnComplete([ui] { ui->TimePause(true); });
+  ui->OpenWindow("pause");
+}
+
+void MainButtonManager::ShowResumePopup() {
+  auto* ui = scene().FindObjectOfType<UIManager>(true);
+  engine::Node* popup = ingamePopup.empty() ? nullptr : ingamePopup[0];
+  if (!ui || !popup) return;
+  if (ui->audioManager) ui->audioManager->ScrollSoundPlay();
+  ui->Open_Popup_Aim(*popup, false);
+  ui->TimePause(true);
+  ui->OpenWindow("pause");
+}
+
+void MainButtonManager::OnButton_Shortcut() {
+  if (auto* map = scene().FindObjectOfType<LevelMap>(true)) map->OnTouchShortcutBtn();
+}
+
+void MainButtonManager::OnButton_MoreGames() {
+  engine().Services().urls->Open(moreGamesUrl);
+}
+
+void MainButtonManager::OnButton_Main_Tab(int page) {
+  if (auto* gm = scene().FindObjectOfType<GameManager>(true)) gm->Main_Page_Swap(page);
+  if (auto* ui = scene().FindObjectOfType<UIManager>(true))
+    ui->OpenWindowHierarchy(page == kMapPage ? "main" : "setting");
+}
+
+void MainButtonManager::NotInThisBuild(const std::string& handler) {
+  engine::log::Warning("{}: that feature is not in this build", handler);
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+// The lobby's and the level's own buttons: the pause button, the lobby tabs, the play
+// shortcut, and the buttons of features this build does not have yet (kept hidden).
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace engine {
+class Node;
+}
+
+namespace game {
+
+class MainButtonManager : public engine::Component {
+ public:
+  /// Lobby popups by the left buttons (0 piggy bank, 1 daily bonus) and the right ones (0
+  /// season pass, 4 free coins), and the level's popups (0 the pause popup).
+  std::vector<engine::Node*> leftItemPopup;
+  std::vector<engine::Node*> rightItemPopup;
+  std::vector<engine::Node*> ingamePopup;
+  /// The maker's page of games in the store.
+  std::string moreGamesUrl = "https://plinkwhirl.example/store/developer";
+
+  /// ShowPausePopup.
+  void OnButton_Pause();
+  /// Scroll sound, the pause popup popped in, window "pause"; the game runs on through the
+  /// 0.3 s pop-in and pauses when it ends.
+  void ShowPausePopup();
+  /// The same, pausing at once.
+  void ShowResumePopup();
+  /// The lobby's play shortcut: the level map opens the level to play.
+  void OnButton_Shortcut();
+  /// Opens moreGamesUrl.
+  void OnButton_MoreGames();
+  /// A lobby tab: the pager to page, window "main" on the map and "setting" on a side page
+  /// (so the back key brings the pager back to the map).
+  void OnButton_Main_Tab(int page);
+  /// A button whose feature is not in this build: logged as a warning.
+  static void NotInThisBuild(const std::string& handler);
+};
+
+}  // namespace game

@@ -1,0 +1,174 @@
+#include "ui/PopupManager.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "board/CellMaker.h"
+#include "common/AudioManager.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
+#include "session/GameManager.h"
+#include "ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+/// Windows that show over another lobby popup: the generic close leaves them alone.
+constexpr std::array<std::string_view, 8> kOverOtherPopups{"free_coin_reward", "daily_bonus_reward",
+                                                           "spinner_reward",   "spinner_reward2",
+                                                           "premium_pass",     "rate",
+                                                           "opinion",          "language"};
+
+bool Differs(engine::Vec2 a, engine::Vec2 b) {
+  const engine::Vec2 d{a.x - b.x, a.y - b.y};
+  return d.x * d.x + d.y * d.y >= 1e-10f;
+}
+
+}  // namespace
+
+void PopupManager::FindReference() {
+  if (!gameManager) gameManager = scene().FindObjectOfType<GameManager>(true);
+  if (!ui_) ui_ = scene().FindObjectOfType<UIManager>(true);
+  if (!parentObject) parentObject = node().Parent();
+  if (useScaler && ui_ && Differs(node().LocalScale(), ui_->currentScaleVector)) SetPopupScale();
+}
+
+void PopupManager::SetPopupScale() {
+  if (!ui_) return;
+  appliedScale_ = ui_->currentScaleVector;
+  node().SetLocalScale(appliedScale_);
+  for (engine::Node* other : scalerOthers)
+    if (other) other->SetLocalScale(ui_->currentScaleVector);
+}
+
+void PopupManager::Parent_Close() {
+  if (parentObject) parentObject->SetActive(false);
+}
+
+void PopupManager::OnEnable() {
+  backKeyListener_ = engine().Events().AddBackKeyListener([this] {
+    if (!backButton || !backButton->node().ActiveInHierarchy()) return;
+    if (gameManager && gameManager->csvReader.isLevelEditor) return;
+    if (ui_ && ui_->currentWindow != "") backButton->Invoke();
+  });
+}
+
+void PopupManager::OnDisable() {
+  engine().Events().RemoveBackKeyListener(backKeyListener_);
+}
+
+void PopupManager::Update() {
+  if (!backButton || !backButton->node().ActiveInHierarchy()) return;
+  if (gameManager && gameManager->csvReader.isLevelEditor) return;
+  // Only a new device scale is applied here: the pop-in tweens the body's own scale.
+  if (useScaler && ui_ && Differs(appliedScale_, ui_->currentScaleVector)) SetPopupScale();
+}
+
+void PopupManager::ScrollSound() {
+  if (gameManager && gameManager->audioManager) gameManager->audioManager->ScrollSoundPlay();
+}
+
+void PopupManager::CloseQuietly() {
+  if (ui_) ui_->currentWindow = "";
+  Parent_Close();
+  ScrollSound();
+}
+
+// --- lobby popups ---
+
+void PopupManager::OnButton_Main_Close(const std::string& window) {
+  FindReference();
+  if (!ui_) return;
+  const WindowName& now = ui_->currentWindow;
+  if (now &&
+      std::find(kOverOtherPopups.begin(), kOverOtherPopups.end(), *now) != kOverOtherPopups.end())
+    return;
+  CloseQuietly();
+  ui_->OpenWindow(window);
+  // The lobby event popups (is_event_popup, Open_Next_Level) are a later feature.
+}
+
+void PopupManager::OnButton_Main_Play() {
+  FindReference();
+  if (ui_) ui_->currentWindow = "";
+  Parent_Close();
+  if (gameManager) gameManager->GameStart();
+  ScrollSound();
+  if (ui_) ui_->TimePause(false);
+}
+
+void PopupManager::OnButton_Main_Language_Close() {
+  FindReference();
+  CloseQuietly();
+  if (ui_) ui_->OpenWindow("setting");
+}
+
+void PopupManager::OnButton_Main_RateUs() {
+  FindReference();
+  if (!ui_) return;
+  ui_->currentWindow = "";
+  ui_->Rated();
+  ui_->ReviewURLOpen();
+  ui_->OpenWindow("rate_thanks");
+}
+
+void PopupManager::OnButton_Main_Opinion() {
+  FindReference();
+  if (!ui_) return;
+  ui_->currentWindow = "";
+  Parent_Close();
+  ui_->Rated();
+  ui_->SendMail();
+  ui_->OpenWindow("mission");
+}
+
+void PopupManager::OnButton_Main_RateUs_Close() {
+  OnButton_Main_Opinion_Close();
+  // As an introduction it leads on to the next level's window (lobby events, a later feature).
+}
+
+void PopupManager::OnButton_Main_Opinion_Close() {
+  FindReference();
+  CloseQuietly();
+  if (ui_) ui_->OpenWindow("mission");
+}
+
+// --- the pause popup ---
+
+void PopupManager::OnButton_Game_Close() {
+  FindReference();
+  CloseQuietly();
+  if (!ui_) return;
+  ui_->OpenWindow("in_game");
+  ui_->TimePause(false);
+}
+
+void PopupManager::OnButton_Game_Retry() {
+  FindReference();
+  if (ui_) ui_->currentWindow = "";
+  Parent_Close();
+  if (gameManager) gameManager->isPixelLevel = false;
+  ScrollSound();
+  if (ui_) ui_->TimePause(false);
+  if (gameManager) gameManager->DelayReset();
+  if (ui_) {
+    ui_->BlackOnOff();
+    ui_->OpenWindow("game_ready");
+  }
+  // Advertising fills the interstitial ask here.
+}
+
+void PopupManager::OnButton_Game_Quit() {
+  FindReference();
+  if (ui_) ui_->currentWindow = "";
+  Parent_Close();
+  if (gameManager) gameManager->QuitLevel();
+}
+
+}  // namespace game

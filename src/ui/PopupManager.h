@@ -1,0 +1,79 @@
+#pragma once
+// Sits on the body of a popup (the first child of the popup's window, the dimmed backdrop):
+// keeps the body at the device popup scale, presses the popup's close button on the back key,
+// and carries the buttons' handlers of lobby and level popups.
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Button;
+class Node;
+}  // namespace engine
+
+namespace game {
+
+class GameManager;
+class UIManager;
+
+class PopupManager : public engine::Component {
+ public:
+  GameManager* gameManager = nullptr;
+  /// The window hidden on close; the body's parent when not set.
+  engine::Node* parentObject = nullptr;
+  /// The popup's close button: the back key presses it while it shows. May be absent.
+  engine::Button* backButton = nullptr;
+  /// Keep the body (and scalerOthers) at the device popup scale.
+  bool useScaler = true;
+  std::vector<engine::Node*> scalerOthers;
+
+  /// Fills the managers and parentObject when unset, and applies the popup scale when the
+  /// body's differs; runs at creation and at the start of every handler.
+  void FindReference();
+  /// The body and every scalerOthers entry to the device popup scale.
+  void SetPopupScale();
+  /// Hides parentObject.
+  void Parent_Close();
+
+  // --- lobby popups ---
+  /// The generic close: nothing over another lobby popup ("rate", "language" …); otherwise
+  /// hides the window, scroll sound and window name `window`.
+  void OnButton_Main_Close(const std::string& window);
+  /// The mission window's play: hides it and starts the level with game time running.
+  void OnButton_Main_Play();
+  /// The language popup's close: back to "setting".
+  void OnButton_Main_Language_Close();
+  /// The rate popup: rate (store page, "rate_thanks"), opinion (mail, "mission"), and their
+  /// closes (back to "mission").
+  void OnButton_Main_RateUs();
+  void OnButton_Main_Opinion();
+  void OnButton_Main_RateUs_Close();
+  void OnButton_Main_Opinion_Close();
+
+  // --- the pause popup ---
+  /// Resume: window "in_game", game time running.
+  void OnButton_Game_Close();
+  /// Retry: the level restarts under the fade, window "game_ready".
+  void OnButton_Game_Retry();
+  /// Quit: back to the lobby under the fade, window "main".
+  void OnButton_Game_Quit();
+
+ protected:
+  void Awake() override { FindReference(); }
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  /// Window name "", the window hidden, the scroll sound.
+  void CloseQuietly();
+  void ScrollSound();
+  int backKeyListener_ = 0;
+  UIManager* ui_ = nullptr;
+  engine::Vec2 appliedScale_{1, 1};
+};
+
+}  // namespace game
