@@ -187,7 +187,6 @@ struct LobbySession : Session {
       canvas.AddComponent<Canvas>();
       canvas.AddComponent<RectTransform>();
       map = &game::LevelMap::Build(canvas);
-      map->openMissionWindow = [this](int level) { opened.push_back(level); };
       Bound(canvas, "Pause", "OnButton_Pause", {}, {-250, 560});
       for (int lang : {0, 1, 2})
         Bound(canvas, "Lang" + std::to_string(lang), "OnButton_Main_Language_Set", lang,
@@ -197,7 +196,9 @@ struct LobbySession : Session {
       Place(canvas.AddChild("Cover"), {0, 100}).AddComponent<Image>();
     });
     Scene* scene = engine.Scenes().LoadScene("Lobby");
-    engine.Step();  // the game manager starts, the map's rows fill
+    // The game manager starts, the map's rows fill and the lobby takes input.
+    for (int frame = 0; frame < 600 && ui->currentWindow != "main"; ++frame) engine.Step();
+    map->openMissionWindow = [this](int level) { opened.push_back(level); };
     scene->FindObjectOfType<game::GameManager>(true)->levelCount = 100;
     map->SetLevelCount();
   }
@@ -224,9 +225,9 @@ TEST(ScriptCommands, WindowChecksNameTheWindowSeen) {
     const char* message;  // none: the script passes
   };
   const Case cases[] = {
-      {"expect-window main", "expect-window: the window is (none), not 'main'"},
-      {"until-window main 0.5",
-       "until-window: no window 'main' after 0.5 s (the window is (none))"},
+      {"expect-window mission", "expect-window: the window is 'main', not 'mission'"},
+      {"until-window pause 0.5",
+       "until-window: no window 'pause' after 0.5 s (the window is 'main')"},
       {"until-window main soon", "until-window: 'soon' is not a duration"},
       {"until-window", "usage: until-window NAME [MAXSECONDS]"},
       {"open mission\nuntil-window mission 0.1",
