@@ -19,22 +19,33 @@ bool ParseInt(std::string_view text, int& value) {
   return ec == std::errc{} && end == text.data() + text.size();
 }
 
+// Texts of the options parsed after CLI11 has checked them.
+struct RawOptions {
+  std::string now, size, safeArea;
+};
+
 // Adds the options every command shares to one (sub)command.
-void AddSharedOptions(CLI::App& app, Options& options, std::string& now, std::string& size) {
+void AddSharedOptions(CLI::App& app, Options& options, RawOptions& raw) {
   app.add_option("--profile", options.profileDir, "Folder of saved state and logs")
       ->type_name("DIR");
   app.add_option("--data", options.dataDir, "Folder of the game data")->type_name("DIR");
-  app.add_option("--now", now, "Start of the virtual clock, local time")
+  app.add_option("--now", raw.now, "Start of the virtual clock, local time")
       ->type_name("YYYY-MM-DDTHH:MM:SS")
       ->check([](const std::string& text) {
         return ParseLocalDateTime(text) ? std::string{}
                                         : "not a local date and time YYYY-MM-DDTHH:MM:SS: " + text;
       });
-  app.add_option("--size", size, "Window or headless screen size in pixels")
+  app.add_option("--size", raw.size, "Window or headless screen size in pixels")
       ->type_name("WxH")
       ->check([](const std::string& text) {
         return ParseScreenSize(text) ? std::string{} : "not a size WxH (1 to 16384): " + text;
       });
+  app.add_option("--safe-area", raw.safeArea, "Pixels kept clear at the top and bottom (a notch)")
+      ->type_name("TOP,BOTTOM")
+      ->check([](const std::string& text) {
+        return ParseSafeArea(text) ? std::string{} : "not insets TOP,BOTTOM (0 to 16384): " + text;
+      });
+  app.add_flag("--debug", options.debug, "Show the developer's debug panel");
   app.add_option("--lang", options.language, "System language as the device reports it")
       ->type_name("CODE")
       ->check([](const std::string& text) {
@@ -61,6 +72,18 @@ std::optional<ScreenSize> ParseScreenSize(std::string_view text) {
   return s;
 }
 
+std::optional<SafeAreaInsets> ParseSafeArea(std::string_view text) {
+  size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  SafeAreaInsets insets;
+  if (!ParseInt(text.substr(0, comma), insets.top) ||
+      !ParseInt(text.substr(comma + 1), insets.bottom))
+    return std::nullopt;
+  auto inRange = [](int v) { return v >= 0 && v <= kMaxScreenSide; };
+  if (!inRange(insets.top) || !inRange(insets.bottom)) return std::nullopt;
+  return insets;
+}
+
 std::optional<int64_t> ParseLocalDateTime(std::string_view text) {
   auto local = engine::DateTime::ParseExact(text, "yyyy-MM-dd'T'HH:mm:ss");
   if (!local) return std::nullopt;
@@ -73,11 +96,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
                                    std::ostream& err) {
   ParsedCommandLine parsed;
   Options& options = parsed.options;
-  std::string now, size;
+  RawOptions raw;
 
   CLI::App app{"Plinkwhirl, a bubble-shooter puzzle game", "plinkwhirl"};
   app.fallthrough();  // shared options may follow the subcommand
-  AddSharedOptions(app, options, now, size);
+  AddSharedOptions(app, options, raw);
   CLI::App* script = app.add_subcommand("script", "Run a scripted session (headless by default)");
   script->add_option("FILE", options.scriptFile, "Script: one command per line, # comments")
       ->required()
@@ -109,8 +132,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   }
   if (script->parsed()) options.command = Options::Command::Script;
   if (sim->parsed()) options.command = Options::Command::Sim;
-  if (!now.empty()) options.nowUtcMicros = ParseLocalDateTime(now);
-  if (!size.empty()) options.size = ParseScreenSize(size);
+  if (!raw.now.empty()) options.nowUtcMicros = ParseLocalDateTime(raw.now);
+  if (!raw.size.empty()) options.size = ParseScreenSize(raw.size);
+  if (!raw.safeArea.empty()) options.safeArea = ParseSafeArea(raw.safeArea);
   return parsed;
 }
 

@@ -15,10 +15,17 @@ struct ScreenSize {
   bool operator==(const ScreenSize&) const = default;
 };
 
+/// A pretended notch: pixels kept clear at the top and the bottom of the screen.
+struct SafeAreaInsets {
+  int top = 0;
+  int bottom = 0;
+  bool operator==(const SafeAreaInsets&) const = default;
+};
+
 struct Options {
   enum class Command { Game, Script, Sim };
   Command command = Command::Game;
-  /// The game starts this level at once (there is no lobby yet); none: the title.
+  /// The game starts this level at once, skipping the title; none: the title.
   std::optional<int> level;
   /// Sim: the level file to play, the game random seed and the shot list.
   std::string simLevelFile;
@@ -37,6 +44,10 @@ struct Options {
   std::optional<ScreenSize> size;
   /// The system language as the device would report it ("en", "pt-BR"); empty = the machine's.
   std::string language;
+  /// The screen's safe area leaves these insets; none = the whole screen is safe.
+  std::optional<SafeAreaInsets> safeArea;
+  /// The developer's debug panel is shown in the game scene.
+  bool debug = false;
 
   /// Headless runs have no window, the silent audio and the virtual clock.
   bool Headless() const { return command != Command::Game && !window; }
@@ -57,6 +68,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
 
 /// "1080x2400" to a size; none unless both sides are whole numbers from 1 to 16384.
 std::optional<ScreenSize> ParseScreenSize(std::string_view text);
+/// "TOP,BOTTOM" to insets; none unless both are whole numbers from 0 to 16384.
+std::optional<SafeAreaInsets> ParseSafeArea(std::string_view text);
 /// "YYYY-MM-DDTHH:MM:SS" as local time (the TZ of the process) to UTC microseconds; none for
 /// malformed text or a day that does not exist (such as 31 April).
 std::optional<int64_t> ParseLocalDateTime(std::string_view text);

@@ -31,12 +31,19 @@ namespace {
 constexpr const char* kPrefsFile = "prefs.sqlite";
 constexpr int64_t kSimClockStartUtcMicros = 1'767'225'600'000'000;  // 2026-01-01T00:00:00Z
 
-engine::EngineConfig ConfigFor(const Options& options) {
+}  // namespace
+
+engine::EngineConfig EngineConfigFor(const Options& options) {
   engine::EngineConfig config;
   ScreenSize size = options.SizeOrDefault();
-  config.screen.width = size.width;
-  config.screen.height = size.height;
-  config.screen.safeArea = {0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+  SafeAreaInsets insets = options.safeArea.value_or(SafeAreaInsets{});
+  auto width = static_cast<float>(size.width), height = static_cast<float>(size.height);
+  config.screen = {size.width,
+                   size.height,
+                   {0, static_cast<float>(insets.top), width,
+                    height - static_cast<float>(insets.top + insets.bottom)}};
+  // The resize rule fits insets taller than the screen.
+  engine::ResizeScreen(config.screen, size.width, size.height);
   if (options.nowUtcMicros) {
     config.virtualClockStartUtcMicros = options.nowUtcMicros;
   } else if (options.command == Options::Command::Sim) {
@@ -48,6 +55,8 @@ engine::EngineConfig ConfigFor(const Options& options) {
   }
   return config;
 }
+
+namespace {
 
 // Saved state, log file, device facts and sound. A headless run without --profile keeps
 // nothing: its preferences live in memory and its log goes to stderr only.
@@ -151,7 +160,7 @@ int RunProgram(int argc, const char* const* argv) {
   // Headless runs draw offscreen; SDL reads this when its video starts.
   if (options.Headless()) setenv("SDL_VIDEODRIVER", "offscreen", /*overwrite=*/0);
 
-  engine::Engine engine(ConfigFor(options));
+  engine::Engine engine(EngineConfigFor(options));
   AttachPlatform(options, engine);
   std::filesystem::path dataDir = engine::paths::DataDir(options.dataDir.value_or(""));
   engine.LoadAtlases(engine::SpriteLibrary::SearchFolders(dataDir));
@@ -168,21 +177,20 @@ int RunProgram(int argc, const char* const* argv) {
   }
   RegisterTitleScene(engine.Scenes());
   std::optional<std::string> refused;
+  GameSceneSettings game;
+  game.dataDir = dataDir;
+  game.showDebugUI = options.debug;
   if (options.level) {
-    // No lobby yet: the level starts in the game scene at once. A level that cannot be
-    // used ends the program with its error.
-    GameSceneSettings game;
-    game.dataDir = dataDir;
+    // --level skips the title: the level starts in the game scene at once. A level that
+    // cannot be used ends the program with its error.
     game.level = *options.level;
     game.onLevelRefused = [&engine, &refused](const std::string& why) {
       refused = why;
       engine.RequestQuit();
     };
-    RegisterGameScene(engine.Scenes(), std::move(game));
-    engine.Scenes().LoadScene(kGameSceneName);
-  } else {
-    engine.Scenes().LoadScene(kTitleSceneName);
   }
+  RegisterGameScene(engine.Scenes(), std::move(game));
+  engine.Scenes().LoadScene(options.level ? kGameSceneName : kTitleSceneName);
 
   int status = options.command == Options::Command::Script ? RunScript(options, engine, renderer)
                                                            : RunGame(engine, renderer);

@@ -13,7 +13,13 @@
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "session/GameManager.h"
+#include "ui/LevelMap.h"
+#include "ui/LevelMapButton.h"
+#include "ui/LevelMapList.h"
+#include "ui/UIManager.h"
 
 namespace app {
 
@@ -23,6 +29,21 @@ using Args = ScriptRunner::Args;
 using Result = std::optional<std::string>;
 
 constexpr double kDefaultReadySeconds = 10;
+constexpr double kDefaultWindowSeconds = 10;
+constexpr std::string_view kLevelPrefix = "level:";
+
+// The first T of the scenes a script sees, active scene first; none is created.
+template <class T>
+T* FindLoaded(engine::Engine& engine) {
+  for (engine::Scene* scene : game::singleton::SearchOrder(engine.Scenes()))
+    if (auto* found = scene->FindObjectOfType<T>(true)) return found;
+  return nullptr;
+}
+
+// A window name as a failure shows it.
+std::string Shown(const game::WindowName& window) {
+  return window ? fmt::format("'{}'", *window) : "(none)";
+}
 
 // The one finger a script holds on the screen, and where it went down.
 class Finger {
@@ -105,6 +126,67 @@ Result UntilReady(engine::Engine& engine, const Args& a) {
                      ShotBlocker(*gm).value_or("the game is quitting"));
 }
 
+Result ExpectWindow(engine::Engine& engine, const std::string& name) {
+  auto* ui = FindLoaded<game::UIManager>(engine);
+  if (!ui) return "expect-window: no UIManager in a loaded scene";
+  if (ui->currentWindow == name) return std::nullopt;
+  return fmt::format("expect-window: the window is {}, not '{}'", Shown(ui->currentWindow), name);
+}
+
+// "NAME [MAXSECONDS]": the name, and the seconds when a second word is given.
+Result UntilWindow(engine::Engine& engine, std::string_view line) {
+  size_t space = line.find_first_of(" \t");
+  std::string name(line.substr(0, space));
+  std::optional<double> seconds = kDefaultWindowSeconds;
+  std::string_view limit;
+  if (space != std::string_view::npos) {
+    limit = line.substr(line.find_first_not_of(" \t", space));
+    seconds = ParseNumber<double>(limit);
+  }
+  if (!seconds || *seconds < 0) return fmt::format("until-window: '{}' is not a duration", limit);
+  // Looked up each frame: a scene load replaces the UIManager.
+  auto window = [&engine]() -> std::optional<game::WindowName> {
+    auto* ui = FindLoaded<game::UIManager>(engine);
+    if (!ui) return std::nullopt;
+    return ui->currentWindow;
+  };
+  if (RunUntil(
+          engine, [&] { return window() == game::WindowName{name}; }, *seconds))
+    return std::nullopt;
+  std::optional<game::WindowName> seen = window();
+  return fmt::format("until-window: no window '{}' after {} s (the window is {})", name, *seconds,
+                     seen ? Shown(*seen) : "unknown: no UIManager");
+}
+
+// The map scrolled so level's row is in view, the rows recycled by a frame, then a tap on
+// the level's button.
+Result ClickLevel(engine::Engine& engine, std::string_view number) {
+  auto level = ParseNumber<int>(number);
+  if (!level) return fmt::format("click: '{}' is not a level number", number);
+  auto* map = FindLoaded<game::LevelMap>(engine);
+  if (!map || !map->scrollContents) return "click: no level map in a loaded scene";
+  if (*level < 1 || *level > map->LevelCount())
+    return fmt::format("click: no level {} on the map (levels 1 to {})", *level, map->LevelCount());
+  float cellSize = map->scrollController ? map->scrollController->defaultCellSize : 0;
+  map->scrollContents->SetAnchoredPosition(
+      {0, game::LevelMap::ScrollPositionFor(cellSize, *level - 1)});
+  if (map->scrollRect) {
+    map->scrollRect->StopMovement();
+    map->scrollRect->onValueChanged.Invoke(map->scrollRect->NormalizedPosition());
+  }
+  engine.RunFrames(1);
+  for (game::LevelButtonManager* button : map->levelButtonPool)
+    if (button->level == *level && button->node().ActiveInHierarchy())
+      return Click(engine, button->node(), fmt::format("level {}", *level));
+  return fmt::format("click: the map shows no button of level {}", *level);
+}
+
+Result ClickAny(engine::Engine& engine, std::string_view target) {
+  if (target.starts_with(kLevelPrefix))
+    return ClickLevel(engine, target.substr(kLevelPrefix.size()));
+  return Click(engine, target);
+}
+
 // The text as a preference of the named type, written; else why not.
 Result SetPref(engine::PrefsStore& prefs, const Args& a) {
   const std::string &key = a[0], &type = a[1], &value = a[2];
@@ -170,6 +252,12 @@ void AddGameCommands(ScriptRunner& runner, engine::Engine& engine) {
   runner.Add("set-pref", {3, true, "set-pref KEY TYPE VALUE",
                           [&engine](const Args& a) { return SetPref(engine.Prefs(), a); }});
   AddCheckCommands(runner, engine);
+  runner.Add("click", {1, true, "click PATH | @HANDLER[:ARG] | level:N",
+                       [&engine](const Args& a) { return ClickAny(engine, a[0]); }});
+  runner.Add("expect-window", {1, true, "expect-window NAME",
+                               [&engine](const Args& a) { return ExpectWindow(engine, a[0]); }});
+  runner.Add("until-window", {1, true, "until-window NAME [MAXSECONDS]",
+                              [&engine](const Args& a) { return UntilWindow(engine, a[0]); }});
 }
 
 }  // namespace app

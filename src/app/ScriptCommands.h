@@ -1,6 +1,7 @@
 #pragma once
 // Script commands that act on the game itself: a finger held on the screen (press, aim,
-// release), waiting for the shooter, preferences and checks of what is shown.
+// release), waiting for the shooter or a window, preferences, checks of what is shown and taps
+// on the level map.
 
 namespace engine {
 class Engine;
@@ -21,8 +22,16 @@ class ScriptRunner;
 /// - `set-pref KEY TYPE VALUE`: writes an int, long, bool or text preference at once;
 /// - `expect-shown PATH`, `expect-hidden PATH`: the node is active in the hierarchy or not;
 /// - `expect-text PATH TEXT`: the node's label shows TEXT (tags removed; TEXT is the rest of
-///   the line).
-/// Press, aim and release each run one frame; set-pref and the checks run none.
+///   the line);
+/// - `expect-window NAME`: the UIManager's current window is NAME (a failure names the one
+///   shown, "(none)" for no window);
+/// - `until-window NAME [MAXSECONDS]`: frames until the current window is NAME; fails after
+///   MAXSECONDS (default 10) of game time, naming the window it saw;
+/// - `click level:N`: scrolls the level map to level N, runs a frame so its rows recycle, then
+///   taps N's button; fails without a map or for a level it does not have. Other clicks are
+///   the standard ones (a path or @HANDLER[:ARG]).
+/// Press, aim and release each run one frame; set-pref and the checks run none; a level click
+/// runs three.
 void AddGameCommands(ScriptRunner& runner, engine::Engine& engine);
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 
 namespace app {
@@ -49,24 +50,76 @@ void Tap(engine::Engine& engine, engine::Vec2 screen) {
   engine.RunFrames(1);
 }
 
-// Where a click on the node would land, or why a player could not click it.
-std::variant<engine::Vec2, std::string> ClickPoint(engine::Engine& engine, std::string_view path) {
-  engine::Node* node = FindNode(engine, path);
-  if (!node) return fmt::format("click: no node '{}'", path);
-  if (!node->ActiveInHierarchy()) return fmt::format("click: '{}' is not shown", path);
-  engine::Selectable* control = node->GetComponent<engine::Button>();
-  if (!control) control = node->GetComponent<engine::Toggle>();
-  if (!control) return fmt::format("click: '{}' is not a button or toggle", path);
-  if (!control->IsInteractable()) return fmt::format("click: '{}' is not interactable", path);
-  engine::Vec2 centre = engine.Events().ScreenRectOf(engine, *node).Center();
+// Where a player's tap on the node would land, or why a player could not tap it; the node
+// is named as `name` in messages.
+std::variant<engine::Vec2, std::string> TapPoint(engine::Engine& engine, engine::Node& node,
+                                                 std::string_view name) {
+  if (!node.ActiveInHierarchy()) return fmt::format("click: {} is not shown", name);
+  engine::Selectable* control = node.GetComponent<engine::Button>();
+  if (!control) control = node.GetComponent<engine::Toggle>();
+  if (!control) return fmt::format("click: {} is not a button or toggle", name);
+  if (!control->IsInteractable()) return fmt::format("click: {} is not interactable", name);
+  engine::Vec2 centre = engine.Events().ScreenRectOf(engine, node).Center();
+  const engine::Screen& screen = engine.GetScreen();
+  if (centre.x < 0 || centre.y < 0 || centre.x > static_cast<float>(screen.width) ||
+      centre.y > static_cast<float>(screen.height))
+    return fmt::format("click: {} is off the screen at ({:.0f}, {:.0f})", name, centre.x, centre.y);
   engine::Node* hit = engine.Events().HitTest(engine, centre);
-  if (!hit) return fmt::format("click: nothing takes a tap at the centre of '{}'", path);
-  if (hit != node && !hit->IsDescendantOf(*node))
-    return fmt::format("click: '{}' is covered by '{}'", path, hit->Path());
+  if (!hit) return fmt::format("click: nothing takes a tap at the centre of {}", name);
+  if (hit != &node && !hit->IsDescendantOf(node))
+    return fmt::format("click: {} is covered by '{}'", name, hit->Path());
   return centre;
 }
 
+// The argument of a binding as a script writes it after the colon.
+std::string BindingArg(const engine::Button& button) {
+  auto* binding = button.node().GetComponent<engine::ButtonBinding>();
+  if (!binding) return {};
+  if (auto* number = std::get_if<int>(&binding->arg)) return std::to_string(*number);
+  if (auto* text = std::get_if<std::string>(&binding->arg)) return *text;
+  return {};
+}
+
+// The one shown button bound to "Handler" or "Handler:ARG", or why there is not exactly one.
+std::variant<engine::Node*, std::string> BoundButton(engine::Engine& engine,
+                                                     std::string_view target) {
+  size_t colon = target.find(':');
+  std::string_view handler = target.substr(0, colon);
+  std::optional<std::string_view> arg;
+  if (colon != std::string_view::npos) arg = target.substr(colon + 1);
+  std::vector<engine::Button*> found;
+  for (engine::Scene* scene : ScenesInOrder(engine))
+    for (engine::Button* button : engine::FindButtonsBoundTo(*scene, handler))
+      if (!arg || BindingArg(*button) == *arg) found.push_back(button);
+  if (found.size() == 1) return &found.front()->node();
+  if (found.empty()) return fmt::format("click: no shown button calls @{}", target);
+  std::string names;
+  for (engine::Button* button : found)
+    names += fmt::format("{}'{}' ({})", names.empty() ? "" : ", ", button->node().Path(),
+                         BindingArg(*button).empty() ? "no arg" : "arg " + BindingArg(*button));
+  return fmt::format("click: {} shown buttons call @{}: {}", found.size(), target, names);
+}
+
 }  // namespace
+
+std::optional<std::string> Click(engine::Engine& engine, engine::Node& node,
+                                 std::string_view name) {
+  auto point = TapPoint(engine, node, name);
+  if (auto* why = std::get_if<std::string>(&point)) return *why;
+  Tap(engine, std::get<engine::Vec2>(point));
+  return std::nullopt;
+}
+
+std::optional<std::string> Click(engine::Engine& engine, std::string_view target) {
+  if (target.starts_with('@')) {
+    auto found = BoundButton(engine, target.substr(1));
+    if (auto* why = std::get_if<std::string>(&found)) return *why;
+    return Click(engine, *std::get<engine::Node*>(found), fmt::format("'{}'", target));
+  }
+  engine::Node* node = FindNode(engine, target);
+  if (!node) return fmt::format("click: no node '{}'", target);
+  return Click(engine, *node, fmt::format("'{}'", target));
+}
 
 engine::Node* FindNode(engine::Engine& engine, std::string_view path) {
   for (engine::Scene* scene : ScenesInOrder(engine))
@@ -139,12 +192,8 @@ void AddStandardCommands(ScriptRunner& runner, engine::Engine& engine,
                            engine.RunSeconds(*s);
                            return std::nullopt;
                          }});
-  runner.Add("click", {1, true, "click PATH", [&engine](const Args& a) -> Result {
-                         auto point = ClickPoint(engine, a[0]);
-                         if (auto* why = std::get_if<std::string>(&point)) return *why;
-                         Tap(engine, std::get<engine::Vec2>(point));
-                         return std::nullopt;
-                       }});
+  runner.Add("click", {1, true, "click PATH | @HANDLER[:ARG]",
+                       [&engine](const Args& a) { return Click(engine, a[0]); }});
   runner.Add("tap", {2, false, "tap X Y", [&engine](const Args& a) -> Result {
                        auto x = ParseNumber<float>(a[0]), y = ParseNumber<float>(a[1]);
                        if (!x || !y) return fmt::format("tap: '{} {}' is not a point", a[0], a[1]);

@@ -55,9 +55,19 @@ class ScriptRunner {
 };
 
 /// Adds frames, seconds, click, tap, back and screenshot, acting on the engine. Screenshots
-/// go through the given renderer (none: the command fails).
+/// go through the given renderer (none: the command fails). `click PATH` taps the node at the
+/// path, `click @HANDLER` the one shown button a layout bound to that handler, and
+/// `click @HANDLER:ARG` the one among them whose binding has that argument.
 void AddStandardCommands(ScriptRunner& runner, engine::Engine& engine,
                          engine::Renderer* screenshots);
+
+/// A player's tap (down, a frame, up, a frame) at the centre of the node, named `name` in
+/// messages; fails without a tap when the node is hidden, not an interactable button or
+/// toggle, off the screen or covered there by another node.
+std::optional<std::string> Click(engine::Engine& engine, engine::Node& node, std::string_view name);
+/// Click on what a script names: "@HANDLER", "@HANDLER:ARG" (see AddStandardCommands) or a
+/// node path; fails naming the buttons when not exactly one fits.
+std::optional<std::string> Click(engine::Engine& engine, std::string_view target);
 
 /// A point of the root canvas (reference units, origin top left) in screen pixels; the canvas
 /// of the active scene, or of the first loaded scene that has one; none without a canvas.

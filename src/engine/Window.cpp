@@ -57,9 +57,15 @@ Vec2 MousePosition() {
 }  // namespace
 
 void ResizeScreen(Screen& screen, int width, int height) {
+  const Rect& safe = screen.safeArea;
+  float top = std::max(0.f, safe.y);
+  float bottom = std::max(0.f, static_cast<float>(screen.height) - (safe.y + safe.height));
+  auto h = static_cast<float>(height);
+  top = std::min(top, h);
+  bottom = std::min(bottom, h - top);
   screen.width = width;
   screen.height = height;
-  screen.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+  screen.safeArea = {0, top, static_cast<float>(width), h - top - bottom};
 }
 
 void EventPump::PumpAll() {

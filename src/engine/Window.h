@@ -12,7 +12,9 @@ class Engine;
 class SdlRenderer;
 struct Screen;
 
-/// Sets the screen to width x height pixels; the safe area is the whole screen on desktop.
+/// Sets the screen to width x height pixels, keeping the safe area's top and bottom insets
+/// (none on a desktop unless the run pretends a notch); insets taller than the screen shrink
+/// to fit it.
 void ResizeScreen(Screen& screen, int width, int height);
 
 /// Turns SDL events into engine input. The mouse is pointer 0 and reports motion only while

@@ -257,14 +257,23 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void Main_Page_Swap(int page);
 
   // --- the debug panel (each input a whole number, ignored when it is not or out of range) ---
+  /// Every stored key deleted, the scene reloaded.
   void OnTouchResetData();
+  /// "FREE_COIN_DAY" and "FREE_COIN" = 0 (the daily timers are later features).
   void OnTouchResetTime();
+  /// SetClear with the input (at least 0, capped at levelCount), the scene reloaded.
   void OnTouchSetClear();
+  /// Leaves a level in play, then the mission window of the input (at least 1).
   void OnTouchPlayLevel();
+  /// Every item's stock = the input (at least 0).
   void OnTouchSetItem();
+  /// The coin balance = the input (at least 0).
   void OnTouchSetCoin();
+  /// "COIN_BOX_CHANGES" = the input (at least 0).
   void OnTouchSetPiggy();
+  /// In "in_game" only: the level is cleared.
   void OnTouchLevelClear();
+  /// In "in_game" only: no shots left, and the turn that ends the level.
   void OnTouchOutOfShots();
   /// "CLEAR_LEVEL" = n and "CLEAR_REWARD" = the clear-reward levels at or below n (what
   /// OnTouchSetClear stores before it reloads the scene).
@@ -349,6 +358,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
  private:
   void FindReference();
   void SceneStart();
+  /// The shop page's stock labels join the shooter's, and show the stock.
+  void BindShopLabels();
   /// Sets the window name through the UIManager (nothing without one).
   void OpenWindow(const char* name);
   /// The fade back to the lobby: overlay shown, the board queued for hiding, the fade started.

@@ -155,13 +155,19 @@ void GameManager::Initialize() {
   if (uiManager) uiManager->Initialize();
   if (languageManager) languageManager->Initialize();
   // Analytics, notifications and the season pass are later features.
-  if (bubbleShooter && uiManager)
-    for (int k = 0; k < 4; ++k) {
-      if (engine::Text* label = uiManager->shopItemLabels[static_cast<size_t>(k)])
-        bubbleShooter->specialBubbleLabel[static_cast<size_t>(k)].push_back(label);
-      bubbleShooter->ShowSpecialBubbleCount(k);
-    }
+  BindShopLabels();
   if (totalStarLabel) totalStarLabel->SetText(std::to_string(prefs.GetInt("TOTAL_STAR", 0)));
+}
+
+void GameManager::BindShopLabels() {
+  if (!bubbleShooter || !uiManager) return;
+  for (size_t k = 0; k < uiManager->shopItemLabels.size(); ++k) {
+    engine::Text* label = uiManager->shopItemLabels[k];
+    auto& labels = bubbleShooter->specialBubbleLabel[k];
+    if (label && std::find(labels.begin(), labels.end(), label) == labels.end())
+      labels.push_back(label);
+    bubbleShooter->ShowSpecialBubbleCount(static_cast<int>(k));
+  }
 }
 
 void GameManager::LevelInitialize() {

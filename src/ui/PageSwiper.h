@@ -41,9 +41,14 @@ class Page_Swiper : public engine::PointerHandler {
   /// becomes currentPage); 0, currentPage kept, when none does.
   float NearestPage();
 
+  /// Drags only while isEnableDrag.
   int HandledEvents() const override { return isEnableDrag ? kDrag : 0; }
+  /// curpos = the nearest page.
   void OnBeginDrag(const engine::UiPointer& p) override;
+  /// Marks the drag as running (the pages follow the scrollbar meanwhile).
   void OnDrag(const engine::UiPointer& p) override;
+  /// Aims at the nearest page; a drag that stayed on its page flips one page when the last
+  /// movement passed scroll_drag (rightwards back, leftwards on), within the pages.
   void OnEndDrag(const engine::UiPointer& p) override;
 
  protected:

@@ -14,6 +14,7 @@ void SetTimeScale::OnEnable() {
   if (setOnShow) engine().GetTime().SetTimeScale(timeScaleOnShow);
   auto* gm = scene().FindObjectOfType<GameManager>(true);
   if (!gm || !gm->gamePopupCanvas) return;
+  // Not the popup that holds this object: it is the one showing.
   for (const auto& child : gm->gamePopupCanvas->Children())
     if (!node().IsDescendantOf(*child) && child.get() != &node()) child->SetActive(false);
 }

@@ -346,7 +346,10 @@ engine::Routine UIManager::Co_DrawSplashAndLoad() {
   } else {
     SetActive(titlePanel, true);
     if (maker) {
-      if (!maker->loadingGage) maker->loadingGage = loadingGauge;
+      if (!maker->loadingGage && loadingGauge) {
+        maker->loadingGage = loadingGauge;
+        maker->titleGagePosition = loadingGauge->node().LocalPosition();  // where the cover has it
+      }
       maker->SetLoadingStatus(true);
     }
     co_await engine::NextFrame{};
@@ -359,6 +362,8 @@ engine::Routine UIManager::Co_DrawSplashAndLoad() {
     if (audioManager) audioManager->BGMSoundPlay();
   }
   co_await engine::NextFrame{};
+  // The builder's later additions must not draw on a gauge that goes with the panel.
+  if (maker && maker->loadingGage == loadingGauge) maker->loadingGage = nullptr;
   if (titlePanel) titlePanel->Destroy();
   titlePanel = nullptr;
   loadingGauge = nullptr;

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/Options.h"
+#include "app/Program.h"
 #include "common/ScopedTimeZone.h"
+#include "engine/Engine.h"
+#include "engine/Window.h"
 
 namespace {
 
@@ -76,6 +79,11 @@ TEST(Options, BadValuesStopWithStatusTwo) {
       {"--now", "2024-03-15 10:20:30"},
       {"--now", "2024-3-15T10:20:30"},
       {"--lang", "english!"},
+      {"--safe-area", "88"},
+      {"--safe-area", "88,-1"},
+      {"--safe-area", "a,b"},
+      {"--safe-area", "1,2,3"},
+      {"--safe-area", "99999,0"},
       {"--bogus"},
       {"script"},
       {"script", "/no/such/file.txt"},
@@ -90,10 +98,67 @@ TEST(Options, BadValuesStopWithStatusTwo) {
   }
 }
 
+TEST(Options, SafeAreaAndDebugFollowAnyCommand) {
+  std::string file = PLINKWHIRL_TEST_FIXTURES "/scripts/title.txt";
+  Parse p = ParseArgs({"script", file.c_str(), "--safe-area", "88,34", "--debug"});
+  ASSERT_FALSE(p.result.exitStatus) << p.err;
+  EXPECT_EQ(p.result.options.safeArea, (app::SafeAreaInsets{88, 34}));
+  EXPECT_TRUE(p.result.options.debug);
+  Parse plain = ParseArgs({"--safe-area", "0,0"});
+  EXPECT_EQ(plain.result.options.safeArea, (app::SafeAreaInsets{0, 0}));
+  EXPECT_FALSE(plain.result.options.debug);
+  EXPECT_FALSE(ParseArgs({}).result.options.safeArea);
+}
+
+TEST(Options, SafeAreaLeavesItsInsetsOnTheEngineScreen) {
+  struct Case {
+    std::vector<const char*> args;
+    engine::Rect safe;
+  };
+  const Case cases[] = {
+      {{}, {0, 0, 540, 960}},
+      {{"--size", "1080x2400", "--safe-area", "88,34"}, {0, 88, 1080, 2400 - 88 - 34}},
+      {{"--size", "400x100", "--safe-area", "80,40"}, {0, 80, 400, 0}},
+      {{"--size", "400x100", "--safe-area", "150,0"}, {0, 100, 400, 0}},
+  };
+  for (const Case& c : cases) {
+    Parse p = ParseArgs(c.args);
+    ASSERT_FALSE(p.result.exitStatus) << p.err;
+    engine::Screen screen = app::EngineConfigFor(p.result.options).screen;
+    EXPECT_EQ(screen.safeArea.y, c.safe.y) << c.safe.height;
+    EXPECT_EQ(screen.safeArea.height, c.safe.height) << c.safe.y;
+    EXPECT_EQ(screen.safeArea.width, c.safe.width) << c.safe.y;
+  }
+}
+
+// A window resize keeps the pretended notch, and a screen too short for it loses it first.
+TEST(Options, ResizeKeepsTheSafeAreaInsets) {
+  struct Case {
+    int width, height;
+    engine::Rect safe;
+  };
+  const Case cases[] = {
+      {1080, 2400, {0, 88, 1080, 2400 - 88 - 34}},
+      {540, 100, {0, 88, 540, 0}},
+      {540, 130, {0, 88, 540, 8}},
+      {540, 50, {0, 50, 540, 0}},
+  };
+  for (const Case& c : cases) {
+    engine::Screen screen{720, 1280, {0, 88, 720, 1280 - 88 - 34}};
+    engine::ResizeScreen(screen, c.width, c.height);
+    EXPECT_EQ(screen.width, c.width);
+    EXPECT_EQ(screen.safeArea.y, c.safe.y) << c.height;
+    EXPECT_EQ(screen.safeArea.height, c.safe.height) << c.height;
+    EXPECT_EQ(screen.safeArea.width, c.safe.width) << c.height;
+  }
+}
+
 TEST(Options, HelpExitsWithZero) {
   Parse p = ParseArgs({"--help"});
   EXPECT_EQ(p.result.exitStatus, 0);
   EXPECT_NE(p.out.find("--profile"), std::string::npos);
+  EXPECT_NE(p.out.find("--safe-area"), std::string::npos);
+  EXPECT_NE(p.out.find("--debug"), std::string::npos);
 }
 
 }  // namespace

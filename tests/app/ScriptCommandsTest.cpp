@@ -13,9 +13,13 @@
 #include "board/CellManager.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Ui.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
+#include "ui/LevelMap.h"
+#include "ui/LevelMapButton.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -164,6 +168,138 @@ TEST(ScriptCommands, AimAndReleaseLandAShot) {
   ASSERT_EQ(s.Run("release\nuntil-ready\n"), 0) << s.err;
   EXPECT_EQ(shooter.leftBubbleCount, shots - 1);
   EXPECT_TRUE(s.gm->cellManager->lastLandCellControl) << "the shot landed";
+}
+
+// A lobby in small: the window manager, a level map of 100 levels filling the canvas, and
+// buttons bound by handler on top of it: a pause button, three language buttons sharing a
+// handler, a hidden one and one covered by a box.
+struct LobbySession : Session {
+  game::UIManager* ui = nullptr;
+  game::LevelMap* map = nullptr;
+  std::vector<int> opened;  // levels whose mission window the map asked for
+  std::vector<std::string> pressed;
+
+  LobbySession() {
+    engine.Scenes().Register("Lobby", [this](Scene& sc) {
+      sc.Root().AddChild("GameManager").AddComponent<game::GameManager>();
+      ui = &sc.Root().AddChild("UIManager").AddComponent<game::UIManager>();
+      Node& canvas = sc.Root().AddChild("Canvas");
+      canvas.AddComponent<Canvas>();
+      canvas.AddComponent<RectTransform>();
+      map = &game::LevelMap::Build(canvas);
+      Bound(canvas, "Pause", "OnButton_Pause", {}, {-250, 560});
+      for (int lang : {0, 1, 2})
+        Bound(canvas, "Lang" + std::to_string(lang), "OnButton_Main_Language_Set", lang,
+              {-250.f + 160 * static_cast<float>(lang), 400});
+      Bound(canvas, "Hidden", "OnButton_Main_Quit", {}, {0, 250}).SetActive(false);
+      Bound(canvas, "Under", "OnButton_Main_Close", std::string("main"), {0, 100});
+      Place(canvas.AddChild("Cover"), {0, 100}).AddComponent<Image>();
+    });
+    Scene* scene = engine.Scenes().LoadScene("Lobby");
+    // The game manager starts, the map's rows fill and the lobby takes input.
+    for (int frame = 0; frame < 600 && ui->currentWindow != "main"; ++frame) engine.Step();
+    map->openMissionWindow = [this](int level) { opened.push_back(level); };
+    scene->FindObjectOfType<game::GameManager>(true)->levelCount = 100;
+    map->SetLevelCount();
+  }
+  static Node& Place(Node& n, Vec2 position) {
+    n.AddComponent<RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position,
+                                        {140, 80});
+    return n;
+  }
+  Node& Bound(Node& parent, const std::string& name, const char* handler,
+              engine::LayoutHandlers::Arg arg, Vec2 position) {
+    Node& n = Place(parent.AddChild(name), position);
+    n.AddComponent<Image>();
+    n.AddComponent<engine::Button>().onClick.AddListener([this, name] { pressed.push_back(name); });
+    auto& binding = n.AddComponent<ButtonBinding>();
+    binding.handler = handler;
+    binding.arg = arg;
+    return n;
+  }
+};
+
+TEST(ScriptCommands, WindowChecksNameTheWindowSeen) {
+  struct Case {
+    const char* script;
+    const char* message;  // none: the script passes
+  };
+  const Case cases[] = {
+      {"expect-window mission", "expect-window: the window is 'main', not 'mission'"},
+      {"until-window pause 0.5",
+       "until-window: no window 'pause' after 0.5 s (the window is 'main')"},
+      {"until-window main soon", "until-window: 'soon' is not a duration"},
+      {"until-window", "usage: until-window NAME [MAXSECONDS]"},
+      {"open mission\nuntil-window mission 0.1",
+       "until-window: no window 'mission' after 0.1 s (the window is '')"},
+      {"open mission\nuntil-window mission\nexpect-window mission", nullptr},
+      {"open mission\nuntil-window mission 1\nexpect-window main",
+       "expect-window: the window is 'mission', not 'main'"},
+  };
+  for (const Case& c : cases) {
+    LobbySession s;
+    s.runner.Add("open", {1, false, "open NAME", [&s](const app::ScriptRunner::Args& a) {
+                            s.ui->OpenWindow(a[0]);
+                            return std::optional<std::string>{};
+                          }});
+    int status = s.Run(c.script);
+    if (!c.message) {
+      EXPECT_EQ(status, 0) << c.script << s.err;
+      continue;
+    }
+    EXPECT_EQ(status, 1) << c.script;
+    EXPECT_EQ(s.err.substr(s.err.find(": ") + 2), std::string(c.message) + "\n") << c.script;
+  }
+  MenuSession none;
+  EXPECT_EQ(none.Run("expect-window main"), 1);
+  EXPECT_NE(none.err.find("no UIManager in a loaded scene"), std::string::npos) << none.err;
+}
+
+TEST(ScriptCommands, ClickFindsTheOneButtonOfAHandlerOrTheMap) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> pressed;
+    std::vector<int> opened;
+  };
+  const Case cases[] = {
+      {"click @OnButton_Pause", {"Pause"}, {}},
+      {"click @OnButton_Main_Language_Set:2", {"Lang2"}, {}},
+      {"click Canvas/Lang0", {"Lang0"}, {}},
+      {"click level:1", {}, {1}},
+      {"click level:37", {}, {}},  // locked: the map refuses it (error sound)
+      {"set-pref CLEAR_LEVEL int 60\nclick level:37\nclick level:59", {}, {37, 59}},
+      {"set-pref CLEAR_LEVEL int 100\nclick level:100\nclick level:2", {}, {100, 2}},
+  };
+  for (const Case& c : cases) {
+    LobbySession s;
+    EXPECT_EQ(s.Run(c.script), 0) << c.script << s.err;
+    EXPECT_EQ(s.pressed, c.pressed) << c.script;
+    EXPECT_EQ(s.opened, c.opened) << c.script;
+  }
+}
+
+TEST(ScriptCommands, ClickFailsNamingTheButtons) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"click @OnButton_Main_Language_Set",
+       "click: 3 shown buttons call @OnButton_Main_Language_Set: 'Canvas/Lang0' (arg 0), "
+       "'Canvas/Lang1' (arg 1), 'Canvas/Lang2' (arg 2)"},
+      {"click @OnButton_Main_Language_Set:7",
+       "click: no shown button calls @OnButton_Main_Language_Set:7"},
+      {"click @OnButton_Main_Quit", "click: no shown button calls @OnButton_Main_Quit"},
+      {"click @OnButton_Main_Close", "click: '@OnButton_Main_Close' is covered by 'Canvas/Cover'"},
+      {"click level:0", "click: no level 0 on the map (levels 1 to 100)"},
+      {"click level:101", "click: no level 101 on the map (levels 1 to 100)"},
+      {"click level:x", "click: 'x' is not a level number"},
+  };
+  for (auto [script, message] : cases) {
+    LobbySession s;
+    EXPECT_EQ(s.Run(script), 1) << script;
+    EXPECT_EQ(s.err.substr(s.err.find(": ") + 2), std::string(message) + "\n") << script;
+    EXPECT_TRUE(s.pressed.empty()) << script;
+  }
+  MenuSession none;
+  EXPECT_EQ(none.Run("click level:3"), 1);
+  EXPECT_NE(none.err.find("click: no level map in a loaded scene"), std::string::npos) << none.err;
 }
 
 }  // namespace

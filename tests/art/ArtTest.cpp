@@ -318,6 +318,7 @@ TEST(Art, TheSoundClipsAreThereShortAndClean) {
     if (entry.path().extension() != ".wav") continue;
     ++clips;
     std::string clip = entry.path().stem().string();
+    if (clip == "bgmSound") continue;  // the music loop; AudioManagerTest checks it
     SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 bytes = 0;

@@ -19,6 +19,7 @@
 #include "engine/Scratch.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 
 namespace {
 
@@ -41,6 +42,15 @@ struct LanguageScene {
       labels.push_back(&label);
     }
     languages->gameText = {labels[0], labels[1], nullptr};
+  }
+
+  /// A label built from a layout: its text names its row by key.
+  engine::Text& Keyed(engine::Node& parent, const std::string& key, const std::string& own) {
+    engine::Node& node = parent.AddChild(key);
+    node.AddComponent<engine::LocalizeKey>().key = key;
+    engine::Text& label = node.AddComponent<engine::Text>();
+    label.language = own;
+    return label;
   }
 
   engine::DeviceFacts& Device() {
@@ -174,6 +184,44 @@ TEST(LanguageManager, MissingTableLeavesLabelsAndStillChoosesALanguage) {
   EXPECT_EQ(game.labels[0]->GetText(), "old");
   EXPECT_EQ(game.languages->currentLanguage, LanguageManager::kEnglish);
   EXPECT_TRUE(logs.Contains(engine::log::Level::Error, "StringData.csv: file is missing"));
+}
+
+TEST(LanguageManager, KeyedLabelsOfEveryWindowRelabelAtOnceAndKeepTheirOwnLanguage) {
+  enginetest::ScratchDir dir;
+  const auto file = dir / "prefs.db";
+  std::vector<std::string> texts;
+  {
+    LanguageScene game(engine::PrefsStore::Open(file), "th");
+    engine::Node& root = game.languages->node().Parent()->AddChild("Windows");
+    engine::Node& hidden = root.AddChild("HiddenPopup");
+    hidden.SetActive(false);
+    engine::Text* labels[] = {&game.Keyed(root, "Level", "en"), &game.Keyed(hidden, "Level", "ko"),
+                              &game.Keyed(hidden, "Settings", "en")};
+    engine::Text& unknown = game.Keyed(root, "No such key", "en");
+    unknown.SetText("kept");
+    LogLines logs;
+    game.languages->Initialize();
+    EXPECT_EQ(labels[0]->language, "th");
+    EXPECT_EQ(labels[0]->GetText(), labels[1]->GetText());
+    EXPECT_EQ(game.languages->Text("Level"), labels[0]->GetText());
+    game.languages->LanguageSet(15);  // the player picks French in the language popup
+    EXPECT_EQ(labels[0]->GetText(), "Niveau");
+    EXPECT_EQ(labels[1]->GetText(), "Niveau");
+    EXPECT_EQ((std::vector<std::string>{labels[0]->language, labels[1]->language}),
+              (std::vector<std::string>{"en", "ko"}));
+    EXPECT_EQ(unknown.GetText(), "kept");
+    EXPECT_TRUE(logs.Contains(engine::log::Level::Error, "no row for the key \"No such key\""));
+    EXPECT_EQ(game.languages->Text("No such key"), "No such key");
+    for (engine::Text* label : labels) texts.push_back(label->GetText());
+  }
+  LanguageScene again(engine::PrefsStore::Open(file), "th");
+  engine::Node& root = again.languages->node().Parent()->AddChild("Windows");
+  engine::Text* labels[] = {&again.Keyed(root, "Level", "en"), &again.Keyed(root, "Level", "ko"),
+                            &again.Keyed(root, "Settings", "en")};
+  again.languages->Initialize();
+  std::vector<std::string> restarted;
+  for (engine::Text* label : labels) restarted.push_back(label->GetText());
+  EXPECT_EQ(restarted, texts);
 }
 
 TEST(StringData, HasEveryLanguageColumnAndNoEmptyText) {

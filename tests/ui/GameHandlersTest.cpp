@@ -1,0 +1,103 @@
+// The handler names the game's layouts bind, and what a handler does when its button sits
+// where it cannot act.
+
+#include "ui/GameHandlers.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/LogLines.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/ui/Layout.h"
+
+namespace {
+
+TEST(GameHandlers, EveryNameTheLayoutsBindIsRegisteredWithItsArgument) {
+  using Kind = engine::LayoutHandlers::ArgKind;
+  struct Case {
+    const char* name;
+    Kind kind;
+  };
+  const Case cases[] = {
+      {"OnButton_Main_Close", Kind::Text},
+      {"OnButton_Main_Play", Kind::None},
+      {"OnButton_Main_Language_Close", Kind::None},
+      {"OnButton_Main_Language_Set", Kind::Int},
+      {"OnButton_Main_Settings_Toggle", Kind::Int},
+      {"OnButton_Main_Quit", Kind::None},
+      {"OnButton_Game_Close", Kind::None},
+      {"OnButton_Game_Retry", Kind::None},
+      {"OnButton_Game_Quit", Kind::None},
+      {"OnButton_Main_RateUs", Kind::None},
+      {"OnButton_Main_Opinion", Kind::None},
+      {"OnButton_Main_RateUs_Close", Kind::None},
+      {"OnButton_Main_Opinion_Close", Kind::None},
+      {"OnButton_Main_Language_Open", Kind::None},
+      {"OnButton_Main_Shop_Buy", Kind::Int},
+      {"OnButton_Main_Review", Kind::None},
+      {"OnButton_Main_Terms", Kind::None},
+      {"OnButton_Main_Privacy", Kind::None},
+      {"OnButton_Main_Feedback", Kind::None},
+      {"OnButton_Pause", Kind::None},
+      {"OnButton_Shortcut", Kind::None},
+      {"OnButton_MoreGames", Kind::None},
+      {"OnButton_SpecialBubbleCancel", Kind::None},
+      {"OnButton_PiggyBank", Kind::None},
+      {"OnButton_LuckySpin", Kind::None},
+      {"OnButton_BonusSpin", Kind::None},
+      {"OnButton_DailyBonus", Kind::None},
+      {"OnButton_DailyPuzzle", Kind::None},
+      {"OnButton_PremiumPass", Kind::None},
+      {"OnButton_FreeCoin", Kind::None},
+      {"OnButton_Main_Tab", Kind::Int},
+      {"OnButton_Game_Swap", Kind::None},
+      {"OnTouchResetData", Kind::None},
+      {"OnTouchResetTime", Kind::None},
+      {"OnTouchSetClear", Kind::None},
+      {"OnTouchPlayLevel", Kind::None},
+      {"OnTouchSetItem", Kind::None},
+      {"OnTouchSetCoin", Kind::None},
+      {"OnTouchSetPiggy", Kind::None},
+      {"OnTouchLevelClear", Kind::None},
+      {"OnTouchOutOfShots", Kind::None},
+  };
+  engine::LayoutHandlers handlers;
+  game::RegisterGameHandlers(handlers);
+  for (const Case& c : cases) {
+    const engine::LayoutHandlers::Handler* h = handlers.Find(c.name);
+    ASSERT_NE(h, nullptr) << c.name;
+    EXPECT_EQ(h->kind, c.kind) << c.name;
+  }
+  EXPECT_EQ(handlers.Names().size(), std::size(cases));
+}
+
+TEST(GameHandlers, AButtonOutsideAPopupOrAManagerMissingIsLoggedAndDoesNothing) {
+  engine::Engine engine;
+  engine.Scenes().Register("Bare", [](engine::Scene&) {});
+  engine::Node& button = engine.Scenes().LoadScene("Bare")->Root().AddChild("Button");
+  engine::LayoutHandlers handlers;
+  game::RegisterGameHandlers(handlers);
+  struct Case {
+    const char* name;
+    engine::LayoutHandlers::Arg arg;
+    engine::log::Level level;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"OnButton_Game_Retry", {}, engine::log::Level::Error, "Button is in no popup"},
+      {"OnButton_Main_Close", std::string("main"), engine::log::Level::Error, "is in no popup"},
+      {"OnButton_Main_Shop_Buy", 1, engine::log::Level::Error, "the scene has no GameManager"},
+      {"OnButton_Pause", {}, engine::log::Level::Error, "the scene has no MainButtonManager"},
+      {"OnButton_LuckySpin", {}, engine::log::Level::Warning, "not in this build"},
+  };
+  for (const Case& c : cases) {
+    LogLines logs;
+    handlers.Find(c.name)->call(button, c.arg);
+    EXPECT_TRUE(logs.Contains(c.level, c.says)) << c.name;
+  }
+}
+
+}  // namespace
