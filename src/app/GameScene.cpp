@@ -21,6 +21,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Tween.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Ui.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleControl.h"
@@ -76,6 +77,12 @@ engine::Text& Label(engine::Node& parent, const char* name, const std::string& t
   label.alignment = engine::TextAlign::MiddleCenter;
   label.wrap = false;
   label.raycastTarget = false;
+  return label;
+}
+
+// The language manager relabels the label from the string table row of its English text.
+engine::Text& Keyed(engine::Text& label) {
+  label.node().AddComponent<engine::LocalizeKey>().key = label.GetText();
   return label;
 }
 
@@ -270,7 +277,7 @@ engine::Node& Notice(engine::Node& canvas, const char* name, const std::string& 
   engine::Node& notice = Place(canvas, name, kMiddle, position, size);
   engine::Node& inner = Stretch(notice, "Inner");
   Picture(inner, "UI_Notice_Panel", true);
-  Label(inner, "Label", text, fontSize, kInk).richText = true;
+  Keyed(Label(inner, "Label", text, fontSize, kInk)).richText = true;
   notice.SetActive(false);
   return notice;
 }
@@ -283,7 +290,8 @@ void BuildPlayArea(engine::Node& canvas, game::GameManager& gm, game::BubbleShoo
   // A red pill over the badge that beats while five shots or fewer are left.
   engine::Node& warning = Place(shots, "LowShotWarning", {0.5f, 1}, {0, 34}, {236, 48});
   Picture(warning, "UI_Warning_Pill", true);
-  OutlinedLabel(warning, "Label", "Few shots left!", 28, engine::Color::White(), kDeepRed, 2.5f);
+  Keyed(OutlinedLabel(warning, "Label", "Few shots left!", 28, engine::Color::White(), kDeepRed,
+                      2.5f));
   warning.AddComponent<Flourish>(Flourish::Look{.growTime = 0.45f,
                                                 .fromScale = 1,
                                                 .toScale = 1.1f,

@@ -131,6 +131,21 @@ void KeepClearOfNotches(engine::Node* lobby, game::NotchScreen& notch) {
   Append(notch.notchBottomOffsetArray, Rects(lobby, {"Pager"}));
 }
 
+// "Coming soon" on the cloud above the last level.
+void LabelTheCloud(engine::Node& cloud) {
+  engine::Node& node = cloud.AddChild("Label");
+  node.AddComponent<engine::RectTransform>().Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -10},
+                                                 {-120, -90});
+  auto& label = node.AddComponent<engine::Text>();
+  label.SetText("Coming soon");
+  label.fontSize = 40;
+  label.color = engine::Color::FromBytes(0x7a, 0x4e, 0xe6);
+  label.alignment = engine::TextAlign::MiddleCenter;
+  label.wrap = false;
+  label.raycastTarget = false;
+  node.AddComponent<engine::LocalizeKey>().key = label.GetText();
+}
+
 // The top bar, the pager with its pages and the tab bar.
 void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, const UiManagers& m) {
   game::GameManager& gm = m.gm;
@@ -153,6 +168,7 @@ void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, const UiManage
   }
   if (engine::Node* mapPage = Part(lobby, "Pager/Pages/MapPage")) {
     game::LevelMap& map = game::LevelMap::Build(*mapPage);
+    if (map.comingSoonCloud) LabelTheCloud(map.comingSoonCloud->node());
     gm.levelMap = &map;
     ui.levelMap = &map;
   }
