@@ -39,7 +39,6 @@ namespace {
 using engine::Vec2;
 
 constexpr Vec2 kMiddle{0.5f, 0.5f};
-constexpr const char* kSwapButtonName = "SwapButton";
 constexpr float kTopBarHeight = 150;   // reference pixels
 constexpr float kShooterHeight = 230;  // reference pixels above the bottom of the screen
 const engine::Color kInk = engine::Color::FromBytes(0x5a, 0x2d, 0x8c);
@@ -282,7 +281,7 @@ engine::Node& Notice(engine::Node& canvas, const char* name, const std::string& 
   return notice;
 }
 
-// Shots left and the swap control beside the shooter, the notices over the board.
+// Shots left beside the shooter, the notices over the board (the swap control is in hud.json).
 void BuildPlayArea(engine::Node& canvas, game::GameManager& gm, game::BubbleShooter& shooter) {
   engine::Node& shots = Place(canvas, "ShotsLeft", {0.5f, 0}, {170, kShooterHeight}, {96, 96});
   Picture(shots, "UI_ShotBadge");
@@ -299,14 +298,6 @@ void BuildPlayArea(engine::Node& canvas, game::GameManager& gm, game::BubbleShoo
                                                 .yoyo = true});
   warning.SetActive(false);
   shots.AddComponent<LowShotWarning>(shooter, warning);
-
-  engine::Node& swap =
-      Place(canvas, kSwapButtonName, {0.5f, 0}, {-250, kShooterHeight - 40}, {96, 96});
-  auto& image = swap.AddComponent<engine::Image>();
-  image.SetSprite("Shooter_SwapButton");
-  swap.AddComponent<engine::Button>().onClick.AddListener(
-      [&shooter] { shooter.BubbleChangeStart(); });
-  gm.swapButton = &swap;
 
   gm.move10 = &Notice(canvas, "Move10", "10 shots left!", {0, 80}, {420, 130}, 44);
   gm.clearNotice = &Notice(canvas, "LevelClear", "Level clear!", {0, 80}, {520, 170}, 60);
@@ -459,7 +450,7 @@ void RegisterGameScene(engine::SceneManager& scenes, GameSceneSettings settings)
 }
 
 engine::Node* FindSwapButton(engine::Scene& scene) {
-  return scene.Find(std::string("LevelCanvas/") + kSwapButtonName);
+  return scene.Find("LevelCanvas/Hud/SwapButton");
 }
 
 }  // namespace app

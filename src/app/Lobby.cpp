@@ -254,6 +254,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers&
 
   engine::Node* hud = layouts.Load("hud.json", *layers.levelCanvas);
   ui.pauseButton = PartOf<engine::Button>(hud, "PauseButton");
+  gm.swapButton = Part(hud, "SwapButton");
   Append(m.notch.notchTopDownArray, Rects(hud, {"PauseButton"}));
   if (engine::Node* pause = LoadPopup(layouts, "pause.json", *layers.levelPopupCanvas))
     m.buttons.ingamePopup = {pause};

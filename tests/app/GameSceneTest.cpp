@@ -84,6 +84,7 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
       {"gm.gamePopupCanvas", gm.gamePopupCanvas != nullptr},
       {"gm.globalPopupCanvas", gm.globalPopupCanvas != nullptr},
       {"gm.startPopUp", gm.startPopUp != nullptr},
+      {"gm.swapButton", gm.swapButton && gm.swapButton == app::FindSwapButton(*b.scene)},
       {"gm.coinLabel", gm.coinLabel.size() == 1 && all(gm.coinLabel)},
       {"gm.totalStarLabel", gm.totalStarLabel != nullptr},
       {"gm.pageSwiper", gm.pageSwiper != nullptr},
