@@ -146,6 +146,20 @@ void LabelTheCloud(engine::Node& cloud) {
   node.AddComponent<engine::LocalizeKey>().key = label.GetText();
 }
 
+// A settings row with its switch, and the indicators it shows for on and off.
+struct SwitchRow {
+  const char* name;
+  std::vector<engine::Node*> game::UIManager::*on;
+  std::vector<engine::Node*> game::UIManager::*off;
+};
+constexpr SwitchRow kSwitchRows[] = {
+    {"Sound", &game::UIManager::soundOnObject, &game::UIManager::soundOffObject},
+    {"Music", &game::UIManager::bgmOnObject, &game::UIManager::bgmOffObject},
+    {"Vibration", &game::UIManager::vibrationOnObject, &game::UIManager::vibrationOffObject},
+    {"Notifications", &game::UIManager::notificationOnObject,
+     &game::UIManager::notificationOffObject},
+};
+
 // The top bar, the pager with its pages and the tab bar.
 void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, const UiManagers& m) {
   game::GameManager& gm = m.gm;
@@ -180,14 +194,11 @@ void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, const UiManage
   }
   if (engine::Node* settingsPage = Part(lobby, "Pager/Pages/SettingsPage")) {
     engine::Node* settings = layouts.Load("settings.json", *settingsPage);
-    ui.soundOnObject = Parts(settings, {"Panel/Sound/Switch/On"});
-    ui.soundOffObject = Parts(settings, {"Panel/Sound/Switch/Off"});
-    ui.bgmOnObject = Parts(settings, {"Panel/Music/Switch/On"});
-    ui.bgmOffObject = Parts(settings, {"Panel/Music/Switch/Off"});
-    ui.vibrationOnObject = Parts(settings, {"Panel/Vibration/Switch/On"});
-    ui.vibrationOffObject = Parts(settings, {"Panel/Vibration/Switch/Off"});
-    ui.notificationOnObject = Parts(settings, {"Panel/Notifications/Switch/On"});
-    ui.notificationOffObject = Parts(settings, {"Panel/Notifications/Switch/Off"});
+    for (const SwitchRow& row : kSwitchRows) {
+      const std::string path = std::string("Panel/") + row.name + "/Switch/";
+      ui.*row.on = Parts(settings, {path + "On"});
+      ui.*row.off = Parts(settings, {path + "Off"});
+    }
     if (auto* version = PartOf<engine::Text>(settings, "Version"))
       version->SetText("ver." PLINKWHIRL_VERSION);
   }
