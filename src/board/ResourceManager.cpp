@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Node.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace game {
 
@@ -20,6 +22,17 @@ constexpr std::pair<int, const char*> kSpecial1Names[] = {
     {25, "Bubble_Special_1_25_morph"},    {26, "Bubble_Special_1_26_morphbomb"},
     {27, "Bubble_Special_1_27_gluebomb"}, {28, "Bubble_Special_1_28_colorbomb"},
     {29, "Bubble_Special_1_29_ufo"},
+};
+
+constexpr float kBlackHoleSpin = -90;  // degrees per second, clockwise like a drain
+
+// The default black-hole animation: its picture turning slowly.
+class BlackHoleSpin : public engine::Component {
+ protected:
+  void Update() override {
+    node().SetLocalRotation(node().LocalRotation() +
+                            kBlackHoleSpin * engine().GetTime().DeltaTime());
+  }
 };
 
 template <size_t N>
@@ -45,6 +58,15 @@ void ResourceManager::LoadPictures() {
       find("Bubble_Special_1_24_mask_1"), find("Bubble_Special_1_24_mask_2")};
   for (int d = 0; d < 10; ++d)
     cellTexCurrent_Counter[d] = find("Bubble_Special_counter_" + std::to_string(d));
+  if (!blackHoleTemplate) {
+    const engine::Sprite* hole = find("Bubble_Special_0_03_blackhole");
+    blackHoleTemplate = [hole](engine::Node& node) {
+      auto& picture = node.AddComponent<engine::SpriteRenderer>();
+      picture.sprite = hole;
+      picture.orderInLayer = 6;  // above the cell's other pictures
+      node.AddComponent<BlackHoleSpin>();
+    };
+  }
 }
 
 engine::Color ResourceManager::ColorOf(int colorNumber) const {
