@@ -13,14 +13,29 @@ namespace {
 
 constexpr const char* kColorNames[6] = {"red", "yellow", "green", "sky", "blue", "pink"};
 
-// Layer-1 kinds with a picture of their own; the others (counters, stacked kinds) have none.
+// Layer-1 kinds with a picture of their own; counters show a digit instead. A stacked kind
+// shows both its layers, so the player sees there is a second one to peel.
 constexpr std::pair<int, const char*> kSpecial1Names[] = {
-    {0, "Bubble_Special_1_00_chain"},     {1, "Bubble_Special_1_01_chainLock"},
-    {2, "Bubble_Special_1_02_glue"},      {3, "Bubble_Special_1_03_web"},
-    {4, "Bubble_Special_1_04_ice"},       {14, "Bubble_Special_1_14_light"},
-    {23, "Bubble_Special_0_01_iron"},     {24, "Bubble_Special_1_24_mask_0"},
-    {25, "Bubble_Special_1_25_morph"},    {26, "Bubble_Special_1_26_morphbomb"},
-    {27, "Bubble_Special_1_27_gluebomb"}, {28, "Bubble_Special_1_28_colorbomb"},
+    {0, "Bubble_Special_1_00_chain"},
+    {1, "Bubble_Special_1_01_chainLock"},
+    {2, "Bubble_Special_1_02_glue"},
+    {3, "Bubble_Special_1_03_web"},
+    {4, "Bubble_Special_1_04_ice"},
+    {14, "Bubble_Special_1_14_light"},
+    {15, "Bubble_Special_1_15_chainOverGlue"},
+    {16, "Bubble_Special_1_16_chainLockOverGlue"},
+    {17, "Bubble_Special_1_17_iceOverGlue"},
+    {18, "Bubble_Special_1_18_webOverGlue"},
+    {19, "Bubble_Special_1_19_webOverChain"},
+    {20, "Bubble_Special_1_20_webOverChainLock"},
+    {21, "Bubble_Special_1_21_iceOverChain"},
+    {22, "Bubble_Special_1_22_iceOverChainLock"},
+    {23, "Bubble_Special_0_01_iron"},
+    {24, "Bubble_Special_1_24_mask_0"},
+    {25, "Bubble_Special_1_25_morph"},
+    {26, "Bubble_Special_1_26_morphbomb"},
+    {27, "Bubble_Special_1_27_gluebomb"},
+    {28, "Bubble_Special_1_28_colorbomb"},
     {29, "Bubble_Special_1_29_ufo"},
 };
 
