@@ -339,7 +339,11 @@ void CellControl::Pop() {
     CellSet();
     return;
   }
-  if (k1 == kind1::kLightning) LightningBubbleExplode();
+  if (k1 == kind1::kLightning) {
+    LightningBubbleExplode();
+    // Another lightning bubble's blast, or a mask it hit, may have taken this bubble already.
+    if (!BubbleOn) return;
+  }
   if (k1 == kind1::kCurtain || (k1 >= kind1::kMorph && k1 <= kind1::kUfo)) PopSpecialOnce(points);
   PopScoreUp(points, Tint(PassedColor()));
   BubbleOn = false;

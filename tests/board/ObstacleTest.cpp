@@ -128,14 +128,15 @@ TEST_F(Obstacle, WhatABlastDoesToEachKind) {
     After after;
     int maskHits;
   } cases[] = {
-      {"O00-10x", -1, {false, 0, -1}, -1}, {"O01-1xx", -1, {true, 1, -1}, -1},
-      {"O03-1xx", -1, {false, 3, -1}, -1}, {"O04-1xx", -1, {false, 4, -1}, -1},
-      {"O-1000x", -1, {true, -1, -1}, -1}, {"O-1010x", -1, {true, -1, 0}, -1},
-      {"O-1020x", -1, {false, -1, 2}, -1}, {"O-1030x", -1, {true, -1, -1}, -1},
-      {"O-1040x", -1, {true, -1, -1}, -1}, {"O-1050x", -1, {false, -1, 5}, -1},
+      {"O00-10x", -1, {false, 0, -1}, -1},  {"O01-1xx", -1, {true, 1, -1}, -1},
+      {"O03-1xx", -1, {false, 3, -1}, -1},  {"O04-1xx", -1, {false, 4, -1}, -1},
+      {"O-1000x", -1, {true, -1, -1}, -1},  {"O-1010x", -1, {true, -1, 0}, -1},
+      {"O-1020x", -1, {false, -1, 2}, -1},  {"O-1030x", -1, {true, -1, -1}, -1},
+      {"O-1040x", -1, {true, -1, -1}, -1},  {"O-1050x", -1, {false, -1, 5}, -1},
       {"O0003xx", -1, {true, 0, -1}, -1},  // the web comes off a stone, the stone stays
       {"O-1230x", 0, {true, -1, 23}, -1},  // closed curtains are skipped
-      {"O-1230x", 1, {false, -1, 23}, -1}, {"O-1240x", -1, {true, -1, 24}, 1},
+      {"O-1230x", 1, {false, -1, 23}, -1},  {"O-1240x", -1, {true, -1, 24}, 1},
+      {"O-1140x", -1, {false, -1, 14}, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.code) + " curtain " + std::to_string(c.curtain));
@@ -151,6 +152,8 @@ TEST_F(Obstacle, WhatABlastDoesToEachKind) {
     EXPECT_EQ(cell.specialBubbleNumber, (std::array<int, 2>{c.after.k0, c.after.k1}));
     EXPECT_EQ(cell.specialCount, c.maskHits == -1 ? c.curtain : c.maskHits);
   }
+  // The lightning bubble caught last swept its row.
+  EXPECT_FALSE(Cell(0, 10).BubbleOn);
 }
 
 TEST_F(Obstacle, ALightningBubbleBlastsItsRowThenPops) {
@@ -173,6 +176,48 @@ TEST_F(Obstacle, ALightningBubbleBlastsItsRowThenPops) {
   EXPECT_TRUE(Cell(0, 9).BubbleOn);
   EXPECT_TRUE(Cell(1, 4).BubbleOn);
   EXPECT_TRUE(sounds->Played("specialBubbleSound_2"));
+}
+
+TEST_F(Obstacle, TwoLightningBubblesInOneRowScoreEachBubbleOnce) {
+  Load({"rr.bbbbbbbb", ".bbbbbbbbbb"});
+  Put(0, 2, "O-1140x");
+  Put(0, 6, "O-1144x");
+  cells->FindReference();
+  Reset();
+  Land(Cell(1, 0), 0);
+  RunToNextTurn();
+  // The shot and the eleven of row 0, each scored once although each blast reaches the other.
+  EXPECT_EQ(host->scoreCalls, 12);
+  for (int c = 0; c < 11; ++c) EXPECT_FALSE(Cell(0, c).BubbleOn) << c;
+}
+
+TEST_F(Obstacle, EveryStateShowsItsPicture) {
+  struct Case {
+    const char* code;
+    int count;  // specialCount set after loading, -2 to keep it
+    const char* special1;
+  } cases[] = {
+      {"O-1150x", -2, "Bubble_Special_1_15_chainOverGlue"},
+      {"O-1220x", -2, "Bubble_Special_1_22_iceOverChainLock"},
+      {"O-1230x", 0, "Bubble_Special_0_01_iron"},
+      {"O-1230x", 1, ""},
+      {"O-1240x", 0, "Bubble_Special_1_24_mask_0"},
+      {"O-1240x", 1, "Bubble_Special_1_24_mask_1"},
+      {"O-1240x", 2, "Bubble_Special_1_24_mask_2"},
+      {"O-1240x", 9, "Bubble_Special_1_24_mask_2"},
+      {"O-1070x", -2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.count));
+    Load({"b"});
+    CellControl& cell = Put(0, 0, c.code);
+    if (c.count != -2) cell.specialCount = c.count;
+    cell.CellSet();
+    EXPECT_EQ(SpriteName(cell.specialCellSpriteRenderer_1), c.special1);
+  }
+  Load({"H"});
+  ASSERT_NE(Cell(0, 0).blackHole, nullptr);
+  EXPECT_TRUE(Cell(0, 0).blackHole->ActiveSelf());
 }
 
 TEST_F(Obstacle, PoppedIceSpreadsToAtMostTwoBareNeighboursOutsideTheGroup) {
