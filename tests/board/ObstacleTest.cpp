@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BoardFixture.h"
+#include "board/DropBubbleControl.h"
 #include "engine/Audio.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
@@ -215,9 +216,22 @@ TEST_F(Obstacle, EveryStateShowsItsPicture) {
     cell.CellSet();
     EXPECT_EQ(SpriteName(cell.specialCellSpriteRenderer_1), c.special1);
   }
+  // A black hole shows its animation on the board and while it falls.
   Load({"H"});
-  ASSERT_NE(Cell(0, 0).blackHole, nullptr);
-  EXPECT_TRUE(Cell(0, 0).blackHole->ActiveSelf());
+  engine::Node* hole = Cell(0, 0).blackHole;
+  ASSERT_NE(hole, nullptr);
+  EXPECT_TRUE(hole->ActiveSelf());
+  EXPECT_EQ(SpriteName(hole->GetComponent<engine::SpriteRenderer>()),
+            "Bubble_Special_0_03_blackhole");
+  Cell(0, 0).Drop();
+  engine.Step();
+  const game::DropBubbleControl* falling = nullptr;
+  for (const auto* drop : pools->dropBubblePool)
+    if (drop->node().ActiveSelf()) falling = drop;
+  ASSERT_NE(falling, nullptr);
+  EXPECT_TRUE(falling->pictures.blackHole->ActiveSelf());
+  EXPECT_EQ(SpriteName(falling->pictures.blackHole->GetComponent<engine::SpriteRenderer>()),
+            "Bubble_Special_0_03_blackhole");
 }
 
 TEST_F(Obstacle, PoppedIceSpreadsToAtMostTwoBareNeighboursOutsideTheGroup) {
