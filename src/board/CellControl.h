@@ -187,7 +187,7 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   /// Adds this cell to web group num and floods into occupied unchecked neighbours of web kind
   /// 3, 18 or 20.
   void WebGroupCheck(int num);
-  /// A visible webbed cell (below height 10) webs its first occupied bare plain, stone or iron
+  /// A webbed cell less than 10 above the camera webs its first occupied bare plain, stone or iron
   /// neighbour, adds it to group num and sets webTranslated[num]; nothing otherwise.
   void WebTranslate(int num);
   /// The end-of-turn count: 6..13 show one less, 5 turns the bubble to iron; false (nothing

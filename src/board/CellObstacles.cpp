@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "board/CellControl.h"
+#include "board/CellManager.h"
 #include "board/LevelHost.h"
 #include "board/PoolManager.h"
 #include "board/ResourceManager.h"
@@ -36,7 +37,7 @@ constexpr Peel kPeels[] = {
 };
 
 constexpr int kIceSpread = 2;
-// Webs above this world height are off screen and do not grow.
+// Webs higher than this above the camera are off screen and do not grow.
 constexpr float kWebSpreadHeight = 10;
 constexpr int kMaskBroken = 9;
 constexpr int kMaskHitEffect = 1;
@@ -60,6 +61,11 @@ bool WebTakes(const CellControl& cell) {
 bool IceTakes(const CellControl& cell) {
   return IsBare(cell) && !cell.colorPopAdded && cell.specialBubbleNumber[0] >= kind0::kNormal &&
          cell.specialBubbleNumber[0] <= kind0::kDuet;
+}
+
+float HeightOverCamera(const CellControl& cell) {
+  const engine::Node* camera = cell.cellManager->cameraTransform;
+  return cell.node().WorldPosition().y - (camera ? camera->WorldPosition().y : 0.f);
 }
 
 }  // namespace
@@ -96,7 +102,7 @@ void CellControl::WebGroupCheck(int num) {
 
 void CellControl::WebTranslate(int num) {
   if (!BubbleOn || !kind1::IsWeb(specialBubbleNumber[1]) ||
-      node().WorldPosition().y >= kWebSpreadHeight)
+      HeightOverCamera(*this) >= kWebSpreadHeight)
     return;
   for (CellControl* n : aroundCellControl) {
     if (!n || !WebTakes(*n)) continue;

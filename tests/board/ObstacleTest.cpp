@@ -294,12 +294,13 @@ TEST_F(Obstacle, WebsTakeOnlyBarePlainStoneOrIronAndNotOffScreen) {
     const char* name;
     const char* neighbour;
     float height;  // world y of the webbed cell
+    float cameraY;
     bool spreads;
   } cases[] = {
-      {"plain", "O-1-14x", 0, true},        {"stone", "O00-1xx", 0, true},
-      {"iron", "O01-1xx", 0, true},         {"duet", "O02-145", 0, false},
-      {"cloud", "O04-1xx", 0, false},       {"glued", "O-1024x", 0, false},
-      {"off screen", "O-1-14x", 10, false},
+      {"plain", "O-1-14x", 0, 0, true},        {"stone", "O00-1xx", 0, 0, true},
+      {"iron", "O01-1xx", 0, 0, true},         {"duet", "O02-145", 0, 0, false},
+      {"cloud", "O04-1xx", 0, 0, false},       {"glued", "O-1024x", 0, 0, false},
+      {"off screen", "O-1-14x", 10, 0, false}, {"the camera came up", "O-1-14x", 10, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -307,6 +308,7 @@ TEST_F(Obstacle, WebsTakeOnlyBarePlainStoneOrIronAndNotOffScreen) {
     CellControl& web = Put(1, 4, "O-1034x");
     CellControl& n = Put(1, 5, c.neighbour);
     web.node().SetWorldPosition({web.node().WorldPosition().x, c.height});
+    camera->SetWorldPosition({0, c.cameraY});
     WebTurn();
     EXPECT_EQ(n.specialBubbleNumber[1] == 3, c.spreads);
   }
