@@ -434,8 +434,10 @@ void CellControl::CatchArea(bool circle, engine::Vec2 size) {
   engine::PhysicsWorld& world = scene().Physics();
   const engine::Vec2 at = node().WorldPosition();
   const auto mask = layer::Bit(layer::kCellOn);
-  cellArray =
-      circle ? world.OverlapCircleAll(at, size.x, mask) : world.OverlapBoxAll(at, size, 0, mask);
+  if (circle)
+    world.OverlapCircleAll(at, size.x, cellArray, mask);
+  else
+    world.OverlapBoxAll(at, size, 0, cellArray, mask);
   popCellControl.clear();
   for (engine::Collider* collider : cellArray) {
     auto* cell = collider->node().GetComponent<CellControl>();
