@@ -1,5 +1,6 @@
 #include "board/CellControl.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "board/BoardEffects.h"
@@ -138,12 +139,8 @@ void CellControl::CellSet() {
       colorNumber[0] = -1;
     }
     SetLayer(true);
-    if (kind1::IsCounter(k1)) {
-      specialCellSpriteRenderer_1->sprite = nullptr;
-      counterSprite->sprite = res.Counter(k1 - 4);
-    } else {
-      specialCellSpriteRenderer_1->sprite = res.Special1(k1);
-    }
+    specialCellSpriteRenderer_1->sprite = Layer1Picture();
+    if (kind1::IsCounter(k1)) counterSprite->sprite = res.Counter(k1 - 4);
   } else {
     cellSpriteRenderer_0->sprite = nullptr;
     cellSpriteRenderer_1->sprite = nullptr;
@@ -153,6 +150,19 @@ void CellControl::CellSet() {
   }
   secondBubblePop = false;
   selected = false;
+}
+
+const engine::Sprite* CellControl::Layer1Picture() const {
+  const ResourceManager& res = *resourceManager;
+  switch (const int k1 = specialBubbleNumber[1]) {
+    case kind1::kCurtain:
+      return res.Special2(specialCount == 1 ? 1 : 0);
+    case kind1::kMask:
+      // Broken (9) keeps the last picture until the turn takes the mask off.
+      return res.Special2(2 + std::clamp(specialCount, 0, 2));
+    default:
+      return kind1::IsCounter(k1) ? nullptr : res.Special1(k1);
+  }
 }
 
 bool CellControl::SetFromCode(std::string_view code) {
@@ -329,7 +339,11 @@ void CellControl::Pop() {
     CellSet();
     return;
   }
-  if (k1 == kind1::kLightning) LightningBubbleExplode();
+  if (k1 == kind1::kLightning) {
+    LightningBubbleExplode();
+    // Another lightning bubble's blast, or a mask it hit, may have taken this bubble already.
+    if (!BubbleOn) return;
+  }
   if (k1 == kind1::kCurtain || (k1 >= kind1::kMorph && k1 <= kind1::kUfo)) PopSpecialOnce(points);
   PopScoreUp(points, Tint(PassedColor()));
   BubbleOn = false;
@@ -368,24 +382,15 @@ void CellControl::PopScoreUp(int upScore, engine::Color color) {
     cellManager->PlayEffect(poolManager->bubblePopEffectPool, at, 1, color);
   const int k1 = specialBubbleNumber[1];
   if (k1 >= kind1::kMorphBomb && k1 <= kind1::kUfo) PlayEffectBS3(4, true);
-  if (upScore > 0) {
-    cellManager->ShowPlusScore(at, upScore, color);
-    gameManager->ScoreUp(upScore);
-    gameManager->DisplayScoreUp(upScore);
-  }
+  ScoreText(upScore, color);
 }
 
-void CellControl::UpdateMaskState(CellControl& /*masked*/, bool isLaser) {
-  if (isLaser) return;
-  PopScoreUp(0, Tint(colorNumber[0]));
-  BubbleOn = false;
+void CellControl::ScoreText(int points, engine::Color color) {
+  if (points <= 0) return;
+  cellManager->ShowPlusScore(node().WorldPosition(), points, color);
+  gameManager->ScoreUp(points);
+  gameManager->DisplayScoreUp(points);
 }
-
-bool CellControl::PeelLayer() {
-  return false;
-}
-
-void CellControl::LightningBubbleExplode() {}
 
 // --- items ---
 
@@ -399,31 +404,46 @@ void CellControl::SpecialBubblePop(int num) {
       gameManager->VibrationSuccess();
       PlayEffectBS3(kBombEffectVariant, false);
       CatchArea(true, {kBombRadius, kBombRadius});
+      PopCaught();
       break;
     case item::kLightning:
-      gameManager->VibrationMedium();
-      PlayEffectBS3(kLightningEffectVariant, false);
-      CatchArea(false, ElectricBoxSize());
+      LightningBlast();
       break;
     default:
       audioManager->SpecialBubbleSoundPlay(num);
       return;
   }
-  PopCaught();
   gameManager->NextTurn(true);
   audioManager->SpecialBubbleSoundPlay(num);
+}
+
+void CellControl::LightningBubbleExplode() {
+  specialBubbleNumber[1] = kind1::kNone;
+  LightningBlast();
+  audioManager->SpecialBubbleSoundPlay(item::kLightning);
+}
+
+void CellControl::LightningBlast() {
+  gameManager->VibrationMedium();
+  PlayEffectBS3(kLightningEffectVariant, false);
+  CatchArea(false, ElectricBoxSize());
+  PopCaught();
 }
 
 void CellControl::CatchArea(bool circle, engine::Vec2 size) {
   engine::PhysicsWorld& world = scene().Physics();
   const engine::Vec2 at = node().WorldPosition();
   const auto mask = layer::Bit(layer::kCellOn);
-  cellArray =
-      circle ? world.OverlapCircleAll(at, size.x, mask) : world.OverlapBoxAll(at, size, 0, mask);
+  if (circle)
+    world.OverlapCircleAll(at, size.x, cellArray, mask);
+  else
+    world.OverlapBoxAll(at, size, 0, cellArray, mask);
   popCellControl.clear();
   for (engine::Collider* collider : cellArray) {
     auto* cell = collider->node().GetComponent<CellControl>();
-    if (!cell || !cell->BubbleOn || cell->specialBubbleNumber[0] == kind0::kIron) continue;
+    // A lightning bubble's own cell pops after its blast, not in it.
+    if (!cell || cell == this || !cell->BubbleOn || cell->specialBubbleNumber[0] == kind0::kIron)
+      continue;
     const int k1 = cell->specialBubbleNumber[1];
     if (k1 == kind1::kMask) {
       UpdateMaskState(*cell, false);

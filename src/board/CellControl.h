@@ -15,6 +15,7 @@
 namespace engine {
 class Node;
 class SpriteRenderer;
+struct Sprite;
 }  // namespace engine
 
 namespace game {
@@ -49,6 +50,10 @@ constexpr bool IsCounter(int k) {
 /// Glue, alone or under a chain, ice or web.
 constexpr bool IsGlued(int k) {
   return k == kGlue || (k >= kChainOverGlue && k <= kWebOverGlue);
+}
+/// Web, alone or over glue, a chain or a chain lock.
+constexpr bool IsWeb(int k) {
+  return k == kWeb || k == kWebOverGlue || k == kWebOverChain || k == kWebOverChainLock;
 }
 /// Chain kinds whose pop plays the chain sound.
 constexpr bool IsChainSound(int k) {
@@ -165,16 +170,33 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   /// The bubble falls: a falling bubble takes its place, the cell empties. Nothing if empty.
   void Drop();
 
-  /// One hit on the masked cell from this cell. Here: a hit outside laser form uses up this
-  /// cell's bubble (pop effect, no points, the cell empties). Hook: the obstacle rules add the
-  /// mask's own count, picture, points, effect and sound.
+  // --- obstacle rules ---
+  /// One hit on the masked cell from this cell: counts as a pop of the turn, scores 10, 20, 30
+  /// (100 once broken), advances the mask's picture, breaks it (specialCount 9) at the third
+  /// hit; outside laser form this cell's bubble is used up (no points, the cell empties).
   void UpdateMaskState(CellControl& masked, bool isLaser);
-  /// Hook for the obstacle rules: peels the top layer of a chain, chain lock, web, ice or
-  /// stacked kind and returns true when the bubble stays; false (nothing peeled) until then.
+  /// Peels the top layer of a chain, chain lock, web, ice or stacked kind (ice spreads) and
+  /// returns true: the bubble stays. False and nothing changed for every other kind.
   bool PeelLayer();
-  /// Hook for the obstacle rules: the lightning bubble's blast centred here, before it pops
-  /// like a plain bubble.
+  /// The lightning bubble's blast: clears its kind and pops what its lightning box covers
+  /// (never iron, never itself nor a closed curtain; masks take a hit instead).
   void LightningBubbleExplode();
+  /// Ices at most two neighbours that are occupied, plain, stone, iron or duet, bare, and not
+  /// in the group being popped.
+  void Ice();
+  /// Adds this cell to web group num and floods into occupied unchecked neighbours of web kind
+  /// 3, 18 or 20.
+  void WebGroupCheck(int num);
+  /// A webbed cell less than 10 above the camera webs its first occupied bare plain, stone or iron
+  /// neighbour, adds it to group num and sets webTranslated[num]; nothing otherwise.
+  void WebTranslate(int num);
+  /// The end-of-turn count: 6..13 show one less, 5 turns the bubble to iron; false (nothing
+  /// changed) for an empty cell or any other kind.
+  bool CountDown();
+  /// Flips a curtain open or closed, with its picture and sound.
+  void ChangeCurtain();
+  /// Takes a mask off: the bubble under it is plain from now on.
+  void RemoveMask();
 
   /// The shot's trigger touched this cell: catch it when this is the target and empty.
   void OnTriggerEnter(engine::Collider& self, engine::Collider& other) override;
@@ -186,6 +208,8 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   int RainbowSearch();
   /// Catches cells for a bomb (circle) or lightning (box) into popCellControl.
   void CatchArea(bool circle, engine::Vec2 size);
+  /// Vibration, effect, and the pop of everything the lightning box covers.
+  void LightningBlast();
   /// Pops what CatchArea caught.
   void PopCaught();
   /// Curtain, morph and the bombs: scored once before the common ending; the bombs and the UFO
@@ -195,6 +219,10 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   int PassedColor() const { return secondBubblePop ? colorNumber[1] : colorNumber[0]; }
   /// The lightning item's and lightning bubble's area, centred on the cell.
   engine::Vec2 ElectricBoxSize() const;
+  /// The layer-1 picture for the current kind and state (curtains and masks by specialCount).
+  const engine::Sprite* Layer1Picture() const;
+  /// Floating score text and the points, skipped for 0.
+  void ScoreText(int points, engine::Color color);
   /// Tint of the colour number, white for none.
   engine::Color Tint(int color) const;
   void SetLayer(bool occupied);

@@ -66,6 +66,10 @@ void BubblePictures::Show(const BubbleLook& look, const ResourceManager& res) {
   } else if (k0 != kind0::kBlackHole) {
     SpecialCellSpriteRenderer_0->sprite = res.Special0(k0);
   }
+  if (look.blackHoleShown && !blackHoleBuilt && res.blackHoleTemplate) {
+    res.blackHoleTemplate(*blackHole);
+    blackHoleBuilt = true;
+  }
   blackHole->SetActive(look.blackHoleShown);
   // Off the board a counter shows one less, a curtain its state and a mask its hits.
   const engine::Sprite* special = nullptr;

@@ -42,10 +42,13 @@ struct BubblePictures {
   engine::SpriteRenderer* SpecialCellSpriteRenderer_1 = nullptr;
   engine::SpriteRenderer* counterSprite = nullptr;
   engine::Node* blackHole = nullptr;
+  /// The black-hole node holds the resources' animation (built on first show).
+  bool blackHoleBuilt = false;
 
   /// Adds the five slots (and a hidden black-hole node) under node.
   void Build(engine::Node& node);
-  /// Shows look by the off-board rule; colour pictures at full white.
+  /// Shows look by the off-board rule; colour pictures at full white; a shown black hole gets
+  /// its animation on first need.
   void Show(const BubbleLook& look, const ResourceManager& resources);
 };
 

@@ -31,7 +31,8 @@ class ResourceManager : public engine::Component {
       engine::Color::FromBytes(0xEC, 0x15, 0x15), engine::Color::FromBytes(0xFF, 0xFF, 0x00),
       engine::Color::FromBytes(0x11, 0xE2, 0x01), engine::Color::FromBytes(0x0B, 0xEC, 0xEE),
       engine::Color::FromBytes(0x33, 0x41, 0xFF), engine::Color::FromBytes(0xEC, 0x46, 0xEB)};
-  /// Builds the black-hole animation into a cell's child node.
+  /// Builds the black-hole animation into a cell's child node; LoadPictures sets a turning
+  /// picture unless the scene gave one.
   std::function<void(engine::Node&)> blackHoleTemplate;
 
   /// Fetches every table from the engine's sprite library.

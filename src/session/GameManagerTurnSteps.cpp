@@ -1,6 +1,6 @@
-// The turn's steps as they reach the board and the shooter. Steps whose per-cell rule belongs
-// to the obstacle and transforming bubbles walk their lists here and hand each cell to
-// SpecialTurnStep, which those features fill.
+// The turn's steps as they reach the board and the shooter. The obstacle bubbles' per-turn
+// rules live on their cells; the steps here choose the cells and the order. SpecialTurnStep
+// hands a cell to its kind's rule.
 
 #include "engine/Physics.h"  // before the board: its cells name layer masks
 
@@ -14,15 +14,6 @@
 
 namespace game {
 
-namespace {
-
-bool IsWebKind(int k) {
-  return k == kind1::kWeb || k == kind1::kWebOverGlue || k == kind1::kWebOverChain ||
-         k == kind1::kWebOverChainLock;
-}
-
-}  // namespace
-
 bool GameManager::Visible(const CellControl& cell) const {
   return !cellManager || cell.cellNumber >= cellManager->topCellIndex;
 }
@@ -32,10 +23,10 @@ void GameManager::Turn_WebGroups() {
   for (auto& group : poolManager->webCellControlPool) group.clear();
   for (CellControl* cell : poolManager->cellControlPool) cell->webGroupChecked = false;
   for (CellControl* cell : poolManager->cellControlPool) {
-    if (!cell->BubbleOn || cell->webGroupChecked || !IsWebKind(cell->specialBubbleNumber[1]))
+    if (!cell->BubbleOn || cell->webGroupChecked || !kind1::IsWeb(cell->specialBubbleNumber[1]))
       continue;
     if (webCount >= PoolManager::kWebGroups) break;
-    SpecialTurnStep(SpecialStep::WebGroup, *cell);
+    cell->WebGroupCheck(webCount);
     ++webCount;
   }
 }
@@ -44,9 +35,10 @@ void GameManager::Turn_WebSpread() {
   if (!poolManager) return;
   for (int g = 0; g < webCount; ++g) webTranslated[g] = false;
   for (int g = 0; g < webCount; ++g) {
+    // From the group's end; spreading appends to the group, so walk by index.
     const auto& group = poolManager->webCellControlPool[g];
-    for (auto it = group.rbegin(); it != group.rend() && !webTranslated[g]; ++it)
-      if (Visible(**it)) SpecialTurnStep(SpecialStep::WebSpread, **it);
+    for (size_t k = group.size(); k-- > 0 && !webTranslated[g];)
+      if (Visible(*group[k])) group[k]->WebTranslate(g);
   }
 }
 
@@ -54,18 +46,8 @@ void GameManager::Turn_Counters() {
   if (!poolManager || !bubbleShooter) return;
   int item = bubbleShooter->specialBubbleNumber;
   if (item == item::kBomb || item == item::kLaser) return;
-  for (CellControl* cell : poolManager->counterCellControlPool) {
-    if (!cell->BubbleOn || !Visible(*cell)) continue;
-    int& k = cell->specialBubbleNumber[1];
-    if (k > kind1::kCounterFirst && k <= kind1::kCounterLast) {
-      k -= 1;
-    } else if (k == kind1::kCounterFirst) {
-      cell->specialBubbleNumber = {kind0::kIron, kind1::kNone};
-    } else {
-      continue;
-    }
-    cell->CellSet();
-  }
+  for (CellControl* cell : poolManager->counterCellControlPool)
+    if (Visible(*cell)) cell->CountDown();
 }
 
 void GameManager::Turn_Clouds() {
@@ -145,9 +127,17 @@ void GameManager::Turn_ShootReady() {
   bubbleShooter->ShootReady();
 }
 
-void GameManager::SpecialTurnStep(SpecialStep, CellControl&) {
-  // The obstacle and transforming bubbles fill this: web groups and their spread, curtains,
-  // masks, morphs, and the morph, glue and colour bombs and UFOs that popped this turn.
+void GameManager::SpecialTurnStep(SpecialStep step, CellControl& cell) {
+  switch (step) {
+    case SpecialStep::Curtain:
+      return cell.ChangeCurtain();
+    case SpecialStep::Mask:
+      return cell.RemoveMask();
+    default:
+      // The transforming bubbles fill the rest: morphs, and the morph, glue and colour bombs
+      // and UFOs that popped this turn.
+      return;
+  }
 }
 
 }  // namespace game

@@ -23,11 +23,11 @@ const std::string kScripts = PLINKWHIRL_TEST_FIXTURES "/scripts";
 class Program : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("plinkwhirl-e2e-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    // Unique per run, so parallel runs of the same test never share a folder.
+    std::string pattern = (fs::temp_directory_path() / "plinkwhirl-e2e-").string() +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                          "-XXXXXX";
+    dir_ = mkdtemp(pattern.data());
   }
   void TearDown() override { fs::remove_all(dir_); }
 

@@ -27,11 +27,11 @@ struct SimResult {
 class SimTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("plinkwhirl-sim-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    // Unique per run, so parallel runs of the same test never share a folder.
+    std::string pattern = (fs::temp_directory_path() / "plinkwhirl-sim-").string() +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                          "-XXXXXX";
+    dir_ = mkdtemp(pattern.data());
   }
   void TearDown() override { fs::remove_all(dir_); }
 

@@ -35,5 +35,24 @@ TEST_F(Allocation, APopAndADropCheckAllocateNothingOnceTheLevelRuns) {
   EXPECT_EQ(test_support::CountAllocations([&] { engine.RunFrames(90); }), 0);
 }
 
+TEST_F(Allocation, ObstaclePopsAllocateNothingOnceTheLevelRuns) {
+  // Row 0: chains, ice, a web, a stacked kind and a lightning bubble whose blast takes row 1.
+  const std::vector<std::string> codes = {"O-1000x", "O-1040x", "O-1030x", "O-1220x", "O-1140x"};
+  auto play = [&] {
+    Load({"rrrrrrrrrrr", "bbbbbbbbbbb", "ggggggggggg"});
+    for (int c = 0; c < 11; ++c) {
+      Cell(0, c).SetFromCode(codes[c % codes.size()]);
+      Cell(0, c).CellSet();
+    }
+    cells->FindReference();
+    return test_support::CountAllocations([&] {
+      for (int c = 0; c < 11; ++c) Cell(0, c).Pop();
+    });
+  };
+  play();                 // grows every list the play touches once
+  engine.RunFrames(120);  // its effects and texts run out, so the same ones serve again
+  EXPECT_EQ(play(), 0);
+}
+
 }  // namespace
 }  // namespace board_test
