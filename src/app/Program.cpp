@@ -175,7 +175,7 @@ int RunProgram(int argc, const char* const* argv) {
     SimOptions sim{options.simLevelFile, dataDir.string(), options.simSeed, options.simShots};
     return RunSim(sim, engine, std::cout, std::cerr);
   }
-  RegisterTitleScene(engine.Scenes());
+  RegisterTitleScene(engine.Scenes(), dataDir);
   std::optional<std::string> refused;
   GameSceneSettings game;
   game.dataDir = dataDir;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/GameScene.h"
+#include "data/CSVReader.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -11,7 +12,9 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Tween.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Ui.h"
+#include "ui/LanguageManager.h"
 
 namespace app {
 
@@ -107,9 +110,9 @@ void AddBubbles(engine::Node& canvas, engine::TweenManager& tweens) {
 // the game scene takes over.
 class TitleStart : public engine::Component {
  public:
-  static constexpr float kSplashTime = 2.5f;  // seconds
+  static constexpr float kSplashTime = 1.5f;  // seconds
   static constexpr float kFadeTime = 0.4f;
-  static constexpr float kFadeOutTime = 0.1f;
+  static constexpr float kFadeOutTime = 0.5f;  // from the start of the fade
 
  protected:
   void Start() override { StartCoroutine(Co_Start(), "TitleStart"); }
@@ -122,7 +125,7 @@ class TitleStart : public engine::Component {
       return shown >= kSplashTime || engine().GetInput().PointerHeld();
     }};
     engine().Tweens().Fade(node(), 0, kFadeTime);
-    co_await engine::WaitRealSeconds{kFadeTime + kFadeOutTime};
+    co_await engine::WaitRealSeconds{kFadeOutTime};
     if (!engine().Scenes().IsRegistered(kGameSceneName)) {
       engine::log::Error("[TitleScene] no scene '{}' to start", kGameSceneName);
       co_return;
@@ -134,7 +137,23 @@ class TitleStart : public engine::Component {
 
 }  // namespace
 
-void BuildTitleScene(engine::Scene& scene) {
+// The title speaks the player's language: the game scene's text table and stored choice.
+class TitleStrings : public engine::Component {
+ public:
+  explicit TitleStrings(const std::filesystem::path& dataDir) : reader_(dataDir) {}
+
+ protected:
+  void Start() override {
+    auto& languages = node().AddComponent<game::LanguageManager>();
+    languages.csvReader = &reader_;
+    languages.Initialize();
+  }
+
+ private:
+  game::CSVReader reader_;
+};
+
+void BuildTitleScene(engine::Scene& scene, const std::filesystem::path& dataDir) {
   engine::TweenManager& tweens = scene.GetEngine().Tweens();
   auto& camera = scene.Root().AddChild("Main Camera").AddComponent<engine::Camera>();
   camera.backgroundColor = engine::Color::FromBytes(0x9f, 0xb4, 0xff);
@@ -165,8 +184,11 @@ void BuildTitleScene(engine::Scene& scene) {
   // "Tap to start" on a glossy pill, pulsing gently.
   engine::Node& start =
       Picture(canvas, "TapToStart", "Title_Pill", {0.5f, 0}, {0, 300}, {440, 120}).node();
-  Label(start, "Shadow", "Tap to start", 52, engine::Color::FromBytes(0xa8, 0x3a, 0x0c), {2, -1});
-  Label(start, "Label", "Tap to start", 52, engine::Color::White(), {0, 3});
+  for (engine::Text* label :
+       {&Label(start, "Shadow", "Tap to start", 52, engine::Color::FromBytes(0xa8, 0x3a, 0x0c),
+               {2, -1}),
+        &Label(start, "Label", "Tap to start", 52, engine::Color::White(), {0, 3})})
+    label->node().AddComponent<engine::LocalizeKey>().key = "Tap to start";
   tweens.Scale(start, {1.08f, 1.08f}, 0.8f)
       .SetEase(engine::Ease::InOutSine)
       .SetLoops(-1, engine::LoopType::Yoyo);
@@ -175,10 +197,13 @@ void BuildTitleScene(engine::Scene& scene) {
   version.Rect()->SetPivot({1, 0});
   Label(version, "Label", "v" PLINKWHIRL_VERSION, 26, engine::Color::FromBytes(0x7a, 0x52, 0xc4))
       .alignment = engine::TextAlign::LowerRight;
+
+  if (!dataDir.empty()) scene.Root().AddChild("Strings").AddComponent<TitleStrings>(dataDir);
 }
 
-void RegisterTitleScene(engine::SceneManager& scenes) {
-  scenes.Register(kTitleSceneName, BuildTitleScene);
+void RegisterTitleScene(engine::SceneManager& scenes, std::filesystem::path dataDir) {
+  scenes.Register(kTitleSceneName,
+                  [dataDir](engine::Scene& scene) { BuildTitleScene(scene, dataDir); });
 }
 
 }  // namespace app

@@ -216,6 +216,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// Reads level n (or `levelFile`) and applies it to the board, the shooter and the session;
   /// false, with the reason in `error`, when the file cannot be used (nothing changes then).
   bool LevelSet(int n, std::string* error = nullptr);
+  /// "Level {0}" in the language in use, for level n.
+  std::string LevelTitle(int n) const;
   /// `levelCount` and `clearRewardLevel` from the level data.
   void SetLevelCount();
   /// `levelSummaries` from the level summary table.

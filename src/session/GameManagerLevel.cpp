@@ -153,10 +153,19 @@ void GameManager::Initialize() {
   ResolutionSet();
   if (cellManager) cellManager->Initialize();
   if (uiManager) uiManager->Initialize();
-  if (languageManager) languageManager->Initialize();
+  if (languageManager) {
+    // Labels made in code follow a change of language too.
+    if (levelMap)
+      languageManager->onLanguageChanged.AddListener([map = levelMap] { map->RefreshShortcut(); });
+    languageManager->Initialize();
+  }
   // Analytics, notifications and the season pass are later features.
   BindShopLabels();
   if (totalStarLabel) totalStarLabel->SetText(std::to_string(prefs.GetInt("TOTAL_STAR", 0)));
+}
+
+std::string GameManager::LevelTitle(int n) const {
+  return languageManager ? languageManager->Format("Level {0}", n) : "Level " + std::to_string(n);
 }
 
 void GameManager::BindShopLabels() {
@@ -476,7 +485,7 @@ void GameManager::ApplyLevel(const LevelFile& file) {
   rewardCoin = file.rewardCoin;
   rewardItem = file.rewardItem;
   SetLevelTheme(levelDifficulty);
-  std::string title = "Level " + std::to_string(level);
+  std::string title = LevelTitle(level);
   if (levelLabel) levelLabel->SetText(title);
   if (startPopupLabel) startPopupLabel->SetText(title);
 }

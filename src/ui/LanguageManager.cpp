@@ -113,6 +113,20 @@ std::string LanguageManager::Text(std::string_view key) const {
   return std::string(key);
 }
 
+std::string LanguageManager::Format(std::string_view key, int number) const {
+  std::string text = Text(key);
+  if (size_t at = text.find("{0}"); at != std::string::npos)
+    text.replace(at, 3, std::to_string(number));
+  return text;
+}
+
+std::string LanguageManager::LabelLanguage(int num, const std::string& own) const {
+  if (num == kThai) return m_oThaiFont;
+  constexpr std::string_view kDefaultLabelLanguage = "en";
+  bool chosen = num >= 0 && num < kLanguageCount;
+  return own == kDefaultLabelLanguage && chosen ? std::string(kSystemLanguages[num]) : own;
+}
+
 std::optional<size_t> LanguageManager::RowOfKey(std::string_view key) const {
   auto found = keyRows_.find(std::string(key));
   return found == keyRows_.end() ? std::nullopt : std::optional(found->second);

@@ -88,6 +88,8 @@ class LanguageManager : public engine::Component {
   /// The text of the row whose KEY is key in the language in use, for labels made in code; the
   /// key itself (logged) when no row has it, or before a language is applied.
   std::string Text(std::string_view key) const;
+  /// Text(key) with its "{0}" replaced by the number ("Level {0}" → "Level 7", "第7關").
+  std::string Format(std::string_view key, int number) const;
 
  private:
   /// Relabels every live text of the scene that has a LocalizeKey with its key's row.
@@ -96,10 +98,10 @@ class LanguageManager : public engine::Component {
   std::optional<std::string> TextAt(size_t row) const;
   /// The row of a key; none when the table has no such key.
   std::optional<size_t> RowOfKey(std::string_view key) const;
-  /// The label's language for language num: Thai's for Thai, else its own.
-  std::string LabelLanguage(int num, const std::string& own) const {
-    return num == kThai ? m_oThaiFont : own;
-  }
+  /// The label's language for language num: Thai's for Thai, else its own; a label left at
+  /// the default language takes num's, so Han characters get the face of the chosen language
+  /// and Arabic its direction.
+  std::string LabelLanguage(int num, const std::string& own) const;
   /// The table row of label i (a negative adjustLine counts as 0).
   size_t RowOf(size_t label) const { return label + static_cast<size_t>(std::max(adjustLine, 0)); }
   /// The text of label i's row in the column in use; none (logged) when the row lacks it.

@@ -175,11 +175,18 @@ void LevelMap::RefreshButtons() {
   for (LevelButtonManager* button : levelButtonPool) button->ButtonUpdate();
 }
 
-void LevelMap::LevelScrollPosSet() {
+void LevelMap::RefreshShortcut() {
   int clearLevel = ClearLevel();
+  int target = TargetLevel(clearLevel, LevelCount());
+  GameManager* gm = Game();
   if (m_oShortcutBtnText)
-    m_oShortcutBtnText->SetText(fmt::format("Level {0}", TargetLevel(clearLevel, LevelCount())));
+    m_oShortcutBtnText->SetText(gm ? gm->LevelTitle(target) : fmt::format("Level {0}", target));
   if (m_oShortcutBtnHard) m_oShortcutBtnHard->SetActive(SummaryOf(clearLevel + 1).difficulty == 1);
+}
+
+void LevelMap::LevelScrollPosSet() {
+  RefreshShortcut();
+  int clearLevel = ClearLevel();
   if (!scrollContents) return;
   previousScrollPosition = scrollContents->AnchoredPosition().y;
   scrollContents->SetAnchoredPosition({0, ScrollPositionFor(CellSize(), clearLevel)});

@@ -30,7 +30,7 @@ class LevelMap : public SingletonMono<LevelMap> {
   static constexpr float kLevelLength = 80;
   static constexpr float kStartPadding = 300;
   /// Levels per row of the built map.
-  static constexpr int kButtonsPerRow = 5;
+  static constexpr int kButtonsPerRow = 4;
 
   engine::ScrollRect* scrollRect = nullptr;
   engine::RectTransform* scrollContents = nullptr;
@@ -91,6 +91,8 @@ class LevelMap : public SingletonMono<LevelMap> {
   void RefreshButtons();
   /// Scrolls to the level to play and refreshes the shortcut's label and hard badge.
   void LevelScrollPosSet();
+  /// The play shortcut's label ("Level {0}" with the level to play) and its hard badge.
+  void RefreshShortcut();
   /// Clamps the content at scrollLimit (stopping its glide) and moves the marker onto its
   /// button; runs every frame.
   void ScrollViewMovingCheck();

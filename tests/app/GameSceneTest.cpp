@@ -166,7 +166,7 @@ TEST(GameScene, TheTitleHandsOverAfterItsSplashOrATap) {
     bool tap;
     double seconds;  // the game scene stands by then, and not half a second earlier
   };
-  for (const Case c : {Case{false, 3.1}, Case{true, 0.7}}) {
+  for (const Case c : {Case{false, 2.1}, Case{true, 0.7}}) {
     engine::Engine engine{engine::EngineConfig{{720, 1280, {0, 0, 720, 1280}}, {}}};
     app::RegisterTitleScene(engine.Scenes());
     app::GameSceneSettings settings;

@@ -2,6 +2,7 @@
 
 #include "app/TitleScene.h"
 #include "engine/Engine.h"
+#include "engine/Prefs.h"
 #include "engine/ui/Ui.h"
 
 namespace {
@@ -54,6 +55,18 @@ TEST(TitleScene, TapToStartPulsesAndTheLogoSettles) {
   float logo = t.scene->Find("Canvas/Logo")->LocalScale().x;
   EXPECT_GE(logo, 0.99f);
   EXPECT_LE(logo, 1.05f);
+}
+
+TEST(TitleScene, TapToStartSpeaksTheStoredLanguage) {
+  Engine engine(EngineConfig{{720, 1280, {0, 0, 720, 1280}}, {}});
+  engine.Prefs().SetInt("language", 0);
+  engine.Prefs().SetBool("IS_SET_LANGUAGE", true);
+  app::RegisterTitleScene(engine.Scenes(), PLINKWHIRL_SOURCE_DATA_DIR);
+  Scene* scene = engine.Scenes().LoadScene(app::kTitleSceneName);
+  engine.RunFrames(1);
+  const Text* label = scene->Find("Canvas/TapToStart/Label")->GetComponent<Text>();
+  EXPECT_EQ(label->GetText(), "터치하여 시작");
+  EXPECT_EQ(label->language, "ko");
 }
 
 }  // namespace

@@ -121,9 +121,14 @@ TEST(LanguageManager, ThaiSetsEveryLabelToThaiAndAnotherLanguageRestoresEach) {
   EXPECT_EQ(game.LabelLanguages(), (std::vector<std::string>{"th", "th"}));
   EXPECT_EQ(game.LabelTexts(), (std::vector<std::string>{"ด่าน", "แตะเพื่อเริ่ม"}));
 
+  // Labels left at the default take the chosen language (so Han characters get its face);
+  // a label set to a language of its own keeps it.
   game.languages->LanguageSet(0);
-  EXPECT_EQ(game.LabelLanguages(), (std::vector<std::string>{"en", "ko"}));
+  EXPECT_EQ(game.LabelLanguages(), (std::vector<std::string>{"ko", "ko"}));
   EXPECT_EQ(game.LabelTexts(), (std::vector<std::string>{"레벨", "터치하여 시작"}));
+  game.languages->LanguageSet(3);
+  EXPECT_EQ(game.LabelLanguages(), (std::vector<std::string>{"ja", "ko"}));
+  game.languages->LanguageSet(0);
   EXPECT_EQ(game.engine.Prefs().GetInt("language", -1), 0);
 }
 
@@ -207,8 +212,9 @@ TEST(LanguageManager, KeyedLabelsOfEveryWindowRelabelAtOnceAndKeepTheirOwnLangua
     game.languages->LanguageSet(15);  // the player picks French in the language popup
     EXPECT_EQ(labels[0]->GetText(), "Niveau");
     EXPECT_EQ(labels[1]->GetText(), "Niveau");
+    // A label left at the default takes French; one set to Korean keeps it.
     EXPECT_EQ((std::vector<std::string>{labels[0]->language, labels[1]->language}),
-              (std::vector<std::string>{"en", "ko"}));
+              (std::vector<std::string>{"fr", "ko"}));
     EXPECT_EQ(unknown.GetText(), "kept");
     EXPECT_TRUE(logs.Contains(engine::log::Level::Error, "no row for the key \"No such key\""));
     EXPECT_EQ(game.languages->Text("No such key"), "No such key");

@@ -27,6 +27,9 @@ using game::LevelSummary;
 using game::RowLayout;
 using game::ScrollCell;
 
+/// The built map's row length: 80 per level.
+constexpr float kRow = LevelMap::kLevelLength * LevelMap::kButtonsPerRow;
+
 LevelSummary Hard(int level) {
   return {level, 1, 0, "x0000", false};
 }
@@ -159,7 +162,7 @@ TEST_F(LevelMapTest, FirstStartMarksLevelOneAndScrollsToIt) {
   engine.Step();
   EXPECT_EQ(map->m_oShortcutBtnText->GetText(), "Level 1");
   EXPECT_FALSE(Shown(map->m_oShortcutBtnHard));
-  EXPECT_FLOAT_EQ(ContentY(), 400 * 1000 + 300);
+  EXPECT_FLOAT_EQ(ContentY(), kRow * 1000 + 300);
   LevelButtonManager* one = ButtonOf(1);
   ASSERT_NE(one, nullptr);
   EXPECT_TRUE(Shown(one->now));
@@ -241,7 +244,7 @@ TEST_F(LevelMapTest, FlingingPastTheLastLevelStopsAtTheLimit) {
   SetClear(90);
   map->LevelScrollPosSet();
   engine.Step();
-  ASSERT_EQ(map->scrollLimit, 392550);
+  ASSERT_EQ(map->scrollLimit, LevelMap::ScrollLimitFor(kRow, 1280, 100));
   map->scrollRect->velocity = {0, -20000};
   for (int frame = 0; frame < 30; ++frame) {
     engine.Step();
@@ -273,7 +276,7 @@ TEST_F(LevelMapTest, TapsOpenOnlyOpenLevels) {
 }
 
 TEST_F(LevelMapTest, CloudHangsAboveTheLastLevel) {
-  EXPECT_EQ(map->comingSoonCloud->AnchoredPosition(), LevelMap::CloudPositionFor(400, 100));
+  EXPECT_EQ(map->comingSoonCloud->AnchoredPosition(), LevelMap::CloudPositionFor(kRow, 100));
   SetClear(99);
   map->LevelScrollPosSet();
   engine.Step();
@@ -285,7 +288,7 @@ TEST_F(LevelMapTest, CloudHangsAboveTheLastLevel) {
 // A jump toward higher levels leaves the head row holding the active area's near end, and one
 // back toward level 1 the tail row holding its far end; from CL 17 one row more is moved over.
 TEST_F(LevelMapTest, FromLevel17AJumpNudgesOneRowTheWayItWent) {
-  auto rowAt = [](float u) { return static_cast<int>(std::floor((u - 300) / 400)); };
+  auto rowAt = [](float u) { return static_cast<int>(std::floor((u - 300) / kRow)); };
   struct Case {
     int from, to, nudge;
   } cases[] = {{0, 60, 1}, {60, 30, 1}, {30, 16, 0}, {16, 17, 1}, {17, 5, 0}, {5, 12, 0}};
