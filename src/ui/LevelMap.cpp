@@ -125,12 +125,15 @@ LevelMap& LevelMap::Build(engine::Node& parent) {
     return ScrollCell::Build(n, kButtonsPerRow, kRowHeight);
   };
 
-  engine::Node& cloud = content.AddChild("ComingSoonCloud");
+  // The cloud and the marker ride over the rows (the locked buttons above the last level pass
+  // under the cloud), in a layer the size of the content that stays its last child.
+  engine::Node& overlay = content.AddChild("Overlay");
+  Stretch(overlay);
+  engine::Node& cloud = overlay.AddChild("ComingSoonCloud");
   Picture(cloud, "UI_LevelMap_ComingSoon", {500, 250});
-  engine::Node& marker = content.AddChild("CurrentLevelPoint");
+  engine::Node& marker = overlay.AddChild("CurrentLevelPoint");
   Picture(marker, "UI_LevelMap_Marker", {120, 120});
-  list.firstSiblingLock = cloud.Rect();
-  list.lastSiblingLock = marker.Rect();
+  list.lastSiblingLock = overlay.Rect();
 
   engine::Node& shortcut = root.AddChild("ShortcutButton");
   shortcut.AddComponent<engine::RectTransform>().Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40},

@@ -198,10 +198,11 @@ TEST_F(LevelMapTest, TheLevelToPlayLandsAtTheSameHeightAfterAJump) {
     EXPECT_EQ(ButtonOf(c.marked), map->currentLevelButton);
     EXPECT_NEAR(MarkerInCanvas().y, -300, 0.01);
     EXPECT_TRUE(Shown(map->currentLevelButton->noweffect));
-    // The recycled rows keep the cloud first and the marker last among the content's children.
+    // The recycled rows keep the layer of the cloud and the marker over them.
     const Node& content = map->scrollContents->node();
-    EXPECT_EQ(content.Child(0), &map->comingSoonCloud->node());
-    EXPECT_EQ(content.Child(content.ChildCount() - 1), &map->currentLevelPoint->node());
+    const Node* top = content.Child(content.ChildCount() - 1);
+    EXPECT_EQ(map->comingSoonCloud->node().Parent(), top);
+    EXPECT_EQ(map->currentLevelPoint->node().Parent(), top);
   }
 }
 

@@ -248,9 +248,17 @@ void SdlRenderer::AddQuad(const QuadCommand& quad) {
   float u1 = (quad.source.x + quad.source.width) / pageW,
         v1 = (quad.source.y + quad.source.height) / pageH;
   const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  // The software renderer blits an upright quad to a rounded rectangle of its own, so pieces
+  // meeting at a fractional edge (the nine parts of a sliced image) could leave a hairline gap;
+  // snapping their shared corners to whole pixels closes it.
+  bool snap = software_ && AsTurnedRect(quad, turned) && !turned.mirrored &&
+              std::abs(turned.degrees) <= 0.01;
   int base = static_cast<int>(vertices_.size());
-  for (int i = 0; i < 4; ++i)
-    vertices_.push_back({quad.corners[i].x, quad.corners[i].y, color, uv[i][0], uv[i][1]});
+  for (int i = 0; i < 4; ++i) {
+    Vec2 c = snap ? Vec2{std::round(quad.corners[i].x), std::round(quad.corners[i].y)}
+                  : quad.corners[i];
+    vertices_.push_back({c.x, c.y, color, uv[i][0], uv[i][1]});
+  }
   for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
 
