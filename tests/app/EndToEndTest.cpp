@@ -32,9 +32,9 @@ class Program : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the program in the folder; stderr lands in err.txt. Returns the exit status.
-  int Run(const std::string& args) {
-    std::string command = "cd '" + dir_.string() + "' && '" + kProgram + "' " + args +
-                          " --profile profile 2> err.txt";
+  int Run(const std::string& args, const std::string& lang = "en_US.UTF-8") {
+    std::string command = "cd '" + dir_.string() + "' && LC_ALL= LC_MESSAGES= LANG=" + lang + " '" +
+                          kProgram + "' " + args + " --profile profile 2> err.txt";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -86,6 +86,22 @@ TEST_F(Program, ScriptScreenshotsTheTitle) {
     EXPECT_LT(c.largestShare, 0.5) << size;
     fs::remove(dir_ / "title.png");
   }
+}
+
+// The whole way of a first session through the lobby and a level and back, and the language
+// it chose on the next start; a first start on a Japanese system speaks Japanese.
+TEST_F(Program, ASessionGoesFromTheTitleThroughALevelAndBackAndKeepsItsLanguage) {
+  ASSERT_EQ(Run("script '" + kScripts + "/lobby.txt' --size 720x1280"), 0) << Err();
+  for (const char* screen :
+       {"lobby.png", "mission.png", "level.png", "pause.png", "settings.png", "language.png"}) {
+    Colours c = CountColours(dir_ / screen);
+    EXPECT_EQ(c.width, 720) << screen;
+    EXPECT_GT(c.distinct, 200) << screen;
+    EXPECT_LT(c.largestShare, 0.5) << screen;
+  }
+  EXPECT_EQ(Run("script '" + kScripts + "/lobby-again.txt'"), 0) << Err();
+  fs::remove_all(dir_ / "profile");
+  EXPECT_EQ(Run("script '" + kScripts + "/lobby-first.txt'", "ja_JP.UTF-8"), 0) << Err();
 }
 
 TEST_F(Program, FailingScriptNamesTheLineAndExitsWithOne) {
