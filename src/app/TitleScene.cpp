@@ -1,6 +1,7 @@
 #include "app/TitleScene.h"
 
 #include <string>
+#include <vector>
 
 #include "app/GameScene.h"
 #include "data/CSVReader.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Ui.h"
 #include "ui/LanguageManager.h"
+#include "ui/ScreenAdaptation.h"
 
 namespace app {
 
@@ -50,6 +52,12 @@ class CoverParent : public engine::Component {
 engine::Node& Place(engine::Node& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
   engine::Node& node = parent.AddChild(name);
   node.AddComponent<engine::RectTransform>().Set(anchor, anchor, kMiddle, position, size);
+  return node;
+}
+
+engine::Node& Stretched(engine::Node& parent, const char* name) {
+  engine::Node& node = parent.AddChild(name);
+  node.AddComponent<engine::RectTransform>().Set({0, 0}, {1, 1}, kMiddle, {}, {});
   return node;
 }
 
@@ -106,28 +114,43 @@ void AddBubbles(engine::Node& canvas, engine::TweenManager& tweens) {
   }
 }
 
-// The title's start: the splash shows for splashTime (a tap cuts it short), fades out, and
-// the game scene takes over.
-class TitleStart : public engine::Component {
+// The title's start: fits the screen, shows the splash for splashTime (a tap cuts it short),
+// fades it out and hands over to the game scene.
+class TitleManager : public engine::Component {
  public:
-  static constexpr float kSplashTime = 1.5f;  // seconds
-  static constexpr float kFadeTime = 0.4f;
-  static constexpr float kFadeOutTime = 0.5f;  // from the start of the fade
+  float splashTime = 1.5f;   // seconds
+  float fadeOutTime = 0.5f;  // seconds from the start of the fade to the game scene's load
+  bool isAsync = true;
+  /// Scaled for the screen's shape; the background covers any screen by itself.
+  std::vector<engine::Node*> scaleObject;
+  /// Raised above the bottom inset (the home indicator's strip).
+  std::vector<engine::RectTransform*> notchBottomOffsetArray;
 
  protected:
-  void Start() override { StartCoroutine(Co_Start(), "TitleStart"); }
+  void Start() override {
+    auto* canvas = node().GetComponent<engine::Canvas>();
+    game::AdaptTitleScreen(engine().GetScreen(), canvas ? canvas->matchWidthOrHeight : 0, nullptr,
+                           scaleObject, notchBottomOffsetArray);
+    StartCoroutine(Co_Start(), "TitleStart");
+  }
 
  private:
+  static constexpr float kFadeTime = 0.4f;
+
   engine::Routine Co_Start() {
     float shown = 0;
     co_await engine::WaitUntil{[this, &shown] {
       shown += engine().GetTime().UnscaledDeltaTime();
-      return shown >= kSplashTime || engine().GetInput().PointerHeld();
+      return shown >= splashTime || engine().GetInput().PointerHeld();
     }};
     engine().Tweens().Fade(node(), 0, kFadeTime);
-    co_await engine::WaitRealSeconds{kFadeOutTime};
+    co_await engine::WaitRealSeconds{fadeOutTime};
     if (!engine().Scenes().IsRegistered(kGameSceneName)) {
       engine::log::Error("[TitleScene] no scene '{}' to start", kGameSceneName);
+      co_return;
+    }
+    if (!isAsync) {
+      engine().Scenes().LoadScene(kGameSceneName);
       co_return;
     }
     auto load = engine().Scenes().LoadSceneAsync(kGameSceneName);
@@ -159,18 +182,25 @@ void BuildTitleScene(engine::Scene& scene, const std::filesystem::path& dataDir)
   camera.backgroundColor = engine::Color::FromBytes(0x9f, 0xb4, 0xff);
 
   engine::Node& canvas = scene.Root().AddChild("Canvas");
-  canvas.AddComponent<engine::Canvas>();
+  // Matched to the screen's height; the title manager scales the content back to fit the width
+  // of taller screens.
+  canvas.AddComponent<engine::Canvas>().matchWidthOrHeight = 1;
   canvas.AddComponent<engine::CanvasGroup>();  // the splash fades out as a whole
-  canvas.AddComponent<TitleStart>();
+  auto& title = canvas.AddComponent<TitleManager>();
 
   Picture(canvas, "Background", "Title_Background", kMiddle, {}, {720, 1280})
       .node()
       .AddComponent<CoverParent>(Vec2{720, 1280});
   AddBubbles(canvas, tweens);
+  engine::Node& safeArea = Stretched(canvas, "SafeArea");
+  engine::Node& content = Stretched(safeArea, "Content");
+  content.Rect()->SetPivot({0.5f, 0});  // scaled about the safe area's bottom edge
+  title.notchBottomOffsetArray = {safeArea.Rect()};
+  title.scaleObject = {&content};
 
   // The logo pops in, then breathes.
   engine::Node& logo =
-      Picture(canvas, "Logo", "Title_Logo", {0.5f, 1}, {0, -320}, {648, 240}).node();
+      Picture(content, "Logo", "Title_Logo", {0.5f, 1}, {0, -320}, {648, 240}).node();
   logo.SetLocalScale(0.6f);
   // Both tweens are bound to the logo from the start, so they end with it when the game
   // scene replaces the title in the middle of the pop.
@@ -183,7 +213,7 @@ void BuildTitleScene(engine::Scene& scene, const std::filesystem::path& dataDir)
 
   // "Tap to start" on a glossy pill, pulsing gently.
   engine::Node& start =
-      Picture(canvas, "TapToStart", "Title_Pill", {0.5f, 0}, {0, 300}, {440, 120}).node();
+      Picture(content, "TapToStart", "Title_Pill", {0.5f, 0}, {0, 300}, {440, 120}).node();
   for (engine::Text* label :
        {&Label(start, "Shadow", "Tap to start", 52, engine::Color::FromBytes(0xa8, 0x3a, 0x0c),
                {2, -1}),
@@ -193,7 +223,7 @@ void BuildTitleScene(engine::Scene& scene, const std::filesystem::path& dataDir)
       .SetEase(engine::Ease::InOutSine)
       .SetLoops(-1, engine::LoopType::Yoyo);
 
-  engine::Node& version = Place(canvas, "Version", {1, 0}, {-24, 20}, {300, 40});
+  engine::Node& version = Place(safeArea, "Version", {1, 0}, {-24, 20}, {300, 40});
   version.Rect()->SetPivot({1, 0});
   Label(version, "Label", "v" PLINKWHIRL_VERSION, 26, engine::Color::FromBytes(0x7a, 0x52, 0xc4))
       .alignment = engine::TextAlign::LowerRight;

@@ -40,9 +40,10 @@ TEST(TitleScene, TheSkyCoversEveryScreenShape) {
 
 TEST(TitleScene, TapToStartPulsesAndTheLogoSettles) {
   Title t({720, 1280, {0, 0, 720, 1280}});
-  Node& start = *t.scene->Find("Canvas/TapToStart");
-  EXPECT_EQ(t.scene->Find("Canvas/TapToStart/Label")->GetComponent<Text>()->GetText(),
-            "Tap to start");
+  Node& start = *t.scene->Find("Canvas/SafeArea/Content/TapToStart");
+  EXPECT_EQ(
+      t.scene->Find("Canvas/SafeArea/Content/TapToStart/Label")->GetComponent<Text>()->GetText(),
+      "Tap to start");
   float smallest = 10, largest = 0;
   for (int frame = 0; frame < 120; ++frame) {
     t.engine.RunFrames(1);
@@ -52,9 +53,19 @@ TEST(TitleScene, TapToStartPulsesAndTheLogoSettles) {
   EXPECT_LT(smallest, 1.01f);
   EXPECT_GT(largest, 1.06f);
   // After its pop-in the logo only breathes around its full size.
-  float logo = t.scene->Find("Canvas/Logo")->LocalScale().x;
+  float logo = t.scene->Find("Canvas/SafeArea/Content/Logo")->LocalScale().x;
   EXPECT_GE(logo, 0.99f);
   EXPECT_LE(logo, 1.05f);
+}
+
+TEST(TitleScene, TheCallToStartStaysAboveTheBottomInset) {
+  auto pillBottom = [](int inset) {
+    Title t({1080, 2400, {0, 0, 1080, static_cast<float>(2400 - inset)}});
+    t.engine.RunFrames(1);
+    Rect pill = t.OnScreen("Canvas/SafeArea/Content/TapToStart");
+    return pill.y + pill.height;
+  };
+  EXPECT_NEAR(pillBottom(0) - pillBottom(120), 120, 1);
 }
 
 TEST(TitleScene, TapToStartSpeaksTheStoredLanguage) {
@@ -64,7 +75,7 @@ TEST(TitleScene, TapToStartSpeaksTheStoredLanguage) {
   app::RegisterTitleScene(engine.Scenes(), PLINKWHIRL_SOURCE_DATA_DIR);
   Scene* scene = engine.Scenes().LoadScene(app::kTitleSceneName);
   engine.RunFrames(1);
-  const Text* label = scene->Find("Canvas/TapToStart/Label")->GetComponent<Text>();
+  const Text* label = scene->Find("Canvas/SafeArea/Content/TapToStart/Label")->GetComponent<Text>();
   EXPECT_EQ(label->GetText(), "터치하여 시작");
   EXPECT_EQ(label->language, "ko");
 }
