@@ -84,7 +84,8 @@ void PopupManager::CloseQuietly() {
 
 void PopupManager::OnButton_Main_Close(const std::string& window) {
   FindReference();
-  if (!ui_) return;
+  // A tap while a window opens is dropped, so a close never undoes the opening under it.
+  if (!ui_ || ui_->IsWindowOpening()) return;
   const WindowName& now = ui_->currentWindow;
   if (now &&
       std::find(kOverOtherPopups.begin(), kOverOtherPopups.end(), *now) != kOverOtherPopups.end())

@@ -246,6 +246,17 @@ TEST_F(LobbyTest, BackKeyOnThePausePopupPressesItsOwnCloseButton) {
   EXPECT_TRUE(RunUntilWindow("in_game", 1));
 }
 
+TEST_F(LobbyTest, GenericCloseIsDroppedWhileAWindowOpens) {
+  ui->MissionWindowOpen(1);
+  ASSERT_EQ(ui->currentWindow, "");
+  Press("OnButton_Main_Close", Button(*mission), std::string("main"));
+  EXPECT_TRUE(Shown(mission));
+  ASSERT_TRUE(RunUntilWindow("mission", 1));
+  Press("OnButton_Main_Close", Button(*mission), std::string("main"));
+  EXPECT_FALSE(Shown(mission));
+  EXPECT_TRUE(RunUntilWindow("main", 1));
+}
+
 TEST_F(LobbyTest, ClearAndFailWindowsQueueTheBoardAndTheLobbyForTheFade) {
   struct Case {
     const char* name;
