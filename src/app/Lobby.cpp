@@ -37,12 +37,25 @@ float MatchFor(const engine::Screen& screen) {
   return screen.height * kReference.x < screen.width * kReference.y ? 1.f : 0.f;
 }
 
+// Keeps a canvas's match with the screen's shape as a window is resized.
+class CanvasMatch : public engine::Component {
+ public:
+  explicit CanvasMatch(engine::Canvas& canvas) : canvas_(canvas) {}
+
+ protected:
+  void Update() override { canvas_.matchWidthOrHeight = MatchFor(engine().GetScreen()); }
+
+ private:
+  engine::Canvas& canvas_;
+};
+
 engine::Node& AddCanvas(engine::Scene& scene, const char* name, int sortingOrder) {
   engine::Node& node = scene.Root().AddChild(name);
   auto& canvas = node.AddComponent<engine::Canvas>();
   canvas.referenceResolution = kReference;
   canvas.matchWidthOrHeight = MatchFor(scene.GetEngine().GetScreen());
   canvas.sortingOrder = sortingOrder;
+  node.AddComponent<CanvasMatch>(canvas);
   return node;
 }
 

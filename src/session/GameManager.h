@@ -295,6 +295,9 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
  protected:
   void Awake() override;
   void Start() override;
+  /// A window resized to another shape gets the screen set-up again, as a device does when
+  /// the game resumes.
+  void Update() override;
 
   // --- the turn's steps, in order (NextTurnRoutine); virtual so a test can record them ---
   virtual void Turn_WebGroups();
@@ -399,6 +402,9 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   engine::RoutineHandle startPopupRoutine_;
   /// The screen adaptation of a scene without a UIManager.
   ScreenAdaptation ownScreen_;
+  /// The screen size the last set-up was made for, and the one of the last frame.
+  engine::Vec2 setUpScreen_;
+  engine::Vec2 lastScreen_;
 };
 
 }  // namespace game

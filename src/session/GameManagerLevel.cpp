@@ -197,7 +197,18 @@ void GameManager::SetLevelSummary() {
     levelSummaries = std::move(*rows);
 }
 
+void GameManager::Update() {
+  // Once a new size has held for a frame: the canvases have followed it by then, and a drag
+  // of the window's edge does not redo the set-up on every step.
+  const engine::Screen& screen = engine().GetScreen();
+  const engine::Vec2 size(screen.width, screen.height);
+  if (size != setUpScreen_ && size == lastScreen_) ResolutionSet();
+  lastScreen_ = size;
+}
+
 void GameManager::ResolutionSet() {
+  const engine::Screen& current = engine().GetScreen();
+  setUpScreen_ = engine::Vec2(current.width, current.height);
   ResolutionInputs in;
   in.gridSizeX = gridSizeX;
   in.topBarImageHeight = topBarHeightCanvas;

@@ -161,6 +161,20 @@ TEST(GameScene, TheBarsKeepTheirContentsClearOfANotch) {
     EXPECT_LE(top(behind), 0.5f) << behind;
 }
 
+// A window resized from a phone's shape to a tablet's gets the tablet's set-up.
+TEST(GameScene, AResizedWindowGetsTheSetUpOfItsNewShape) {
+  Built b;
+  ASSERT_NE(b.scene, nullptr);
+  b.engine.RunFrames(2);
+  EXPECT_FALSE(b.ui->screen.isTablet);
+  engine::Screen& screen = b.engine.GetScreen();
+  screen = {1536, 2048, {0, 0, 1536, 2048}};
+  b.engine.RunFrames(2);
+  EXPECT_TRUE(b.ui->screen.isTablet);
+  // The canvas matches the height on a tablet, so UI marked for the tablet's width widens.
+  EXPECT_NEAR(b.ui->screen.tabletScaleVector.x, 4.f / 3, 1e-3);
+}
+
 TEST(GameScene, TheTitleHandsOverAfterItsSplashOrATap) {
   struct Case {
     bool tap;
