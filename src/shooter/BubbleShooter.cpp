@@ -665,32 +665,4 @@ std::string BubbleShooter::ConvertColorNumToName(int color) {
   return color >= 0 && color < 6 ? kNames[color] : std::to_string(color);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Hooks of the booster items
-
-void BubbleShooter::SpecialOff() {
-  // Booster items: hide the six readied looks and the cancel button.
-}
-void BubbleShooter::SpecialBubblePopPreview() {
-  // Booster items: outline the cells the readied item would reach.
-}
-void BubbleShooter::ItemGaugeUp(int /*num*/, float /*value*/) {
-  // Booster items: the gauge routine of the session.
-}
-void BubbleShooter::ItemGaugeZero() {
-  // Booster items: drain the laser gauge.
-}
-void BubbleShooter::ItemShotLooksOff() {
-  // Booster items: hide the bomb effect and the four item backgrounds as the shot leaves.
-}
-void BubbleShooter::LaserShoot() {
-  // Booster items: draw the beam along shootAngle and pop what it crosses at once.
-}
-void BubbleShooter::ItemShotBookkeeping() {
-  // Booster items: swap and item buttons back, stock and gauge taken, use counters.
-}
-void BubbleShooter::HideCellPreviewOutlines() {
-  // Booster items: hide the preview outline of every cell.
-}
-
 }  // namespace game
