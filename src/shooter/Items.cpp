@@ -262,7 +262,8 @@ engine::Routine BubbleShooter::Co_ItemGaugeUp(int num, float value) {
     }
     if (gauge > kGaugeFullFrom) gauge = 1;
     if (num == 0 && gauge > 0) {
-      if (previousBoomGauge < 1 && boomPopUp && !boomPopUp->ActiveSelf()) boomPopUp->SetActive(true);
+      if (previousBoomGauge < 1 && boomPopUp && !boomPopUp->ActiveSelf())
+        boomPopUp->SetActive(true);
       previousBoomGauge = gauge;
     }
   }
