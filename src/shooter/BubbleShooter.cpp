@@ -106,6 +106,7 @@ void BubbleShooter::BuildMasks() {
 }
 
 void BubbleShooter::Update() {
+  StepGauges();
   if (InGame() && pointerDown) DrawGuideLine();
 }
 

@@ -294,7 +294,8 @@ class BubbleShooter : public engine::Component {
   /// counts as full, a full gauge takes nothing more; value 0 only refreshes the display. A full
   /// gauge plays its charge animation once per charge while the level goes on.
   void ItemGaugeUp(int num, float value);
-  /// Drains the laser gauge to 0 by 0.01 a frame (a fill stops the drain).
+  /// Drains the laser gauge to 0 by 0.01 a frame (a fill stops the drain, a fill under way
+  /// stops).
   void ItemGaugeZero();
 
  protected:
@@ -333,16 +334,19 @@ class BubbleShooter : public engine::Component {
   void ItemShotBookkeeping();
   void HideCellPreviewOutlines();
   void ShowReadiedLook(int num);
+  void StepGauges();
+  void GaugeStep(int num);
+  void GaugeFilled(int num);
   void ShowGauge(int num);
   void ChargeCheck(int num);
   void CreatePopupSequence(engine::Node& tr, engine::Node& child, engine::TweenRef& sequence);
-  engine::Routine Co_ItemGaugeUp(int num, float value);
-  engine::Routine Co_ItemGaugeZero();
   engine::Routine Co_LaserEnd();
   engine::Routine Co_Swap();
 
   engine::RoutineHandle swapRoutine_;
-  engine::RoutineHandle gaugeZeroRoutine_;
+  // Gauge steps of 0.01 still to add, one a frame; the laser gauge's drain.
+  std::array<int, 2> gaugePending_{};
+  bool gaugeDraining_ = false;
   engine::TweenRef chargebombSequence;
   engine::TweenRef chargerocketSequence;
   std::vector<engine::Vec2> segmentStart_;  // scratch of PlaceSegments

@@ -142,7 +142,8 @@ void BubbleShooter::ResetItems() {
     sequence->Kill();
     Show(charge, false);
   }
-  StopCoroutine(gaugeZeroRoutine_);
+  gaugePending_ = {};
+  gaugeDraining_ = false;
   SpecialOff();
   Show(boomPopUp, false);
 }
@@ -241,33 +242,50 @@ void BubbleShooter::ItemShotBookkeeping() {
 // ---------------------------------------------------------------------------------------------
 // Gauges
 
+// The gauges step in Update rather than in a routine per call: every collected bubble raises the
+// bomb gauge, and a level must not allocate for each.
 void BubbleShooter::ItemGaugeUp(int num, float value) {
   if (num < 0 || num > 1) {
     engine::log::Error("{}no gauge {}", LogPrefix(), num);
     return;
   }
-  if (num == 1 && value > 0) StopCoroutine(gaugeZeroRoutine_);
-  StartCoroutine(Co_ItemGaugeUp(num, value), "itemGaugeUpRoutine");
+  const size_t k = static_cast<size_t>(num);
+  if (num == 1 && value > 0) gaugeDraining_ = false;
+  if (itemGaugeValue[k] < 1) {
+    // Never beyond full, however many fills overlap.
+    const int room = static_cast<int>(std::lround((1 - itemGaugeValue[k]) / kGaugeStep));
+    gaugePending_[k] =
+        std::min(room, gaugePending_[k] + static_cast<int>(std::lround(value / kGaugeStep)));
+    if (gaugePending_[k] > 0) return GaugeStep(num);
+  }
+  if (gaugePending_[k] == 0) GaugeFilled(num);
 }
 
-engine::Routine BubbleShooter::Co_ItemGaugeUp(int num, float value) {
-  float& gauge = itemGaugeValue[static_cast<size_t>(num)];
-  if (gauge < 1) {
-    ShowGauge(num);
-    const long steps = std::lround(value / kGaugeStep);
-    for (long i = 0; i < steps; ++i) {
-      gauge += kGaugeStep;
-      ShowGauge(num);
-      co_await engine::NextFrame{};
-    }
-    if (gauge > kGaugeFullFrom) gauge = 1;
-    if (num == 0 && gauge > 0) {
-      if (previousBoomGauge < 1 && boomPopUp && !boomPopUp->ActiveSelf())
-        boomPopUp->SetActive(true);
-      previousBoomGauge = gauge;
-    }
-  }
+void BubbleShooter::StepGauges() {
+  for (int num = 0; num < 2; ++num)
+    if (gaugePending_[static_cast<size_t>(num)] > 0) GaugeStep(num);
+  if (!gaugeDraining_) return;
+  float& gauge = itemGaugeValue[1];
+  gauge = std::max(0.f, gauge - kGaugeStep);
+  gaugeDraining_ = gauge > 0;
+  ShowGauge(1);
+}
+
+void BubbleShooter::GaugeStep(int num) {
+  const size_t k = static_cast<size_t>(num);
+  itemGaugeValue[k] += kGaugeStep;
   ShowGauge(num);
+  if (--gaugePending_[k] == 0) GaugeFilled(num);
+}
+
+void BubbleShooter::GaugeFilled(int num) {
+  float& gauge = itemGaugeValue[static_cast<size_t>(num)];
+  if (gauge > kGaugeFullFrom) gauge = 1;
+  ShowGauge(num);
+  if (num == 0 && gauge > 0) {
+    if (previousBoomGauge < 1 && boomPopUp && !boomPopUp->ActiveSelf()) boomPopUp->SetActive(true);
+    previousBoomGauge = gauge;
+  }
   ChargeCheck(num);
 }
 
@@ -291,17 +309,8 @@ void BubbleShooter::ChargeCheck(int num) {
 }
 
 void BubbleShooter::ItemGaugeZero() {
-  StopCoroutine(gaugeZeroRoutine_);
-  gaugeZeroRoutine_ = StartCoroutine(Co_ItemGaugeZero(), "itemGaugeZero");
-}
-
-engine::Routine BubbleShooter::Co_ItemGaugeZero() {
-  float& gauge = itemGaugeValue[1];
-  while (gauge > 0) {
-    gauge = std::max(0.f, gauge - kGaugeStep);
-    ShowGauge(1);
-    co_await engine::NextFrame{};
-  }
+  gaugePending_[1] = 0;
+  gaugeDraining_ = itemGaugeValue[1] > 0;
 }
 
 void BubbleShooter::StartBombSequence() {
