@@ -19,6 +19,7 @@ constexpr int kGuideOrder = 10, kRingOrder = 11, kBubbleOrder = 12;
 // Item looks glow just under the bubbles; the beam crosses the board above them.
 constexpr int kGlowOrder = 11, kBeamOrder = 13;
 constexpr float kGlowScale = 1.6f;
+constexpr float kMarkerScale = 0.55f;
 // "White" is 0.08 units square: the beam is a bar a fifth of a cell wide and 40 units long.
 constexpr float kWhiteSize = 0.08f, kBeamLength = 40;
 constexpr engine::Vec2 kBeamBarScale{0.2f / kWhiteSize, kBeamLength / kWhiteSize};
@@ -90,8 +91,10 @@ BubbleShooter& BuildBubbleShooter(engine::Node& parent) {
   }
   shooter.outlineSpriteRenderer[2]->SetEnabled(false);  // large boards only
 
+  // The readied item's marker sits in the target ring, small, so the aim shows what lands.
   for (int k = 0; k < 4; ++k) {
-    engine::Node& marker = root.AddChild("ItemGuide_" + std::to_string(k));
+    engine::Node& marker = outline.AddChild("ItemGuide_" + std::to_string(k));
+    marker.SetLocalScale(kMarkerScale);
     AddSprite(marker, kItemMarkerSprites[k], kRingOrder);
     marker.SetActive(false);
     shooter.itemGuideRenderer[k] = &marker;
