@@ -144,6 +144,7 @@ void BubbleShooter::ResetItems() {
   }
   gaugePending_ = {};
   gaugeDraining_ = false;
+  previousBoomGauge = 0;
   SpecialOff();
   Show(boomPopUp, false);
 }
@@ -256,7 +257,10 @@ void BubbleShooter::ItemGaugeUp(int num, float value) {
     const int room = static_cast<int>(std::lround((1 - itemGaugeValue[k]) / kGaugeStep));
     gaugePending_[k] =
         std::min(room, gaugePending_[k] + static_cast<int>(std::lround(value / kGaugeStep)));
-    if (gaugePending_[k] > 0) return GaugeStep(num);
+    if (gaugePending_[k] > 0) {
+      GaugeStep(num);
+      return;
+    }
   }
   if (gaugePending_[k] == 0) GaugeFilled(num);
 }
