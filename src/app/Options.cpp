@@ -115,10 +115,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
       ->type_name("PATH")
       ->required();
   sim->add_option("--seed", options.simSeed, "Seed of the game random generator")->type_name("N");
-  sim->add_option("--shots", options.simShots,
-                  "Shots separated by ';': an angle in degrees from straight up, cell:N, swap")
+  sim->add_option(
+         "--shots", options.simShots,
+         "Shots separated by ';': an angle in degrees from straight up, cell:N, swap, item:K, "
+         "cancel")
       ->type_name("LIST")
       ->required();
+  sim->add_option("--items", options.simItems,
+                  "Item stock to start with: bomb,rainbow,lightning,laser (e.g. 1,0,2,3)")
+      ->type_name("A,B,C,D");
 
   try {
     app.parse(argc, argv);

@@ -31,6 +31,8 @@ struct Options {
   std::string simLevelFile;
   uint32_t simSeed = 0;
   std::string simShots;
+  /// Sim: the item stock "A,B,C,D" to start with; empty: as stored.
+  std::string simItems;
   /// The script to run (Command::Script).
   std::string scriptFile;
   /// Script in the real window on the real clock instead of headless on the virtual clock.

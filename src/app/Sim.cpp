@@ -42,6 +42,16 @@ class SimRun {
   SimTurn Play(const SimShot& shot) {
     game::BubbleShooter& shooter = *gm_.bubbleShooter;
     SimTurn turn;
+    if (auto* item = std::get_if<SimShot::Item>(&shot.what)) {
+      turn.aim = shot.text;
+      shooter.SpecialBubbleReady(item->num);
+      return Finish(turn);
+    }
+    if (std::holds_alternative<SimShot::Cancel>(shot.what)) {
+      turn.aim = shot.text;
+      shooter.SpecialBubbleCancel();
+      return Finish(turn);
+    }
     if (std::holds_alternative<SimShot::Swap>(shot.what)) {
       turn.aim = shot.text;
       PressSwap();
@@ -58,17 +68,30 @@ class SimRun {
     engine_.Step();
     if (shooter.targetCellControl) turn.target = shooter.targetCellControl->cellNumber;
     turn.color = shooter.bubbleColorNum[0];
+    const int readied = shooter.specialBubbleNumber;
     Pointer(engine::PointerPhase::Up, world);
     engine_.Step();
     RunUntilReady(engine_, gm_, kMaxSecondsPerWait);
     game::CellControl* landed = gm_.cellManager ? gm_.cellManager->lastLandCellControl : nullptr;
     if (landed) turn.landed = landed->cellNumber;
-    turn.popped = std::max(0, before + (landed ? 1 : 0) - gm_.bubblesAtTurnStart);
+    // A colour bubble settles in the cell it landed in; an item shot never does.
+    const bool settled = landed && readied == game::item::kNone;
+    turn.popped = std::max(0, before + (settled ? 1 : 0) - gm_.bubblesAtTurnStart);
     turn.dropped = std::max(0, gm_.bubblesAtTurnStart - gm_.BubblesOnBoard());
-    return Finish(turn);
+    Finish(turn);
+    turn.item = readied;  // the turn's end has put the shooter back to colour bubbles
+    return turn;
   }
 
   bool Over() const { return LevelOver(gm_); }
+
+  /// The item stock the run starts with.
+  void SetStock(const std::array<int, 4>& stock) {
+    game::BubbleShooter& shooter = *gm_.bubbleShooter;
+    for (int k = 0; k < 4; ++k)
+      shooter.SpecialBubbleCountControl(
+          k, stock[static_cast<size_t>(k)] - shooter.specialBubbleCount[static_cast<size_t>(k)]);
+  }
 
   void Report(SimReport& report) const {
     report.level = gm_.level;
@@ -127,6 +150,8 @@ class SimRun {
     turn.combo = gm_.comboCount;
     turn.shotsLeft = gm_.bubbleShooter->leftBubbleCount;
     turn.stars = gm_.starGet;
+    turn.item = gm_.bubbleShooter->specialBubbleNumber;
+    turn.gauges = gm_.bubbleShooter->itemGaugeValue;
     return turn;
   }
 
@@ -140,7 +165,9 @@ int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out,
            std::ostream& err) {
   std::string error;
   std::optional<std::vector<SimShot>> shots = ParseSimShots(options.shots, &error);
-  if (!shots) {
+  std::optional<std::array<int, 4>> stock;
+  if (shots && !options.items.empty()) stock = ParseSimItems(options.items, &error);
+  if (!shots || (!options.items.empty() && !stock)) {
     err << "plinkwhirl sim: " << error << '\n';
     return 2;
   }
@@ -165,6 +192,7 @@ int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out,
     err << "plinkwhirl sim: " << *refused << '\n';
     return 2;
   }
+  if (stock) run.SetStock(*stock);
   SimReport report;
   for (const SimShot& shot : *shots) {
     if (run.Over()) break;  // nothing more can be shot

@@ -28,12 +28,17 @@ struct SimShot {
     int index;  // pool cell whose centre the pointer goes to
   };
   struct Swap {};
-  std::variant<Aim, Cell, Swap> what;
+  struct Item {
+    int num;  // readies this booster item for the next shot
+  };
+  struct Cancel {};  // cancels the readied item
+  std::variant<Aim, Cell, Swap, Item, Cancel> what;
   std::string text;  // the entry as written
 };
 
-/// The entries of "12;-30.5;cell:40;swap" in order; none, with the bad entry in error, when
-/// an entry is not a number, "cell:N" with N at least 0, or "swap". Empty entries are skipped.
+/// The entries of "12;-30.5;cell:40;swap;item:3;cancel" in order; none, with the bad entry in
+/// error, when an entry is not a number, "cell:N" with N at least 0, "swap", "item:K" with K
+/// from 0 to 3, or "cancel". Empty entries are skipped.
 std::optional<std::vector<SimShot>> ParseSimShots(std::string_view list, std::string* error);
 
 /// What one entry did.
@@ -48,6 +53,11 @@ struct SimTurn {
   int combo = 0;
   int shotsLeft = 0;
   std::array<bool, 3> stars{};
+  /// The booster item readied for this entry's shot (after an item or cancel entry: the one
+  /// readied then), -1 for none.
+  int item = -1;
+  /// The bomb and laser gauges once the entry is over, from 0 to 1.
+  std::array<float, 2> gauges{};
 };
 
 /// The whole run.
@@ -71,7 +81,14 @@ struct SimOptions {
   std::string dataDir;
   uint32_t seed = 0;
   std::string shots;
+  /// Stock of the four items at the start, "A,B,C,D" (bomb, rainbow, lightning, laser); empty:
+  /// as stored.
+  std::string items;
 };
+
+/// The stock list "A,B,C,D" of four whole numbers of at least 0; none, with the reason in
+/// error, otherwise.
+std::optional<std::array<int, 4>> ParseSimItems(std::string_view list, std::string* error);
 
 /// Plays the level file in the game scene on the engine (headless, virtual clock) and writes
 /// the JSON line to out: 0. A file or shot list that cannot be used: one line naming the file

@@ -24,9 +24,19 @@ bool ParseWhole(std::string_view text, T& value) {
 }
 
 std::optional<SimShot> ParseShot(std::string_view entry) {
-  constexpr std::string_view kCell = "cell:";
+  constexpr std::string_view kCell = "cell:", kItem = "item:";
   SimShot shot{SimShot::Swap{}, std::string(entry)};
   if (entry == "swap") return shot;
+  if (entry == "cancel") {
+    shot.what = SimShot::Cancel{};
+    return shot;
+  }
+  if (entry.starts_with(kItem)) {
+    int num = -1;
+    if (!ParseWhole(entry.substr(kItem.size()), num) || num < 0 || num > 3) return std::nullopt;
+    shot.what = SimShot::Item{num};
+    return shot;
+  }
   if (entry.starts_with(kCell)) {
     int index = -1;
     if (!ParseWhole(entry.substr(kCell.size()), index) || index < 0) return std::nullopt;
@@ -54,12 +64,29 @@ std::optional<std::vector<SimShot>> ParseSimShots(std::string_view list, std::st
     if (entry.empty()) continue;
     std::optional<SimShot> shot = ParseShot(entry);
     if (!shot) {
-      if (error) *error = "shot '" + std::string(entry) + "' is not an angle, cell:N or swap";
+      if (error)
+        *error =
+            "shot '" + std::string(entry) + "' is not an angle, cell:N, swap, item:K or cancel";
       return std::nullopt;
     }
     shots.push_back(std::move(*shot));
   }
   return shots;
+}
+
+std::optional<std::array<int, 4>> ParseSimItems(std::string_view list, std::string* error) {
+  std::array<int, 4> stock{};
+  const std::string whole(list);
+  for (size_t k = 0; k < stock.size(); ++k) {
+    size_t end = list.find(',');
+    if ((k + 1 < stock.size()) == (end == std::string_view::npos) ||
+        !ParseWhole(Trim(list.substr(0, end)), stock[k]) || stock[k] < 0) {
+      if (error) *error = "--items '" + whole + "' is not four whole numbers A,B,C,D of 0 or more";
+      return std::nullopt;
+    }
+    list = end == std::string_view::npos ? std::string_view{} : list.substr(end + 1);
+  }
+  return stock;
 }
 
 nlohmann::ordered_json SimJson(const SimReport& report) {
@@ -77,6 +104,10 @@ nlohmann::ordered_json SimJson(const SimReport& report) {
     turn["combo"] = t.combo;
     turn["shotsLeft"] = t.shotsLeft;
     turn["stars"] = t.stars;
+    turn["item"] = t.item;
+    // Hundredths, as the gauges step.
+    turn["gauges"] = {std::round(double{t.gauges[0]} * 100) / 100,
+                      std::round(double{t.gauges[1]} * 100) / 100};
     turns.push_back(std::move(turn));
   }
   nlohmann::ordered_json out;

@@ -68,7 +68,7 @@ CellControl& CellControl::Create(engine::Node& node) {
   cell.specialCellSpriteRenderer_1 = &AddPicture(pictures, "Special_1", 3);
   cell.counterSprite = &AddPicture(pictures, "Counter", 4);
   engine::Node& outline = node.AddChild("OutLine");
-  AddPicture(outline, "Picture", 5);
+  AddPicture(outline, "Picture", 5).SetSprite("Cell_Outline");
   outline.SetActive(false);
   cell.outLine = &outline;
   auto& collider = node.AddComponent<engine::CircleCollider>(0.5f);

@@ -198,6 +198,12 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   /// Takes a mask off: the bubble under it is plain from now on.
   void RemoveMask();
 
+  // --- booster items (CellItems.cpp) ---
+  /// The laser's beam over the cells of the colliders, all at once: iron and closed curtains
+  /// are left alone, a mask takes a laser hit (its bubble stays), every other occupied cell is
+  /// counted in cellPopCount and then popped. Empty cells and colliders of no cell are skipped.
+  static void LaserPop(const std::vector<engine::Collider*>& crossed);
+
   /// The shot's trigger touched this cell: catch it when this is the target and empty.
   void OnTriggerEnter(engine::Collider& self, engine::Collider& other) override;
 

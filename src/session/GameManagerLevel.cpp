@@ -287,7 +287,7 @@ void GameManager::Reset() {
   GameEnd();
   if (bubbleShooter) {
     bubbleShooter->SetIdle();
-    bubbleShooter->SpecialOff();
+    bubbleShooter->ResetItems();
   }
   isGameStarting = true;
   int plays = engine().Prefs().GetInt("PLAY_COUNT", 0) + 1;
@@ -340,7 +340,7 @@ void GameManager::ResetCounters() {
   if (cellManager) cellManager->comboDrop = 0;
   SetActive(clearNotice, false);
   SetActive(comboCountObject, false);
-  // The laser gauge display comes with the booster items.
+  // The gauges' display is refreshed once they are emptied, with the shooter.
 }
 
 void GameManager::ResetBoardAndShooter() {
@@ -363,7 +363,11 @@ void GameManager::ResetBoardAndShooter() {
   }
   for (auto& star : starRoutines_) StopCoroutine(star);
   if (cellManager) cellManager->StopColorPop();
-  if (bubbleShooter) bubbleShooter->itemGaugeValue = {};
+  if (bubbleShooter) {
+    bubbleShooter->itemGaugeValue = {};
+    bubbleShooter->ItemGaugeUp(0, 0);
+    bubbleShooter->ItemGaugeUp(1, 0);
+  }
   if (cellManager) cellManager->UnconnectedCellCheck();
   PlaceShooter();
   startPopupRoutine_ = StartCoroutine(Co_StartPopup(), "StartPopup");
@@ -581,7 +585,14 @@ void GameManager::ResetLevelExtras() {
 }
 
 void GameManager::ShowItemButtons() {
-  // The booster items fill this: button k shown when itemUseAble[k], else its lock.
+  BubbleShooter* s = bubbleShooter;
+  if (!s) return;
+  std::copy_n(itemUseAble.begin(), s->itemUseAble.size(), s->itemUseAble.begin());
+  // The item tutorial sets the shooter's too when it teaches an item.
+  s->itemTutorialNum = itemTutorialNum;
+  if (!s->comboPopUp) s->comboPopUp = comboCountObject;
+  if (!s->bubbleChangeButton) s->bubbleChangeButton = swapButton;
+  s->Item_Show();
 }
 
 void GameManager::SetLevelTheme(int) {

@@ -106,6 +106,7 @@ void BubbleShooter::BuildMasks() {
 }
 
 void BubbleShooter::Update() {
+  StepGauges();
   if (InGame() && pointerDown) DrawGuideLine();
 }
 
@@ -663,34 +664,6 @@ std::string BubbleShooter::ConvertColorNumToName(int color) {
       "<color=#EC1515>Red</color>", "<color=#FFFF00>Yellow</color>", "<color=#11E201>Green</color>",
       "<color=#0BECEE>Sky</color>", "<color=#3341FF>Blue</color>",   "<color=#EC46EB>Pink</color>"};
   return color >= 0 && color < 6 ? kNames[color] : std::to_string(color);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Hooks of the booster items
-
-void BubbleShooter::SpecialOff() {
-  // Booster items: hide the six readied looks and the cancel button.
-}
-void BubbleShooter::SpecialBubblePopPreview() {
-  // Booster items: outline the cells the readied item would reach.
-}
-void BubbleShooter::ItemGaugeUp(int /*num*/, float /*value*/) {
-  // Booster items: the gauge routine of the session.
-}
-void BubbleShooter::ItemGaugeZero() {
-  // Booster items: drain the laser gauge.
-}
-void BubbleShooter::ItemShotLooksOff() {
-  // Booster items: hide the bomb effect and the four item backgrounds as the shot leaves.
-}
-void BubbleShooter::LaserShoot() {
-  // Booster items: draw the beam along shootAngle and pop what it crosses at once.
-}
-void BubbleShooter::ItemShotBookkeeping() {
-  // Booster items: swap and item buttons back, stock and gauge taken, use counters.
-}
-void BubbleShooter::HideCellPreviewOutlines() {
-  // Booster items: hide the preview outline of every cell.
 }
 
 }  // namespace game

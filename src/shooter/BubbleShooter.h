@@ -12,8 +12,10 @@
 #include "engine/Math.h"
 #include "engine/Physics.h"
 #include "engine/Routine.h"
+#include "engine/Tween.h"
 
 namespace engine {
+class Image;
 class Node;
 class SpriteRenderer;
 class Text;
@@ -105,11 +107,54 @@ class BubbleShooter : public engine::Component {
   /// Screen adaptation's scale of the shooter (kept at 1; falling speeds follow it).
   float shooterScale = 1;
 
-  // --- item state the shot touches (the booster items fill its rules) ---
+  // --- booster items ---
+  /// Gauges from 0 to 1: 0 the bomb's (collected bubbles), 1 the laser's (combos).
   std::array<float, 2> itemGaugeValue{};
   float previousBoomGauge = 0;
   /// The lightning's area; screen adaptation sets it to (3 x gridSizeX, 0.5).
   engine::Vec2 electricBoxSize{30, 0.5f};
+  /// The laser's area: a box this size centred on the shooter, turned along the aim.
+  engine::Vec2 laserSize{1, 500};
+  /// Cells the readied item would reach, as the last preview found them (the laser pops them).
+  std::vector<engine::Collider*> cellArray;
+  /// Item k may be used in this level (the level's ITEM flags); the level start sets it.
+  std::array<bool, 4> itemUseAble{};
+  /// The item the item tutorial teaches (a free rainbow or lightning), else -1 or -2.
+  int itemTutorialNum = -2;
+  /// The bomb's and the laser's charge animation has played for the present charge.
+  bool isbomb = false;
+  bool isrocket = false;
+
+  // --- booster items: what the level HUD binds (any may stay null) ---
+  /// Item button k (shown when usable, hidden while an item is readied) and its lock image.
+  std::array<engine::Node*, 4> itemUseButton{};
+  std::array<engine::Node*, 4> itemLockImgs{};
+  /// Per gauge (0 bomb, 1 laser): its fill, its ready mask (shown when full) and the stock
+  /// counter of its button (shown when not full).
+  std::array<engine::Image*, 2> itemGaugeImage{};
+  std::array<engine::Node*, 2> itemButtonMask{};
+  std::array<engine::Node*, 2> itemCounterObject{};
+  /// The bomb-gauge hint.
+  engine::Node* boomPopUp = nullptr;
+  /// The combo popup, hidden when an item is readied (the level start links the session's).
+  engine::Node* comboPopUp = nullptr;
+  /// Charge animations; each has an inner first child that pops in and out.
+  engine::Node* chargebomb = nullptr;
+  engine::Node* chargerocket = nullptr;
+  /// Cancels the readied item; shown only for an item that was paid for.
+  engine::Node* Item_Cancel = nullptr;
+  /// The swap button, hidden while an item is readied (the level start links the session's).
+  engine::Node* bubbleChangeButton = nullptr;
+  /// Readied looks on the shooter (the builder makes them).
+  engine::Node* laserEffect = nullptr;
+  engine::Node* bombEffect = nullptr;
+  engine::Node* laserBg = nullptr;
+  engine::Node* bombBg = nullptr;
+  engine::Node* lightBg = nullptr;
+  engine::Node* rainbowBg = nullptr;
+  /// The beam (turned along the shot) and its part that slides along it.
+  engine::Node* laser = nullptr;
+  engine::Node* laserObj = nullptr;
 
   // --- the queue ---
   std::array<int, 2> bubbleColorNum{0, 0};
@@ -209,20 +254,48 @@ class BubbleShooter : public engine::Component {
   /// The current and next pictures show bubbleColorNum (the level load sets the colours).
   void ShowPictures();
 
-  // --- hooks the booster items fill ---
-  /// Hides the six readied item looks and the cancel button (booster items).
+  // --- booster items ---
+  /// The item buttons: readies item num (0 bomb, 1 rainbow, 2 lightning, 3 laser) in place of
+  /// the current bubble. Nothing while a swap runs, shooting is not allowed, the level is
+  /// cleared, an item shot is not yet over, or for an item outside 0..3 or locked in this level.
+  /// A full gauge makes the bomb or the laser free (no cancel button then), the item taught makes
+  /// the rainbow or the lightning free; else an item out of stock opens the item window and
+  /// nothing is readied. The stock is taken only when the item is shot.
+  void SpecialBubbleReady(int num);
+  /// The cancel button: the readied item goes back untouched and the current bubble returns.
+  /// Nothing when no item is readied or one is in flight.
+  void SpecialBubbleCancel();
+  /// Hides the six readied item looks and the cancel button.
   void SpecialOff();
+  /// Hides every item button and lock image.
+  void Item_Hide();
+  /// Shows item button k when usable in this level, its lock image otherwise.
+  void Item_Show();
+  /// The item window for an item out of stock (a later feature: until then it only logs).
+  void ItemPlusWindowOpen(int num);
+  /// Gauge num (0 or 1) is full.
+  bool ItemGaugeFull(int num) const { return itemGaugeValue[static_cast<size_t>(num)] >= 1; }
+  /// Level start: no item readied, charge flags cleared, charge animations stopped and hidden,
+  /// readied looks and the bomb-gauge hint hidden.
+  void ResetItems();
+  /// The charge animations of the full bomb and laser gauges (pop in, hold, pop out).
+  void StartBombSequence();
+  void StartRocketSequence();
   /// Adds a signed amount to item bubbleIndex's stock, shows it, stores its key and logs
   /// "[item] : old + amount = new" ("[item] : count" for 0, which only refreshes). An item
   /// outside 0..3 is logged and changes nothing.
   void SpecialBubbleCountControl(int bubbleIndex, int addCount);
   /// Shows item k's stock on its labels: the count, or "+" at 0 (k outside 0..3: nothing).
   void ShowSpecialBubbleCount(int k);
-  /// Outlines the cells the readied item would reach (booster items).
+  /// Outlines the cells the readied item would reach from the target while the finger aims
+  /// (every guide drawing); the rainbow outlines the groups it would pop.
   void SpecialBubblePopPreview();
-  /// Raises gauge num by value (booster items; the session's gauge routine).
+  /// Raises gauge num (0 or 1) by value in steps of 0.01 a frame and shows it; above 0.97 it
+  /// counts as full, a full gauge takes nothing more; value 0 only refreshes the display. A full
+  /// gauge plays its charge animation once per charge while the level goes on.
   void ItemGaugeUp(int num, float value);
-  /// Drains the laser gauge (booster items).
+  /// Drains the laser gauge to 0 by 0.01 a frame (a fill stops the drain, a fill under way
+  /// stops).
   void ItemGaugeZero();
 
  protected:
@@ -260,10 +333,22 @@ class BubbleShooter : public engine::Component {
   void LaserShoot();
   void ItemShotBookkeeping();
   void HideCellPreviewOutlines();
+  void ShowReadiedLook(int num);
+  void StepGauges();
+  void GaugeStep(int num);
+  void GaugeFilled(int num);
+  void ShowGauge(int num);
+  void ChargeCheck(int num);
+  void CreatePopupSequence(engine::Node& tr, engine::Node& child, engine::TweenRef& sequence);
   engine::Routine Co_LaserEnd();
   engine::Routine Co_Swap();
 
   engine::RoutineHandle swapRoutine_;
+  // Gauge steps of 0.01 still to add, one a frame; the laser gauge's drain.
+  std::array<int, 2> gaugePending_{};
+  bool gaugeDraining_ = false;
+  engine::TweenRef chargebombSequence;
+  engine::TweenRef chargerocketSequence;
   std::vector<engine::Vec2> segmentStart_;  // scratch of PlaceSegments
   std::vector<engine::Collider*> nearby_;   // scratch of FindTargetNear
 };

@@ -16,6 +16,13 @@ constexpr const char* kItemMarkerSprites[] = {"Bubble_Item_0_bomb", "Bubble_Item
 constexpr engine::Vec2 kNextSlot{-1.4f, -0.6f};
 // Draw order inside the shooter: guide under the bubbles, ring over the board.
 constexpr int kGuideOrder = 10, kRingOrder = 11, kBubbleOrder = 12;
+// Item looks glow just under the bubbles; the beam crosses the board above them.
+constexpr int kGlowOrder = 11, kBeamOrder = 13;
+constexpr float kGlowScale = 1.6f;
+constexpr float kMarkerScale = 0.55f;
+// "White" is 0.08 units square: the beam is a bar a fifth of a cell wide and 40 units long.
+constexpr float kWhiteSize = 0.08f, kBeamLength = 40;
+constexpr engine::Vec2 kBeamBarScale{0.2f / kWhiteSize, kBeamLength / kWhiteSize};
 
 engine::SpriteRenderer& AddSprite(engine::Node& node, const char* sprite, int order) {
   auto& renderer = node.AddComponent<engine::SpriteRenderer>();
@@ -23,6 +30,38 @@ engine::SpriteRenderer& AddSprite(engine::Node& node, const char* sprite, int or
   renderer.orderInLayer = order;
   return renderer;
 }
+// A readied item's look: a coloured glow behind the current bubble.
+engine::Node& AddGlow(engine::Node& parent, const char* name, engine::Color tint, float scale) {
+  engine::Node& glow = parent.AddChild(name);
+  AddSprite(glow, "Particle_Glow", kGlowOrder).color = tint;
+  glow.SetLocalScale(scale);
+  glow.SetActive(false);
+  return glow;
+}
+
+void BuildItemLooks(engine::Node& root, BubbleShooter& shooter) {
+  shooter.bombBg = &AddGlow(root, "BombBg", {1, 0.45f, 0.1f, 0.9f}, kGlowScale);
+  shooter.rainbowBg = &AddGlow(root, "RainbowBg", {1, 0.5f, 1, 0.9f}, kGlowScale);
+  shooter.lightBg = &AddGlow(root, "LightBg", {1, 0.95f, 0.3f, 0.9f}, kGlowScale);
+  shooter.laserBg = &AddGlow(root, "LaserBg", {0.3f, 0.9f, 1, 0.9f}, kGlowScale);
+  shooter.bombEffect = &AddGlow(root, "BombEffect", {1, 0.2f, 0.1f, 0.6f}, kGlowScale * 1.4f);
+  shooter.laserEffect = &AddGlow(root, "LaserEffect", {0.5f, 1, 1, 0.6f}, kGlowScale * 1.4f);
+
+  // The beam: a thin bar standing up from the shooter, turned along the shot; its bright head
+  // slides up it.
+  engine::Node& laser = root.AddChild("Laser");
+  engine::Node& bar = laser.AddChild("Beam");
+  AddSprite(bar, "White", kBeamOrder).color = {0.5f, 1, 1, 0.8f};
+  bar.SetLocalScale(kBeamBarScale);
+  bar.SetLocalPosition({0, kBeamLength / 2});
+  engine::Node& head = laser.AddChild("LaserObj");
+  AddSprite(head, "Particle_Glow", kBeamOrder).color = {0.8f, 1, 1, 1};
+  head.SetLocalScale(kGlowScale);
+  laser.SetActive(false);
+  shooter.laser = &laser;
+  shooter.laserObj = &head;
+}
+
 }  // namespace
 
 BubbleShooter& BuildBubbleShooter(engine::Node& parent) {
@@ -52,12 +91,16 @@ BubbleShooter& BuildBubbleShooter(engine::Node& parent) {
   }
   shooter.outlineSpriteRenderer[2]->SetEnabled(false);  // large boards only
 
+  // The readied item's marker sits in the target ring, small, so the aim shows what lands.
   for (int k = 0; k < 4; ++k) {
-    engine::Node& marker = root.AddChild("ItemGuide_" + std::to_string(k));
+    engine::Node& marker = outline.AddChild("ItemGuide_" + std::to_string(k));
+    marker.SetLocalScale(kMarkerScale);
     AddSprite(marker, kItemMarkerSprites[k], kRingOrder);
     marker.SetActive(false);
     shooter.itemGuideRenderer[k] = &marker;
   }
+
+  BuildItemLooks(root, shooter);
 
   shooter.bubbleSlotPosition = {engine::Vec2{}, kNextSlot};
   for (int slot = 0; slot < 2; ++slot) {

@@ -124,10 +124,12 @@ void RegisterMainButtons(Registry& r) {
   r.On("OnButton_Shortcut", &MainButtonManager::OnButton_Shortcut);
   r.On("OnButton_MoreGames", &MainButtonManager::OnButton_MoreGames);
   r.OnInt<MainButtonManager>("OnButton_Main_Tab", &MainButtonManager::OnButton_Main_Tab);
-  for (const char* later : {"OnButton_SpecialBubbleCancel", "OnButton_PiggyBank",
-                            "OnButton_LuckySpin", "OnButton_BonusSpin", "OnButton_DailyBonus",
-                            "OnButton_DailyPuzzle", "OnButton_PremiumPass", "OnButton_FreeCoin"})
+  for (const char* later :
+       {"OnButton_PiggyBank", "OnButton_LuckySpin", "OnButton_BonusSpin", "OnButton_DailyBonus",
+        "OnButton_DailyPuzzle", "OnButton_PremiumPass", "OnButton_FreeCoin"})
     r.Later(later);
+  r.OnInt<BubbleShooter>("OnButton_Game_Item", &BubbleShooter::SpecialBubbleReady);
+  r.On("OnButton_SpecialBubbleCancel", &BubbleShooter::SpecialBubbleCancel);
   r.On<BubbleShooter>("OnButton_Game_Swap", std::function<void(BubbleShooter&)>(
                                                 [](BubbleShooter& s) { s.BubbleChangeStart(); }));
 }

@@ -151,3 +151,39 @@ TEST_F(SimTest, ShotColoursComeFromEveryColourInViewAndFollowTheSeed) {
   EXPECT_GE(seen.size(), 2u);
   for (int c : seen) EXPECT_TRUE(c == 0 || c == 1 || c == 4) << c;
 }
+
+// Rows 0 to 2 full (yellow, blue, green), row 3 sky with a gap at columns 4 and 5 where a shot
+// straight up lands; every item usable.
+TEST_F(SimTest, ItemEntriesReadyAndCancelItemsAndTurnsReportTheItemAndTheGauges) {
+  SimResult r = Sim(kLevels + "/Items.csv", "item:0;item:2;0;item:3;0;cancel", "--items 0,0,1,1");
+  ASSERT_EQ(r.status, 0) << r.err;
+  nlohmann::json turns = nlohmann::json::parse(r.out)["turns"];
+  ASSERT_EQ(turns.size(), 6u);
+  EXPECT_EQ(turns[0]["item"], -1) << "no bomb in stock, an empty gauge: nothing readied";
+  EXPECT_EQ(turns[1]["aim"], "item:2");
+  EXPECT_EQ(turns[1]["item"], 2);
+  EXPECT_EQ(turns[1]["shotsLeft"], 10) << "readying uses no shot";
+  EXPECT_EQ(turns[2]["item"], 2);
+  EXPECT_EQ(turns[2]["popped"], 9) << "the lightning clears the landing row";
+  EXPECT_EQ(turns[2]["gauges"], nlohmann::json::parse("[0.0, 0.15]")) << "a combo turn";
+  EXPECT_EQ(turns[4]["item"], 3);
+  EXPECT_TRUE(turns[4]["landed"].is_null()) << "the laser launches nothing";
+  EXPECT_GT(turns[4]["popped"], 0);
+  EXPECT_EQ(turns[4]["combo"], 0);
+  EXPECT_EQ(turns[5]["aim"], "cancel");
+  EXPECT_EQ(turns[5]["item"], -1);
+}
+
+TEST_F(SimTest, ABadItemEntryOrStockListExitsTwoNamingIt) {
+  struct Case {
+    const char* shots;
+    const char* extra;
+    const char* named;
+  };
+  for (const Case& c : {Case{"item:4", "", "item:4"}, Case{"0", "--items 1,2,3", "--items"},
+                        Case{"0", "--items 1,-1,0,0", "--items"}}) {
+    SimResult r = Sim(kLevels + "/Items.csv", c.shots, c.extra);
+    EXPECT_EQ(r.status, 2) << c.shots << " " << c.extra;
+    EXPECT_NE(LastLine(r.err).find(c.named), std::string::npos) << r.err;
+  }
+}

@@ -109,7 +109,7 @@ TEST_F(Drop, AFallingBubbleScoresAtOnceShowsItsPointsAfterASecondAndFades) {
 
   for (int i = 0; i < 10 && collect->node().ActiveSelf(); ++i) engine.Step();
   EXPECT_FALSE(collect->node().ActiveSelf());
-  EXPECT_FLOAT_EQ(shooter->itemGaugeValue[0], 0);  // the booster items charge the gauge
+  EXPECT_NEAR(shooter->itemGaugeValue[0], 0.05f, 1e-5f);  // the collected bubble charges it
 }
 
 TEST_F(Drop, FallingBubblesBounceOnTheFloorAndPassThroughCells) {

@@ -220,4 +220,26 @@ TEST_F(ComboTest, AFullLaserGaugeKeepsTheCombo) {
   EXPECT_EQ(gm->comboCount, 2);
 }
 
+TEST_F(ComboTest, SevenComboTurnsFillTheLaserGaugeAndAPlainTurnBeforeThatDrainsIt) {
+  auto settle = [&] {
+    for (int f = 0; f < 120; ++f) engine.Step();
+  };
+  for (int t = 0; t < 6; ++t) {
+    Turn(2);
+    settle();
+  }
+  EXPECT_NEAR(shooter.itemGaugeValue[1], 0.9f, 1e-4f);
+  Turn(0);
+  settle();
+  EXPECT_EQ(shooter.itemGaugeValue[1], 0);
+  for (int t = 0; t < 7; ++t) {
+    Turn(2);
+    settle();
+  }
+  EXPECT_EQ(shooter.itemGaugeValue[1], 1) << "0.15 x 7 = 1.05, shown as full";
+  Turn(0);
+  settle();
+  EXPECT_EQ(shooter.itemGaugeValue[1], 1) << "a full gauge is not drained";
+}
+
 }  // namespace

@@ -53,6 +53,7 @@ TEST(GameHandlers, EveryNameTheLayoutsBindIsRegisteredWithItsArgument) {
       {"OnButton_PremiumPass", Kind::None},
       {"OnButton_FreeCoin", Kind::None},
       {"OnButton_Main_Tab", Kind::Int},
+      {"OnButton_Game_Item", Kind::Int},
       {"OnButton_Game_Swap", Kind::None},
       {"OnTouchResetData", Kind::None},
       {"OnTouchResetTime", Kind::None},
