@@ -43,12 +43,15 @@ struct FlightLook {
   bool tinted;
 };
 constexpr std::array<FlightLook, BoardEffect::kFlightVariants> kFlightLooks{{
-    {"Effect_GlueBlob", 0.75f, false},
-    {"Effect_PaintDrop", 0.75f, true},
+    {"Effect_GlueBlob", 1.f, false},
+    {"Effect_PaintDrop", 1.f, true},
     {"Particle_Glow", 1.f, true},
 }};
 constexpr float kFlightPictureSize = 0.8f;  // a UFO's bubble, a little smaller than a cell
-constexpr int kTrailSystem = 3;             // the sparks, one a frame
+// The trail: a glow left behind every frame, fading fast; the flight flies at half scale so
+// the glow is half a cell wide.
+constexpr int kTrailSystem = 0;
+constexpr float kFlightScale = 0.5f;
 constexpr int kHeadOrder = 9;
 
 }  // namespace
@@ -104,10 +107,11 @@ void BoardEffect::Launch(engine::Vec2 worldPosition, int flightVariant, engine::
   const FlightLook& look = kFlightLooks[std::clamp(flightVariant, 0, kFlightVariants - 1)];
   node().SetActive(true);
   node().SetWorldPosition(worldPosition);
-  node().SetLocalScale(1);
+  node().SetLocalScale(kFlightScale);
   variant = flightVariant;
   flying = true;
-  head[0]->node().Parent()->SetLocalScale(picture0 ? kFlightPictureSize : look.size);
+  head[0]->node().Parent()->SetLocalScale((picture0 ? kFlightPictureSize : look.size) /
+                                          kFlightScale);
   if (picture0)
     head[0]->sprite = picture0;
   else
@@ -120,6 +124,7 @@ void BoardEffect::Launch(engine::Vec2 worldPosition, int flightVariant, engine::
 void BoardEffect::Land() {
   flying = false;
   for (engine::SpriteRenderer* picture : head) picture->sprite = nullptr;
+  particles[kTrailSystem]->startColor = engine::Color::White();  // the untinted glow of a pop
   node().SetActive(false);
 }
 
