@@ -109,7 +109,7 @@ void BoardEffect::Launch(engine::Vec2 worldPosition, int flightVariant, engine::
   node().SetWorldPosition(worldPosition);
   node().SetLocalScale(kFlightScale);
   variant = flightVariant;
-  flying = true;
+  flying_ = true;
   head[0]->node().Parent()->SetLocalScale((picture0 ? kFlightPictureSize : look.size) /
                                           kFlightScale);
   if (picture0)
@@ -122,14 +122,14 @@ void BoardEffect::Launch(engine::Vec2 worldPosition, int flightVariant, engine::
 }
 
 void BoardEffect::Land() {
-  flying = false;
+  flying_ = false;
   for (engine::SpriteRenderer* picture : head) picture->sprite = nullptr;
   particles[kTrailSystem]->startColor = engine::Color::White();  // the untinted glow of a pop
   node().SetActive(false);
 }
 
 void BoardEffect::Update() {
-  if (flying) return particles[kTrailSystem]->Emit(1);
+  if (flying_) return particles[kTrailSystem]->Emit(1);
   age_ += engine().GetTime().DeltaTime();
   if (age_ >= lifetime) node().SetActive(false);
 }

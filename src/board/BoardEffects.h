@@ -31,7 +31,6 @@ class BoardEffect : public engine::Component {
   std::array<engine::SpriteRenderer*, 2> head{};  // the flight's picture and its overlay
   float lifetime = 0.6f;  // game seconds; Create sets it to the longest system's
   int variant = 0;
-  bool flying = false;
 
   /// Builds the node content: kSystems bursts, the last two tinted by Play.
   static BoardEffect& Create(engine::Node& node);
@@ -39,7 +38,7 @@ class BoardEffect : public engine::Component {
   void Play(engine::Vec2 worldPosition, float scale, engine::Color tint, int firstTinted = 2);
   /// Switches on in flight at the world position: the variant's own head picture in the tint,
   /// or picture0 with picture1 over it when picture0 is given (the UFO's bubble). Stays on,
-  /// trailing sparks, until Land.
+  /// trailing a glow in the tint, until Land.
   void Launch(engine::Vec2 worldPosition, int flightVariant, engine::Color tint,
               const engine::Sprite* picture0 = nullptr, const engine::Sprite* picture1 = nullptr);
   /// Ends the flight: pictures cleared, switched off.
@@ -51,6 +50,7 @@ class BoardEffect : public engine::Component {
 
  private:
   float age_ = 0;
+  bool flying_ = false;
 };
 
 /// A floating score number: pops up, rises and fades, then switches itself off. It is drawn

@@ -44,13 +44,21 @@ bool TouchesBubble(const CellControl& cell) {
                      [](const CellControl* n) { return n && n->BubbleOn; });
 }
 
-// The chooser's candidates as its choice: all of them when no more than count, else count drawn
-// at random. Taking all draws nothing.
-const std::vector<CellControl*>& TakeTargets(CellControl& chooser, int count) {
-  if (static_cast<int>(chooser.targetCells.size()) > count)
-    return chooser.GetRandomCells(chooser.targetCells, count);
-  for (CellControl* cell : chooser.targetCells) cell->selected = true;
-  std::swap(chooser.targetCells, chooser.selectedCells);  // keeps both lists' storage
+// Fills the chooser's targetCells with the cells from the top of the screen to `last` that are
+// not `selected` and that it takes, then chooses: all of them when no more than count (drawing
+// nothing), else count at random.
+template <class Takes>
+const std::vector<CellControl*>& Choose(CellControl& chooser, int last, int count, Takes takes) {
+  auto& candidates = chooser.targetCells;
+  candidates.clear();
+  chooser.selectedCells.clear();
+  const auto& pool = chooser.poolManager->cellControlPool;
+  last = std::min(last, static_cast<int>(pool.size()) - 1);
+  for (int i = std::max(chooser.cellManager->topCellIndex, 0); i <= last; ++i)
+    if (!pool[i]->selected && takes(*pool[i])) candidates.push_back(pool[i]);
+  if (static_cast<int>(candidates.size()) > count) return chooser.GetRandomCells(candidates, count);
+  for (CellControl* cell : candidates) cell->selected = true;
+  std::swap(candidates, chooser.selectedCells);  // keeps both lists' storage
   return chooser.selectedCells;
 }
 
@@ -86,30 +94,14 @@ void CellControl::ChangeAroundColorsRandom() {
 
 const std::vector<CellControl*>& CellControl::SelectRandomNormalBubbles(int count,
                                                                         int exceptColor) {
-  targetCells.clear();
-  selectedCells.clear();
-  const auto& pool = poolManager->cellControlPool;
-  const int last = std::min(cellManager->bottomCellIndex, static_cast<int>(pool.size()) - 1);
-  for (int i = std::max(cellManager->topCellIndex, 0); i <= last; ++i) {
-    CellControl* cell = pool[i];
-    if (!cell->selected && IsPlain(*cell) &&
-        (exceptColor == -1 || cell->colorNumber[0] != exceptColor))
-      targetCells.push_back(cell);
-  }
-  return TakeTargets(*this, count);
+  return Choose(*this, cellManager->bottomCellIndex, count, [exceptColor](const CellControl& c) {
+    return IsPlain(c) && (exceptColor == -1 || c.colorNumber[0] != exceptColor);
+  });
 }
 
 const std::vector<CellControl*>& CellControl::SelectRandomBlanks(int count) {
-  targetCells.clear();
-  selectedCells.clear();
-  const auto& pool = poolManager->cellControlPool;
-  const int last = std::min(cellManager->bottomCellIndex + gameManager->gridSizeX,
-                            static_cast<int>(pool.size()) - 1);
-  for (int i = std::max(cellManager->topCellIndex, 0); i <= last; ++i) {
-    CellControl* cell = pool[i];
-    if (!cell->selected && !cell->BubbleOn && TouchesBubble(*cell)) targetCells.push_back(cell);
-  }
-  return TakeTargets(*this, count);
+  return Choose(*this, cellManager->bottomCellIndex + gameManager->gridSizeX, count,
+                [](const CellControl& c) { return !c.BubbleOn && TouchesBubble(c); });
 }
 
 const std::vector<CellControl*>& CellControl::GetRandomCells(std::vector<CellControl*>& target,
