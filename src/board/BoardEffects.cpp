@@ -53,6 +53,8 @@ constexpr float kFlightPictureSize = 0.8f;  // a UFO's bubble, a little smaller 
 constexpr int kTrailSystem = 0;
 constexpr float kFlightScale = 0.5f;
 constexpr int kHeadOrder = 9;
+// Game seconds after which a flight lands wherever it is; real flights take about one.
+constexpr float kFlightLimit = 3;
 
 }  // namespace
 
@@ -110,6 +112,7 @@ void BoardEffect::Launch(engine::Vec2 worldPosition, int flightVariant, engine::
   node().SetLocalScale(kFlightScale);
   variant = flightVariant;
   flying_ = true;
+  age_ = 0;
   head[0]->node().Parent()->SetLocalScale((picture0 ? kFlightPictureSize : look.size) /
                                           kFlightScale);
   if (picture0)
@@ -129,9 +132,14 @@ void BoardEffect::Land() {
 }
 
 void BoardEffect::Update() {
-  if (flying_) return particles[kTrailSystem]->Emit(1);
   age_ += engine().GetTime().DeltaTime();
-  if (age_ >= lifetime) node().SetActive(false);
+  if (!flying_) {
+    if (age_ >= lifetime) node().SetActive(false);
+    return;
+  }
+  // A flight whose routine was stopped (a level reset) would hold its effect for good.
+  if (age_ >= kFlightLimit) return Land();
+  particles[kTrailSystem]->Emit(1);
 }
 
 namespace {

@@ -38,7 +38,7 @@ class BoardEffect : public engine::Component {
   void Play(engine::Vec2 worldPosition, float scale, engine::Color tint, int firstTinted = 2);
   /// Switches on in flight at the world position: the variant's own head picture in the tint,
   /// or picture0 with picture1 over it when picture0 is given (the UFO's bubble). Stays on,
-  /// trailing a glow in the tint, until Land.
+  /// trailing a glow in the tint, until Land (or, left without one, for three seconds).
   void Launch(engine::Vec2 worldPosition, int flightVariant, engine::Color tint,
               const engine::Sprite* picture0 = nullptr, const engine::Sprite* picture1 = nullptr);
   /// Ends the flight: pictures cleared, switched off.

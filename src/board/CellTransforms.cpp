@@ -215,7 +215,8 @@ engine::Routine CellControl::Co_FlyEffect(int variant, engine::Vec2 fromPosition
   effect->Launch(fromPosition, variant, tint, picture0, picture1);
   // The target is read every step: the board may scroll under the flight.
   engine::Node& flight = effect->node();
-  while ((node().WorldPosition() - flight.WorldPosition()).Length() >= kLandDistance) {
+  while (flight.ActiveSelf() &&
+         (node().WorldPosition() - flight.WorldPosition()).Length() >= kLandDistance) {
     co_await engine::WaitSeconds{effectWaitTime};
     const float share = std::min(1.f, effectSpeed * engine().GetTime().DeltaTime());
     const engine::Vec2 at = flight.WorldPosition();

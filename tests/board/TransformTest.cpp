@@ -328,6 +328,18 @@ TEST_F(Transform, SwitchedOffTargetsStaySelectedAndBusyPoolsChangeAtOnce) {
   EXPECT_EQ(Cell(0, 4).colorNumber[0], 2);
 }
 
+TEST_F(Transform, AFlightStoppedOnTheWayFreesItsEffect) {
+  // A level reset stops the cells' routines while their effects are in the air.
+  Show({"rrrrrrrrrrr", "..........."});
+  Cell(0, 2).GlueBomb_Pop({0, -30});
+  engine.RunFrames(2);
+  ASSERT_EQ(Flying(), 1);
+  Cell(0, 2).StopAllCoroutines();
+  engine.RunFrames(200);
+  EXPECT_EQ(Flying(), 0);
+  EXPECT_EQ(Cell(0, 2).specialBubbleNumber[1], kind1::kNone);
+}
+
 TEST_F(Transform, MorphsAndTargetChoiceAllocateNothingOnceTheLevelRuns) {
   auto turn = [&] {
     for (int c = 0; c < 11; ++c) Cell(0, c).ChangeColor(true, c % 2 == 1, 0, -1);
