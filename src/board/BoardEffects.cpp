@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/Tween.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -35,6 +36,26 @@ constexpr std::array<BurstLook, BoardEffect::kSystems> kBurstLooks{{
     {"Particle_Spark", 7, 0.5f, 0.2f, 3.2f, 5.6f, 5, {0, -3}, 0.45f, 7},
 }};
 
+// The head a flight shows when it carries no picture of its own, and its size.
+struct FlightLook {
+  const char* head;
+  float size;
+  bool tinted;
+};
+constexpr std::array<FlightLook, BoardEffect::kFlightVariants> kFlightLooks{{
+    {"Effect_GlueBlob", 1.f, false},
+    {"Effect_PaintDrop", 1.f, true},
+    {"Particle_Glow", 1.f, true},
+}};
+constexpr float kFlightPictureSize = 0.8f;  // a UFO's bubble, a little smaller than a cell
+// The trail: a glow left behind every frame, fading fast; the flight flies at half scale so
+// the glow is half a cell wide.
+constexpr int kTrailSystem = 0;
+constexpr float kFlightScale = 0.5f;
+constexpr int kHeadOrder = 9;
+// Game seconds after which a flight lands wherever it is; real flights take about one.
+constexpr float kFlightLimit = 3;
+
 }  // namespace
 
 BoardEffect& BoardEffect::Create(engine::Node& node) {
@@ -60,6 +81,13 @@ BoardEffect& BoardEffect::Create(engine::Node& node) {
     burst.Clear();
     effect.particles[i] = &burst;
   }
+  engine::Node& headNode = node.AddChild("Head");
+  for (int h = 0; h < 2; ++h) {
+    auto& picture =
+        headNode.AddChild(h ? "Overlay" : "Picture").AddComponent<engine::SpriteRenderer>();
+    picture.orderInLayer = kHeadOrder + h;
+    effect.head[h] = &picture;
+  }
   node.SetActive(false);
   return effect;
 }
@@ -76,9 +104,42 @@ void BoardEffect::Play(engine::Vec2 worldPosition, float scale, engine::Color ti
   }
 }
 
+void BoardEffect::Launch(engine::Vec2 worldPosition, int flightVariant, engine::Color tint,
+                         const engine::Sprite* picture0, const engine::Sprite* picture1) {
+  const FlightLook& look = kFlightLooks[std::clamp(flightVariant, 0, kFlightVariants - 1)];
+  node().SetActive(true);
+  node().SetWorldPosition(worldPosition);
+  node().SetLocalScale(kFlightScale);
+  variant = flightVariant;
+  flying_ = true;
+  age_ = 0;
+  head[0]->node().Parent()->SetLocalScale((picture0 ? kFlightPictureSize : look.size) /
+                                          kFlightScale);
+  if (picture0)
+    head[0]->sprite = picture0;
+  else
+    head[0]->SetSprite(look.head);
+  head[0]->color = picture0 || !look.tinted ? engine::Color::White() : tint;
+  head[1]->sprite = picture0 ? picture1 : nullptr;
+  particles[kTrailSystem]->startColor = tint;
+}
+
+void BoardEffect::Land() {
+  flying_ = false;
+  for (engine::SpriteRenderer* picture : head) picture->sprite = nullptr;
+  particles[kTrailSystem]->startColor = engine::Color::White();  // the untinted glow of a pop
+  node().SetActive(false);
+}
+
 void BoardEffect::Update() {
   age_ += engine().GetTime().DeltaTime();
-  if (age_ >= lifetime) node().SetActive(false);
+  if (!flying_) {
+    if (age_ >= lifetime) node().SetActive(false);
+    return;
+  }
+  // A flight whose routine was stopped (a level reset) would hold its effect for good.
+  if (age_ >= kFlightLimit) return Land();
+  particles[kTrailSystem]->Emit(1);
 }
 
 namespace {

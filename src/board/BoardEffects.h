@@ -14,16 +14,21 @@ class CanvasGroup;
 class ParticleBurst;
 class Text;
 class Node;
+class SpriteRenderer;
+struct Sprite;
 }  // namespace engine
 
 namespace game {
 
 /// An effect object of a pool: up to four particle systems played together. variant picks the
 /// look of a special-bubble effect (1 mask hit, 3 a bubble changed, 4 a bomb bubble popped).
+/// In flight (the flying pool) it shows a head picture and leaves a trail until it lands.
 class BoardEffect : public engine::Component {
  public:
   static constexpr int kSystems = 4;
+  static constexpr int kFlightVariants = 3;  // 0 glue, 1 colour, 2 UFO
   std::array<engine::ParticleBurst*, kSystems> particles{};
+  std::array<engine::SpriteRenderer*, 2> head{};  // the flight's picture and its overlay
   float lifetime = 0.6f;  // game seconds; Create sets it to the longest system's
   int variant = 0;
 
@@ -31,6 +36,13 @@ class BoardEffect : public engine::Component {
   static BoardEffect& Create(engine::Node& node);
   /// Switches on at the world position and scale, tints systems from firstTinted on, emits.
   void Play(engine::Vec2 worldPosition, float scale, engine::Color tint, int firstTinted = 2);
+  /// Switches on in flight at the world position: the variant's own head picture in the tint,
+  /// or picture0 with picture1 over it when picture0 is given (the UFO's bubble). Stays on,
+  /// trailing a glow in the tint, until Land (or, left without one, for three seconds).
+  void Launch(engine::Vec2 worldPosition, int flightVariant, engine::Color tint,
+              const engine::Sprite* picture0 = nullptr, const engine::Sprite* picture1 = nullptr);
+  /// Ends the flight: pictures cleared, switched off.
+  void Land();
 
  protected:
   void OnEnable() override { age_ = 0; }
@@ -38,6 +50,7 @@ class BoardEffect : public engine::Component {
 
  private:
   float age_ = 0;
+  bool flying_ = false;
 };
 
 /// A floating score number: pops up, rises and fades, then switches itself off. It is drawn

@@ -204,6 +204,48 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   /// counted in cellPopCount and then popped. Empty cells and colliders of no cell are skipped.
   static void LaserPop(const std::vector<engine::Collider*>& crossed);
 
+  // --- transforming bubbles ---
+  /// Recolours an occupied bubble: at random to another first colour (and, with isDuet, a second
+  /// colour other than the new first), else to the given ones; with isDuet it becomes a duet.
+  /// Plays the change sound. Nothing for a cell whose first colour is -1.
+  void ChangeColor(bool isRandom, bool isDuet, int newColor1, int newColor2);
+  /// The morph bomb's blast: every occupied plain neighbour changes to another colour.
+  void ChangeAroundColorsRandom();
+  /// Up to count visible plain bubbles, not `selected` and not of exceptColor (-1: any), drawn
+  /// at random and marked `selected`; fewer when fewer qualify. The list is this cell's
+  /// selectedCells, valid until its next choice.
+  const std::vector<CellControl*>& SelectRandomNormalBubbles(int count, int exceptColor);
+  /// Up to count empty cells, not `selected`, touching a bubble, from the visible rows and the
+  /// row below; marked `selected`. The list is this cell's selectedCells.
+  const std::vector<CellControl*>& SelectRandomBlanks(int count);
+  /// Moves count cells drawn at random from target into selectedCells, marking them
+  /// `selected`; none for count 0 or less.
+  const std::vector<CellControl*>& GetRandomCells(std::vector<CellControl*>& target, int count);
+  /// Glue flies here from fromPosition and glues the bubble on arrival; nothing when the cell
+  /// is switched off (it then stays `selected`).
+  void GlueBomb_Pop(engine::Vec2 fromPosition);
+  /// Paint flies here and recolours the bubble to color1 (a duet of color2 when it is set).
+  void ColorBomb_Pop(int color1, int color2, engine::Vec2 fromPosition);
+  /// A new bubble takes this empty cell at once, unseen, and shows once its effect arrives.
+  void UFO_POP(int color1, int color2, engine::Vec2 fromPosition);
+  /// Glues the bubble, with its picture, effect and sound.
+  void ChangeToGlue();
+  /// The popped glue bomb's turn: glue flies to up to six random plain bubbles.
+  void ThrowGlue();
+  /// The popped colour bomb's turn: its colours fly to up to six plain bubbles of other colours.
+  void ThrowColor();
+  /// The popped UFO's turn: a bubble of a random colour (a duet for a duet UFO) lands in a
+  /// random empty cell next to the bubbles; nothing when no such cell is free.
+  void LaunchUfo();
+  /// The routines the _Pop calls start: the flight to this cell, then the change.
+  engine::Routine CO_GlueBomb_POP(engine::Vec2 fromPosition);
+  engine::Routine CO_ColorBomb_POP(int color1, int color2, engine::Vec2 fromPosition);
+  engine::Routine CO_UFO_POP(int color1, int color2, engine::Vec2 fromPosition);
+  /// Flies a free effect of the flying pool from fromPosition to this cell, showing the variant
+  /// (0 glue, 1 colour, 2 UFO) or the pictures; ends at once when no effect is free.
+  engine::Routine Co_FlyEffect(int variant, engine::Vec2 fromPosition, engine::Color tint,
+                               const engine::Sprite* picture0, const engine::Sprite* picture1);
+
   /// The shot's trigger touched this cell: catch it when this is the target and empty.
   void OnTriggerEnter(engine::Collider& self, engine::Collider& other) override;
 

@@ -133,10 +133,16 @@ void GameManager::SpecialTurnStep(SpecialStep step, CellControl& cell) {
       return cell.ChangeCurtain();
     case SpecialStep::Mask:
       return cell.RemoveMask();
-    default:
-      // The transforming bubbles fill the rest: morphs, and the morph, glue and colour bombs
-      // and UFOs that popped this turn.
-      return;
+    case SpecialStep::Morph:
+      return cell.ChangeColor(true, cell.colorNumber[1] >= 0, 0, -1);
+    case SpecialStep::MorphBomb:
+      return cell.ChangeAroundColorsRandom();
+    case SpecialStep::GlueBomb:
+      return cell.ThrowGlue();
+    case SpecialStep::ColorBomb:
+      return cell.ThrowColor();
+    case SpecialStep::Ufo:
+      return cell.LaunchUfo();
   }
 }
 

@@ -1,0 +1,230 @@
+// The transforming bubbles' rules on a cell: the morph's colour change, the morph bomb's blast,
+// and the glue bomb, colour bomb and UFO, whose effects fly from the popped bomb to targets
+// drawn at random among the visible bubbles. A target changes only when its effect arrives.
+
+#include <algorithm>
+
+#include "board/BoardEffects.h"
+#include "board/CellControl.h"
+#include "board/CellManager.h"
+#include "board/LevelHost.h"
+#include "board/PoolManager.h"
+#include "board/ResourceManager.h"
+#include "common/AudioManager.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Random.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kColors = 6;
+constexpr int kBombTargets = 6;
+constexpr int kChangedEffect = 3;
+constexpr int kRandomChangeSound = 2, kGlueSound = 4, kGivenChangeSound = 5, kUfoSound = 6;
+constexpr int kGlueFlight = 0, kColorFlight = 1, kUfoFlight = 2;
+constexpr float kLandDistance = 0.1f;
+constexpr engine::Color kGlueTrail{0.75f, 0.95f, 0.3f, 1};
+
+/// One of the five colours other than `other`, uniformly.
+int OtherColor(engine::Random& random, int other) {
+  const int c = random.Range(0, kColors - 1);
+  return c >= other ? c + 1 : c;
+}
+
+bool IsPlain(const CellControl& cell) {
+  return cell.BubbleOn && cell.specialBubbleNumber[0] == kind0::kNormal &&
+         cell.specialBubbleNumber[1] == kind1::kNone;
+}
+
+bool TouchesBubble(const CellControl& cell) {
+  return std::any_of(cell.aroundCellControl.begin(), cell.aroundCellControl.end(),
+                     [](const CellControl* n) { return n && n->BubbleOn; });
+}
+
+// Fills the chooser's targetCells with the cells from the top of the screen to `last` that are
+// not `selected` and that it takes, then chooses: all of them when no more than count (drawing
+// nothing), else count at random.
+template <class Takes>
+const std::vector<CellControl*>& Choose(CellControl& chooser, int last, int count, Takes takes) {
+  auto& candidates = chooser.targetCells;
+  candidates.clear();
+  chooser.selectedCells.clear();
+  const auto& pool = chooser.poolManager->cellControlPool;
+  last = std::min(last, static_cast<int>(pool.size()) - 1);
+  for (int i = std::max(chooser.cellManager->topCellIndex, 0); i <= last; ++i)
+    if (!pool[i]->selected && takes(*pool[i])) candidates.push_back(pool[i]);
+  if (static_cast<int>(candidates.size()) > count) return chooser.GetRandomCells(candidates, count);
+  for (CellControl* cell : candidates) cell->selected = true;
+  std::swap(candidates, chooser.selectedCells);  // keeps both lists' storage
+  return chooser.selectedCells;
+}
+
+}  // namespace
+
+// --- recolouring ---
+
+void CellControl::ChangeColor(bool isRandom, bool isDuet, int newColor1, int newColor2) {
+  if (colorNumber[0] == -1) return;
+  engine::Random& random = engine().GameRandom();
+  if (isRandom) {
+    newColor1 = OtherColor(random, colorNumber[0]);
+    if (isDuet) newColor2 = OtherColor(random, newColor1);
+  }
+  audioManager->BS3_SoundPlay(isRandom ? kRandomChangeSound : kGivenChangeSound);
+  colorNumber[0] = newColor1;
+  cellSpriteRenderer_0->sprite = resourceManager->Bubble(newColor1);
+  if (!isDuet) return;
+  colorNumber[1] = newColor2;
+  cellSpriteRenderer_1->sprite = resourceManager->Duet(newColor2);
+  specialBubbleNumber[0] = kind0::kDuet;
+}
+
+void CellControl::ChangeAroundColorsRandom() {
+  for (CellControl* n : aroundCellControl) {
+    if (!n || !IsPlain(*n)) continue;
+    n->ChangeColor(true, false, 0, -1);
+    n->PlayEffectBS3(kChangedEffect, true);
+  }
+}
+
+// --- target choice ---
+
+const std::vector<CellControl*>& CellControl::SelectRandomNormalBubbles(int count,
+                                                                        int exceptColor) {
+  return Choose(*this, cellManager->bottomCellIndex, count, [exceptColor](const CellControl& c) {
+    return IsPlain(c) && (exceptColor == -1 || c.colorNumber[0] != exceptColor);
+  });
+}
+
+const std::vector<CellControl*>& CellControl::SelectRandomBlanks(int count) {
+  return Choose(*this, cellManager->bottomCellIndex + gameManager->gridSizeX, count,
+                [](const CellControl& c) { return !c.BubbleOn && TouchesBubble(c); });
+}
+
+const std::vector<CellControl*>& CellControl::GetRandomCells(std::vector<CellControl*>& target,
+                                                             int count) {
+  selectedCells.clear();
+  engine::Random& random = engine().GameRandom();
+  for (int k = 0; k < count && !target.empty(); ++k) {
+    const auto at = target.begin() + random.Range(0, static_cast<int>(target.size()));
+    (*at)->selected = true;
+    selectedCells.push_back(*at);
+    target.erase(at);
+  }
+  return selectedCells;
+}
+
+// --- the bombs' turn ---
+
+void CellControl::ThrowGlue() {
+  const engine::Vec2 from = node().WorldPosition();
+  for (CellControl* target : SelectRandomNormalBubbles(kBombTargets, -1))
+    target->GlueBomb_Pop(from);
+}
+
+void CellControl::ThrowColor() {
+  const engine::Vec2 from = node().WorldPosition();
+  for (CellControl* target : SelectRandomNormalBubbles(kBombTargets, colorNumber[0]))
+    target->ColorBomb_Pop(colorNumber[0], colorNumber[1], from);
+}
+
+void CellControl::LaunchUfo() {
+  const engine::Vec2 from = node().WorldPosition();
+  engine::Random& random = engine().GameRandom();
+  for (CellControl* target : SelectRandomBlanks(1)) {
+    const int color1 = random.Range(0, kColors);
+    const int color2 = colorNumber[1] >= 0 ? OtherColor(random, color1) : -1;
+    target->UFO_POP(color1, color2, from);
+  }
+}
+
+// --- the flights ---
+
+void CellControl::GlueBomb_Pop(engine::Vec2 fromPosition) {
+  if (node().ActiveInHierarchy()) StartCoroutine(CO_GlueBomb_POP(fromPosition), "CO_GlueBomb_POP");
+}
+
+void CellControl::ColorBomb_Pop(int color1, int color2, engine::Vec2 fromPosition) {
+  if (node().ActiveInHierarchy())
+    StartCoroutine(CO_ColorBomb_POP(color1, color2, fromPosition), "CO_ColorBomb_POP");
+}
+
+void CellControl::UFO_POP(int color1, int color2, engine::Vec2 fromPosition) {
+  if (node().ActiveInHierarchy())
+    StartCoroutine(CO_UFO_POP(color1, color2, fromPosition), "CO_UFO_POP");
+}
+
+void CellControl::ChangeToGlue() {
+  specialBubbleNumber[1] = kind1::kGlue;
+  specialCellSpriteRenderer_1->sprite = resourceManager->Special1(kind1::kGlue);
+  PlayEffectBS3(kChangedEffect, true);
+  audioManager->BS3_SoundPlay(kGlueSound);
+  gameManager->VibrationLight();
+}
+
+engine::Routine CellControl::CO_GlueBomb_POP(engine::Vec2 fromPosition) {
+  co_await Co_FlyEffect(kGlueFlight, fromPosition, kGlueTrail, nullptr, nullptr);
+  selected = false;
+  // The bubble may have fallen while the glue flew.
+  if (BubbleOn) ChangeToGlue();
+}
+
+engine::Routine CellControl::CO_ColorBomb_POP(int color1, int color2, engine::Vec2 fromPosition) {
+  co_await Co_FlyEffect(kColorFlight, fromPosition, Tint(color1), nullptr, nullptr);
+  selected = false;
+  if (!BubbleOn) co_return;
+  ChangeColor(false, color2 >= 0, color1, color2);
+  PlayEffectBS3(kChangedEffect, true);
+  gameManager->VibrationLight();
+}
+
+engine::Routine CellControl::CO_UFO_POP(int color1, int color2, engine::Vec2 fromPosition) {
+  // The new bubble holds its cell from the start, unseen until its effect lands.
+  const bool duet = color2 >= 0;
+  BubbleOn = true;
+  colorNumber = {color1, color2};
+  specialBubbleNumber = {duet ? kind0::kDuet : kind0::kNormal, kind1::kNone};
+  specialCount = -1;
+  SetLayer(true);
+  for (engine::SpriteRenderer* picture :
+       {cellSpriteRenderer_0, cellSpriteRenderer_1, specialCellSpriteRenderer_0,
+        specialCellSpriteRenderer_1, counterSprite})
+    picture->sprite = nullptr;
+  const engine::Sprite* picture0 = resourceManager->Bubble(color1);
+  const engine::Sprite* picture1 = duet ? resourceManager->Duet(color2) : nullptr;
+  audioManager->BS3_SoundPlay(kUfoSound);
+  co_await Co_FlyEffect(kUfoFlight, fromPosition, Tint(color1), picture0, picture1);
+  selected = false;
+  if (!BubbleOn) co_return;
+  cellSpriteRenderer_0->sprite = picture0;
+  cellSpriteRenderer_1->sprite = picture1;
+  PlayEffectBS3(kChangedEffect, true);
+  gameManager->VibrationLight();
+}
+
+engine::Routine CellControl::Co_FlyEffect(int variant, engine::Vec2 fromPosition,
+                                          engine::Color tint, const engine::Sprite* picture0,
+                                          const engine::Sprite* picture1) {
+  BoardEffect* effect = PoolManager::FirstFree(poolManager->BS3_expandEffectPool);
+  if (!effect) co_return;
+  currentEffect = effect;
+  expandObject = &effect->node();
+  effect->Launch(fromPosition, variant, tint, picture0, picture1);
+  // The target is read every step: the board may scroll under the flight.
+  engine::Node& flight = effect->node();
+  while (flight.ActiveSelf() &&
+         (node().WorldPosition() - flight.WorldPosition()).Length() >= kLandDistance) {
+    co_await engine::WaitSeconds{effectWaitTime};
+    const float share = std::min(1.f, effectSpeed * engine().GetTime().DeltaTime());
+    const engine::Vec2 at = flight.WorldPosition();
+    flight.SetWorldPosition(at + (node().WorldPosition() - at) * share);
+  }
+  effect->Land();
+  currentEffect = nullptr;
+  expandObject = nullptr;
+}
+
+}  // namespace game
