@@ -13,6 +13,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Ui.h"
 #include "session/GameManager.h"
+#include "shooter/BubbleShooter.h"
 #include "ui/GameHandlers.h"
 #include "ui/LevelMap.h"
 #include "ui/MainButtonManager.h"
@@ -252,6 +253,29 @@ void BuildDebugPanel(const Layouts& layouts, engine::Node& layer, game::GameMana
   gm.TestInputField_Piggy = PartOf<engine::InputField>(panel, "Input_Piggy");
 }
 
+// The item buttons below the board, their stock, locks and gauges, and the cancel control.
+void BuildItemBar(const Layouts& layouts, engine::Node& layer, game::BubbleShooter& shooter) {
+  engine::Node* bar = layouts.Load("items.json", layer);
+  if (!bar) return;
+  for (size_t k = 0; k < shooter.itemUseButton.size(); ++k) {
+    const std::string slot = "Slot_" + std::to_string(k);
+    shooter.itemUseButton[k] = Part(bar, slot + "/Button");
+    shooter.itemLockImgs[k] = Part(bar, slot + "/Lock");
+    if (auto* label = PartOf<engine::Text>(bar, slot + "/Button/Count/Label"))
+      shooter.specialBubbleLabel[k].push_back(label);
+  }
+  // The bomb's and the laser's buttons carry the two gauges.
+  for (auto [gauge, slot] : {std::pair{0, "Slot_0"}, std::pair{1, "Slot_3"}}) {
+    const std::string path = slot;
+    shooter.itemGaugeImage[gauge] = PartOf<engine::Image>(bar, path + "/Button/Gauge");
+    shooter.itemButtonMask[gauge] = Part(bar, path + "/Button/Ready");
+    shooter.itemCounterObject[gauge] = Part(bar, path + "/Button/Count");
+  }
+  shooter.chargebomb = Part(bar, "Slot_0/Charge");
+  shooter.chargerocket = Part(bar, "Slot_3/Charge");
+  shooter.Item_Cancel = Part(bar, "Cancel");
+}
+
 }  // namespace
 
 UiLayers AddUiLayers(engine::Scene& scene) {
@@ -280,6 +304,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers&
   ui.pauseButton = PartOf<engine::Button>(hud, "PauseButton");
   gm.swapButton = Part(hud, "SwapButton");
   Append(m.notch.notchTopDownArray, Rects(hud, {"PauseButton"}));
+  if (gm.bubbleShooter) BuildItemBar(layouts, *layers.levelCanvas, *gm.bubbleShooter);
   if (engine::Node* pause = LoadPopup(layouts, "pause.json", *layers.levelPopupCanvas))
     m.buttons.ingamePopup = {pause};
 

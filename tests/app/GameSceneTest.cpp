@@ -15,6 +15,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/Ui.h"
 #include "session/GameManager.h"
+#include "shooter/BubbleShooter.h"
 #include "ui/MainButtonManager.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
@@ -60,7 +61,7 @@ TEST(GameScene, EveryLayoutLoadsWithoutAProblem) {
         "MainCanvas/Lobby/Pager/Pages/SettingsPage/Settings", "MainPopupCanvas/MissionWindow",
         "MainPopupCanvas/QuitWindow", "MainPopupCanvas/LanguageWindow",
         "MainPopupCanvas/RateWindow", "MainPopupCanvas/TitlePanel", "GlobalPopupCanvas/DebugPanel",
-        "BlackCanvas/BlackImage"})
+        "BlackCanvas/BlackImage", "LevelCanvas/ItemBar"})
     EXPECT_NE(b.scene->Find(root), nullptr) << root;
   // The loading cover is the lobby popups' last child: the back key never counts it.
   Node& lobbyPopups = *b.scene->Find("MainPopupCanvas");
@@ -74,6 +75,8 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
   ASSERT_NE(b.buttons, nullptr);
   const game::GameManager& gm = *b.gm;
   const game::UIManager& ui = *b.ui;
+  ASSERT_NE(gm.bubbleShooter, nullptr);
+  const game::BubbleShooter& shooter = *gm.bubbleShooter;
   auto all = [](const auto& list) {
     return std::all_of(list.begin(), list.end(), [](auto* p) { return p != nullptr; });
   };
@@ -109,6 +112,13 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
       {"ui.missionLooks", ui.missionNormalLook.size() == 2 && ui.missionHardLook.size() == 3},
       {"ui.loading", ui.titlePanel && ui.loadingGauge},
       {"ui.shopItemLabels", all(ui.shopItemLabels)},
+      {"shooter.itemBar", all(shooter.itemUseButton) && all(shooter.itemLockImgs) &&
+                              all(shooter.itemGaugeImage) && all(shooter.itemButtonMask) &&
+                              all(shooter.itemCounterObject) && shooter.chargebomb &&
+                              shooter.chargerocket && shooter.Item_Cancel},
+      {"shooter.stockLabels",
+       std::all_of(shooter.specialBubbleLabel.begin(), shooter.specialBubbleLabel.end(),
+                   [](const auto& labels) { return !labels.empty(); })},
       {"buttons.ingamePopup",
        b.buttons->ingamePopup.size() == 1 &&
            b.buttons->ingamePopup[0] == b.scene->Find("LevelPopupCanvas/PauseWindow")},
