@@ -74,6 +74,10 @@ class GlobalDefine {
 
   /// Coins for one purchase (3 of the item), by item number: bomb, rainbow, lightning, laser.
   static constexpr std::array<int, 4> specialBubblePrice{30, 20, 30, 40};
+  /// Each item's icon, by item number.
+  static constexpr std::array<const char*, 4> itemSprites{
+      "Bubble_Item_0_bomb", "Bubble_Item_1_rainbow", "Bubble_Item_2_lightning",
+      "Bubble_Item_3_laser"};
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "board/CellManager.h"
 #include "board/LevelHost.h"
 #include "board/ResourceManager.h"
+#include "common/GlobalDefine.h"
 #include "common/LogPrefix.h"
 #include "engine/Collider.h"
 #include "engine/Log.h"
@@ -23,8 +24,6 @@ constexpr float kRowsPerUnit = 1.1547344f;
 // A shot with no target is given up this far above the top visible cell.
 constexpr float kNoTargetMargin = 2;
 
-constexpr const char* kItemSprites[] = {"Bubble_Item_0_bomb", "Bubble_Item_1_rainbow",
-                                        "Bubble_Item_2_lightning", "Bubble_Item_3_laser"};
 }  // namespace
 
 BubbleControl& BubbleControl::Create(engine::Node& node) {
@@ -92,7 +91,7 @@ void BubbleControl::BubbleSet() {
   int special = bubbleShooter ? bubbleShooter->specialBubbleNumber : item::kNone;
   if (bubbleSpriteRenderer) {
     if (special >= 0 && special < 4) {
-      bubbleSpriteRenderer->SetSprite(kItemSprites[special]);
+      bubbleSpriteRenderer->SetSprite(GlobalDefine::itemSprites[special]);
     } else {
       const ResourceManager* resources = bubbleShooter ? bubbleShooter->resourceManager : nullptr;
       bubbleSpriteRenderer->sprite = resources ? resources->Bubble(bubbleNum) : nullptr;

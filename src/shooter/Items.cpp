@@ -10,6 +10,7 @@
 #include "board/CellManager.h"
 #include "board/LevelHost.h"
 #include "board/PoolManager.h"
+#include "common/GlobalDefine.h"
 #include "common/LogPrefix.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -25,8 +26,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kItemSprites[] = {"Bubble_Item_0_bomb", "Bubble_Item_1_rainbow",
-                                        "Bubble_Item_2_lightning", "Bubble_Item_3_laser"};
 constexpr float kBombRadius = 1.8f;
 constexpr float kGaugeStep = 0.01f;
 // A gauge this close to full counts as full (seven combos of 0.15 land a little short or over).
@@ -78,7 +77,7 @@ void BubbleShooter::SpecialBubbleReady(int num) {
   if (bubbleSprite[1]) bubbleSprite[1]->node().SetActive(false);
   Show(shooterRotater, false);
   specialBubbleNumber = num;
-  if (bubbleSprite[0]) bubbleSprite[0]->SetSprite(kItemSprites[num]);
+  if (bubbleSprite[0]) bubbleSprite[0]->SetSprite(GlobalDefine::itemSprites[num]);
   ShowReadiedLook(num);
   Show(Item_Cancel, !freeByGauge);
   Show(bubbleChangeButton, false);

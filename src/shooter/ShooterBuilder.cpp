@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/GlobalDefine.h"
 #include "engine/Node.h"
 #include "engine/render/SpriteRenderer.h"
 #include "shooter/BubbleShooter.h"
@@ -10,8 +11,6 @@ namespace game {
 
 namespace {
 constexpr int kRingSprites = 3;
-constexpr const char* kItemMarkerSprites[] = {"Bubble_Item_0_bomb", "Bubble_Item_1_rainbow",
-                                              "Bubble_Item_2_lightning", "Bubble_Item_3_laser"};
 // Where the next bubble waits, beside the current one at the shooter's centre.
 constexpr engine::Vec2 kNextSlot{-1.4f, -0.6f};
 // Draw order inside the shooter: guide under the bubbles, ring over the board.
@@ -95,7 +94,7 @@ BubbleShooter& BuildBubbleShooter(engine::Node& parent) {
   for (int k = 0; k < 4; ++k) {
     engine::Node& marker = outline.AddChild("ItemGuide_" + std::to_string(k));
     marker.SetLocalScale(kMarkerScale);
-    AddSprite(marker, kItemMarkerSprites[k], kRingOrder);
+    AddSprite(marker, GlobalDefine::itemSprites[k], kRingOrder);
     marker.SetActive(false);
     shooter.itemGuideRenderer[k] = &marker;
   }
