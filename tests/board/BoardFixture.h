@@ -111,8 +111,24 @@ class BoardTest : public testing::Test {
     cells->LevelSetCells(codes, width);
   }
 
+  /// Loads the rows and makes them the visible range.
+  void Show(std::vector<std::string_view> rows) {
+    Load(rows);
+    cells->topCellIndex = 0;
+    cells->bottomCellIndex = static_cast<int>(rows.size()) * 11 - 1;
+  }
+
   game::CellControl& Cell(int index) { return *pools->cellControlPool.at(index); }
   game::CellControl& Cell(int row, int column) { return Cell(row * 11 + column); }
+
+  /// Puts a cell code in the cell and files it in its kind's list, as a level load would.
+  game::CellControl& Put(int row, int column, const char* code) {
+    game::CellControl& cell = Cell(row, column);
+    EXPECT_TRUE(cell.SetFromCode(code)) << code;
+    cell.CellSet();
+    pools->AddToKindList(cell);
+    return cell;
+  }
 
   /// Lands a plain shot of the colour in the cell, as the cell's catch would.
   void Land(game::CellControl& cell, int color, int item = -1) {

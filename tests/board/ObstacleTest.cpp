@@ -39,15 +39,6 @@ class Obstacle : public BoardTest {
     engine.SetAudio(std::move(recording));
   }
 
-  /// Loads the rows, then puts a cell code in the cell and files it as the load would.
-  CellControl& Put(int row, int column, const char* code) {
-    CellControl& cell = Cell(row, column);
-    EXPECT_TRUE(cell.SetFromCode(code)) << code;
-    cell.CellSet();
-    pools->AddToKindList(cell);
-    return cell;
-  }
-
   void Reset() {
     host->nextTurns = host->popCount = host->scored = host->scoreCalls = 0;
     host->comboCount = 0;

@@ -32,20 +32,6 @@ class Transform : public BoardTest {
     engine.GameRandom().InitState(kSeed);
   }
 
-  /// Loads the rows and makes them the visible range.
-  void Show(std::vector<std::string_view> rows) {
-    Load(rows);
-    cells->topCellIndex = 0;
-    cells->bottomCellIndex = static_cast<int>(rows.size()) * 11 - 1;
-  }
-
-  CellControl& Put(int row, int column, const char* code) {
-    CellControl& cell = Cell(row, column);
-    EXPECT_TRUE(cell.SetFromCode(code)) << code;
-    cell.CellSet();
-    return cell;
-  }
-
   int Sounds(int k) const {
     const std::vector<std::string> clips = sounds->EffectClips();
     return static_cast<int>(

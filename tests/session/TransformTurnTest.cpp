@@ -31,20 +31,6 @@ class TransformTurn : public board_test::BoardTest {
     engine.GameRandom().InitState(99);
   }
 
-  void Show(std::vector<std::string_view> rows) {
-    Load(rows);
-    cells->topCellIndex = 0;
-    cells->bottomCellIndex = static_cast<int>(rows.size()) * 11 - 1;
-  }
-
-  CellControl& Put(int row, int column, const char* code) {
-    CellControl& cell = Cell(row, column);
-    EXPECT_TRUE(cell.SetFromCode(code)) << code;
-    cell.CellSet();
-    pools->AddToKindList(cell);
-    return cell;
-  }
-
   /// One whole turn, and every flight it started.
   void Turn() {
     gm->NextTurn(false);
