@@ -274,6 +274,7 @@ void BuildItemBar(const Layouts& layouts, engine::Node& layer, game::BubbleShoot
   shooter.chargebomb = Part(bar, "Slot_0/Charge");
   shooter.chargerocket = Part(bar, "Slot_3/Charge");
   shooter.Item_Cancel = Part(bar, "Cancel");
+  shooter.boomPopUp = Part(bar, "BombHint");
 }
 
 }  // namespace

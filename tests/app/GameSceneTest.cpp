@@ -115,7 +115,7 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
       {"shooter.itemBar", all(shooter.itemUseButton) && all(shooter.itemLockImgs) &&
                               all(shooter.itemGaugeImage) && all(shooter.itemButtonMask) &&
                               all(shooter.itemCounterObject) && shooter.chargebomb &&
-                              shooter.chargerocket && shooter.Item_Cancel},
+                              shooter.chargerocket && shooter.Item_Cancel && shooter.boomPopUp},
       {"shooter.stockLabels",
        std::all_of(shooter.specialBubbleLabel.begin(), shooter.specialBubbleLabel.end(),
                    [](const auto& labels) { return !labels.empty(); })},
