@@ -57,6 +57,7 @@ constexpr const char* kResultNodes[] = {
     "LevelPopupCanvas/FailWindow/Popup/Title/Label",
     "LevelPopupCanvas/FailWindow/Popup/Star_2/Fill",
     "LevelPopupCanvas/FailWindow/Popup/HardPanel",
+    "LevelPopupCanvas/FailWindow/Popup/SubPanel",
     "LevelPopupCanvas/ItemWindow/Popup/Item_3",
     "GlobalPopupCanvas/VideoWindow/Popup/Countdown/Label",
 };
