@@ -242,6 +242,15 @@ void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManag
     ui.loadingGauge = &bar->AddComponent<game::CSlider>();
 }
 
+// The windows that end a level, hidden until the session opens them: the clear show under
+// the popups, the reward window over the clear window.
+void BuildLevelResults(const Layouts& layouts, engine::Node& layer) {
+  layouts.Load("clear_show.json", layer);
+  for (const char* file : {"clear.json", "clear_reward.json", "out_of_shots.json",
+                           "more_bubble.json", "fail.json", "item.json"})
+    LoadPopup(layouts, file, layer);
+}
+
 // The developer panel: its whole-number inputs feed the debug buttons.
 void BuildDebugPanel(const Layouts& layouts, engine::Node& layer, game::GameManager& gm) {
   engine::Node* panel = layouts.Load("debug.json", layer);
@@ -308,10 +317,13 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers&
   if (gm.bubbleShooter) BuildItemBar(layouts, *layers.levelCanvas, *gm.bubbleShooter);
   if (engine::Node* pause = LoadPopup(layouts, "pause.json", *layers.levelPopupCanvas))
     m.buttons.ingamePopup = {pause};
+  BuildLevelResults(layouts, *layers.levelPopupCanvas);
 
   BuildLobbyLayer(layouts, *layers.lobbyCanvas, m);
   BuildLobbyPopups(layouts, *layers.lobbyPopupCanvas, ui);
   BuildDebugPanel(layouts, *layers.globalPopupCanvas, gm);
+  // The stand-in for a rewarded video covers the lobby and the level alike.
+  LoadPopup(layouts, "video.json", *layers.globalPopupCanvas);
   ui.blackImage = PartOf<engine::Image>(layouts.Load("black.json", *layers.blackCanvas), "");
 }
 

@@ -81,9 +81,11 @@ class Registry {
     OnInt<T>(name,
              std::function<void(T&, int)>([call](T& manager, int arg) { (manager.*call)(arg); }));
   }
-  /// A button of a feature not in this build.
+  /// A button of a feature not in this build; Arg is what its button gives, if anything.
+  template <class... Arg>
   void Later(const std::string& name) {
-    handlers_.Add(name, std::function<void()>([name] { MainButtonManager::NotInThisBuild(name); }));
+    handlers_.Add(name, std::function<void(Arg...)>(
+                            [name](Arg...) { MainButtonManager::NotInThisBuild(name); }));
   }
 
  private:
@@ -134,6 +136,20 @@ void RegisterMainButtons(Registry& r) {
                                                 [](BubbleShooter& s) { s.BubbleChangeStart(); }));
 }
 
+// The level's clear, reward, continue, fail, item and video windows; their logic comes later.
+void RegisterLevelResults(Registry& r) {
+  for (const char* later :
+       {"OnButton_Game_Clear_Next", "OnButton_Game_Clear_Retry", "OnButton_Game_Clear_Close",
+        "OnButton_Game_Clear_Skip", "OnButton_Game_Reward_Close", "OnButton_Game_OutOfShots_Close",
+        "OnButton_Game_MoreBubbles", "OnButton_Game_DontGiveUp_Close", "OnButton_Game_Fail_Retry",
+        "OnButton_Game_Fail_Close", "OnButton_Video_Close"})
+    r.Later(later);
+  for (const char* later : {"OnButton_Game_OutOfShots_Plus", "OnButton_Game_OutOfShots_Ads_Plus"})
+    r.Later<const std::string&>(later);
+  for (const char* later : {"OnButton_Game_ItemPlus", "OnButton_RequestAD_RewardVideo"})
+    r.Later<int>(later);
+}
+
 void RegisterDebugPanel(Registry& r) {
   r.On("OnTouchResetData", &GameManager::OnTouchResetData);
   r.On("OnTouchResetTime", &GameManager::OnTouchResetTime);
@@ -153,6 +169,7 @@ void RegisterGameHandlers(engine::LayoutHandlers& handlers) {
   RegisterPopups(r);
   RegisterLobbyPages(r);
   RegisterMainButtons(r);
+  RegisterLevelResults(r);
   RegisterDebugPanel(r);
 }
 

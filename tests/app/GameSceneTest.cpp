@@ -25,6 +25,44 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Node;
 
+// The popups that end a level; the clear show sits under them.
+constexpr const char* kResultPopups[] = {
+    "LevelPopupCanvas/ClearWindow",      "LevelPopupCanvas/ClearRewardWindow",
+    "LevelPopupCanvas/OutOfShotsWindow", "LevelPopupCanvas/MoreBubbleWindow",
+    "LevelPopupCanvas/FailWindow",       "LevelPopupCanvas/ItemWindow",
+    "GlobalPopupCanvas/VideoWindow"};
+
+// What data/ui/README.md promises the session of them (one of each numbered set).
+constexpr const char* kResultNodes[] = {
+    "LevelPopupCanvas/ClearShow/ClearLogo",
+    "LevelPopupCanvas/ClearShow/ClearFire",
+    "LevelPopupCanvas/ClearShow/TouchSkip",
+    "LevelPopupCanvas/ClearWindow/Popup/Title/Label",
+    "LevelPopupCanvas/ClearWindow/Popup/Star_2/Fill",
+    "LevelPopupCanvas/ClearWindow/Popup/Score/Label",
+    "LevelPopupCanvas/ClearWindow/Popup/Reward/Items/Coin/Label",
+    "LevelPopupCanvas/ClearWindow/Popup/Reward/Items/Item_3/Label",
+    "LevelPopupCanvas/ClearWindow/Popup/Gauge/Frame/Bar/Fill",
+    "LevelPopupCanvas/ClearWindow/Popup/Next",
+    "LevelPopupCanvas/ClearWindow/Popup/HardPanel",
+    "LevelPopupCanvas/ClearWindow/Popup/HardRibbon",
+    "LevelPopupCanvas/ClearWindow/Popup/HardBadge",
+    "LevelPopupCanvas/ClearRewardWindow/Popup/Item_3",
+    "LevelPopupCanvas/ClearRewardWindow/Popup/Count",
+    "LevelPopupCanvas/ClearRewardWindow/Popup/ItemLabel/Count",
+    "LevelPopupCanvas/ClearRewardWindow/Popup/Coins/Label",
+    "LevelPopupCanvas/ClearRewardWindow/Popup/Ads",
+    "LevelPopupCanvas/OutOfShotsWindow/Popup/Offer/Content_3",
+    "LevelPopupCanvas/OutOfShotsWindow/Popup/Ads",
+    "LevelPopupCanvas/OutOfShotsWindow/Popup/NoAds",
+    "LevelPopupCanvas/FailWindow/Popup/Title/Label",
+    "LevelPopupCanvas/FailWindow/Popup/Star_2/Fill",
+    "LevelPopupCanvas/FailWindow/Popup/HardPanel",
+    "LevelPopupCanvas/FailWindow/Popup/SubPanel",
+    "LevelPopupCanvas/ItemWindow/Popup/Item_3",
+    "GlobalPopupCanvas/VideoWindow/Popup/Countdown/Label",
+};
+
 // The game scene as the game builds it: the shipped layouts over the shipped atlas.
 struct Built {
   engine::Engine engine;
@@ -63,6 +101,15 @@ TEST(GameScene, EveryLayoutLoadsWithoutAProblem) {
         "MainPopupCanvas/RateWindow", "MainPopupCanvas/TitlePanel", "GlobalPopupCanvas/DebugPanel",
         "BlackCanvas/BlackImage", "LevelCanvas/ItemBar"})
     EXPECT_NE(b.scene->Find(root), nullptr) << root;
+  // The windows that end a level: hidden, and holding the nodes the session binds.
+  std::vector<const char*> results(std::begin(kResultPopups), std::end(kResultPopups));
+  results.push_back("LevelPopupCanvas/ClearShow");
+  for (const char* window : results) {
+    const Node* root = b.scene->Find(window);
+    ASSERT_NE(root, nullptr) << window;
+    EXPECT_FALSE(root->ActiveSelf()) << window;
+  }
+  for (const char* bound : kResultNodes) EXPECT_NE(b.scene->Find(bound), nullptr) << bound;
   // The loading cover is the lobby popups' last child: the back key never counts it.
   Node& lobbyPopups = *b.scene->Find("MainPopupCanvas");
   EXPECT_EQ(lobbyPopups.Children().back()->name, "TitlePanel");
@@ -126,8 +173,11 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
   for (const auto& [name, ok] : bound) EXPECT_TRUE(ok) << name;
 
   // Each popup's body carries its handlers, closing its window through its close button.
-  for (Node* window : {ui.quitWindow, ui.rateWindow, ui.missionWindow, ui.languageWindow,
-                       b.buttons->ingamePopup[0]}) {
+  std::vector<Node*> popups = {ui.quitWindow, ui.rateWindow, ui.missionWindow, ui.languageWindow,
+                               b.buttons->ingamePopup[0]};
+  for (const char* window : kResultPopups) popups.push_back(b.scene->Find(window));
+  for (Node* window : popups) {
+    ASSERT_NE(window, nullptr);
     auto* popup = window->Children().front()->GetComponent<game::PopupManager>();
     ASSERT_NE(popup, nullptr) << window->name;
     EXPECT_EQ(popup->parentObject, window) << window->name;
