@@ -1,5 +1,7 @@
 #include "engine/Prefs.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <type_traits>
@@ -61,6 +63,46 @@ class MemoryPrefsStore final : public PrefsStore {
   std::map<std::string, Value, std::less<>> values_;
 };
 
+// Appends each write as one flushed line before the store commits it (the format is in the
+// header).
+class Journal {
+ public:
+  explicit Journal(const char* file) : name_(file), file_(std::fopen(file, "ae"), &std::fclose) {
+    if (!file_) log::Error("[PrefsStore] cannot open the journal {}", name_);
+  }
+
+  void Record(std::string_view type, std::string_view key, std::string_view value) {
+    Append(fmt::format("{}\t{}\t{}\n", type, Escape(key), Escape(value)));
+  }
+  void RecordDeleteAll() { Append("delete-all\n"); }
+
+ private:
+  static std::string Escape(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+      if (c == '\\')
+        out += "\\\\";
+      else if (c == '\t')
+        out += "\\t";
+      else if (c == '\n')
+        out += "\\n";
+      else
+        out += c;
+    }
+    return out;
+  }
+
+  void Append(const std::string& line) {
+    if (!file_) return;
+    if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() ||
+        std::fflush(file_.get()) != 0)
+      log::Error("[PrefsStore] cannot append to the journal {}", name_);
+  }
+
+  std::string name_;
+  std::unique_ptr<std::FILE, decltype(&std::fclose)> file_;
+};
+
 // Why a file could not be opened; damaged files are set aside, others are left alone.
 struct OpenError : std::runtime_error {
   OpenError(const std::string& reason, bool damaged)
@@ -102,7 +144,7 @@ std::string QueryText(sqlite3* db, const char* sql) {
 // synchronous=NORMAL keeps every committed write through a killed process.
 class SqlitePrefsStore final : public PrefsStore {
  public:
-  explicit SqlitePrefsStore(const std::filesystem::path& file)
+  SqlitePrefsStore(const std::filesystem::path& file, const char* journal)
       : file_(file.string()), db_(OpenDatabase(file_)) {
     sqlite3* db = db_.get();
     if (QueryText(db, "PRAGMA quick_check") != "ok")
@@ -115,9 +157,13 @@ class SqlitePrefsStore final : public PrefsStore {
     select_ = Prepare(db, "SELECT type, value FROM prefs WHERE key = ?1");
     upsert_ = Prepare(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
     deleteAll_ = Prepare(db, "DELETE FROM prefs");
+    if (journal) journal_.emplace(journal);
   }
 
-  void DeleteAll() override { Run(deleteAll_.get(), "delete every key"); }
+  void DeleteAll() override {
+    if (journal_) journal_->RecordDeleteAll();
+    Run(deleteAll_.get(), "delete every key");
+  }
 
  protected:
   std::optional<Value> Read(std::string_view key) override {
@@ -136,6 +182,7 @@ class SqlitePrefsStore final : public PrefsStore {
   }
 
   void Write(std::string_view key, const Value& value) override {
+    if (journal_) journal_->Record(TypeName(value.index()), key, Text(value));
     sqlite3_stmt* stmt = upsert_.get();
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(stmt, 2, static_cast<int>(value.index()));
@@ -180,6 +227,20 @@ class SqlitePrefsStore final : public PrefsStore {
       throw OpenError("unexpected table layout", true);
   }
 
+  static std::string Text(const Value& value) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::string>)
+            return v;
+          else if constexpr (std::is_same_v<T, bool>)
+            return v ? "true" : "false";
+          else
+            return std::to_string(v);
+        },
+        value);
+  }
+
   // The row's value when its type code and stored value agree; a damaged row is absent.
   static std::optional<Value> Decode(std::string_view key, int type, sqlite3_stmt* stmt) {
     int storage = sqlite3_column_type(stmt, 1);
@@ -210,6 +271,7 @@ class SqlitePrefsStore final : public PrefsStore {
   Statement select_{nullptr, &sqlite3_finalize};
   Statement upsert_{nullptr, &sqlite3_finalize};
   Statement deleteAll_{nullptr, &sqlite3_finalize};
+  std::optional<Journal> journal_;
 };
 
 struct Attempt {
@@ -220,7 +282,8 @@ struct Attempt {
 
 Attempt TryOpen(const std::filesystem::path& file) {
   try {
-    return {std::make_unique<SqlitePrefsStore>(file), "", false};
+    return {std::make_unique<SqlitePrefsStore>(file, std::getenv(PrefsStore::kJournalVariable)), "",
+            false};
   } catch (const OpenError& e) {
     return {nullptr, e.what(), e.damaged};
   }

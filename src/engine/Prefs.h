@@ -25,7 +25,18 @@ class PrefsStore {
   /// The SQLite store in the given file (created when missing). A damaged file (not a database,
   /// failed check, foreign schema) is moved aside as "<file>.damaged-<n>" and a fresh store is
   /// used; a file that cannot be used at all gives an in-memory store. Each case logs an error.
+  /// When the environment names a journal (kJournalVariable), the store keeps one (below).
   static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
+
+  // The write journal, for checking the store against what the game wrote (the kill test). Each
+  // write appends one line and flushes it to the system *before* the store commits, so after
+  // the process dies the store holds every journaled value, except that the journal's last line
+  // may be the one write in flight: the store then holds either that key's value from before the
+  // line or the line's own. (Flushed, not synced: it survives a killed process, not a power cut.)
+  // A line is "TYPE\tKEY\tVALUE\n" (TYPE one of TypeName, a bool as true/false, backslash,
+  // tab and newline escaped as \\, \t, \n) or "delete-all\n".
+  /// The environment variable naming the journal file (appended to, created when missing).
+  static constexpr const char* kJournalVariable = "PLINKWHIRL_PREFS_JOURNAL";
 
   /// The stored 32-bit integer, or the default when absent or of another type.
   int GetInt(std::string_view key, int defaultValue);

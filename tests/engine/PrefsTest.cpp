@@ -249,3 +249,27 @@ TEST_F(SqlitePrefs, EveryCommittedWriteSurvivesSigkill) {
     EXPECT_GE(std::stoi(s->GetString("LAST", "-1")), reported.back());
   }
 }
+
+TEST_F(SqlitePrefs, TheJournalHoldsEveryWriteAsOneLine) {
+  const std::filesystem::path journal = dir_ / "journal.txt";
+  setenv(PrefsStore::kJournalVariable, journal.c_str(), 1);
+  {
+    auto s = PrefsStore::Open(File());
+    s->SetInt("COIN", -3);
+    s->SetLong("DAILY_MISSION_TICKS", 638461152000000000);
+    s->SetBool("RATE_US", true);
+    s->SetString("PP_Get_Reward_Free", "a\tb\nc\\d");
+    s->DeleteAll();
+  }
+  PrefsStore::Open(File())->SetBool("FIRST_START", false);  // a restart appends
+  unsetenv(PrefsStore::kJournalVariable);
+  PrefsStore::Open(File())->SetInt("COIN", 9);  // no journal without the variable
+  std::ifstream in(journal);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+            "int\tCOIN\t-3\n"
+            "long\tDAILY_MISSION_TICKS\t638461152000000000\n"
+            "bool\tRATE_US\ttrue\n"
+            "text\tPP_Get_Reward_Free\ta\\tb\\nc\\\\d\n"
+            "delete-all\n"
+            "bool\tFIRST_START\tfalse\n");
+}
