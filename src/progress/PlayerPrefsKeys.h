@@ -1,0 +1,218 @@
+#pragma once
+// Every saved key of the player, with its type and the value a reader assumes when it is absent.
+// Reading and writing through these keys leaves one place per default, so no two readers of a
+// key can disagree about it.
+//
+//   keys::Read(prefs, keys::kCoin)                  // 3 on a first start
+//   keys::Write(prefs, keys::ItemCount(2), 4);      // "SPECIAL_BUBBLE_ITEMCOUNT_2"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "engine/DateTime.h"
+#include "engine/Prefs.h"
+
+namespace game::keys {
+
+/// How a key's absent value is written down: text keys keep theirs as a view.
+template <class T>
+using Absent = std::conditional_t<std::is_same_v<T, std::string>, std::string_view, T>;
+
+/// A key of fixed name. T is int, int64_t, bool or std::string.
+template <class T>
+struct Key {
+  using Value = T;
+  std::string_view name;
+  Absent<T> absent;
+};
+
+/// A key whose name carries a number (built by the functions below).
+template <class T>
+struct NumberedKey {
+  using Value = T;
+  std::string name;
+  Absent<T> absent;
+};
+
+/// A family of numbered keys, for the catalogue: its name form and what its keys hold.
+template <class T>
+struct Pattern {
+  using Value = T;
+  std::string_view form;
+  Absent<T> absent;
+};
+
+template <class K>
+concept AnyKey = requires(const K& key) {
+  typename K::Value;
+  std::string_view(key.name);
+  key.absent;
+};
+
+/// The stored value, or the key's absent value when missing or of another type (with the
+/// store's warning).
+template <AnyKey K>
+typename K::Value Read(engine::PrefsStore& prefs, const K& key) {
+  using T = typename K::Value;
+  if constexpr (std::is_same_v<T, int>)
+    return prefs.GetInt(key.name, key.absent);
+  else if constexpr (std::is_same_v<T, int64_t>)
+    return prefs.GetLong(key.name, key.absent);
+  else if constexpr (std::is_same_v<T, bool>)
+    return prefs.GetBool(key.name, key.absent);
+  else
+    return prefs.GetString(key.name, key.absent);
+}
+
+/// Stores the value under the key's own type, at once.
+template <AnyKey K>
+void Write(engine::PrefsStore& prefs, const K& key, const typename K::Value& value) {
+  using T = typename K::Value;
+  if constexpr (std::is_same_v<T, int>)
+    prefs.SetInt(key.name, value);
+  else if constexpr (std::is_same_v<T, int64_t>)
+    prefs.SetLong(key.name, value);
+  else if constexpr (std::is_same_v<T, bool>)
+    prefs.SetBool(key.name, value);
+  else
+    prefs.SetString(key.name, value);
+}
+
+// --- progress and statistics ---
+inline constexpr Key<int> kClearLevel{"CLEAR_LEVEL", 0};
+inline constexpr Key<int> kTotalStar{"TOTAL_STAR", 0};
+inline constexpr Key<int> kTotalScore{"TOTAL_SCORE", 0};
+inline constexpr Key<int> kClearCount{"CLEAR_COUNT", 0};
+inline constexpr Key<int> kTotalPop{"TOTAL_POP", 0};
+inline constexpr Key<int> kTotalDrop{"TOTAL_DROP", 0};
+inline constexpr Key<int> kPlayCount{"PLAY_COUNT", 0};
+inline constexpr Key<int> kPlayTime{"PLAY_TIME", 0};
+inline constexpr Key<int> kSessionTime{"SESSION_TIME", 0};
+inline constexpr Key<int> kClearReward{"CLEAR_REWARD", 0};
+inline constexpr Key<int> kBgIndex{"BG_INDEX", 0};
+inline constexpr Key<int> kBoostBomb{"BOOST_BOMB", 0};
+inline constexpr Key<int> kBoostLaser{"BOOST_LASER", 0};
+
+// --- coins and items ---
+inline constexpr Key<int> kCoin{"COIN", 3};
+inline constexpr Key<int> kCoinBoxChanges{"COIN_BOX_CHANGES", 0};
+
+// --- daily rewards and timers ---
+inline constexpr Key<int> kDailyCount{"DAILY_COUNT", 0};
+inline constexpr Key<int> kDailyBonusTimeCount{"DAILY_BONUS_TIME_COUNT", 0};
+inline constexpr Key<int> kFortuneWheelTimeCount{"FORTUNE_WHEEL_TIME_COUNT", 0};
+inline constexpr Key<int> kFreeCoinTimeCount{"FREE_COIN_TIME_COUNT", 0};
+/// The last timer tick as the decimal text of a binary moment (read it with ReadTimerTick).
+inline constexpr Key<std::string> kSysString{"sysString", "-8587216042098720441"};
+inline constexpr Key<int> kFreeCoin{"FREE_COIN", 0};
+inline constexpr Key<int> kFreeCoinDay{"FREE_COIN_DAY", 0};
+
+// --- premium pass ---
+inline constexpr Key<int> kPPTotalExp{"PP_Total_Exp", 0};
+/// Season bounds in kSeasonDayForm (read them with ReadMoment).
+inline constexpr Key<std::string> kPPStartDay{"PP_StartDay", "20230101-00:00:00"};
+inline constexpr Key<std::string> kPPEndDay{"PP_EndDay", "20230101-00:00:00"};
+/// 21 flags "True"/"False" joined by ",", one per pass level.
+inline constexpr Key<std::string> kPPGetRewardFree{
+    "PP_Get_Reward_Free",
+    "False,False,False,False,False,False,False,False,False,False,False,False,False,False,False,"
+    "False,False,False,False,False,False"};
+inline constexpr Key<std::string> kPPGetRewardGolden{"PP_Get_Reward_Golden",
+                                                     kPPGetRewardFree.absent};
+inline constexpr Key<bool> kPPGetRewardBonus{"PP_Get_Reward_Bonus", false};
+
+// --- lobby events and the daily mission ---
+inline constexpr Key<bool> kPopupDailyReward{"POPUP_DAILY_REWARD", false};
+inline constexpr Key<bool> kPopupDailySpin{"POPUP_DAILY_SPIN", false};
+inline constexpr Key<bool> kPopupPiggy{"POPUP_PIGGY", false};
+inline constexpr Key<bool> kPopupPremiumPass{"POPUP_PREMIUM_PASS", false};
+inline constexpr Key<bool> kRateUs{"RATE_US", false};
+/// Local date-time ticks of the last daily reset.
+inline constexpr Key<int64_t> kDailyMissionTicks{"DAILY_MISSION_TICKS", 0};
+inline constexpr Key<int> kMissionLevel{"MISSION_LEVEL", 1};
+inline constexpr Key<bool> kIsClearNormalMission{"IS_CLEAR_NORMAL_MISSION", false};
+inline constexpr Key<bool> kIsClearHardMission{"IS_CLEAR_HARD_MISSION", false};
+inline constexpr Key<bool> kIsClearVeryHardMission{"IS_CLEAR_VERY_HARD_MISSION", false};
+inline constexpr Key<bool> kIsClearSuperHardMission{"IS_CLEAR_SUPER_HARD_MISSION", false};
+inline constexpr Key<std::string> kAbTestGroup{"AB_TEST_GROUP", ""};
+/// In kInstallDateForm, or "-1" before the first start wrote it.
+inline constexpr Key<std::string> kFirstInstallDate{"FIRST_INSTALL_DATE", "-1"};
+inline constexpr Key<bool> kFirstStart{"FIRST_START", true};
+
+// --- tutorials ---
+inline constexpr Key<bool> kTutorialBomb{"TUTORIAL_BOMB", false};
+inline constexpr Key<bool> kTutorialRainbow{"TUTORIAL_RAINBOW", false};
+inline constexpr Key<bool> kTutorialLightning{"TUTORIAL_LIGHTNING", false};
+inline constexpr Key<bool> kTutorialLaser{"TUTORIAL_LASER", false};
+
+// --- settings: 1 on, 0 off ---
+inline constexpr Key<int> kSoundOn{"SOUND_ON", 1};
+inline constexpr Key<int> kMusicOn{"MUSIC_ON", 1};
+inline constexpr Key<int> kVibrationOn{"VIBRATION_ON", 1};
+inline constexpr Key<int> kNotificationOn{"NOTIFICATION_ON", 1};
+/// The chosen language number; -1 for none chosen.
+inline constexpr Key<int> kLanguage{"language", -1};
+inline constexpr Key<bool> kIsSetLanguage{"IS_SET_LANGUAGE", false};
+inline constexpr Key<bool> kUsePreload{"UsePreload", true};
+
+// --- services ---
+inline constexpr Key<int> kAppOpenCount{"APP_OPEN_COUNT", 0};
+inline constexpr Key<bool> kSendAppOpenCount{"SEND_APP_OPEN_COUNT", false};
+inline constexpr Key<bool> kAgreementKo{"AGREEMENT_KO", false};
+inline constexpr Key<bool> kAgreementEu{"AGREEMENT_EU", false};
+inline constexpr Key<bool> kIsAgreeTracking{"IsAgreeTracking", false};
+inline constexpr Key<bool> kIsEnableShowConsentView{"IsEnableShowConsentView", true};
+
+// --- numbered keys ---
+inline constexpr Pattern<int> kClearStarCountPattern{"CLEAR_STAR_COUNT_{0}", 0};
+inline constexpr Pattern<int> kLevelFailCountPattern{"LEVEL_{0}_FAIL_COUNT", 0};
+inline constexpr Pattern<bool> kPlayedPixelPattern{"PLAYED_PIXEL_{0:0000}", false};
+inline constexpr Pattern<int> kItemCountPattern{"SPECIAL_BUBBLE_ITEMCOUNT_{0}", 1};
+inline constexpr Pattern<bool> kTutorialPattern{"TUTORIAL_{0}_{1}", false};
+inline constexpr Pattern<bool> kAchievementPattern{"ACHIEVEMENT_{0}", false};
+
+/// "CLEAR_STAR_COUNT_12": the best stars 0..3 of a level.
+NumberedKey<int> ClearStarCount(int level);
+/// "LEVEL_7_FAIL_COUNT": fails of a level since its last clear.
+NumberedKey<int> LevelFailCount(int level);
+/// "PLAYED_PIXEL_0007", four digits at least ("PLAYED_PIXEL_12345").
+NumberedKey<bool> PlayedPixel(int level);
+/// "SPECIAL_BUBBLE_ITEMCOUNT_2": the stock of item 0..3 (no separator before the number).
+NumberedKey<int> ItemCount(int item);
+/// "TUTORIAL_1_5": tutorial n of special-bubble family 0 or 1.
+NumberedKey<bool> Tutorial(int family, int number);
+/// "ACHIEVEMENT_3".
+NumberedKey<bool> Achievement(int number);
+
+// --- the catalogue ---
+using Entry = std::variant<Key<int>, Key<int64_t>, Key<bool>, Key<std::string>>;
+using PatternEntry = std::variant<Pattern<int>, Pattern<bool>>;
+/// Every key of fixed name, once each.
+std::span<const Entry> AllKeys();
+/// Every numbered family, once each.
+std::span<const PatternEntry> AllPatterns();
+
+// --- stored moments ---
+/// The form of "FIRST_INSTALL_DATE".
+inline constexpr std::string_view kInstallDateForm = "yyyyMMdd";
+/// The form of the season bounds, 24-hour clock.
+inline constexpr std::string_view kSeasonDayForm = "yyyyMMdd-HH:mm:ss";
+
+/// The moment a text key holds in the form; a text that is no date at all (a damaged store)
+/// counts as absent: a warning names the key, and the key's absent text is read instead.
+engine::DateTime ReadMoment(engine::PrefsStore& prefs, const Key<std::string>& key,
+                            std::string_view form);
+/// Stores the moment as text in the form.
+void WriteMoment(engine::PrefsStore& prefs, const Key<std::string>& key, engine::DateTime moment,
+                 std::string_view form);
+/// The last timer tick from "sysString", local; text that is no binary moment counts as
+/// absent (warning), giving the default's long-past moment.
+engine::DateTime ReadTimerTick(engine::PrefsStore& prefs);
+/// Stores the moment in "sysString" as its binary value in decimal.
+void WriteTimerTick(engine::PrefsStore& prefs, engine::DateTime moment);
+
+}  // namespace game::keys

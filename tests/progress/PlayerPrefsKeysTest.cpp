@@ -1,0 +1,170 @@
+#include "progress/PlayerPrefsKeys.h"
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "common/ScopedTimeZone.h"
+#include "engine/Log.h"
+
+namespace keys = game::keys;
+using engine::DateTime;
+using engine::PrefsStore;
+using engine::log::Capture;
+using engine::log::Level;
+
+namespace {
+
+// The key's name, type and absent value as the source would spell them in a Get call.
+struct Spelled {
+  std::string type;  // "Int", "Long", "Bool", "String"
+  std::string absent;
+};
+
+template <class T>
+Spelled Spell(const keys::Absent<T>& absent) {
+  if constexpr (std::is_same_v<T, int>)
+    return {"Int", std::to_string(absent)};
+  else if constexpr (std::is_same_v<T, int64_t>)
+    return {"Long", std::to_string(absent)};
+  else if constexpr (std::is_same_v<T, bool>)
+    return {"Bool", absent ? "true" : "false"};
+  else
+    return {"String", '"' + std::string(absent) + '"'};
+}
+
+std::map<std::string, Spelled> Catalogue() {
+  std::map<std::string, Spelled> all;
+  auto add = [&all](std::string_view name, Spelled spelled) {
+    EXPECT_TRUE(all.emplace(std::string(name), std::move(spelled)).second) << name << " twice";
+  };
+  for (const keys::Entry& e : keys::AllKeys())
+    std::visit(
+        [&](const auto& k) {
+          add(k.name, Spell<typename std::decay_t<decltype(k)>::Value>(k.absent));
+        },
+        e);
+  for (const keys::PatternEntry& e : keys::AllPatterns())
+    std::visit(
+        [&](const auto& p) {
+          add(p.form, Spell<typename std::decay_t<decltype(p)>::Value>(p.absent));
+        },
+        e);
+  return all;
+}
+
+}  // namespace
+
+TEST(PlayerPrefsKeys, AFirstStartReadsTheStartingState) {
+  ScopedTimeZone zone("KST-9");
+  auto prefs = PrefsStore::InMemory();
+  EXPECT_EQ(keys::Read(*prefs, keys::kCoin), 3);
+  for (int item = 0; item < 4; ++item) EXPECT_EQ(keys::Read(*prefs, keys::ItemCount(item)), 1);
+  EXPECT_EQ(keys::Read(*prefs, keys::kClearLevel), 0);
+  EXPECT_EQ(keys::Read(*prefs, keys::kDailyBonusTimeCount), 0);    // claimable
+  EXPECT_EQ(keys::Read(*prefs, keys::kFortuneWheelTimeCount), 0);  // free
+  EXPECT_EQ(keys::Read(*prefs, keys::kLanguage), -1);
+  EXPECT_TRUE(keys::Read(*prefs, keys::kFirstStart));
+  EXPECT_EQ(keys::Read(*prefs, keys::kPPGetRewardGolden).size(), 21 * 6 - 1);  // "False" x 21
+  EXPECT_EQ(keys::ReadMoment(*prefs, keys::kPPEndDay, keys::kSeasonDayForm), DateTime(2023, 1, 1));
+  DateTime tick = keys::ReadTimerTick(*prefs).ToUtc();
+  EXPECT_EQ(tick.ToString("yyyy-MM-dd HH:mm:ss.f"), "2016-11-24 15:51:15.6");
+}
+
+TEST(PlayerPrefsKeys, NumberedKeysAreSpelledAsStored) {
+  const std::pair<std::string, std::string> cases[] = {
+      {keys::ClearStarCount(12).name, "CLEAR_STAR_COUNT_12"},
+      {keys::LevelFailCount(7).name, "LEVEL_7_FAIL_COUNT"},
+      {keys::PlayedPixel(7).name, "PLAYED_PIXEL_0007"},
+      {keys::PlayedPixel(45).name, "PLAYED_PIXEL_0045"},
+      {keys::PlayedPixel(12345).name, "PLAYED_PIXEL_12345"},
+      {keys::ItemCount(0).name, "SPECIAL_BUBBLE_ITEMCOUNT_0"},
+      {keys::Tutorial(1, 5).name, "TUTORIAL_1_5"},
+      {keys::Achievement(3).name, "ACHIEVEMENT_3"},
+  };
+  for (const auto& [built, expected] : cases) EXPECT_EQ(built, expected);
+}
+
+TEST(PlayerPrefsKeys, WritesKeepTheKeysTypeAndMomentsRoundTrip) {
+  ScopedTimeZone zone("KST-9");
+  auto prefs = PrefsStore::InMemory();
+  keys::Write(*prefs, keys::kDailyMissionTicks, int64_t{638461152000000000});
+  EXPECT_EQ(prefs->GetLong("DAILY_MISSION_TICKS", 0), 638461152000000000);
+  keys::Write(*prefs, keys::PlayedPixel(9), true);
+  EXPECT_TRUE(prefs->GetBool("PLAYED_PIXEL_0009", false));
+
+  const DateTime start(2024, 3, 16, 0, 0, 0, 0, engine::DateTimeKind::Local);
+  keys::WriteMoment(*prefs, keys::kPPStartDay, start, keys::kSeasonDayForm);
+  EXPECT_EQ(prefs->GetString("PP_StartDay", ""), "20240316-00:00:00");
+  EXPECT_EQ(keys::ReadMoment(*prefs, keys::kPPStartDay, keys::kSeasonDayForm), start);
+
+  const DateTime tick(2024, 3, 15, 13, 5, 9, 250, engine::DateTimeKind::Local);
+  keys::WriteTimerTick(*prefs, tick);
+  EXPECT_EQ(keys::ReadTimerTick(*prefs), tick);
+}
+
+// A damaged store must not stop the timers or the season: the key reads as absent.
+TEST(PlayerPrefsKeys, AnUnreadableMomentReadsAsAbsentWithAWarning) {
+  ScopedTimeZone zone("KST-9");
+  const DateTime pastSeason(2023, 1, 1);
+  const DateTime pastTick = keys::ReadTimerTick(*PrefsStore::InMemory());
+  struct Case {
+    const char* what;
+    std::function<void(PrefsStore&)> damage;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"season day not a date", [](PrefsStore& p) { p.SetString("PP_StartDay", "soon"); },
+       "\"PP_StartDay\" holds \"soon\", not a date"},
+      {"season day of another type", [](PrefsStore& p) { p.SetInt("PP_StartDay", 20240316); },
+       "\"PP_StartDay\" is stored as int"},
+      {"tick not a number", [](PrefsStore& p) { p.SetString("sysString", "12ab"); },
+       "\"sysString\" holds \"12ab\", not a binary moment"},
+      {"tick empty", [](PrefsStore& p) { p.SetString("sysString", ""); },
+       "\"sysString\" holds \"\", not a binary moment"},
+      {"tick out of range", [](PrefsStore& p) { p.SetString("sysString", "4611686018427387903"); },
+       "not a binary moment"},
+      {"tick of another type", [](PrefsStore& p) { p.SetLong("sysString", 5); },
+       "\"sysString\" is stored as long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto prefs = PrefsStore::InMemory();
+    c.damage(*prefs);
+    Capture log;
+    EXPECT_EQ(keys::ReadMoment(*prefs, keys::kPPStartDay, keys::kSeasonDayForm), pastSeason);
+    EXPECT_EQ(keys::ReadTimerTick(*prefs), pastTick);
+    EXPECT_TRUE(log.Contains(Level::Warning, c.warning));
+  }
+}
+
+// The keys the code still spells out must agree with the catalogue on type and default.
+TEST(PlayerPrefsKeys, EveryKeyTheCodeSpellsOutIsInTheCatalogue) {
+  const std::map<std::string, Spelled> catalogue = Catalogue();
+  const std::regex call(
+      R"re(\b(Get|Set)(Int|Long|Bool|String)\((fmt::format\()?"([^"]+)"(?:,\s*([^;]*?))?\))re");
+  const std::filesystem::path src = PLINKWHIRL_TEST_FIXTURES "/../../src";
+  int seen = 0;
+  for (const auto& file : std::filesystem::recursive_directory_iterator(src)) {
+    if (file.path().extension() != ".cpp" || file.path().parent_path().filename() == "engine")
+      continue;
+    std::ifstream in(file.path());
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    for (std::sregex_iterator m(text.begin(), text.end(), call), end; m != end; ++m) {
+      const bool built = (*m)[3].matched;
+      std::string name = std::regex_replace((*m)[4].str(), std::regex(R"(\{\})"), "{0}");
+      SCOPED_TRACE(file.path().filename().string() + ": " + m->str());
+      ++seen;
+      auto it = catalogue.find(name);
+      ASSERT_NE(it, catalogue.end()) << name << " is not in the catalogue";
+      EXPECT_EQ((*m)[2].str(), it->second.type);
+      if ((*m)[1] == "Get" && !built) {
+        EXPECT_EQ((*m)[5].str(), it->second.absent);
+      }
+    }
+  }
+  EXPECT_GT(seen, 10);  // the scan found the code
+}
