@@ -11,6 +11,7 @@
 #include "engine/services/PlatformServices.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 
 namespace game {
@@ -45,7 +46,7 @@ void LanguageManager::Initialize() {
   m_oOriginFontList.clear();
   for (const engine::Text* label : gameText)
     m_oOriginFontList.push_back(label ? std::optional(label->language) : std::nullopt);
-  LanguageSet(engine().Prefs().GetInt("language", -1));
+  LanguageSet(keys::Read(engine().Prefs(), keys::kLanguage));
 }
 
 void LanguageManager::LanguageSet(int num) {
@@ -55,12 +56,12 @@ void LanguageManager::LanguageSet(int num) {
     engine::log::Error("{}\"language\" {} is no language: the device's is used", LogPrefix(), num);
     num = -1;
   }
-  if (num == -1 || !prefs.GetBool("IS_SET_LANGUAGE", false)) {
+  if (num == -1 || !keys::Read(prefs, keys::kIsSetLanguage)) {
     num = GetLanguageNum();
-    prefs.SetBool("IS_SET_LANGUAGE", true);
+    keys::Write(prefs, keys::kIsSetLanguage, true);
   }
   language = oLanguages[num];
-  prefs.SetInt("language", num);
+  keys::Write(prefs, keys::kLanguage, num);
   gameString.clear();
 
   const size_t rows = data.size() > RowOf(0) ? data.size() - RowOf(0) : 0;

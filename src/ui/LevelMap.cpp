@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 #include "ui/LevelMapButton.h"
 #include "ui/LevelMapList.h"
@@ -75,11 +76,11 @@ bool LevelMap::IsLevelLocked(int level, int clearLevel, int levelCount, bool lev
 // --- progress as stored ---
 
 int LevelMap::ClearLevel() const {
-  return engine().Prefs().GetInt("CLEAR_LEVEL", 0);
+  return keys::Read(engine().Prefs(), keys::kClearLevel);
 }
 
 int LevelMap::StarCount(int level) const {
-  return engine().Prefs().GetInt(fmt::format("CLEAR_STAR_COUNT_{0}", level), 0);
+  return keys::Read(engine().Prefs(), keys::ClearStarCount(level));
 }
 
 int LevelMap::LevelCount() const {

@@ -1,5 +1,6 @@
 #include "ui/UIManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -22,6 +23,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 #include "ui/LanguageManager.h"
 #include "ui/LevelMap.h"
@@ -47,7 +49,7 @@ using Indicators = std::vector<engine::Node*> UIManager::*;
 
 /// A stored switch, its mirror and its indicators.
 struct Switch {
-  const char* key;
+  keys::Key<int> key;
   bool UIManager::*mirror;
   Indicators onObjects;
   Indicators offObjects;
@@ -55,17 +57,17 @@ struct Switch {
 
 // In the order they are applied.
 const Switch kSwitches[] = {
-    {"SOUND_ON", &UIManager::soundOn, &UIManager::soundOnObject, &UIManager::soundOffObject},
-    {"VIBRATION_ON", &UIManager::vibrationOn, &UIManager::vibrationOnObject,
+    {keys::kSoundOn, &UIManager::soundOn, &UIManager::soundOnObject, &UIManager::soundOffObject},
+    {keys::kVibrationOn, &UIManager::vibrationOn, &UIManager::vibrationOnObject,
      &UIManager::vibrationOffObject},
-    {"NOTIFICATION_ON", &UIManager::notificationOn, &UIManager::notificationOnObject,
+    {keys::kNotificationOn, &UIManager::notificationOn, &UIManager::notificationOnObject,
      &UIManager::notificationOffObject},
-    {"MUSIC_ON", &UIManager::bgmOn, &UIManager::bgmOnObject, &UIManager::bgmOffObject},
+    {keys::kMusicOn, &UIManager::bgmOn, &UIManager::bgmOnObject, &UIManager::bgmOffObject},
 };
 
 /// The switches are stored as integers; only 1 is on.
-bool StoredOn(engine::PrefsStore& prefs, const char* key) {
-  return prefs.GetInt(key, 1) == 1;
+bool StoredOn(engine::PrefsStore& prefs, const keys::Key<int>& key) {
+  return keys::Read(prefs, key) == 1;
 }
 
 /// Letters, digits and "-_.~" (ASCII, whatever the locale) pass through URL escaping.
@@ -400,26 +402,32 @@ void UIManager::OptionSet() {
 }
 
 bool UIManager::FlipSwitch(const char* key) {
-  const bool on = !StoredOn(engine().Prefs(), key);
-  engine().Prefs().SetInt(key, on ? 1 : 0);
+  const Switch* s = std::find_if(std::begin(kSwitches), std::end(kSwitches),
+                                 [key](const Switch& s) { return s.key.name == key; });
+  if (s == std::end(kSwitches)) {
+    engine::log::Error("{}no setting \"{}\" to switch", LogPrefix(), key);
+    return false;
+  }
+  const bool on = !StoredOn(engine().Prefs(), s->key);
+  keys::Write(engine().Prefs(), s->key, on ? 1 : 0);
   OptionSet();
   return on;
 }
 
 void UIManager::SoundOnOff() {
-  if (FlipSwitch("SOUND_ON")) PopSound();
+  if (FlipSwitch(keys::kSoundOn.name.data())) PopSound();
 }
 
 void UIManager::MusicOnOff() {
-  FlipSwitch("MUSIC_ON");
+  FlipSwitch(keys::kMusicOn.name.data());
 }
 
 void UIManager::VibrationOnOff() {
-  if (FlipSwitch("VIBRATION_ON") && gameManager) gameManager->VibrationMedium();
+  if (FlipSwitch(keys::kVibrationOn.name.data()) && gameManager) gameManager->VibrationMedium();
 }
 
 void UIManager::NotificationOnOff() {
-  if (FlipSwitch("NOTIFICATION_ON")) PopSound();
+  if (FlipSwitch(keys::kNotificationOn.name.data())) PopSound();
 }
 
 void UIManager::SettingsToggle(int num) {
