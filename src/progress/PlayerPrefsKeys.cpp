@@ -113,11 +113,6 @@ void WarnUnreadable(std::string_view key, std::string_view text, std::string_vie
                        what);
 }
 
-// The absent texts are the game's own, so they always read.
-engine::DateTime Parsed(std::string_view text, std::string_view form) {
-  return GlobalDefine::ToDateTime(text, form).value_or(engine::DateTime());
-}
-
 std::optional<engine::DateTime> FromBinaryText(std::string_view text) {
   int64_t binary = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), binary);
@@ -132,7 +127,7 @@ engine::DateTime ReadMoment(engine::PrefsStore& prefs, const Key<std::string>& k
   const std::string text = Read(prefs, key);
   if (auto moment = GlobalDefine::ToDateTime(text, form)) return *moment;
   WarnUnreadable(key.name, text, fmt::format("a date in the form {}", form));
-  return Parsed(key.absent, form);
+  return GlobalDefine::ToDateTime(key.absent, form).value_or(engine::DateTime());  // always reads
 }
 
 void WriteMoment(engine::PrefsStore& prefs, const Key<std::string>& key, engine::DateTime moment,

@@ -168,3 +168,14 @@ TEST(PlayerPrefsKeys, EveryKeyTheCodeSpellsOutIsInTheCatalogue) {
   }
   EXPECT_GT(seen, 10);  // the scan found the code
 }
+
+TEST(PlayerPrefsKeys, TheCatalogueListsEveryKeyOfTheHeader) {
+  const std::map<std::string, Spelled> catalogue = Catalogue();
+  std::ifstream in(PLINKWHIRL_TEST_FIXTURES "/../../src/progress/PlayerPrefsKeys.h");
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  const std::regex declared(R"re((?:Key|Pattern)<[^>]+> k\w+\{\s*"([^"]+)")re");
+  size_t seen = 0;
+  for (std::sregex_iterator m(text.begin(), text.end(), declared), end; m != end; ++m, ++seen)
+    EXPECT_TRUE(catalogue.count((*m)[1].str())) << (*m)[1] << " is missing from the catalogue";
+  EXPECT_EQ(seen, catalogue.size());
+}
