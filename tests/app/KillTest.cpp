@@ -11,9 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -42,10 +44,10 @@ struct Journaled {
   State beforeLast;
 };
 
-Journaled ReadJournal(const fs::path& file) {
+Journaled ReadJournal(const fs::path& file, const State& before) {
   std::ifstream in(file);
   std::string text(std::istreambuf_iterator<char>(in), {});
-  Journaled j;
+  Journaled j{before, before};
   size_t start = 0;
   // A line cut short was never committed: the write it begins had not started.
   for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -107,9 +109,13 @@ class Player {
 
   fs::path Journal() const { return dir_ / "journal.txt"; }
   fs::path Store() const { return dir_ / "profile" / "prefs.sqlite"; }
+  /// What the store holds now; nothing before the first run.
+  State Saved() const { return fs::exists(Store()) ? ReadStore(Store()) : State{}; }
 
-  // Runs the session and kills it after the delay unless it ends first; the wait status.
-  int RunFor(int delayMillis) {
+  // Runs the session and kills it as soon as it has journaled `writes` more writes, unless it
+  // ends first; the wait status. Counting writes, not time, lands every kill mid-play on a fast
+  // machine and a slow one alike.
+  int RunUntil(size_t writes) {
     std::string journal =
         std::string(engine::PrefsStore::kJournalVariable) + "=" + Journal().string();
     std::vector<char*> env;
@@ -123,14 +129,23 @@ class Player {
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // A journal per run: only the last write of the run that was killed can be in flight.
+    fs::remove(Journal());
+    const size_t until = writes;
     pid_t pid = 0;
     int spawned = posix_spawn(&pid, kProgram.c_str(), &files, nullptr,
                               const_cast<char* const*>(argv), env.data());
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) return -1;
-    // Waits on the process itself, so an early end cuts the wait short.
+    // Watches the process itself, so an early end stops the watch; a hung run is killed too.
     pollfd exited{static_cast<int>(syscall(SYS_pidfd_open, pid, 0)), POLLIN, 0};
-    if (poll(&exited, 1, delayMillis) == 0) kill(pid, SIGKILL);
+    constexpr int kLongestRunMillis = 60'000;
+    for (int waited = 0; poll(&exited, 1, 1) == 0; ++waited) {
+      if (JournalLines() >= until || waited > kLongestRunMillis) {
+        kill(pid, SIGKILL);
+        break;
+      }
+    }
     close(exited.fd);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -138,18 +153,25 @@ class Player {
   }
 
  private:
+  size_t JournalLines() const {
+    std::ifstream in(Journal());
+    return static_cast<size_t>(
+        std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+  }
+
   fs::path dir_;
 };
 
 // After a kill the store opens as it is (nothing set aside as damaged) and holds exactly the
 // journal's values, or those from before its last line.
-void ExpectStoreMatchesJournal(const Player& player, const std::string& round) {
+void ExpectStoreMatchesJournal(const Player& player, const State& before,
+                               const std::string& round) {
   SCOPED_TRACE(round);
   engine::PrefsStore::Open(player.Store());
   for (const fs::directory_entry& e : fs::directory_iterator(player.Store().parent_path()))
     EXPECT_EQ(e.path().string().find(".damaged-"), std::string::npos) << e.path() << " set aside";
   State store = ReadStore(player.Store());
-  Journaled journaled = ReadJournal(player.Journal());
+  Journaled journaled = ReadJournal(player.Journal(), before);
   if (store != journaled.after) {
     EXPECT_EQ(Differences(store, journaled.beforeLast), "")
         << "the store holds neither the journal's values nor those before its last line";
@@ -166,20 +188,24 @@ TEST(KillTest, EveryWriteBeforeASigkillIsInTheStore) {
     kills.push_back(std::async(std::launch::async, [p, dir = root / std::to_string(p)] {
       Player player(dir);
       std::mt19937 random(1234 + p);
-      std::uniform_int_distribution<int> delayMillis(150, 1300);
+      // A whole session journals about 44 writes.
+      std::uniform_int_distribution<size_t> writes(1, 36);
       int killed = 0;
       for (int round = 0; round < kKillsEach; ++round) {
-        int status = player.RunFor(delayMillis(random));
+        const State before = player.Saved();
+        int status = player.RunUntil(writes(random));
         EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
             << "status " << status;
         killed += WIFSIGNALED(status) ? 1 : 0;
         ExpectStoreMatchesJournal(
-            player, "player " + std::to_string(p) + " round " + std::to_string(round));
+            player, before, "player " + std::to_string(p) + " round " + std::to_string(round));
       }
       // A last run to its end: the killed runs left a store the game plays on.
-      EXPECT_EQ(player.RunFor(60'000), 0);
-      ExpectStoreMatchesJournal(player, "player " + std::to_string(p) + " after a full run");
-      EXPECT_GT(ReadJournal(player.Journal()).after.count("PLAY_COUNT"), 0u);
+      const State before = player.Saved();
+      EXPECT_EQ(player.RunUntil(std::numeric_limits<size_t>::max() / 2), 0);
+      ExpectStoreMatchesJournal(player, before,
+                                "player " + std::to_string(p) + " after a full run");
+      EXPECT_GT(player.Saved().count("PLAY_COUNT"), 0u);
       return killed;
     }));
   }
