@@ -246,9 +246,33 @@ void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManag
 // the popups, the reward window over the clear window.
 void BuildLevelResults(const Layouts& layouts, engine::Node& layer) {
   layouts.Load("clear_show.json", layer);
-  for (const char* file : {"clear.json", "clear_reward.json", "out_of_shots.json",
-                           "more_bubble.json", "fail.json", "item.json"})
-    LoadPopup(layouts, file, layer);
+  for (const char* file : {"clear.json", "clear_reward.json"}) LoadPopup(layouts, file, layer);
+}
+
+// Running out of shots: the continue offer, the ten more shots, the fail window, and the item
+// window that sells what the item bar has run out of.
+void BuildLevelFail(const Layouts& layouts, engine::Node& layer, game::GameManager& gm,
+                    game::UIManager& ui) {
+  engine::Node* outOfShots = LoadPopup(layouts, "out_of_shots.json", layer);
+  gm.outofshotsWindow = outOfShots;
+  gm.outofshotsPopup = Part(outOfShots, "Popup");
+  gm.moveMorePopup = Part(outOfShots, "Popup/Offer");
+  for (size_t n = 0; n < gm.moveMoreContents.size(); ++n)
+    gm.moveMoreContents[n] = Part(outOfShots, "Popup/Offer/Content_" + std::to_string(n));
+  gm.moveMoreAds = Parts(outOfShots, {"Popup/Ads"});
+  gm.moveMoreNoads = Parts(outOfShots, {"Popup/NoAds"});
+  gm.moreBubbleWindow = LoadPopup(layouts, "more_bubble.json", layer);
+  engine::Node* fail = LoadPopup(layouts, "fail.json", layer);
+  gm.failWindow = fail;
+  for (size_t k = 0; k < gm.failWindowStar.size(); ++k) {
+    const std::string star = "Popup/Star_" + std::to_string(k);
+    gm.failWindowStarBox[k] = Part(fail, star);
+    gm.failWindowStar[k] = Part(fail, star + "/Fill");
+  }
+  engine::Node* item = LoadPopup(layouts, "item.json", layer);
+  ui.itemPlusWindow = item;
+  for (size_t n = 0; n < ui.itemPlusWindowContents.size(); ++n)
+    ui.itemPlusWindowContents[n] = Part(item, "Popup/Item_" + std::to_string(n));
 }
 
 // The developer panel: its whole-number inputs feed the debug buttons.
@@ -318,6 +342,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers&
   if (engine::Node* pause = LoadPopup(layouts, "pause.json", *layers.levelPopupCanvas))
     m.buttons.ingamePopup = {pause};
   BuildLevelResults(layouts, *layers.levelPopupCanvas);
+  BuildLevelFail(layouts, *layers.levelPopupCanvas, gm, ui);
 
   BuildLobbyLayer(layouts, *layers.lobbyCanvas, m);
   BuildLobbyPopups(layouts, *layers.lobbyPopupCanvas, ui);
