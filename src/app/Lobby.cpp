@@ -268,6 +268,8 @@ void BuildLevelFail(const Layouts& layouts, engine::Node& layer, game::GameManag
     const std::string star = "Popup/Star_" + std::to_string(k);
     gm.failWindowStarBox[k] = Part(fail, star);
     gm.failWindowStar[k] = Part(fail, star + "/Fill");
+    // No star until a fail that counts them: the other ways in leave them as they are.
+    if (gm.failWindowStar[k]) gm.failWindowStar[k]->SetActive(false);
   }
   engine::Node* item = LoadPopup(layouts, "item.json", layer);
   ui.itemPlusWindow = item;
