@@ -21,6 +21,7 @@
 #include "ui/PageSwiper.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
+#include "ui/VideoStandIn.h"
 
 namespace app {
 
@@ -312,6 +313,15 @@ void BuildItemBar(const Layouts& layouts, engine::Node& layer, game::BubbleShoot
   shooter.boomPopUp = Part(bar, "BombHint");
 }
 
+// The desktop's rewarded video: its countdown and the close control that ends it.
+void BindVideoStandIn(engine::Node* window) {
+  if (!window) return;
+  auto& standIn = window->AddComponent<game::VideoStandIn>();
+  standIn.countdown = Part(window, "Popup/Countdown");
+  standIn.countdownLabel = PartOf<engine::Text>(window, "Popup/Countdown/Label");
+  standIn.closeButton = Part(window, "Popup/Close");
+}
+
 }  // namespace
 
 UiLayers AddUiLayers(engine::Scene& scene) {
@@ -350,7 +360,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers&
   BuildLobbyPopups(layouts, *layers.lobbyPopupCanvas, ui);
   BuildDebugPanel(layouts, *layers.globalPopupCanvas, gm);
   // The stand-in for a rewarded video covers the lobby and the level alike.
-  LoadPopup(layouts, "video.json", *layers.globalPopupCanvas);
+  BindVideoStandIn(LoadPopup(layouts, "video.json", *layers.globalPopupCanvas));
   ui.blackImage = PartOf<engine::Image>(layouts.Load("black.json", *layers.blackCanvas), "");
 }
 

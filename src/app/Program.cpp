@@ -21,6 +21,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/services/PlatformServices.h"
+#include "ui/VideoStandIn.h"
 
 #include <SDL.h>
 
@@ -80,6 +81,7 @@ void AttachPlatform(const Options& options, engine::Engine& engine) {
   } else {
     engine::DesktopServicesOptions services;
     services.device = device;
+    services.adPresenter = game::VideoStandIn::PresenterFor(engine);
     engine.SetServices(engine::PlatformServices::Desktop(services));
     engine.SetAudio(std::make_unique<engine::SdlAudio>());
   }

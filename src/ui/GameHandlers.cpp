@@ -16,6 +16,7 @@
 #include "ui/MainButtonManager.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
+#include "ui/VideoStandIn.h"
 
 namespace game {
 
@@ -152,7 +153,7 @@ void RegisterMainButtons(Registry& r) {
 void RegisterLevelResults(Registry& r) {
   for (const char* later :
        {"OnButton_Game_Clear_Next", "OnButton_Game_Clear_Retry", "OnButton_Game_Clear_Close",
-        "OnButton_Game_Clear_Skip", "OnButton_Game_Reward_Close", "OnButton_Video_Close"})
+        "OnButton_Game_Clear_Skip", "OnButton_Game_Reward_Close"})
     r.Later(later);
   for (const char* later : {"OnButton_RequestAD_RewardVideo"}) r.Later<int>(later);
 }
@@ -169,6 +170,7 @@ void RegisterLevelFail(Registry& r) {
   r.On("OnButton_Game_Fail_Retry", &GameManager::OnButton_Game_Fail_Retry);
   r.On("OnButton_Game_Fail_Close", &GameManager::OnButton_Game_Fail_Close);
   r.Popup("OnButton_Game_ItemPlus", &PopupManager::OnButton_Game_ItemPlus);
+  r.On("OnButton_Video_Close", &VideoStandIn::Close);
 }
 
 void RegisterDebugPanel(Registry& r) {
