@@ -457,7 +457,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void ApplyAndEmpty(std::vector<CellControl*>& list, SpecialStep step);
 
   // --- failing and continuing ---
-  /// Hides the out-of-shots window: scroll sound, window "in_game", the low-count warning.
+  /// Back to play after shots were added: the out-of-shots window hidden, scroll sound, window
+  /// "in_game", the low-count warning refreshed.
   void ResumeAfterContinue();
   /// shots more to shoot, shown on the shooter.
   void AddShots(int shots);

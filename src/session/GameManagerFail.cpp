@@ -197,10 +197,7 @@ void GameManager::OnButton_Game_MoreBubbles() {
   CoinUp(-kMoreBubblesPrice);
   AddShots(kMoreBubblesShots);
   SetActive(moreBubbleWindow, false);
-  SetActive(outofshotsWindow, false);
-  if (audioManager) audioManager->ScrollSoundPlay();
-  OpenWindow("in_game");
-  if (bubbleShooter) bubbleShooter->Check_LeftBubble();
+  ResumeAfterContinue();
 }
 
 // --- the fail window ---
