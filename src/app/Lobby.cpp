@@ -21,6 +21,7 @@
 #include "ui/PageSwiper.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
+#include "ui/VideoStandIn.h"
 
 namespace app {
 
@@ -246,9 +247,35 @@ void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManag
 // the popups, the reward window over the clear window.
 void BuildLevelResults(const Layouts& layouts, engine::Node& layer) {
   layouts.Load("clear_show.json", layer);
-  for (const char* file : {"clear.json", "clear_reward.json", "out_of_shots.json",
-                           "more_bubble.json", "fail.json", "item.json"})
-    LoadPopup(layouts, file, layer);
+  for (const char* file : {"clear.json", "clear_reward.json"}) LoadPopup(layouts, file, layer);
+}
+
+// Running out of shots: the continue offer, the ten more shots, the fail window, and the item
+// window that sells what the item bar has run out of.
+void BuildLevelFail(const Layouts& layouts, engine::Node& layer, game::GameManager& gm,
+                    game::UIManager& ui) {
+  engine::Node* outOfShots = LoadPopup(layouts, "out_of_shots.json", layer);
+  gm.outofshotsWindow = outOfShots;
+  gm.outofshotsPopup = Part(outOfShots, "Popup");
+  gm.moveMorePopup = Part(outOfShots, "Popup/Offer");
+  for (size_t n = 0; n < gm.moveMoreContents.size(); ++n)
+    gm.moveMoreContents[n] = Part(outOfShots, "Popup/Offer/Content_" + std::to_string(n));
+  gm.moveMoreAds = Parts(outOfShots, {"Popup/Ads"});
+  gm.moveMoreNoads = Parts(outOfShots, {"Popup/NoAds"});
+  gm.moreBubbleWindow = LoadPopup(layouts, "more_bubble.json", layer);
+  engine::Node* fail = LoadPopup(layouts, "fail.json", layer);
+  gm.failWindow = fail;
+  for (size_t k = 0; k < gm.failWindowStar.size(); ++k) {
+    const std::string star = "Popup/Star_" + std::to_string(k);
+    gm.failWindowStarBox[k] = Part(fail, star);
+    gm.failWindowStar[k] = Part(fail, star + "/Fill");
+    // No star until a fail that counts them: the other ways in leave them as they are.
+    if (gm.failWindowStar[k]) gm.failWindowStar[k]->SetActive(false);
+  }
+  engine::Node* item = LoadPopup(layouts, "item.json", layer);
+  ui.itemPlusWindow = item;
+  for (size_t n = 0; n < ui.itemPlusWindowContents.size(); ++n)
+    ui.itemPlusWindowContents[n] = Part(item, "Popup/Item_" + std::to_string(n));
 }
 
 // The developer panel: its whole-number inputs feed the debug buttons.
@@ -286,6 +313,15 @@ void BuildItemBar(const Layouts& layouts, engine::Node& layer, game::BubbleShoot
   shooter.boomPopUp = Part(bar, "BombHint");
 }
 
+// The desktop's rewarded video: its countdown and the close control that ends it.
+void BindVideoStandIn(engine::Node* window) {
+  if (!window) return;
+  auto& standIn = window->AddComponent<game::VideoStandIn>();
+  standIn.countdown = Part(window, "Popup/Countdown");
+  standIn.countdownLabel = PartOf<engine::Text>(window, "Popup/Countdown/Label");
+  standIn.closeButton = Part(window, "Popup/Close");
+}
+
 }  // namespace
 
 UiLayers AddUiLayers(engine::Scene& scene) {
@@ -318,12 +354,13 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers&
   if (engine::Node* pause = LoadPopup(layouts, "pause.json", *layers.levelPopupCanvas))
     m.buttons.ingamePopup = {pause};
   BuildLevelResults(layouts, *layers.levelPopupCanvas);
+  BuildLevelFail(layouts, *layers.levelPopupCanvas, gm, ui);
 
   BuildLobbyLayer(layouts, *layers.lobbyCanvas, m);
   BuildLobbyPopups(layouts, *layers.lobbyPopupCanvas, ui);
   BuildDebugPanel(layouts, *layers.globalPopupCanvas, gm);
   // The stand-in for a rewarded video covers the lobby and the level alike.
-  LoadPopup(layouts, "video.json", *layers.globalPopupCanvas);
+  BindVideoStandIn(LoadPopup(layouts, "video.json", *layers.globalPopupCanvas));
   ui.blackImage = PartOf<engine::Image>(layouts.Load("black.json", *layers.blackCanvas), "");
 }
 

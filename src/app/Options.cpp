@@ -118,12 +118,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   sim->add_option(
          "--shots", options.simShots,
          "Shots separated by ';': an angle in degrees from straight up, cell:N, swap, item:K, "
-         "cancel")
+         "cancel, continue (out of shots: buy the continue), decline (out of shots: fail)")
       ->type_name("LIST")
       ->required();
   sim->add_option("--items", options.simItems,
                   "Item stock to start with: bomb,rainbow,lightning,laser (e.g. 1,0,2,3)")
       ->type_name("A,B,C,D");
+  sim->add_option("--coins", options.simCoins, "Coin balance to start with")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber);
 
   try {
     app.parse(argc, argv);

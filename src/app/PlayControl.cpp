@@ -52,7 +52,8 @@ bool LevelOver(const game::GameManager& gm) {
   const game::BubbleShooter* s = gm.bubbleShooter;
   if (!s || gm.nextTurning || s->isShooting) return false;
   const std::string window = gm.CurrentWindow();
-  return gm.clear || window == "fail" || (window == "in_game" && s->leftBubbleCount < 1);
+  return gm.clear || window == "fail" || window == "out_of_shot" ||
+         (window == "in_game" && s->leftBubbleCount < 1);
 }
 
 bool RunUntil(engine::Engine& engine, const std::function<bool()>& done, double seconds) {

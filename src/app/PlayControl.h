@@ -33,8 +33,8 @@ std::optional<engine::Vec2> WorldToScreen(engine::Engine& engine, engine::Vec2 w
 /// Why the player cannot shoot now (not in play, a turn, shot or swap running, the board
 /// scrolling, another window taking input, no shots left); none when a shot can be taken.
 std::optional<std::string> ShotBlocker(const game::GameManager& gm);
-/// The level has ended (cleared, failed or out of shots) and its last turn is over. False
-/// before a level has started.
+/// The level has ended (cleared, failed or out of shots, the offer of a continue standing)
+/// and its last turn is over. False before a level has started.
 bool LevelOver(const game::GameManager& gm);
 
 /// Runs frames until done() holds or `seconds` of game time have passed (real time while the

@@ -21,6 +21,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/services/PlatformServices.h"
+#include "ui/VideoStandIn.h"
 
 #include <SDL.h>
 
@@ -80,6 +81,7 @@ void AttachPlatform(const Options& options, engine::Engine& engine) {
   } else {
     engine::DesktopServicesOptions services;
     services.device = device;
+    services.adPresenter = game::VideoStandIn::PresenterFor(engine);
     engine.SetServices(engine::PlatformServices::Desktop(services));
     engine.SetAudio(std::make_unique<engine::SdlAudio>());
   }
@@ -172,8 +174,8 @@ int RunProgram(int argc, const char* const* argv) {
     return 1;
   }
   if (options.command == Options::Command::Sim) {
-    SimOptions sim{options.simLevelFile, dataDir.string(), options.simSeed, options.simShots,
-                   options.simItems};
+    SimOptions sim{options.simLevelFile, dataDir.string(), options.simSeed,
+                   options.simShots,     options.simItems, options.simCoins};
     return RunSim(sim, engine, std::cout, std::cerr);
   }
   RegisterTitleScene(engine.Scenes(), dataDir);

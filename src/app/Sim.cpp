@@ -20,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
+#include "ui/UIManager.h"
 
 namespace app {
 
@@ -45,6 +46,13 @@ class SimRun {
     if (auto* item = std::get_if<SimShot::Item>(&shot.what)) {
       turn.aim = shot.text;
       shooter.SpecialBubbleReady(item->num);
+      DeclineItemWindow();
+      return Finish(turn);
+    }
+    if (std::holds_alternative<SimShot::Continue>(shot.what) ||
+        std::holds_alternative<SimShot::Decline>(shot.what)) {
+      turn.aim = shot.text;
+      Answer(std::holds_alternative<SimShot::Continue>(shot.what));
       return Finish(turn);
     }
     if (std::holds_alternative<SimShot::Cancel>(shot.what)) {
@@ -54,7 +62,7 @@ class SimRun {
     }
     if (std::holds_alternative<SimShot::Swap>(shot.what)) {
       turn.aim = shot.text;
-      PressSwap();
+      Press(gm_.swapButton);
       RunUntilReady(engine_, gm_, kMaxSecondsPerWait);
       turn.color = shooter.bubbleColorNum[0];
       return Finish(turn);
@@ -84,6 +92,19 @@ class SimRun {
   }
 
   bool Over() const { return LevelOver(gm_); }
+  bool Offering() const { return gm_.CurrentWindow() == "out_of_shot"; }
+  bool Failed() const { return gm_.CurrentWindow() == "fail"; }
+
+  /// Whether the entry can be played now: anything while the level is in play, only an answer
+  /// while a continue is offered, nothing once the level is over.
+  bool Takes(const SimShot& shot) const {
+    if (!Over()) return true;
+    return Offering() && (std::holds_alternative<SimShot::Continue>(shot.what) ||
+                          std::holds_alternative<SimShot::Decline>(shot.what));
+  }
+
+  /// The coin balance the run starts with.
+  void SetCoins(int coins) { gm_.CoinUp(coins - gm_.coin); }
 
   /// The item stock the run starts with.
   void SetStock(const std::array<int, 4>& stock) {
@@ -97,7 +118,10 @@ class SimRun {
     report.level = gm_.level;
     report.gridX = gm_.gridSizeX;
     report.gridY = gm_.gridSizeY;
-    report.result = gm_.clear ? "cleared" : Over() ? "out_of_shots" : "playing";
+    report.result = gm_.clear  ? "cleared"
+                    : Failed() ? "failed"
+                    : Over()   ? "out_of_shots"
+                               : "playing";
     report.score = gm_.score;
     report.shotsLeft = gm_.bubbleShooter->leftBubbleCount;
     if (!gm_.poolManager) return;
@@ -135,10 +159,33 @@ class SimRun {
     engine_.GetInput().Push(engine::PointerEvent{phase, 0, screen});
   }
 
-  void PressSwap() {
-    engine::Node* swap = gm_.swapButton;
-    if (!swap) return;
-    engine::Vec2 centre = engine_.Events().ScreenRectOf(engine_, *swap).Center();
+  /// The offer's coin continue (its shown offer's buy button) or its close; then frames until
+  /// the answer has taken effect.
+  void Answer(bool buy) {
+    if (!Offering()) return;
+    engine::Node* window = gm_.outofshotsWindow;
+    engine::Node* content = gm_.moveMoreCount < static_cast<int>(gm_.moveMoreContents.size())
+                                ? gm_.moveMoreContents[static_cast<size_t>(gm_.moveMoreCount)]
+                                : nullptr;
+    engine::Node* control = buy ? (content ? content->Find("Buy") : nullptr)
+                                : (window ? window->Find("Popup/Close") : nullptr);
+    Press(control);
+    RunUntilReady(engine_, gm_, kMaxSecondsPerWait);
+  }
+
+  /// An item out of stock opens the item window: the run closes it and plays on.
+  void DeclineItemWindow() {
+    engine::Node* window = gm_.uiManager ? gm_.uiManager->itemPlusWindow : nullptr;
+    if (!window || !window->ActiveSelf()) return;
+    RunUntil(
+        engine_, [&] { return gm_.CurrentWindow() != ""; }, kMaxSecondsPerWait);
+    Press(window->Find("Popup/Close"));
+    RunUntilReady(engine_, gm_, kMaxSecondsPerWait);
+  }
+
+  void Press(engine::Node* control) {
+    if (!control) return;
+    engine::Vec2 centre = engine_.Events().ScreenRectOf(engine_, *control).Center();
     engine_.GetInput().Push(engine::PointerEvent{engine::PointerPhase::Down, 0, centre});
     engine_.Step();
     engine_.GetInput().Push(engine::PointerEvent{engine::PointerPhase::Up, 0, centre});
@@ -193,9 +240,10 @@ int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out,
     return 2;
   }
   if (stock) run.SetStock(*stock);
+  if (options.coins) run.SetCoins(*options.coins);
   SimReport report;
   for (const SimShot& shot : *shots) {
-    if (run.Over()) break;  // nothing more can be shot
+    if (!run.Takes(shot)) break;
     report.turns.push_back(run.Play(shot));
   }
   run.Report(report);

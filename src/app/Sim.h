@@ -31,14 +31,16 @@ struct SimShot {
   struct Item {
     int num;  // readies this booster item for the next shot
   };
-  struct Cancel {};  // cancels the readied item
-  std::variant<Aim, Cell, Swap, Item, Cancel> what;
+  struct Cancel {};    // cancels the readied item
+  struct Continue {};  // out of shots: the coin continue on offer
+  struct Decline {};   // out of shots: the offer's close, which fails the level
+  std::variant<Aim, Cell, Swap, Item, Cancel, Continue, Decline> what;
   std::string text;  // the entry as written
 };
 
-/// The entries of "12;-30.5;cell:40;swap;item:3;cancel" in order; none, with the bad entry in
-/// error, when an entry is not a number, "cell:N" with N at least 0, "swap", "item:K" with K
-/// from 0 to 3, or "cancel". Empty entries are skipped.
+/// The entries of "12;-30.5;cell:40;swap;item:3;cancel;continue;decline" in order; none, with
+/// the bad entry in error, when an entry is not a number, "cell:N" with N at least 0, "swap",
+/// "item:K" with K from 0 to 3, "cancel", "continue" or "decline". Empty entries are skipped.
 std::optional<std::vector<SimShot>> ParseSimShots(std::string_view list, std::string* error);
 
 /// What one entry did.
@@ -66,7 +68,7 @@ struct SimReport {
   int gridX = 11;
   int gridY = 64;
   std::vector<SimTurn> turns;
-  std::string result = "playing";  // "cleared", "out_of_shots" or "playing"
+  std::string result = "playing";  // "cleared", "out_of_shots", "failed" or "playing"
   int score = 0;
   int shotsLeft = 0;
   std::vector<std::string> board;  // "index:code" of every cell holding a bubble
@@ -84,6 +86,8 @@ struct SimOptions {
   /// Stock of the four items at the start, "A,B,C,D" (bomb, rainbow, lightning, laser); empty:
   /// as stored.
   std::string items;
+  /// The coin balance at the start; none: as stored.
+  std::optional<int> coins;
 };
 
 /// The stock list "A,B,C,D" of four whole numbers of at least 0; none, with the reason in
@@ -91,8 +95,10 @@ struct SimOptions {
 std::optional<std::array<int, 4>> ParseSimItems(std::string_view list, std::string* error);
 
 /// Plays the level file in the game scene on the engine (headless, virtual clock) and writes
-/// the JSON line to out: 0. A file or shot list that cannot be used: one line naming the file
-/// (or the entry) and the problem to err, 2.
+/// the JSON line to out: 0. The run stops once the level is cleared or failed, and at the
+/// out-of-shots offer unless the next entry answers it (after a continue it goes on). A file or
+/// shot list that cannot be used: one line naming the file (or the entry) and the problem to
+/// err, 2.
 int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out, std::ostream& err);
 
 }  // namespace app

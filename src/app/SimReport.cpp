@@ -31,6 +31,14 @@ std::optional<SimShot> ParseShot(std::string_view entry) {
     shot.what = SimShot::Cancel{};
     return shot;
   }
+  if (entry == "continue") {
+    shot.what = SimShot::Continue{};
+    return shot;
+  }
+  if (entry == "decline") {
+    shot.what = SimShot::Decline{};
+    return shot;
+  }
   if (entry.starts_with(kItem)) {
     int num = -1;
     if (!ParseWhole(entry.substr(kItem.size()), num) || num < 0 || num > 3) return std::nullopt;
@@ -65,8 +73,8 @@ std::optional<std::vector<SimShot>> ParseSimShots(std::string_view list, std::st
     std::optional<SimShot> shot = ParseShot(entry);
     if (!shot) {
       if (error)
-        *error =
-            "shot '" + std::string(entry) + "' is not an angle, cell:N, swap, item:K or cancel";
+        *error = "shot '" + std::string(entry) +
+                 "' is not an angle, cell:N, swap, item:K, cancel, continue or decline";
       return std::nullopt;
     }
     shots.push_back(std::move(*shot));

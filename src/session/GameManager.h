@@ -258,6 +258,64 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// over 0.2 s; a page without a tab button only moves the pager.
   void Main_Page_Swap(int page);
 
+  // --- failing and continuing (the out-of-shots, ten-more-shots and fail windows) ---
+  /// Price, coins the balance must exceed, and contents of one continue.
+  struct ContinueOffer {
+    int price;
+    std::vector<int> items;  // one of each item number
+  };
+  /// The continue bought when `moveMoreCount` continues were taken (0 to 3); none from 4 on.
+  static std::optional<ContinueOffer> ContinueOfferFor(int taken);
+  /// Continues a level allows before running out fails it at once.
+  static constexpr int kMaxContinues = 4;
+  /// Shots a continue adds, bought with coins or by video.
+  static constexpr int kContinueShots = 5;
+  static constexpr int kVideoContinueShots = 3;
+  /// The ten-more-shots offer: its price and its shots.
+  static constexpr int kMoreBubblesPrice = 15;
+  static constexpr int kMoreBubblesShots = 10;
+  /// The out-of-shots window, its body and offer panel, one offer panel per continue, the
+  /// video buttons and their replacements once the video is used.
+  engine::Node* outofshotsWindow = nullptr;
+  engine::Node* outofshotsPopup = nullptr;
+  engine::Node* moveMorePopup = nullptr;
+  std::array<engine::Node*, 4> moveMoreContents{};
+  std::vector<engine::Node*> moveMoreAds;
+  std::vector<engine::Node*> moveMoreNoads;
+  /// The body's place once the video has been used.
+  engine::Vec2 outofshotsPPPositionDown{0, -60};
+  /// The ten-more-shots window.
+  engine::Node* moreBubbleWindow = nullptr;
+  /// The fail window, its three stars and their boxes.
+  engine::Node* failWindow = nullptr;
+  std::array<engine::Node*, 3> failWindowStar{};
+  std::array<engine::Node*, 3> failWindowStarBox{};
+  /// The coin continue: with more coins than its price, the price taken, 5 shots and its
+  /// items given, window "in_game"; otherwise nothing and the window stays. `log` names it.
+  void OnButton_Game_OutOfShots_Plus(const std::string& log);
+  /// The window's video button: a rewarded video whose reward is the video continue; nothing
+  /// once the video has been used in this level.
+  void RequestContinueVideo(const std::string& log);
+  /// The video continue (a completed rewarded video only): 3 shots, counted as a continue.
+  void OnButton_Game_OutOfShots_Ads_Plus(const std::string& log);
+  /// The other video continue, by continues taken: 5 shots with 0 to 3 items; from 4 on
+  /// only counted.
+  void PlusShootBubbleReward();
+  /// Declines the offer: the level fails.
+  void OnButton_Game_OutOfShots_Close();
+  /// Opens the ten-more-shots window (window "more_bubble").
+  void MoreBubbleWindowOpen();
+  /// With at least 15 coins: 10 shots for 15, and from then on no continue in this level.
+  void OnButton_Game_MoreBubbles();
+  /// The fail window after a wait, with the stars the score reached.
+  void LevelFail();
+  /// Fail window buttons (nothing while a window opens): back to the lobby, or the level
+  /// again.
+  void OnButton_Game_Fail_Close();
+  void OnButton_Game_Fail_Retry();
+  /// Stars a score reaches: one per star score it exceeds.
+  static int FailStars(int score, const std::array<int, 3>& starScore);
+
   // --- the debug panel (each input a whole number, ignored when it is not or out of range) ---
   /// Every stored key deleted, the scene reloaded.
   void OnTouchResetData();
@@ -325,9 +383,10 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   virtual void SpecialTurnStep(SpecialStep step, CellControl& cell);
 
   // --- hooks that later features fill ---
-  /// Fail window with its pop-in and the fail sound (level fail, a later issue).
+  /// The fail window popped in with the fail sound, window "fail"; its stars as they are.
   virtual void FailWindowOpen();
-  /// The out-of-shots offer (continues, a later issue).
+  /// Out of shots: nothing once cleared; the offer of the next continue while fewer than
+  /// four were taken (window "out_of_shot"); otherwise the level fails.
   virtual void PlusBubbleWindowOpen();
   /// Achievement tiers of a turn's pops, the total pops and the combo (achievements).
   void CheckPopAchievements(int turnPops, int totalPops);
@@ -396,6 +455,21 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void ForVisibleOfKind(const std::vector<CellControl*>& list, int kind, SpecialStep step,
                         bool (*also)(const CellControl&) = nullptr);
   void ApplyAndEmpty(std::vector<CellControl*>& list, SpecialStep step);
+
+  // --- failing and continuing ---
+  /// Back to play after shots were added: the out-of-shots window hidden, scroll sound, window
+  /// "in_game", the low-count warning refreshed.
+  void ResumeAfterContinue();
+  /// shots more to shoot, shown on the shooter.
+  void AddShots(int shots);
+  /// One of each item number given to the shooter.
+  void AddItems(const std::vector<int>& items);
+  /// The window name cleared; what it was, to give back when a purchase fails.
+  std::optional<std::string> HoldWindow();
+  void RestoreWindow(const std::optional<std::string>& window);
+  /// A rewarded video kept loaded for the next offer.
+  void PreloadRewarded();
+  engine::Routine Co_LevelFailRoutine();
 
   engine::RoutineHandle nextTurnRoutine_;
   std::array<engine::RoutineHandle, 3> starRoutines_;

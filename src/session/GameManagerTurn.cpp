@@ -211,17 +211,6 @@ void GameManager::VibrationSuccess() {
 
 // --- hooks of later features ---
 
-void GameManager::FailWindowOpen() {
-  // Level fail fills this: the fail window with its pop-in and the fail sound.
-  OpenWindow("fail");
-  engine::log::Info("{}Level failed: no shots left", LogPrefix());
-}
-
-void GameManager::PlusBubbleWindowOpen() {
-  // Continues fill this: the offer of ten more shots.
-  engine::log::Info("{}Out of shots", LogPrefix());
-}
-
 void GameManager::CheckPopAchievements(int, int) {
   // Achievements fill this: the tiers of a turn's pops and of "TOTAL_POP".
 }

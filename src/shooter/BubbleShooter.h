@@ -271,7 +271,7 @@ class BubbleShooter : public engine::Component {
   void Item_Hide();
   /// Shows item button k when usable in this level, its lock image otherwise.
   void Item_Show();
-  /// The item window for an item out of stock (a later feature: until then it only logs).
+  /// The item window for an item out of stock (only logged in a scene without a UIManager).
   void ItemPlusWindowOpen(int num);
   /// Gauge num (0 or 1) is full.
   bool ItemGaugeFull(int num) const { return itemGaugeValue[static_cast<size_t>(num)] >= 1; }

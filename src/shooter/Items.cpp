@@ -21,6 +21,7 @@
 #include "engine/ui/Graphic.h"
 #include "shooter/BubbleShooter.h"
 #include "shooter/GuideLine.h"
+#include "ui/UIManager.h"
 
 namespace game {
 
@@ -129,8 +130,10 @@ void BubbleShooter::Item_Show() {
 }
 
 void BubbleShooter::ItemPlusWindowOpen(int num) {
-  // The item window fills this: the offer of more of item num.
-  engine::log::Info("{}no stock of item {}: the item window is not there yet", LogPrefix(), num);
+  if (auto* ui = scene().FindObjectOfType<UIManager>(true))
+    ui->ItemPlusWindowOpen(num);
+  else
+    engine::log::Info("{}no stock of item {} and no item window", LogPrefix(), num);
 }
 
 void BubbleShooter::ResetItems() {

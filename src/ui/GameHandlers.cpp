@@ -16,6 +16,7 @@
 #include "ui/MainButtonManager.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
+#include "ui/VideoStandIn.h"
 
 namespace game {
 
@@ -81,6 +82,18 @@ class Registry {
     OnInt<T>(name,
              std::function<void(T&, int)>([call](T& manager, int arg) { (manager.*call)(arg); }));
   }
+  template <class T>
+  void OnText(const std::string& name, void (T::*call)(const std::string&)) {
+    handlers_.Add(name, std::function<void(Sender, const std::string&)>(
+                            [name, call](Sender sender, const std::string& arg) {
+                              if (T* manager = ManagerOf<T>(sender, name)) (manager->*call)(arg);
+                            }));
+  }
+  void Popup(const std::string& name, void (PopupManager::*call)(int)) {
+    handlers_.Add(name, std::function<void(Sender, int)>([name, call](Sender sender, int arg) {
+                    if (PopupManager* popup = PopupOf(sender, name)) (popup->*call)(arg);
+                  }));
+  }
   /// A button of a feature not in this build; Arg is what its button gives, if anything.
   template <class... Arg>
   void Later(const std::string& name) {
@@ -136,18 +149,28 @@ void RegisterMainButtons(Registry& r) {
                                                 [](BubbleShooter& s) { s.BubbleChangeStart(); }));
 }
 
-// The level's clear, reward, continue, fail, item and video windows; their logic comes later.
+// The level's clear, reward and video windows; their logic comes later.
 void RegisterLevelResults(Registry& r) {
   for (const char* later :
        {"OnButton_Game_Clear_Next", "OnButton_Game_Clear_Retry", "OnButton_Game_Clear_Close",
-        "OnButton_Game_Clear_Skip", "OnButton_Game_Reward_Close", "OnButton_Game_OutOfShots_Close",
-        "OnButton_Game_MoreBubbles", "OnButton_Game_DontGiveUp_Close", "OnButton_Game_Fail_Retry",
-        "OnButton_Game_Fail_Close", "OnButton_Video_Close"})
+        "OnButton_Game_Clear_Skip", "OnButton_Game_Reward_Close"})
     r.Later(later);
-  for (const char* later : {"OnButton_Game_OutOfShots_Plus", "OnButton_Game_OutOfShots_Ads_Plus"})
-    r.Later<const std::string&>(later);
-  for (const char* later : {"OnButton_Game_ItemPlus", "OnButton_RequestAD_RewardVideo"})
-    r.Later<int>(later);
+  for (const char* later : {"OnButton_RequestAD_RewardVideo"}) r.Later<int>(later);
+}
+
+// Running out of shots, the fail window and the item window.
+void RegisterLevelFail(Registry& r) {
+  r.OnText<GameManager>("OnButton_Game_OutOfShots_Plus",
+                        &GameManager::OnButton_Game_OutOfShots_Plus);
+  // The video button asks for a video; only its reward continues.
+  r.OnText<GameManager>("OnButton_Game_OutOfShots_Ads_Plus", &GameManager::RequestContinueVideo);
+  r.On("OnButton_Game_OutOfShots_Close", &GameManager::OnButton_Game_OutOfShots_Close);
+  r.On("OnButton_Game_MoreBubbles", &GameManager::OnButton_Game_MoreBubbles);
+  r.On("OnButton_Game_DontGiveUp_Close", &GameManager::OnButton_Game_OutOfShots_Close);
+  r.On("OnButton_Game_Fail_Retry", &GameManager::OnButton_Game_Fail_Retry);
+  r.On("OnButton_Game_Fail_Close", &GameManager::OnButton_Game_Fail_Close);
+  r.Popup("OnButton_Game_ItemPlus", &PopupManager::OnButton_Game_ItemPlus);
+  r.On("OnButton_Video_Close", &VideoStandIn::Close);
 }
 
 void RegisterDebugPanel(Registry& r) {
@@ -170,6 +193,7 @@ void RegisterGameHandlers(engine::LayoutHandlers& handlers) {
   RegisterLobbyPages(r);
   RegisterMainButtons(r);
   RegisterLevelResults(r);
+  RegisterLevelFail(r);
   RegisterDebugPanel(r);
 }
 

@@ -172,4 +172,22 @@ void PopupManager::OnButton_Game_Quit() {
   if (gameManager) gameManager->QuitLevel();
 }
 
+// --- the item window ---
+
+void PopupManager::OnButton_Game_ItemPlus(int num) {
+  FindReference();
+  if (!ui_ || !gameManager) return;
+  const WindowName held = ui_->currentWindow;
+  ui_->currentWindow = "";
+  const int coinBefore = gameManager->coin;
+  gameManager->BuySpecialBubble(num);
+  // Every price is above zero: an unchanged balance means nothing was bought.
+  if (gameManager->coin == coinBefore) {
+    ui_->currentWindow = held;
+    return;
+  }
+  Parent_Close();
+  ui_->OpenWindow("in_game");
+}
+
 }  // namespace game

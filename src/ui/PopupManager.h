@@ -61,6 +61,11 @@ class PopupManager : public engine::Component {
   /// Quit: back to the lobby under the fade, window "main".
   void OnButton_Game_Quit();
 
+  // --- the item window ---
+  /// Buys 3 of item num when the balance is at least its price (the stock first, then the
+  /// price taken), back to "in_game"; with less, nothing and the window stays.
+  void OnButton_Game_ItemPlus(int num);
+
  protected:
   void Awake() override { FindReference(); }
   void OnEnable() override;

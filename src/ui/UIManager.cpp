@@ -268,6 +268,20 @@ void UIManager::Close_Popup_Aim(engine::Node& window) {
   window.SetActive(false);
 }
 
+void UIManager::ItemPlusWindowOpen(int num) {
+  if (num < 0 || num >= static_cast<int>(itemPlusWindowContents.size())) {
+    engine::log::Error("{}no item {} to offer", LogPrefix(), num);
+    return;
+  }
+  for (engine::Node* entry : itemPlusWindowContents)
+    if (entry) entry->SetActive(false);
+  if (engine::Node* entry = itemPlusWindowContents[static_cast<size_t>(num)])
+    entry->SetActive(true);
+  ScrollSound();
+  if (itemPlusWindow) Open_Popup_Aim(*itemPlusWindow, false);
+  OpenWindow("more_special_bubble");
+}
+
 void UIManager::RateWindowOpen() {
   OpenWindow("rate");
   if (rateWindow) Open_Popup_Aim(*rateWindow, false);

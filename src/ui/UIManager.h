@@ -114,6 +114,11 @@ class UIManager : public SingletonMono<UIManager> {
   bool isPlayingDailyMission = false;
   int dailyMissionType = 0;
 
+  // --- the item window ---
+  /// The window selling more of an item, and its entry per item number.
+  engine::Node* itemPlusWindow = nullptr;
+  std::array<engine::Node*, 4> itemPlusWindowContents{};
+
   // --- screen adaptation ---
   /// The screen-dependent values; ResolutionSet fills them.
   ScreenAdaptation screen;
@@ -197,6 +202,9 @@ class UIManager : public SingletonMono<UIManager> {
   /// The settings page's language button: scroll sound, the language popup popped in, window
   /// "language".
   void LanguageWindowOpen();
+  /// The item window for item num: only entry num shown, scroll sound, popped in, window
+  /// "more_special_bubble". An item outside 0..3 is logged and nothing opens.
+  void ItemPlusWindowOpen(int num);
   /// The level start popup of level: refused with the error sound and a light vibration above
   /// CLEAR_LEVEL + 1 (not in the level editor) or above the level count; otherwise sets the
   /// session's level, the title, the stars, the normal or hard look and isPixelLevel, pops the

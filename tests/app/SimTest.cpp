@@ -109,6 +109,34 @@ TEST_F(SimTest, TheLastShotEndsTheRunOutOfShots) {
   EXPECT_EQ(j["turns"].size(), 5u);  // entries after the last shot are not played
 }
 
+TEST_F(SimTest, OutOfShotsTheRunStopsAtTheOfferOrAnswersIt) {
+  struct Case {
+    const char* answer;
+    const char* coins;
+    size_t turns;
+    const char* result;
+    int answerShotsLeft;
+  };
+  const Case cases[] = {
+      {"continue", "--coins 71", 7, "playing", 5},       // the list goes on after a continue
+      {"continue", "--coins 70", 6, "out_of_shots", 0},  // the balance must exceed 70
+      {"decline", "--coins 71", 6, "failed", 0},
+      {"20", "--coins 71", 5, "out_of_shots", 0},  // a shot does not answer the offer
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    SimResult r = Sim(kLevels + "/PopAndDrop.csv",
+                      std::string("-40;40;-30;30;-20;") + c.answer + ";20", c.coins);
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json j = nlohmann::json::parse(r.out);
+    ASSERT_EQ(j["turns"].size(), c.turns);
+    EXPECT_EQ(j["result"], c.result);
+    if (c.turns > 5) {
+      EXPECT_EQ(j["turns"][5]["shotsLeft"], c.answerShotsLeft);
+    }
+  }
+}
+
 TEST_F(SimTest, AFileThatCannotBeUsedExitsTwoNamingTheFileAndTheColumn) {
   std::ifstream in(kLevels + "/PopAndDrop.csv");
   std::string header, data;

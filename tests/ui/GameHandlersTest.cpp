@@ -108,9 +108,9 @@ TEST(GameHandlers, AButtonOutsideAPopupOrAManagerMissingIsLoggedAndDoesNothing) 
       {"OnButton_Main_Shop_Buy", 1, engine::log::Level::Error, "the scene has no GameManager"},
       {"OnButton_Pause", {}, engine::log::Level::Error, "the scene has no MainButtonManager"},
       {"OnButton_LuckySpin", {}, engine::log::Level::Warning, "not in this build"},
-      {"OnButton_Game_ItemPlus", 2, engine::log::Level::Warning, "not in this build"},
-      {"OnButton_Game_OutOfShots_Plus", std::string("continue_1"), engine::log::Level::Warning,
-       "not in this build"},
+      {"OnButton_Game_ItemPlus", 2, engine::log::Level::Error, "is in no popup"},
+      {"OnButton_Game_OutOfShots_Plus", std::string("continue_1"), engine::log::Level::Error,
+       "the scene has no GameManager"},
   };
   for (const Case& c : cases) {
     LogLines logs;

@@ -1,0 +1,255 @@
+// Running out of shots: the continues bought with coins or by video, the ten more shots, and
+// the fail window with its way back to the lobby or into the level again.
+
+#include <algorithm>
+
+#include "engine/Physics.h"  // before the board: its cells name layer masks
+
+#include "board/CellControl.h"
+#include "common/AudioManager.h"
+#include "common/LogPrefix.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/services/PlatformServices.h"
+#include "engine/ui/RectTransform.h"
+#include "session/GameManager.h"
+#include "shooter/BubbleShooter.h"
+#include "ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kLevelFailDelay = 0.4f;
+constexpr const char* kRewardedAdUnit = "rewarded_continue";
+
+void SetPlace(engine::Node* node, engine::Vec2 place) {
+  if (engine::RectTransform* rect = node ? node->Rect() : nullptr) rect->SetAnchoredPosition(place);
+}
+
+void SetActive(engine::Node* node, bool active) {
+  if (node) node->SetActive(active);
+}
+
+void ShowAll(const std::vector<engine::Node*>& nodes, bool show) {
+  for (engine::Node* node : nodes) SetActive(node, show);
+}
+
+}  // namespace
+
+std::optional<GameManager::ContinueOffer> GameManager::ContinueOfferFor(int taken) {
+  switch (taken) {
+    case 0:
+    case 1:
+      return ContinueOffer{70, {}};
+    case 2:
+      return ContinueOffer{140, {item::kBomb}};
+    case 3:
+      return ContinueOffer{210, {item::kBomb, item::kLightning}};
+    default:
+      return std::nullopt;
+  }
+}
+
+int GameManager::FailStars(int score, const std::array<int, 3>& starScore) {
+  return static_cast<int>(
+      std::count_if(starScore.begin(), starScore.end(), [score](int s) { return score > s; }));
+}
+
+// --- out of shots ---
+
+void GameManager::PlusBubbleWindowOpen() {
+  if (clear) return;
+  if (moveMoreCount >= kMaxContinues) {
+    inGame = false;
+    FailWindowOpen();
+    return;
+  }
+  engine::log::Info("{}Out of shots: continue {}", LogPrefix(), moveMoreCount + 1);
+  if (audioManager) audioManager->OutshotSoundPlay();
+  if (uiManager && outofshotsWindow) uiManager->Open_Popup_Aim(*outofshotsWindow, false);
+  SetPlace(moveMorePopup, {0, 0});
+  SetPlace(outofshotsPopup, continueByVideo ? outofshotsPPPositionDown : engine::Vec2{0, 0});
+  for (size_t k = 0; k < moveMoreContents.size(); ++k)
+    SetActive(moveMoreContents[k], static_cast<int>(k) == moveMoreCount);
+  ShowAll(moveMoreAds, !continueByVideo);
+  ShowAll(moveMoreNoads, continueByVideo);
+  PreloadRewarded();
+  OpenWindow("out_of_shot");
+}
+
+std::optional<std::string> GameManager::HoldWindow() {
+  if (!uiManager) return std::nullopt;
+  std::optional<std::string> held = uiManager->currentWindow;
+  uiManager->currentWindow = "";
+  return held;
+}
+
+void GameManager::RestoreWindow(const std::optional<std::string>& window) {
+  if (uiManager) uiManager->currentWindow = window;
+}
+
+void GameManager::AddShots(int shots) {
+  if (!bubbleShooter) return;
+  bubbleShooter->leftBubbleCount += shots;
+  bubbleShooter->ShowLeftBubbleCount();
+}
+
+void GameManager::AddItems(const std::vector<int>& items) {
+  if (!bubbleShooter) return;
+  for (int num : items) bubbleShooter->SpecialBubbleCountControl(num, 1);
+}
+
+void GameManager::ResumeAfterContinue() {
+  SetActive(outofshotsWindow, false);
+  if (audioManager) audioManager->ScrollSoundPlay();
+  OpenWindow("in_game");
+  if (bubbleShooter) bubbleShooter->Check_LeftBubble();
+}
+
+void GameManager::OnButton_Game_OutOfShots_Plus(const std::string& log) {
+  const std::optional<std::string> held = HoldWindow();
+  const std::optional<ContinueOffer> offer = ContinueOfferFor(moveMoreCount);
+  // The balance must exceed the price: exactly the price is not enough.
+  if (!offer || coin <= offer->price) {
+    RestoreWindow(held);
+    if (bubbleShooter) bubbleShooter->Check_LeftBubble();
+    return;
+  }
+  CoinUp(-offer->price);
+  AddShots(kContinueShots);
+  AddItems(offer->items);
+  ResumeAfterContinue();
+  moveMoreCount += 1;
+  engine::log::Info("{}continue bought: {}", LogPrefix(), log);
+}
+
+void GameManager::PreloadRewarded() {
+  engine::Ads* ads = engine().Services().ads.get();
+  if (!ads || ads->IsReady()) return;
+  ads->LoadRewarded(kRewardedAdUnit, [](bool loaded, std::string_view error) {
+    if (loaded)
+      engine::log::Info("Rewarded loaded");
+    else
+      engine::log::Warning("Rewarded load failed: {}", error);
+  });
+}
+
+void GameManager::RequestContinueVideo(const std::string& log) {
+  if (continueByVideo) return;
+  engine::Ads* ads = engine().Services().ads.get();
+  if (!ads || !ads->IsReady()) {
+    engine::log::Info("Rewarded not ready — loading for next time");
+    PreloadRewarded();
+    return;
+  }
+  ads->ShowRewarded(
+      log, [this, log] { OnButton_Game_OutOfShots_Ads_Plus(log); }, [this] { PreloadRewarded(); });
+}
+
+void GameManager::OnButton_Game_OutOfShots_Ads_Plus(const std::string& log) {
+  HoldWindow();
+  continueByVideo = true;
+  AddShots(kVideoContinueShots);
+  ResumeAfterContinue();
+  moveMoreCount += 1;
+  engine::log::Info("{}continue by video: {}", LogPrefix(), log);
+}
+
+void GameManager::PlusShootBubbleReward() {
+  // Each later continue by this video adds one more item to the last one's.
+  static constexpr std::array<int, 3> kRewardItems{item::kLightning, item::kLaser, item::kBomb};
+  if (moveMoreCount < kMaxContinues) {
+    AddShots(kContinueShots);
+    AddItems({kRewardItems.begin(), kRewardItems.begin() + moveMoreCount});
+    ResumeAfterContinue();
+  }
+  if (bubbleShooter) bubbleShooter->Check_LeftBubble();
+  moveMoreCount += 1;
+}
+
+void GameManager::OnButton_Game_OutOfShots_Close() {
+  if (uiManager) uiManager->currentWindow = "";
+  SetActive(outofshotsWindow, false);
+  SetActive(moreBubbleWindow, false);
+  if (audioManager) audioManager->ScrollSoundPlay();
+  inGame = false;
+  FailWindowOpen();
+  engine::log::Info("{}continue offer: close", LogPrefix());
+}
+
+// --- ten more shots ---
+
+void GameManager::MoreBubbleWindowOpen() {
+  if (audioManager) audioManager->ScrollSoundPlay();
+  if (uiManager && moreBubbleWindow) uiManager->Open_Popup_Aim(*moreBubbleWindow, false);
+  OpenWindow("more_bubble");
+}
+
+void GameManager::OnButton_Game_MoreBubbles() {
+  const std::optional<std::string> held = HoldWindow();
+  if (coin < kMoreBubblesPrice) {
+    RestoreWindow(held);
+    return;
+  }
+  plusBubble = true;
+  CoinUp(-kMoreBubblesPrice);
+  AddShots(kMoreBubblesShots);
+  SetActive(moreBubbleWindow, false);
+  ResumeAfterContinue();
+}
+
+// --- the fail window ---
+
+void GameManager::FailWindowOpen() {
+  engine::log::Info("{}Level failed : {}", LogPrefix(), level);
+  if (uiManager && failWindow) uiManager->Open_Popup_Aim(*failWindow, false);
+  if (audioManager) audioManager->FailSoundPlay();
+  OpenWindow("fail");
+}
+
+void GameManager::LevelFail() {
+  StartCoroutine(Co_LevelFailRoutine(), "LevelFailRoutine");
+}
+
+engine::Routine GameManager::Co_LevelFailRoutine() {
+  if (uiManager) uiManager->currentWindow = "";
+  co_await engine::WaitSeconds{kLevelFailDelay};
+  const int stars = FailStars(score, starScore);
+  for (size_t k = 0; k < failWindowStar.size(); ++k)
+    SetActive(failWindowStar[k], static_cast<int>(k) < stars);
+  const bool daily = uiManager && uiManager->isPlayingDailyMission;
+  for (engine::Node* box : failWindowStarBox) SetActive(box, !daily);
+  inGame = false;
+  FailWindowOpen();
+}
+
+void GameManager::OnButton_Game_Fail_Close() {
+  if (!uiManager || uiManager->IsWindowOpening()) return;
+  uiManager->currentWindow = "";
+  SetActive(failWindow, false);
+  if (cellBox) uiManager->CloseWindow(*cellBox);
+  if (failWindow) uiManager->CloseWindow(*failWindow);
+  if (audioManager) audioManager->ScrollSoundPlay();
+  OpenWindow("main");
+  CloseFailWindow();
+  RefreshLevelMap();
+  engine::log::Info("{}fail window: close", LogPrefix());
+  RequestInterstitial();
+}
+
+void GameManager::OnButton_Game_Fail_Retry() {
+  if (!uiManager || uiManager->IsWindowOpening()) return;
+  uiManager->currentWindow = "";
+  SetActive(failWindow, false);
+  isPixelLevel = false;
+  if (audioManager) audioManager->ScrollSoundPlay();
+  DelayReset();
+  uiManager->BlackOnOff();
+  OpenWindow("game_ready");
+  engine::log::Info("{}fail window: retry", LogPrefix());
+  RequestInterstitial();
+}
+
+}  // namespace game

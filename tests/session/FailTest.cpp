@@ -1,0 +1,255 @@
+// Running out of shots in the real game scene with its own windows: the continues' prices and
+// contents, the video continue once per level, ten more shots, the fail window's retry and
+// close, and the item window's purchase. Virtual clock; the test ads grant every video.
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/GameScene.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+#include "engine/RecordingAudio.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/services/PlatformServices.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "session/GameManager.h"
+#include "shooter/BubbleShooter.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using game::GameManager;
+
+class FailTest : public testing::Test {
+ protected:
+  FailTest() {
+    auto sound = std::make_unique<engine::RecordingAudio>();
+    audio = sound.get();
+    engine.SetAudio(std::move(sound));
+    engine.Prefs().SetBool("FIRST_START", false);
+    engine.Scenes().Register(app::kGameSceneName, [](engine::Scene& scene) {
+      app::GameSceneSettings settings;
+      settings.dataDir = PLINKWHIRL_SOURCE_DATA_DIR;
+      app::BuildGameScene(scene, settings);
+    });
+    engine::Scene* scene = engine.Scenes().LoadScene(app::kGameSceneName);
+    gm = scene->FindObjectOfType<GameManager>(true);
+    ui = scene->FindObjectOfType<game::UIManager>(true);
+    EXPECT_TRUE(RunUntilWindow("main", 60));
+    gm->level = 1;
+    gm->GameStart();
+    EXPECT_TRUE(RunUntilWindow("in_game", 30));
+  }
+
+  bool RunUntilWindow(const std::string& window, double seconds) {
+    for (int frame = 0; frame < seconds * 60 && ui->currentWindow != window; ++frame) engine.Step();
+    return ui->currentWindow == window;
+  }
+
+  /// The last shot's turn ends: the window it leads to, once it takes input.
+  std::string RunOutOfShots() {
+    gm->OnTouchOutOfShots();
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+      engine.Step();
+      if (!gm->nextTurning && ui->currentWindow != "" && ui->currentWindow != "in_game")
+        return *ui->currentWindow;
+    }
+    return ui->currentWindow.value_or("none");
+  }
+
+  static void Click(engine::Node* root, const std::string& path) {
+    engine::Node* node = root->Find(path);
+    ASSERT_NE(node, nullptr) << path;
+    node->GetComponent<engine::Button>()->Invoke();
+  }
+  void SetCoins(int coins) { gm->CoinUp(coins - gm->coin); }
+  int Shots() const { return gm->bubbleShooter->leftBubbleCount; }
+  std::array<int, 4> Stock() const { return gm->bubbleShooter->specialBubbleCount; }
+  int Sounds(const std::string& clip) const {
+    auto clips = audio->EffectClips();
+    return static_cast<int>(std::count(clips.begin(), clips.end(), clip));
+  }
+  engine::Node* Content(int n) const { return gm->moveMoreContents[static_cast<size_t>(n)]; }
+
+  engine::Engine engine;
+  engine::RecordingAudio* audio = nullptr;
+  GameManager* gm = nullptr;
+  game::UIManager* ui = nullptr;
+};
+
+TEST_F(FailTest, AContinueNeedsMoreCoinsThanItsPrice) {
+  struct Case {
+    int taken, coins;
+    bool bought;
+    std::array<int, 4> items;  // stock added
+  };
+  const Case cases[] = {
+      {0, 70, false, {}},           {0, 71, true, {}},   {2, 140, false, {}},
+      {2, 141, true, {1, 0, 0, 0}}, {3, 210, false, {}}, {3, 211, true, {1, 0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "continue " << c.taken << " with " << c.coins);
+    gm->moveMoreCount = c.taken;
+    ASSERT_EQ(RunOutOfShots(), "out_of_shot");
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(Content(n)->ActiveSelf(), n == c.taken);
+    EXPECT_EQ(Sounds("outshotSound"), 1);
+    SetCoins(c.coins);
+    const std::array<int, 4> before = Stock();
+    Click(Content(c.taken), "Buy");
+    EXPECT_EQ(gm->coin, c.bought ? 1 : c.coins);
+    EXPECT_EQ(Shots(), c.bought ? 5 : 0);
+    EXPECT_EQ(gm->moveMoreCount, c.taken + (c.bought ? 1 : 0));
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(Stock()[k], before[k] + c.items[k]) << k;
+    EXPECT_EQ(gm->outofshotsWindow->ActiveSelf(), !c.bought);
+    if (c.bought) {
+      EXPECT_TRUE(RunUntilWindow("in_game", 1));
+    } else {
+      EXPECT_EQ(ui->currentWindow, "out_of_shot") << "the offer stays";
+      gm->outofshotsWindow->SetActive(false);
+      ui->currentWindow = "in_game";
+    }
+    audio->effects.clear();
+  }
+}
+
+TEST_F(FailTest, FourContinuesInARowThenTheFifthTimeFailsAtOnce) {
+  SetCoins(70 + 70 + 140 + 210 + 4);
+  const std::array<int, 4> before = Stock();
+  for (int n = 0; n < 4; ++n) {
+    ASSERT_EQ(RunOutOfShots(), "out_of_shot") << n;
+    Click(Content(n), "Buy");
+    ASSERT_TRUE(RunUntilWindow("in_game", 1));
+  }
+  EXPECT_EQ(gm->coin, 4);
+  EXPECT_EQ(Stock()[0], before[0] + 2);
+  EXPECT_EQ(Stock()[2], before[2] + 1);
+  EXPECT_EQ(RunOutOfShots(), "fail");
+  EXPECT_TRUE(gm->failWindow->ActiveSelf());
+  EXPECT_FALSE(gm->outofshotsWindow->ActiveSelf());
+  EXPECT_FALSE(gm->inGame);
+  EXPECT_EQ(Sounds("failSound"), 1);
+}
+
+TEST_F(FailTest, TheVideoContinueGivesThreeShotsOncePerLevel) {
+  auto& ads = static_cast<engine::TestAds&>(*engine.Services().ads);
+  ASSERT_EQ(RunOutOfShots(), "out_of_shot");
+  Click(gm->outofshotsWindow, "Popup/Ads");
+  EXPECT_EQ(Shots(), 3);
+  EXPECT_EQ(gm->moveMoreCount, 1);
+  ASSERT_TRUE(RunUntilWindow("in_game", 1));
+
+  ASSERT_EQ(RunOutOfShots(), "out_of_shot");
+  EXPECT_FALSE(gm->outofshotsWindow->Find("Popup/Ads")->ActiveSelf());
+  EXPECT_TRUE(gm->outofshotsWindow->Find("Popup/NoAds")->ActiveSelf());
+  EXPECT_EQ(gm->outofshotsPopup->Rect()->AnchoredPosition(), (engine::Vec2{0, -60}));
+  EXPECT_TRUE(Content(1)->ActiveSelf()) << "the video counts as a continue";
+  Click(gm->outofshotsWindow, "Popup/Ads");  // the grey button does nothing
+  EXPECT_EQ(Shots(), 0);
+  EXPECT_EQ(ads.shown.size(), 1u);
+
+  ads.grantsReward = false;  // a video closed early gives nothing
+  gm->continueByVideo = false;
+  Click(gm->outofshotsWindow, "Popup/Ads");
+  EXPECT_EQ(Shots(), 0);
+  EXPECT_EQ(ui->currentWindow, "out_of_shot");
+}
+
+TEST_F(FailTest, TenMoreShotsForFifteenCoinsThenRunningOutFailsWithoutAnOffer) {
+  SetCoins(14);
+  gm->MoreBubbleWindowOpen();
+  ASSERT_TRUE(RunUntilWindow("more_bubble", 1));
+  Click(gm->moreBubbleWindow, "Popup/Buy");
+  EXPECT_EQ(Shots(), gm->maxBubbleCount);
+  EXPECT_EQ(ui->currentWindow, "more_bubble");
+
+  SetCoins(15);
+  Click(gm->moreBubbleWindow, "Popup/Buy");
+  EXPECT_EQ(gm->coin, 0);
+  EXPECT_EQ(Shots(), gm->maxBubbleCount + 10);
+  EXPECT_FALSE(gm->moreBubbleWindow->ActiveSelf());
+  ASSERT_TRUE(RunUntilWindow("in_game", 1));
+  EXPECT_EQ(RunOutOfShots(), "fail");
+  EXPECT_EQ(Sounds("outshotSound"), 0);
+}
+
+TEST_F(FailTest, DecliningFailsAndTheFailWindowRetriesWithFreshCountersOrGoesBack) {
+  struct Case {
+    const char* button;
+    const char* endWindow;
+    bool inGame;
+  };
+  const Case cases[] = {{"Popup/Retry", "in_game", true}, {"Popup/Close", "main", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    gm->moveMoreCount = 1;
+    gm->continueByVideo = true;
+    ASSERT_EQ(RunOutOfShots(), "out_of_shot");
+    Click(gm->outofshotsWindow, "Popup/Close");
+    EXPECT_FALSE(gm->inGame);
+    EXPECT_TRUE(gm->failWindow->ActiveSelf());
+    Click(gm->failWindow, c.button);  // dropped while the window opens
+    EXPECT_TRUE(gm->failWindow->ActiveSelf());
+    ASSERT_TRUE(RunUntilWindow("fail", 1));
+    Click(gm->failWindow, c.button);
+    EXPECT_FALSE(gm->failWindow->ActiveSelf());
+    ASSERT_TRUE(RunUntilWindow(c.endWindow, 30));
+    EXPECT_EQ(gm->inGame, c.inGame);
+    if (c.inGame) {
+      EXPECT_EQ(gm->moveMoreCount, 0);
+      EXPECT_FALSE(gm->continueByVideo);
+      EXPECT_EQ(Shots(), gm->maxBubbleCount);
+    }
+  }
+}
+
+TEST_F(FailTest, LevelFailShowsTheStarsTheScorePassed) {
+  struct Case {
+    int score, stars;
+  };
+  gm->starScore = {100, 200, 300};
+  for (const Case& c : {Case{100, 0}, Case{101, 1}, Case{250, 2}, Case{301, 3}}) {
+    SCOPED_TRACE(c.score);
+    gm->score = c.score;
+    gm->LevelFail();
+    ASSERT_TRUE(RunUntilWindow("fail", 2));
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(gm->failWindowStar[static_cast<size_t>(k)]->ActiveSelf(), k < c.stars) << k;
+      EXPECT_TRUE(gm->failWindowStarBox[static_cast<size_t>(k)]->ActiveSelf());
+    }
+  }
+}
+
+TEST_F(FailTest, TheItemWindowSellsThreeForItsPriceAndAnEqualBalanceIsEnough) {
+  struct Case {
+    int coins;
+    bool bought;
+  };
+  for (const Case& c : {Case{19, false}, Case{20, true}}) {
+    SCOPED_TRACE(c.coins);
+    gm->bubbleShooter->SpecialBubbleCountControl(1, -Stock()[1]);
+    gm->bubbleShooter->SpecialBubbleReady(1);  // no rainbow in stock: the item window
+    ASSERT_TRUE(RunUntilWindow("more_special_bubble", 1));
+    for (size_t n = 0; n < 4; ++n) EXPECT_EQ(ui->itemPlusWindowContents[n]->ActiveSelf(), n == 1);
+    SetCoins(c.coins);
+    Click(ui->itemPlusWindowContents[1], "Buy");
+    EXPECT_EQ(Stock()[1], c.bought ? 3 : 0);
+    EXPECT_EQ(gm->coin, c.bought ? 0 : c.coins);
+    EXPECT_EQ(ui->itemPlusWindow->ActiveSelf(), !c.bought);
+    if (c.bought) {
+      EXPECT_TRUE(RunUntilWindow("in_game", 1));
+    } else {
+      EXPECT_EQ(ui->currentWindow, "more_special_bubble");
+      Click(ui->itemPlusWindow, "Popup/Close");
+      ASSERT_TRUE(RunUntilWindow("in_game", 1));
+    }
+  }
+}
+
+}  // namespace
