@@ -136,13 +136,20 @@ void RegisterMainButtons(Registry& r) {
                                                 [](BubbleShooter& s) { s.BubbleChangeStart(); }));
 }
 
-// The level's clear, reward, continue, fail, item and video windows; their logic comes later.
+// The clear show and the clear and reward windows.
+void RegisterLevelClear(Registry& r) {
+  r.Popup("OnButton_Game_Clear_Next", &PopupManager::OnButton_Game_Clear_Next);
+  r.Popup("OnButton_Game_Clear_Retry", &PopupManager::OnButton_Game_Clear_Retry);
+  r.Popup("OnButton_Game_Clear_Close", &PopupManager::OnButton_Game_Clear_Close);
+  r.Popup("OnButton_Game_Reward_Close", &PopupManager::OnButton_Game_Reward_Close);
+  r.On("OnButton_Game_Clear_Skip", &GameManager::Clear_Skip);
+}
+
+// The level's continue, fail, item and video windows; their logic comes later.
 void RegisterLevelResults(Registry& r) {
-  for (const char* later :
-       {"OnButton_Game_Clear_Next", "OnButton_Game_Clear_Retry", "OnButton_Game_Clear_Close",
-        "OnButton_Game_Clear_Skip", "OnButton_Game_Reward_Close", "OnButton_Game_OutOfShots_Close",
-        "OnButton_Game_MoreBubbles", "OnButton_Game_DontGiveUp_Close", "OnButton_Game_Fail_Retry",
-        "OnButton_Game_Fail_Close", "OnButton_Video_Close"})
+  for (const char* later : {"OnButton_Game_OutOfShots_Close", "OnButton_Game_MoreBubbles",
+                            "OnButton_Game_DontGiveUp_Close", "OnButton_Game_Fail_Retry",
+                            "OnButton_Game_Fail_Close", "OnButton_Video_Close"})
     r.Later(later);
   for (const char* later : {"OnButton_Game_OutOfShots_Plus", "OnButton_Game_OutOfShots_Ads_Plus"})
     r.Later<const std::string&>(later);
@@ -169,6 +176,7 @@ void RegisterGameHandlers(engine::LayoutHandlers& handlers) {
   RegisterPopups(r);
   RegisterLobbyPages(r);
   RegisterMainButtons(r);
+  RegisterLevelClear(r);
   RegisterLevelResults(r);
   RegisterDebugPanel(r);
 }
