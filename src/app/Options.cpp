@@ -124,6 +124,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   sim->add_option("--items", options.simItems,
                   "Item stock to start with: bomb,rainbow,lightning,laser (e.g. 1,0,2,3)")
       ->type_name("A,B,C,D");
+  sim->add_option("--coins", options.simCoins, "Coin balance to start with")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber);
 
   try {
     app.parse(argc, argv);

@@ -33,6 +33,8 @@ struct Options {
   std::string simShots;
   /// Sim: the item stock "A,B,C,D" to start with; empty: as stored.
   std::string simItems;
+  /// Sim: the coin balance to start with; none: as stored.
+  std::optional<int> simCoins;
   /// The script to run (Command::Script).
   std::string scriptFile;
   /// Script in the real window on the real clock instead of headless on the virtual clock.

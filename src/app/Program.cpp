@@ -172,8 +172,8 @@ int RunProgram(int argc, const char* const* argv) {
     return 1;
   }
   if (options.command == Options::Command::Sim) {
-    SimOptions sim{options.simLevelFile, dataDir.string(), options.simSeed, options.simShots,
-                   options.simItems};
+    SimOptions sim{options.simLevelFile, dataDir.string(), options.simSeed,
+                   options.simShots,     options.simItems, options.simCoins};
     return RunSim(sim, engine, std::cout, std::cerr);
   }
   RegisterTitleScene(engine.Scenes(), dataDir);
