@@ -165,10 +165,16 @@ INSTANTIATE_TEST_SUITE_P(
                     RewardCase{60, 59, 4, 0, 3, 1, 4},    // a random item
                     RewardCase{50, 49, 4, 0, 3, 0.5f, -1}));
 
-TEST_F(ClearTest, ShotsLeftAreFiredAsBonusBubblesAndFullGaugesCashedIn) {
+TEST_F(ClearTest, ShotsLeftAreFiredAsBonusBubblesGaugesCashedInAndTheRewardPaid) {
   Start(1);
   gm->bubbleShooter->itemGaugeValue = {1, 0.5f};
+  gm->rewardCoin = 30;
+  gm->rewardItem = {0, 2, 0, 0};
+  const int coins = gm->coin;
+  const int rainbows = gm->bubbleShooter->specialBubbleCount[1];
   Clear(2000, 8);
+  EXPECT_EQ(gm->coin, coins + 30);  // the level's own reward, paid once
+  EXPECT_EQ(gm->bubbleShooter->specialBubbleCount[1], rainbows + 2);
   EXPECT_EQ(gm->bonusShotCount, 8);
   EXPECT_EQ(gm->bubbleShooter->leftBubbleCount, 0);
   EXPECT_EQ(gm->score, 2000 + 8 * 500 + 1000);
