@@ -273,8 +273,11 @@ void BindClearWindows(engine::Node* show, engine::Node* clear, engine::Node* rew
   for (size_t k = 0; k < 4; ++k)
     gm.ClearRewardItem[k] = Part(rewardBody, "Item_" + std::to_string(k));
   gm.ClearRewardLabel = PartOf<engine::Text>(rewardBody, "Count");
-  if (engine::Node* label = Part(rewardBody, "ItemLabel"))
+  if (engine::Node* label = Part(rewardBody, "ItemLabel")) {
     gm.clearRewardItemLabel = &label->AddComponent<game::ItemLabel>();
+    gm.clearRewardItemLabel->iconSprites = {"Bubble_Item_0_bomb", "Bubble_Item_1_rainbow",
+                                            "Bubble_Item_2_lightning", "Bubble_Item_3_laser"};
+  }
   gm.clearRewardCoinLabel = PartOf<engine::Text>(rewardBody, "Coins/Label");
   gm.ClearRewardAdsObject = Part(rewardBody, "Ads");
 }

@@ -16,6 +16,7 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Ui.h"
@@ -224,6 +225,12 @@ TEST_P(ClearButtonTest, LeadsOnOnceTheShowIsOver) {
       engine, [&] { return gm->CurrentWindow() == c.window; }, 10));
   EXPECT_EQ(gm->level, c.levelAfter);
   EXPECT_FALSE(gm->clearWindow->ActiveSelf());
+  if (std::string(c.window) != "game_ready") return;
+  // The level starts again with the shooter's pictures the clear emptied.
+  ASSERT_TRUE(app::RunUntilReady(engine, *gm, 30));
+  EXPECT_FALSE(gm->clear);
+  for (engine::SpriteRenderer* picture : gm->bubbleShooter->bubbleSprite)
+    EXPECT_NE(picture->sprite, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ClearButtonTest,
