@@ -19,8 +19,8 @@
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/Tween.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Ui.h"
 #include "session/GameManager.h"
@@ -101,6 +101,7 @@ engine::Routine GameManager::Co_LevelClearRoutine() {
   if (uiManager) uiManager->currentWindow = "";
   isOpenClearPopup = false;
   for (engine::Node* hint : levelTutorialBox) Show(hint, false);
+  if (bubbleShooter) Show(bubbleShooter->boomPopUp, false);
   if (clearPopUp) {
     Show(clearPopUp->Parent(), true);
     clearPopUp->SetLocalScale(0);

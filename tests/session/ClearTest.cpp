@@ -176,6 +176,15 @@ TEST_F(ClearTest, ShotsLeftAreFiredAsBonusBubblesGaugesCashedInAndTheRewardPaid)
   Clear(2000, 8);
   EXPECT_EQ(gm->coin, coins + 30);  // the level's own reward, paid once
   EXPECT_EQ(gm->bubbleShooter->specialBubbleCount[1], rainbows + 2);
+  // The window lists what it paid: the coins and the rainbows, nothing else.
+  const char* shown[] = {"x30", nullptr, "x2", nullptr, nullptr};
+  for (size_t i = 0; i < 5; ++i) {
+    engine::Node* entry = gm->clearRewardEntries[i];
+    EXPECT_EQ(entry->ActiveSelf(), shown[i] != nullptr) << i;
+    if (shown[i]) {
+      EXPECT_EQ(entry->Find("Label")->GetComponent<engine::Text>()->GetText(), shown[i]);
+    }
+  }
   EXPECT_EQ(gm->bonusShotCount, 8);
   EXPECT_EQ(gm->bubbleShooter->leftBubbleCount, 0);
   EXPECT_EQ(gm->score, 2000 + 8 * 500 + 1000);
