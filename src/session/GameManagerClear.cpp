@@ -51,6 +51,16 @@ void SetText(engine::Text* label, const std::string& text) {
   if (label) label->SetText(text);
 }
 
+// A popup pops in through the window stack; a bare scene just shows it.
+void ShowPopup(UIManager* ui, engine::Node* window, bool shown) {
+  if (!window) return;
+  if (!ui) return window->SetActive(shown);
+  if (shown)
+    ui->Open_Popup_Aim(*window, false);
+  else
+    ui->Close_Popup_Aim(*window);
+}
+
 std::string Times(int n) {
   return "x" + std::to_string(n);
 }
@@ -102,6 +112,8 @@ engine::Routine GameManager::Co_LevelClearRoutine() {
   isOpenClearPopup = false;
   for (engine::Node* hint : levelTutorialBox) Show(hint, false);
   if (bubbleShooter) Show(bubbleShooter->boomPopUp, false);
+  // The fireworks start once the logo has grown (at once without a logo).
+  const auto fire = [this] { clearFireRoutine_ = StartCoroutine(Co_Clear_Fire(), "Clear_Fire"); };
   if (clearPopUp) {
     Show(clearPopUp->Parent(), true);
     clearPopUp->SetLocalScale(0);
@@ -112,13 +124,12 @@ engine::Routine GameManager::Co_LevelClearRoutine() {
     tweens.NewSequence()
         .Append(tweens.Scale(*logo, {1.2f, 1.2f}, 0.25f).SetEase(engine::Ease::OutBack))
         .Append(tweens.Scale(*logo, {1, 1}, 0.1f))
-        .AppendCallback(
-            [this] { clearFireRoutine_ = StartCoroutine(Co_Clear_Fire(), "Clear_Fire"); })
+        .AppendCallback(fire)
         .AppendInterval(0.25f)
         .Append(tweens.Scale(*logo, {0, 0}, 0.25f).SetEase(engine::Ease::InBack))
         .AppendCallback([logo] { logo->SetActive(false); });
   } else {
-    clearFireRoutine_ = StartCoroutine(Co_Clear_Fire(), "Clear_Fire");
+    fire();
   }
   if (audioManager) audioManager->CleerLogoSoundPlay();
   Show(window_touchskip, true);
@@ -301,12 +312,7 @@ engine::Routine GameManager::Co_ShowGameClearWindow(bool skipStar) {
 
   while (clearPopUp && clearPopUp->ActiveSelf()) co_await engine::WaitSeconds{0.4f};
 
-  if (clearWindow) {
-    if (uiManager)
-      uiManager->Open_Popup_Aim(*clearWindow, false);
-    else
-      clearWindow->SetActive(true);
-  }
+  ShowPopup(uiManager, clearWindow, true);
   if (ClearSlider)
     ClearSlider->SetPercent(ClearGauge(clearRewardLevel, rewardsTaken, clearedBefore));
   co_await engine::WaitSeconds{0.4f};
@@ -373,12 +379,7 @@ void GameManager::OpenClearRewardWindow() {
   Show(ClearRewardItem[static_cast<size_t>(item)], true);
   Show(ClearRewardAdsObject, true);
   OpenWindow("clear_reward");
-  if (clearRewardWindow) {
-    if (uiManager)
-      uiManager->Open_Popup_Aim(*clearRewardWindow, false);
-    else
-      clearRewardWindow->SetActive(true);
-  }
+  ShowPopup(uiManager, clearRewardWindow, true);
   if (audioManager) audioManager->RewardopenSoundPlay();
   prefs.SetInt("CLEAR_REWARD", taken + 1);
   engine::log::Info("{}Clear Reward : {} x{}", LogPrefix(), item, reward_item);
@@ -417,12 +418,7 @@ engine::Routine GameManager::Co_Clear_Reward_Get_Aim() {
   if (audioManager) audioManager->ScrollSoundPlay();
   OpenWindow("clear");
   if (image) image->SetLocalScale(1);
-  if (clearRewardWindow) {
-    if (uiManager)
-      uiManager->Close_Popup_Aim(*clearRewardWindow);
-    else
-      clearRewardWindow->SetActive(false);
-  }
+  ShowPopup(uiManager, clearRewardWindow, false);
 }
 
 // --- storing the result ---
