@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/CSlider.h"
+#include "common/ItemLabel.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -243,11 +244,52 @@ void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManag
     ui.loadingGauge = &bar->AddComponent<game::CSlider>();
 }
 
+// The clear show, the clear window and the reward window the clear sequence drives.
+void BindClearWindows(engine::Node* show, engine::Node* clear, engine::Node* reward,
+                      game::GameManager& gm) {
+  gm.clearPopUp = Part(show, "ClearLogo");
+  gm.ClearFire = Part(show, "ClearFire");
+  gm.window_touchskip = Part(show, "TouchSkip");
+
+  gm.clearWindow = clear;
+  engine::Node* body = Part(clear, "Popup");
+  gm.clearLevelLabel = PartOf<engine::Text>(body, "Title/Label");
+  gm.clearScoreLabel = PartOf<engine::Text>(body, "Score/Label");
+  for (size_t k = 0; k < 3; ++k) {
+    const std::string star = "Star_" + std::to_string(k);
+    gm.clearStarBoxes[k] = Part(body, star);
+    gm.clearStars[k] = Part(body, star + "/Fill");
+  }
+  gm.clearRewardEntries[0] = Part(body, "Reward/Items/Coin");
+  for (size_t k = 0; k < 4; ++k)
+    gm.clearRewardEntries[k + 1] = Part(body, "Reward/Items/Item_" + std::to_string(k));
+  if (engine::Node* bar = Part(body, "Gauge/Frame/Bar"))
+    gm.ClearSlider = &bar->AddComponent<game::CSlider>();
+  gm.clearNextButton = Part(body, "Next");
+  gm.clearNormalLook = Parts(body, {"NormalPanel", "NormalRibbon"});
+  gm.clearHardLook = Parts(body, {"HardPanel", "HardRibbon", "HardBadge"});
+
+  gm.clearRewardWindow = reward;
+  engine::Node* rewardBody = Part(reward, "Popup");
+  for (size_t k = 0; k < 4; ++k)
+    gm.ClearRewardItem[k] = Part(rewardBody, "Item_" + std::to_string(k));
+  gm.ClearRewardLabel = PartOf<engine::Text>(rewardBody, "Count");
+  if (engine::Node* label = Part(rewardBody, "ItemLabel")) {
+    gm.clearRewardItemLabel = &label->AddComponent<game::ItemLabel>();
+    gm.clearRewardItemLabel->iconSprites = {"Bubble_Item_0_bomb", "Bubble_Item_1_rainbow",
+                                            "Bubble_Item_2_lightning", "Bubble_Item_3_laser"};
+  }
+  gm.clearRewardCoinLabel = PartOf<engine::Text>(rewardBody, "Coins/Label");
+  gm.ClearRewardAdsObject = Part(rewardBody, "Ads");
+}
+
 // The windows that end a level, hidden until the session opens them: the clear show under
 // the popups, the reward window over the clear window.
-void BuildLevelResults(const Layouts& layouts, engine::Node& layer) {
-  layouts.Load("clear_show.json", layer);
-  for (const char* file : {"clear.json", "clear_reward.json"}) LoadPopup(layouts, file, layer);
+void BuildLevelResults(const Layouts& layouts, engine::Node& layer, game::GameManager& gm) {
+  engine::Node* show = layouts.Load("clear_show.json", layer);
+  engine::Node* clear = LoadPopup(layouts, "clear.json", layer);
+  engine::Node* reward = LoadPopup(layouts, "clear_reward.json", layer);
+  BindClearWindows(show, clear, reward, gm);
 }
 
 // Running out of shots: the continue offer, the ten more shots, the fail window, and the item
@@ -353,7 +395,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers&
   if (gm.bubbleShooter) BuildItemBar(layouts, *layers.levelCanvas, *gm.bubbleShooter);
   if (engine::Node* pause = LoadPopup(layouts, "pause.json", *layers.levelPopupCanvas))
     m.buttons.ingamePopup = {pause};
-  BuildLevelResults(layouts, *layers.levelPopupCanvas);
+  BuildLevelResults(layouts, *layers.levelPopupCanvas, gm);
   BuildLevelFail(layouts, *layers.levelPopupCanvas, gm, ui);
 
   BuildLobbyLayer(layouts, *layers.lobbyCanvas, m);

@@ -1,6 +1,7 @@
 // `plinkwhirl sim`: the real game scene, headless, driven through the player's pointer.
 
 #include <cmath>
+#include <map>
 #include <ostream>
 
 #include "app/GameScene.h"
@@ -15,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
+#include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/EventSystem.h"
@@ -104,7 +106,6 @@ class SimRun {
   }
 
   /// The coin balance the run starts with.
-  void SetCoins(int coins) { gm_.CoinUp(coins - gm_.coin); }
 
   /// The item stock the run starts with.
   void SetStock(const std::array<int, 4>& stock) {
@@ -112,6 +113,32 @@ class SimRun {
     for (int k = 0; k < 4; ++k)
       shooter.SpecialBubbleCountControl(
           k, stock[static_cast<size_t>(k)] - shooter.specialBubbleCount[static_cast<size_t>(k)]);
+  }
+
+  /// The stored values of the keys a clear may write, absent ones left out.
+  std::map<std::string, int> ClearKeyValues() const {
+    std::map<std::string, int> values;
+    for (const std::string& key : gm_.ClearKeys())
+      if (engine_.Prefs().HasKey(key)) values[key] = engine_.Prefs().GetInt(key, 0);
+    return values;
+  }
+
+  /// Runs the clear sequence to its end: bonus shots fired, the clear window open and
+  /// settled (and the reward window on a reward level).
+  SimReport::Clear FinishClear(const std::map<std::string, int>& before) {
+    RunUntil(
+        engine_,
+        [this] {
+          const std::string window = gm_.CurrentWindow();
+          return !gm_.isClearAim && (window == "clear" || window == "clear_reward");
+        },
+        kMaxSecondsPerWait);
+    SimReport::Clear clear{gm_.starCount, gm_.bonusShotCount, gm_.score};
+    for (const auto& [key, value] : ClearKeyValues()) {
+      auto was = before.find(key);
+      if (was == before.end() || was->second != value) clear.saved[key] = value;
+    }
+    return clear;
   }
 
   void Report(SimReport& report) const {
@@ -124,6 +151,8 @@ class SimRun {
                                : "playing";
     report.score = gm_.score;
     report.shotsLeft = gm_.bubbleShooter->leftBubbleCount;
+    report.coins = gm_.coin;
+    report.items = gm_.bubbleShooter->specialBubbleCount;
     if (!gm_.poolManager) return;
     for (const game::CellControl* cell : gm_.poolManager->cellControlPool) {
       if (!cell->BubbleOn) continue;
@@ -225,6 +254,7 @@ int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out,
   settings.onLevelRefused = [&refused](const std::string& why) { refused = why; };
   settings.randomSeed = options.seed;
   RegisterGameScene(engine.Scenes(), settings);
+  if (options.coins) engine.Prefs().SetInt("COIN", *options.coins);
   engine::Scene* scene = engine.Scenes().LoadScene(kGameSceneName);
   auto* gm = scene ? scene->FindObjectOfType<game::GameManager>(true) : nullptr;
   if (!gm || !gm->bubbleShooter) {
@@ -240,12 +270,13 @@ int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out,
     return 2;
   }
   if (stock) run.SetStock(*stock);
-  if (options.coins) run.SetCoins(*options.coins);
+  const std::map<std::string, int> stored = run.ClearKeyValues();
   SimReport report;
   for (const SimShot& shot : *shots) {
     if (!run.Takes(shot)) break;
     report.turns.push_back(run.Play(shot));
   }
+  if (gm->clear) report.clear = run.FinishClear(stored);
   run.Report(report);
   out << SimJson(report).dump() << '\n';
   return 0;

@@ -72,6 +72,16 @@ struct SimReport {
   int score = 0;
   int shotsLeft = 0;
   std::vector<std::string> board;  // "index:code" of every cell holding a bubble
+  /// The clear once its sequence has run to its end (none unless cleared).
+  struct Clear {
+    int stars = 0;
+    int bonusShots = 0;
+    int finalScore = 0;
+    nlohmann::ordered_json saved = nlohmann::ordered_json::object();  // changed keys: values
+  };
+  std::optional<Clear> clear;
+  int coins = 0;
+  std::array<int, 4> items{};  // bomb, rainbow, lightning, laser
 };
 
 /// The report as the JSON object the command prints.
@@ -86,7 +96,7 @@ struct SimOptions {
   /// Stock of the four items at the start, "A,B,C,D" (bomb, rainbow, lightning, laser); empty:
   /// as stored.
   std::string items;
-  /// The coin balance at the start; none: as stored.
+  /// The coin balance before the level starts; none: as stored.
   std::optional<int> coins;
 };
 

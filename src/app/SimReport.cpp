@@ -126,6 +126,14 @@ nlohmann::ordered_json SimJson(const SimReport& report) {
   out["score"] = report.score;
   out["shotsLeft"] = report.shotsLeft;
   out["board"] = report.board;
+  if (report.clear) {
+    out["stars"] = report.clear->stars;
+    out["bonusShots"] = report.clear->bonusShots;
+    out["finalScore"] = report.clear->finalScore;
+    out["saved"] = report.clear->saved;
+  }
+  out["coins"] = report.coins;
+  out["items"] = report.items;
   return out;
 }
 

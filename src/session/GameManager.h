@@ -41,6 +41,7 @@ class CellMaker;
 class CellControl;
 class CellManager;
 class CSlider;
+class ItemLabel;
 class LanguageManager;
 class LevelMap;
 class NotchScreen;
@@ -187,7 +188,7 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void DisplayScoreUp(int points) override;
   /// Raises the combo once per turn; fills the laser gauge while it is not full.
   void ComboCountUp() override;
-  /// Marks the level cleared and shows the clear notice (the clear sequence comes later).
+  /// Starts the clear sequence (once per level): aiming and shooting stop at once.
   void LevelClear() override;
   /// Shows the count of coloured bubbles left.
   void SetMissionLabel(int bubblesLeft) override;
@@ -479,6 +480,99 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// The screen size the last set-up was made for, and the one of the last frame.
   engine::Vec2 setUpScreen_;
   engine::Vec2 lastScreen_;
+
+  // ===== the level clear and its results (GameManagerClear.cpp) =====
+ public:
+  /// The clear sequence or the reward gauge animates: the clear window's buttons wait.
+  bool isClearAim = false;
+  /// The clear window has been asked to open.
+  bool isOpenClearPopup = false;
+  /// Stars of the result, 0 to 3.
+  int starCount = 0;
+  /// Coin box content after this clear, and whether it changes with it.
+  int nChanges = 0;
+  bool bIsNeedCoinFX = false;
+  std::array<int, 3> oNomalBonusCoins{3, 6, 10};
+  std::array<int, 3> oHardBonusCoins{5, 8, 15};
+  /// Items of the clear reward being shown (1, or 2 after the video).
+  int reward_item = 0;
+  /// Bonus bubbles fired by this clear.
+  int bonusShotCount = 0;
+  float levelClearShotDelay = 0.06f;
+  float coinFxDelay = 0.5f;
+  float rewardDelay1 = 0.8f;
+  float rewardDelay2 = 0.5f;
+  /// The clear show: logo, fireworks and the full-screen tap that skips it.
+  engine::Node* clearPopUp = nullptr;
+  engine::Node* ClearFire = nullptr;
+  engine::Node* window_touchskip = nullptr;
+  /// The clear window and its parts.
+  engine::Node* clearWindow = nullptr;
+  engine::Text* clearLevelLabel = nullptr;
+  engine::Text* clearScoreLabel = nullptr;
+  std::array<engine::Node*, 3> clearStars{};
+  std::array<engine::Node*, 3> clearStarBoxes{};
+  std::vector<engine::Node*> clearNormalLook;
+  std::vector<engine::Node*> clearHardLook;
+  engine::Node* clearNextButton = nullptr;
+  CSlider* ClearSlider = nullptr;
+  /// The level's own reward on the clear window: the coin entry, then the four items.
+  std::array<engine::Node*, 5> clearRewardEntries{};
+  /// The reward window and its parts.
+  engine::Node* clearRewardWindow = nullptr;
+  std::array<engine::Node*, 4> ClearRewardItem{};
+  engine::Text* ClearRewardLabel = nullptr;
+  ItemLabel* clearRewardItemLabel = nullptr;
+  engine::Text* clearRewardCoinLabel = nullptr;
+  engine::Node* ClearRewardAdsObject = nullptr;
+
+  /// Stars for a score: one per threshold the score is strictly above.
+  static int StarsFor(int score, const std::array<int, 3>& thresholds);
+  /// The reward gauge's fill for a level: (n - prev) / (now - prev) between the reward levels
+  /// around reward i; 1 once every reward is paid.
+  static float ClearGauge(const std::vector<int>& rewardLevels, int i, int n);
+  /// The keys a clear may store, for reports of what it changed.
+  std::vector<std::string> ClearKeys() const;
+  /// Cuts the clear show short: what is not yet cashed in or fired earns nothing.
+  void Clear_Skip();
+  /// Stars and the coin box content of the result.
+  void ResultCalculate();
+  /// Opens the clear window: stars land one by one (none when skipStar), the result stored.
+  void ShowGameClearWindow(bool skipStar);
+  /// A random reward item, each with chance one in four.
+  int GetClearRewardIndex_Random();
+  /// The reward window's close: the item flies to the coin counter, the window closes.
+  void Clear_Reward_Get_Aim();
+  /// Stores the result: cleared level, best stars, totals, the coin box.
+  void SaveClearData();
+  /// Pays the level's own reward (coins and items); once per clear.
+  void RewardCollect();
+
+ protected:
+  /// Named hooks of later features at the clear.
+  void CheckClearAchievements();
+  void ClearSeasonPass();
+  /// The coin box animation; its default shows the clear window at once.
+  virtual void CoinBoxAnimation(int changes, int stars);
+
+ private:
+  engine::Routine Co_LevelClearRoutine();
+  engine::Routine Co_Clear_Fire();
+  engine::Routine Co_Open_Level_Clear();
+  engine::Routine Co_ShowGameClearWindow(bool skipStar);
+  engine::Routine Co_DrawClearGage(float percent);
+  engine::Routine Co_Clear_Reward_Get_Aim();
+  void CashInGauges();
+  void FireBonusBubble(int color);
+  void ClearShowEnd();
+  void ShowClearRewardEntries();
+  /// The clear's routines stopped and its show hidden (the level ends).
+  void StopClear();
+  void OpenClearRewardWindow();
+  bool rewardCollected_ = false;
+  engine::RoutineHandle levelClearRoutine_;
+  engine::RoutineHandle clearFireRoutine_;
+  engine::RoutineHandle clearWindowRoutine_;
 };
 
 }  // namespace game

@@ -423,18 +423,11 @@ engine::Routine GameManager::Co_StartPopup() {
 void GameManager::GameEnd() {
   inGame = false;
   continueByVideo = false;
-  // The level-clear routine and the coin box come with the clear sequence and the piggy bank.
+  StopClear();
+  // The coin box comes with the piggy bank.
   if (poolManager)
     for (DropBubbleControl* drop : poolManager->dropBubblePool) drop->node().SetActive(false);
   for (engine::Node* hint : levelTutorialBox) SetActive(hint, false);
-}
-
-void GameManager::LevelClear() {
-  if (clear) return;
-  clear = true;
-  engine::log::Info("{}<color=yellow>Level Clear</color> : {}", LogPrefix(), level);
-  // The clear sequence (remaining shots, rewards, the clear window) replaces this notice.
-  SetActive(clearNotice, true);
 }
 
 // --- reading a level ---

@@ -149,13 +149,18 @@ void RegisterMainButtons(Registry& r) {
                                                 [](BubbleShooter& s) { s.BubbleChangeStart(); }));
 }
 
-// The level's clear, reward and video windows; their logic comes later.
+// The clear show and the clear and reward windows.
+void RegisterLevelClear(Registry& r) {
+  r.Popup("OnButton_Game_Clear_Next", &PopupManager::OnButton_Game_Clear_Next);
+  r.Popup("OnButton_Game_Clear_Retry", &PopupManager::OnButton_Game_Clear_Retry);
+  r.Popup("OnButton_Game_Clear_Close", &PopupManager::OnButton_Game_Clear_Close);
+  r.Popup("OnButton_Game_Reward_Close", &PopupManager::OnButton_Game_Reward_Close);
+  r.On("OnButton_Game_Clear_Skip", &GameManager::Clear_Skip);
+}
+
+// The reward window's video offer; rewarded videos for it come later.
 void RegisterLevelResults(Registry& r) {
-  for (const char* later :
-       {"OnButton_Game_Clear_Next", "OnButton_Game_Clear_Retry", "OnButton_Game_Clear_Close",
-        "OnButton_Game_Clear_Skip", "OnButton_Game_Reward_Close"})
-    r.Later(later);
-  for (const char* later : {"OnButton_RequestAD_RewardVideo"}) r.Later<int>(later);
+  r.Later<int>("OnButton_RequestAD_RewardVideo");
 }
 
 // Running out of shots, the fail window and the item window.
@@ -192,6 +197,7 @@ void RegisterGameHandlers(engine::LayoutHandlers& handlers) {
   RegisterPopups(r);
   RegisterLobbyPages(r);
   RegisterMainButtons(r);
+  RegisterLevelClear(r);
   RegisterLevelResults(r);
   RegisterLevelFail(r);
   RegisterDebugPanel(r);

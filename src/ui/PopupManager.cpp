@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "session/GameManager.h"
+#include "ui/LevelMap.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -188,6 +189,60 @@ void PopupManager::OnButton_Game_ItemPlus(int num) {
   }
   Parent_Close();
   ui_->OpenWindow("in_game");
+}
+
+// --- the clear window ---
+
+bool PopupManager::ClearWindowReady() const {
+  return gameManager && ui_ && !gameManager->isClearAim && ui_->currentWindow != "";
+}
+
+void PopupManager::LeaveClearToLobby() {
+  ui_->currentWindow = "";
+  Parent_Close();
+  if (gameManager->startPopUp) ui_->CloseWindow(*gameManager->startPopUp);
+  ScrollSound();
+  ui_->OpenWindow("main");
+  gameManager->CloseClearWindow(true, false);
+  if (gameManager->levelMap) gameManager->levelMap->LevelScrollPosSet();
+  // Analytics ("close"), the lobby event popups and the interstitial ask come later.
+}
+
+void PopupManager::OnButton_Game_Clear_Close() {
+  FindReference();
+  if (!ClearWindowReady()) return;
+  const std::string& now = ui_->currentWindow.value_or("");
+  if (now == "clear_reward" || now == "premium_pass" || now == "premium_pass_buy") return;
+  LeaveClearToLobby();
+}
+
+void PopupManager::OnButton_Game_Clear_Retry() {
+  FindReference();
+  if (!ClearWindowReady()) return;
+  ui_->currentWindow = "";
+  Parent_Close();
+  ScrollSound();
+  ui_->OpenWindow("game_ready");
+  gameManager->Retry();
+}
+
+void PopupManager::OnButton_Game_Clear_Next() {
+  FindReference();
+  if (!ClearWindowReady()) return;
+  if (gameManager->level >= gameManager->levelCount) return LeaveClearToLobby();
+  ui_->currentWindow = "";
+  Parent_Close();
+  // Event levels, a full coin box and a season pass reward lead to the lobby here later.
+  ScrollSound();
+  ui_->OpenWindow("game_ready");
+  gameManager->NextLevel();
+}
+
+void PopupManager::OnButton_Game_Reward_Close() {
+  FindReference();
+  if (!gameManager || !ui_ || ui_->currentWindow != "clear_reward") return;
+  ui_->currentWindow = "";
+  gameManager->Clear_Reward_Get_Aim();
 }
 
 }  // namespace game

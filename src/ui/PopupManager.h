@@ -66,6 +66,17 @@ class PopupManager : public engine::Component {
   /// price taken), back to "in_game"; with less, nothing and the window stays.
   void OnButton_Game_ItemPlus(int num);
 
+  // --- the clear window (each does nothing while the clear animates or a window opens) ---
+  /// Close: back to the lobby under the fade, window "main"; also nothing over the reward
+  /// window or the season pass.
+  void OnButton_Game_Clear_Close();
+  /// Retry: the level starts again under the fade, window "game_ready".
+  void OnButton_Game_Clear_Retry();
+  /// Next: the next level under the fade, window "game_ready"; on the last level, as close.
+  void OnButton_Game_Clear_Next();
+  /// The reward window's close and claim: the reward flies to the counter, back to "clear".
+  void OnButton_Game_Reward_Close();
+
  protected:
   void Awake() override { FindReference(); }
   void OnEnable() override;
@@ -76,6 +87,10 @@ class PopupManager : public engine::Component {
   /// Window name "", the window hidden, the scroll sound.
   void CloseQuietly();
   void ScrollSound();
+  /// The clear window takes the press: not animating, no window opening.
+  bool ClearWindowReady() const;
+  /// The way back to the lobby the clear window's close and last-level next share.
+  void LeaveClearToLobby();
   int backKeyListener_ = 0;
   UIManager* ui_ = nullptr;
   engine::Vec2 appliedScale_{1, 1};

@@ -137,6 +137,37 @@ TEST_F(SimTest, OutOfShotsTheRunStopsAtTheOfferOrAnswersIt) {
   }
 }
 
+// Level 1 cleared in five shots with twenty left: the clear runs to its end, its bonus bubbles
+// score, and what it stored is reported; coins and items always close the report.
+TEST_F(SimTest, AClearedLevelRunsItsClearToTheEndAndReportsWhatItStored) {
+  SimResult r = Sim(PLINKWHIRL_SOURCE_DATA_DIR "/LevelData/LevelData_1.csv", "24;-48;-60;0;-60",
+                    "--seed 1 --coins 50");
+  ASSERT_EQ(r.status, 0) << r.err;
+  nlohmann::json j = nlohmann::json::parse(r.out);
+  ASSERT_EQ(j["result"], "cleared");
+  const int lastTurn = j["turns"].back()["score"];
+  const int left = j["turns"].back()["shotsLeft"];
+  EXPECT_EQ(j["bonusShots"], left);
+  EXPECT_EQ(j["finalScore"], lastTurn + 500 * left);
+  EXPECT_EQ(j["stars"], 3);  // above 5200
+  EXPECT_EQ(j["shotsLeft"], 0);
+  const nlohmann::json& saved = j["saved"];
+  EXPECT_EQ(saved["CLEAR_LEVEL"], 1);
+  EXPECT_EQ(saved["CLEAR_STAR_COUNT_1"], 3);
+  EXPECT_EQ(saved["TOTAL_STAR"], 3);
+  EXPECT_EQ(saved["CLEAR_COUNT"], 1);
+  EXPECT_FALSE(saved.contains("CLEAR_REWARD"));  // level 1 is no reward level
+  EXPECT_EQ(j["coins"], 50);
+  EXPECT_EQ(j["items"].size(), 4u);
+
+  SimResult playing = Sim(kLevels + "/PopAndDrop.csv", "0", "--coins 7");
+  ASSERT_EQ(playing.status, 0) << playing.err;
+  nlohmann::json p = nlohmann::json::parse(playing.out);
+  EXPECT_EQ(p["coins"], 7);
+  EXPECT_EQ(p["items"].size(), 4u);
+  EXPECT_FALSE(p.contains("stars"));
+}
+
 TEST_F(SimTest, AFileThatCannotBeUsedExitsTwoNamingTheFileAndTheColumn) {
   std::ifstream in(kLevels + "/PopAndDrop.csv");
   std::string header, data;

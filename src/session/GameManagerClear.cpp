@@ -1,0 +1,471 @@
+// The level clear: the show (logo, fireworks, gauges cashed in, the shots left fired as bonus
+// bubbles), the result, the clear window with its stars and reward gauge, the clear reward,
+// and storing the result.
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Physics.h"  // before the board: its cells name layer masks
+
+#include "board/CellManager.h"
+#include "board/DropBubbleControl.h"
+#include "board/PoolManager.h"
+#include "common/AudioManager.h"
+#include "common/CSlider.h"
+#include "common/ItemLabel.h"
+#include "common/LogPrefix.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Tween.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Ui.h"
+#include "session/GameManager.h"
+#include "shooter/BubbleShooter.h"
+#include "ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+// Items of the first clear rewards (bomb, rainbow, laser, lightning); later ones are random.
+constexpr int kClearRewardItems[] = {0, 1, 3, 2};
+constexpr int kGaugeCashPoints = 1000;
+constexpr int kCoinBoxCapacity = 500;
+// Levels above this one fill the coin box.
+constexpr int kCoinBoxFirstLevel = 21;
+constexpr float kGaugeStep = 0.01f;
+
+void Show(engine::Node* node, bool shown) {
+  if (node) node->SetActive(shown);
+}
+
+void Show(const std::vector<engine::Node*>& nodes, bool shown) {
+  for (engine::Node* node : nodes) Show(node, shown);
+}
+
+void SetText(engine::Text* label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+
+// A popup pops in through the window stack; a bare scene just shows it.
+void ShowPopup(UIManager* ui, engine::Node* window, bool shown) {
+  if (!window) return;
+  if (!ui) return window->SetActive(shown);
+  if (shown)
+    ui->Open_Popup_Aim(*window, false);
+  else
+    ui->Close_Popup_Aim(*window);
+}
+
+std::string Times(int n) {
+  return "x" + std::to_string(n);
+}
+
+}  // namespace
+
+// --- the rules ---
+
+int GameManager::StarsFor(int score, const std::array<int, 3>& thresholds) {
+  return static_cast<int>(std::count_if(thresholds.begin(), thresholds.end(),
+                                        [score](int threshold) { return score > threshold; }));
+}
+
+float GameManager::ClearGauge(const std::vector<int>& rewardLevels, int i, int n) {
+  if (i < 0 || i >= static_cast<int>(rewardLevels.size())) return 1;
+  const int now = rewardLevels[static_cast<size_t>(i)];
+  const int prev = i > 0 ? rewardLevels[static_cast<size_t>(i - 1)] : 0;
+  return std::clamp(static_cast<float>(n - prev) / static_cast<float>(std::max(now - prev, 1)), 0.f,
+                    1.f);
+}
+
+std::vector<std::string> GameManager::ClearKeys() const {
+  std::vector<std::string> keys{"CLEAR_LEVEL",      "CLEAR_STAR_COUNT_" + std::to_string(level),
+                                "TOTAL_STAR",       "CLEAR_REWARD",
+                                "TOTAL_SCORE",      "CLEAR_COUNT",
+                                "COIN_BOX_CHANGES", "COIN"};
+  for (int k = 0; k < 4; ++k) keys.push_back(ItemLabel::StockKey(k));
+  return keys;
+}
+
+// --- the show ---
+
+void GameManager::LevelClear() {
+  if (clear) return;
+  engine::log::Info("{}<color=yellow>Level Clear</color> : {}", LogPrefix(), level);
+  inGame = false;
+  isClearAim = true;
+  rewardCollected_ = false;
+  bonusShotCount = 0;
+  levelClearRoutine_ = StartCoroutine(Co_LevelClearRoutine(), "LevelClearRoutine");
+  engine::PrefsStore& prefs = engine().Prefs();
+  prefs.SetInt("TOTAL_SCORE", prefs.GetInt("TOTAL_SCORE", 0) + score);
+  prefs.SetInt("CLEAR_COUNT", prefs.GetInt("CLEAR_COUNT", 0) + 1);
+  CheckClearAchievements();
+}
+
+engine::Routine GameManager::Co_LevelClearRoutine() {
+  if (uiManager) uiManager->currentWindow = "";
+  isOpenClearPopup = false;
+  for (engine::Node* hint : levelTutorialBox) Show(hint, false);
+  if (bubbleShooter) Show(bubbleShooter->boomPopUp, false);
+  // The fireworks start once the logo has grown (at once without a logo).
+  const auto fire = [this] { clearFireRoutine_ = StartCoroutine(Co_Clear_Fire(), "Clear_Fire"); };
+  if (clearPopUp) {
+    Show(clearPopUp->Parent(), true);
+    clearPopUp->SetLocalScale(0);
+    Show(clearPopUp, true);
+    engine::TweenManager& tweens = engine().Tweens();
+    tweens.Kill(*clearPopUp);
+    engine::Node* logo = clearPopUp;
+    tweens.NewSequence()
+        .Append(tweens.Scale(*logo, {1.2f, 1.2f}, 0.25f).SetEase(engine::Ease::OutBack))
+        .Append(tweens.Scale(*logo, {1, 1}, 0.1f))
+        .AppendCallback(fire)
+        .AppendInterval(0.25f)
+        .Append(tweens.Scale(*logo, {0, 0}, 0.25f).SetEase(engine::Ease::InBack))
+        .AppendCallback([logo] { logo->SetActive(false); });
+  } else {
+    fire();
+  }
+  if (audioManager) audioManager->CleerLogoSoundPlay();
+  Show(window_touchskip, true);
+  clear = true;
+  StopCoroutine(clearWindowRoutine_);
+  co_await engine::WaitSeconds{1};
+
+  for (engine::Node* star : clearStars) Show(star, false);
+  co_await engine::WaitSeconds{levelClearDelay};
+
+  CashInGauges();
+  if (bubbleShooter) {
+    int color = bubbleShooter->bubbleColorNum[1];
+    while (bubbleShooter->leftBubbleCount > 0) {
+      FireBonusBubble(color);
+      color = engine().GameRandom().Range(0, 6);
+      bubbleShooter->bubbleColorNum[1] = color;
+      bubbleShooter->ShowPictures();
+      co_await engine::WaitSeconds{levelClearShotDelay};
+    }
+  }
+  ClearShowEnd();
+  co_await engine::WaitSeconds{levelClearDelay};
+  ResultCalculate();
+}
+
+void GameManager::CashInGauges() {
+  if (!bubbleShooter) return;
+  for (size_t k = 0; k < bubbleShooter->itemGaugeValue.size(); ++k) {
+    if (bubbleShooter->itemGaugeValue[k] < 1) continue;
+    if (cellManager)
+      cellManager->ShowPlusScore(bubbleShooter->node().WorldPosition(), kGaugeCashPoints,
+                                 engine::Color::White());
+    ScoreUp(kGaugeCashPoints);
+    DisplayScoreUp(kGaugeCashPoints);
+    bubbleShooter->itemGaugeValue[k] = 0;
+    bubbleShooter->ItemGaugeUp(static_cast<int>(k), 0);
+    Show(bubbleShooter->itemButtonMask[k], false);
+  }
+}
+
+void GameManager::FireBonusBubble(int color) {
+  BubbleShooter& shooter = *bubbleShooter;
+  if (poolManager)
+    if (auto* drop = PoolManager::FirstFree(poolManager->dropBubblePool)) {
+      drop->itemPicture = -1;
+      drop->Launch(shooter.node().WorldPosition(), BubbleLook{{-1, -1}, -1, color, -1},
+                   DropBubbleControl::kRemainShot);
+    }
+  // The current picture takes the bubble just fired's place: the next one moves up.
+  shooter.bubbleColorNum[0] = color;
+  shooter.leftBubbleCount -= 1;
+  shooter.ShowLeftBubbleCount();
+  ++bonusShotCount;
+  if (audioManager) audioManager->ShootSoundPlay();
+}
+
+void GameManager::ClearShowEnd() {
+  const bool hard = levelDifficulty == 1;
+  Show(clearHardLook, hard);
+  Show(clearNormalLook, !hard);
+  if (bubbleShooter)
+    for (engine::SpriteRenderer* picture : bubbleShooter->bubbleSprite)
+      if (picture) picture->sprite = nullptr;
+}
+
+engine::Routine GameManager::Co_Clear_Fire() {
+  if (audioManager) audioManager->CleerFireSoundPlay();
+  Show(ClearFire, true);
+  co_await engine::WaitSeconds{4};
+  // Bonus bubbles still in flight: the window waits for the result.
+  co_await engine::WaitWhile{[this] { return levelClearRoutine_.IsRunning(); }};
+  if (!isOpenClearPopup) StartCoroutine(Co_Open_Level_Clear(), "Open_Level_Clear");
+}
+
+void GameManager::Clear_Skip() {
+  if (!clear || isOpenClearPopup) return;
+  engine::log::Info("{}Clear Skip", LogPrefix());
+  const bool resultPending = levelClearRoutine_.IsRunning();
+  StopCoroutine(levelClearRoutine_);
+  StopCoroutine(clearFireRoutine_);
+  if (clearPopUp) {
+    engine().Tweens().Kill(*clearPopUp);
+    Show(clearPopUp, false);
+  }
+  if (resultPending) {
+    ClearShowEnd();
+    ResultCalculate();
+  }
+  StartCoroutine(Co_Open_Level_Clear(), "Open_Level_Clear");
+}
+
+void GameManager::StopClear() {
+  StopCoroutine(levelClearRoutine_);
+  StopCoroutine(clearFireRoutine_);
+  StopCoroutine(clearWindowRoutine_);
+  isClearAim = false;
+  isOpenClearPopup = false;
+  if (clearPopUp) {
+    engine().Tweens().Kill(*clearPopUp);
+    Show(clearPopUp->Parent(), false);
+  }
+}
+
+// --- the result ---
+
+void GameManager::ResultCalculate() {
+  Show(clearNextButton, true);
+  const bool daily = uiManager && uiManager->isPlayingDailyMission;
+  for (engine::Node* box : clearStarBoxes) Show(box, !daily);
+  const int before = engine().Prefs().GetInt("COIN_BOX_CHANGES", 0);
+  starCount = daily ? 0 : StarsFor(score, starScore);
+  nChanges = before;
+  if (!daily && level > kCoinBoxFirstLevel && starCount > 0) {
+    const auto& bonus = levelDifficulty == 1 ? oHardBonusCoins : oNomalBonusCoins;
+    nChanges = std::min(before + bonus[static_cast<size_t>(starCount - 1)], kCoinBoxCapacity);
+  }
+  bIsNeedCoinFX = !daily && nChanges != before;
+}
+
+engine::Routine GameManager::Co_Open_Level_Clear() {
+  isOpenClearPopup = true;
+  Show(window_touchskip, false);
+  Show(ClearFire, false);
+  if (uiManager && uiManager->isPlayingDailyMission) {
+    if (clearScoreLabel) Show(&clearScoreLabel->node(), false);
+    ShowGameClearWindow(false);
+    co_return;
+  }
+  co_await engine::NextFrame{};
+  if (bIsNeedCoinFX) {
+    co_await engine::WaitSeconds{coinFxDelay};
+    CoinBoxAnimation(nChanges, starCount);
+  } else {
+    ShowGameClearWindow(false);
+  }
+}
+
+void GameManager::CoinBoxAnimation(int, int) {
+  // The piggy bank fills this: the coin box animation, which opens the clear window at its end.
+  ShowGameClearWindow(false);
+}
+
+// --- the clear window ---
+
+void GameManager::ShowGameClearWindow(bool skipStar) {
+  StopCoroutine(clearWindowRoutine_);
+  clearWindowRoutine_ = StartCoroutine(Co_ShowGameClearWindow(skipStar), "ShowGameClearWindow");
+}
+
+void GameManager::ShowClearRewardEntries() {
+  const auto entry = [this](size_t slot, int count) {
+    engine::Node* node = clearRewardEntries[slot];
+    Show(node, count != 0);
+    if (node && count != 0)
+      if (engine::Node* label = node->Find("Label"))
+        SetText(label->GetComponent<engine::Text>(), Times(count));
+  };
+  entry(0, rewardCoin);
+  for (size_t k = 0; k < rewardItem.size(); ++k) entry(k + 1, rewardItem[k]);
+}
+
+engine::Routine GameManager::Co_ShowGameClearWindow(bool skipStar) {
+  SetText(clearLevelLabel, LevelTitle(level));
+  SetText(clearScoreLabel, ScoreString(score));
+  ShowClearRewardEntries();
+  engine::PrefsStore& prefs = engine().Prefs();
+  const int rewardsTaken = prefs.GetInt("CLEAR_REWARD", 0);
+  const int clearedBefore = prefs.GetInt("CLEAR_LEVEL", 0);
+  const bool rewardLeft = rewardsTaken < static_cast<int>(clearRewardLevel.size());
+  const int now = rewardLeft ? clearRewardLevel[static_cast<size_t>(rewardsTaken)] : 0;
+  const int prev = rewardsTaken > 0 && rewardsTaken <= static_cast<int>(clearRewardLevel.size())
+                       ? clearRewardLevel[static_cast<size_t>(rewardsTaken - 1)]
+                       : 0;
+  engine::log::Info(
+      "ClearLevel : {} / ClearReward : {} / prevRewardLevel : {} / nowRewardLevel : {}",
+      clearedBefore, rewardsTaken, prev, now);
+  // The season pass fills the window's pass icon here.
+  for (engine::Node* star : clearStars) Show(star, false);
+
+  while (clearPopUp && clearPopUp->ActiveSelf()) co_await engine::WaitSeconds{0.4f};
+
+  ShowPopup(uiManager, clearWindow, true);
+  if (ClearSlider)
+    ClearSlider->SetPercent(ClearGauge(clearRewardLevel, rewardsTaken, clearedBefore));
+  co_await engine::WaitSeconds{0.4f};
+  co_await engine::WaitSeconds{0.4f};
+
+  ClearSeasonPass();
+  for (int k = 0; !skipStar && k < starCount; ++k) {
+    if (engine::Node* star = clearStars[static_cast<size_t>(k)]) {
+      star->SetLocalScale(3);
+      if (auto* image = star->GetComponent<engine::Image>()) image->color = {1, 1, 1, 0};
+      star->SetActive(true);
+      engine().Tweens().Scale(*star, {1, 1}, 0.15f).SetEase(engine::Ease::OutBack);
+      engine().Tweens().Fade(*star, 1, 0.15f);
+    }
+    if (audioManager) audioManager->StarSoundPlay(k);
+    co_await engine::WaitRealSeconds{0.3f};
+  }
+
+  if (clearedBefore < level && rewardLeft) {
+    StartCoroutine(Co_DrawClearGage(ClearGauge(clearRewardLevel, rewardsTaken, level)),
+                   "DrawClearGage");
+  } else {
+    isClearAim = false;
+    isOpenClearPopup = false;
+  }
+  SaveClearData();
+  RewardCollect();
+  // Analytics fill the clear report here.
+  OpenWindow("clear");
+  engine::log::Info("===== GAME CLEAR : {} =====", level);
+}
+
+engine::Routine GameManager::Co_DrawClearGage(float percent) {
+  float gauge = ClearSlider ? ClearSlider->Percent() : 0;
+  while (gauge < percent) {
+    gauge = std::min(gauge + kGaugeStep, percent);
+    if (ClearSlider) ClearSlider->SetPercent(gauge);
+    co_await engine::NextFrame{};
+  }
+  if (percent >= 1) OpenClearRewardWindow();
+  co_await engine::WaitSeconds{0.2f};
+  isClearAim = false;
+  isOpenClearPopup = false;
+}
+
+int GameManager::GetClearRewardIndex_Random() {
+  const int r = engine().GameRandom().Range(0, 100);
+  return r < 25 ? 0 : r < 50 ? 1 : r < 75 ? 2 : 3;
+}
+
+void GameManager::OpenClearRewardWindow() {
+  engine::PrefsStore& prefs = engine().Prefs();
+  const int taken = prefs.GetInt("CLEAR_REWARD", 0);
+  const int item = taken < static_cast<int>(std::size(kClearRewardItems))
+                       ? kClearRewardItems[static_cast<size_t>(taken)]
+                       : GetClearRewardIndex_Random();
+  clearRewardIndex = item;
+  for (engine::Node* image : ClearRewardItem) Show(image, false);
+  SetText(clearRewardCoinLabel, std::to_string(coin));
+  if (clearRewardItemLabel) clearRewardItemLabel->SetItem(item);
+  reward_item = 1;
+  if (bubbleShooter) bubbleShooter->SpecialBubbleCountControl(item, reward_item);
+  SetText(ClearRewardLabel, Times(reward_item));
+  Show(ClearRewardItem[static_cast<size_t>(item)], true);
+  Show(ClearRewardAdsObject, true);
+  OpenWindow("clear_reward");
+  ShowPopup(uiManager, clearRewardWindow, true);
+  if (audioManager) audioManager->RewardopenSoundPlay();
+  prefs.SetInt("CLEAR_REWARD", taken + 1);
+  engine::log::Info("{}Clear Reward : {} x{}", LogPrefix(), item, reward_item);
+}
+
+void GameManager::Clear_Reward_Get_Aim() {
+  StartCoroutine(Co_Clear_Reward_Get_Aim(), "Clear_Reward_Get_Aim");
+}
+
+engine::Routine GameManager::Co_Clear_Reward_Get_Aim() {
+  engine::TweenManager& tweens = engine().Tweens();
+  engine::Node* image = clearRewardIndex >= 0 && clearRewardIndex < 4
+                            ? ClearRewardItem[static_cast<size_t>(clearRewardIndex)]
+                            : nullptr;
+  if (image) tweens.Scale(*image, {0, 0}, 0.5f);
+  if (clearRewardCoinLabel) {
+    engine::Node& counter = clearRewardCoinLabel->node();
+    tweens.NewSequence()
+        .AppendInterval(0.25f)
+        .Append(tweens.Scale(counter, {1.2f, 1.2f}, 0.25f).SetEase(engine::Ease::InBack))
+        .Append(tweens.Scale(counter, {1, 1}, 0.25f).SetEase(engine::Ease::OutBack))
+        .AppendCallback([this] {
+          if (audioManager) audioManager->RewardclaimSoundPlay();
+        });
+  }
+  co_await engine::WaitSeconds{rewardDelay1};
+  engine::Text* count = clearRewardItemLabel ? clearRewardItemLabel->count : nullptr;
+  const int stock = bubbleShooter && clearRewardIndex >= 0 && clearRewardIndex < 4
+                        ? bubbleShooter->specialBubbleCount[static_cast<size_t>(clearRewardIndex)]
+                        : 0;
+  for (int shown = stock - reward_item + 1; shown <= stock && reward_item > 0; ++shown) {
+    co_await engine::WaitSeconds{0.2f / static_cast<float>(reward_item)};
+    SetText(count, std::to_string(shown));
+  }
+  co_await engine::WaitSeconds{rewardDelay2};
+  if (audioManager) audioManager->ScrollSoundPlay();
+  OpenWindow("clear");
+  if (image) image->SetLocalScale(1);
+  ShowPopup(uiManager, clearRewardWindow, false);
+}
+
+// --- storing the result ---
+
+void GameManager::SaveClearData() {
+  if (uiManager && uiManager->isPlayingDailyMission) {
+    // Daily missions fill this: their clear flags by mission type.
+    engine::log::Info("Daily : {}", uiManager->dailyMissionType);
+    return;
+  }
+  engine::log::Info("Level : {}", level);
+  engine::PrefsStore& prefs = engine().Prefs();
+  prefs.SetInt("CLEAR_LEVEL", std::max(prefs.GetInt("CLEAR_LEVEL", 0), level));
+  const std::string best = "CLEAR_STAR_COUNT_" + std::to_string(level);
+  prefs.SetInt(best, std::max(prefs.GetInt(best, 0), starCount));
+  const int totalStars = prefs.GetInt("TOTAL_STAR", 0) + starCount;
+  prefs.SetInt("TOTAL_STAR", totalStars);
+  // Achievements fill the total-star tiers here.
+  SetText(totalStarLabel, std::to_string(totalStars));
+  if (level > kCoinBoxFirstLevel) {
+    prefs.SetInt("COIN_BOX_CHANGES", nChanges);
+    engine::log::Info("Piggy Box : {}", nChanges);
+  }
+}
+
+void GameManager::RewardCollect() {
+  if (rewardCollected_) return;
+  rewardCollected_ = true;
+  if (rewardCoin != 0) {
+    engine::log::Info("Item : {} / Count : {}", "Coin", rewardCoin);
+    CoinUp(rewardCoin);
+  }
+  for (size_t k = 0; k < rewardItem.size(); ++k) {
+    if (rewardItem[k] == 0) continue;
+    engine::log::Info("Item : {} / Count : {}", k, rewardItem[k]);
+    if (bubbleShooter) bubbleShooter->SpecialBubbleCountControl(static_cast<int>(k), rewardItem[k]);
+  }
+}
+
+// --- hooks of later features ---
+
+void GameManager::CheckClearAchievements() {
+  // Achievements fill this: the level's score, the level, "TOTAL_SCORE" and "CLEAR_COUNT".
+}
+
+void GameManager::ClearSeasonPass() {
+  // The season pass fills this: pass experience for the new stars from level 32 on.
+}
+
+}  // namespace game

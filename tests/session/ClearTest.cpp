@@ -1,0 +1,266 @@
+// The level clear over the real game scene: stars strictly above the thresholds, the coin box,
+// first clear against replay with the clear rewards and the reward gauge, the bonus bubbles
+// and their points, the touch skip, and the clear window's buttons.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/GameScene.h"
+#include "app/PlayControl.h"
+#include "common/CSlider.h"
+#include "common/ItemLabel.h"
+#include "data/LevelCatalog.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Ui.h"
+#include "session/GameManager.h"
+#include "shooter/BubbleShooter.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using game::GameManager;
+
+TEST(ClearRules, StarsAreEarnedStrictlyAboveTheThresholds) {
+  const std::array<int, 3> thresholds{1000, 2000, 3000};
+  const struct {
+    int score, stars;
+  } cases[] = {{0, 0}, {1000, 0}, {1001, 1}, {2000, 1}, {3000, 2}, {3001, 3}};
+  for (const auto& c : cases)
+    EXPECT_EQ(GameManager::StarsFor(c.score, thresholds), c.stars) << c.score;
+}
+
+TEST(ClearRules, TheRewardGaugeFillsBetweenTheRewardLevelsAround) {
+  const std::vector<int> levels{4, 10, 20, 40, 60};
+  const struct {
+    int taken, level;
+    float fill;
+  } cases[] = {{0, 0, 0},    {0, 3, 0.75f}, {0, 4, 1},     {1, 4, 0},
+               {1, 7, 0.5f}, {2, 15, 0.5f}, {4, 50, 0.5f}, {5, 70, 1}};  // all paid: full
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(GameManager::ClearGauge(levels, c.taken, c.level), c.fill)
+        << c.taken << " " << c.level;
+}
+
+// A level of the shipped data in play, ready to shoot.
+class ClearTest : public testing::Test {
+ protected:
+  void Start(int level) {
+    engine.Prefs().SetBool("FIRST_START", false);
+    app::GameSceneSettings settings;
+    settings.dataDir = PLINKWHIRL_SOURCE_DATA_DIR;
+    settings.level = level;
+    app::RegisterGameScene(engine.Scenes(), settings);
+    scene = engine.Scenes().LoadScene(app::kGameSceneName);
+    gm = scene->FindObjectOfType<GameManager>(true);
+    ASSERT_TRUE(app::RunUntilReady(engine, *gm, 30));
+    ASSERT_EQ(gm->CurrentWindow(), "in_game");
+  }
+
+  /// The clear with this score (and shots left), run until the window settles.
+  void Clear(int score, int shotsLeft = 0) {
+    gm->score = score;
+    gm->bubbleShooter->leftBubbleCount = shotsLeft;
+    gm->LevelClear();
+    Settle();
+  }
+  void Settle() {
+    EXPECT_TRUE(app::RunUntil(
+        engine,
+        [this] {
+          const std::string window = gm->CurrentWindow();
+          return !gm->isClearAim && (window == "clear" || window == "clear_reward");
+        },
+        30));
+  }
+  int Pref(const std::string& key) { return engine.Prefs().GetInt(key, -1); }
+  void Press(const char* handler) {
+    for (engine::Button* button : engine::FindButtonsBoundTo(*scene, handler))
+      if (button->node().ActiveInHierarchy()) return button->Invoke();
+    ADD_FAILURE() << "no shown button calls " << handler;
+  }
+
+  engine::Engine engine{engine::EngineConfig{{720, 1280, {0, 0, 720, 1280}}, {}}};
+  engine::Scene* scene = nullptr;
+  GameManager* gm = nullptr;
+};
+
+TEST_F(ClearTest, TheCoinBoxGrowsAboveLevel21UpToItsCapacity) {
+  Start(1);
+  gm->starScore = {1000, 2000, 3000};
+  const struct {
+    int level, difficulty, score, inBox, changes;
+  } cases[] = {
+      {22, 1, 5000, 0, 15}, {22, 0, 5000, 0, 10}, {22, 0, 1500, 7, 10},
+      {21, 1, 5000, 0, 0},  {22, 0, 500, 4, 4},   {30, 0, 5000, 495, 500},
+  };
+  for (const auto& c : cases) {
+    gm->level = c.level;
+    gm->levelDifficulty = c.difficulty;
+    gm->score = c.score;
+    engine.Prefs().SetInt("COIN_BOX_CHANGES", c.inBox);
+    gm->ResultCalculate();
+    EXPECT_EQ(gm->nChanges, c.changes) << c.level << " " << c.score;
+    EXPECT_EQ(gm->bIsNeedCoinFX, c.changes != c.inBox);
+  }
+}
+
+// Reward levels 4, 10, 20, 40, 60 …: a first clear fills the gauge and, on a reward level,
+// hands out its item; a replay only adds its stars.
+struct RewardCase {
+  int level, clearedBefore, rewardsTaken, bestBefore, stars;
+  float gaugeAfter;
+  int rewardItem;  // -1 none, 4 any (random)
+};
+
+class ClearRewardTest : public ClearTest, public testing::WithParamInterface<RewardCase> {};
+
+TEST_P(ClearRewardTest, FirstClearAndReplayStoreAndReward) {
+  const RewardCase c = GetParam();
+  engine.Prefs().SetInt("CLEAR_LEVEL", c.clearedBefore);
+  engine.Prefs().SetInt("CLEAR_REWARD", c.rewardsTaken);
+  engine.Prefs().SetInt("CLEAR_STAR_COUNT_" + std::to_string(c.level), c.bestBefore);
+  engine.Prefs().SetInt("TOTAL_STAR", 10);
+  Start(4);
+  gm->level = c.level;
+  gm->clearRewardLevel = game::LevelCatalog::ClearRewardLevels(100);
+  gm->starScore = {1000, 2000, 3000};
+  const auto stockBefore = gm->bubbleShooter->specialBubbleCount;
+  Clear(c.stars * 1000 + 1);
+
+  EXPECT_EQ(gm->starCount, c.stars);
+  EXPECT_EQ(Pref("CLEAR_LEVEL"), std::max(c.level, c.clearedBefore));
+  EXPECT_EQ(Pref("CLEAR_STAR_COUNT_" + std::to_string(c.level)), std::max(c.bestBefore, c.stars));
+  EXPECT_EQ(Pref("TOTAL_STAR"), 10 + c.stars);
+  EXPECT_NEAR(gm->ClearSlider->Percent(), c.gaugeAfter, 1e-4);
+  const bool rewarded = c.rewardItem >= 0;
+  EXPECT_EQ(Pref("CLEAR_REWARD"), c.rewardsTaken + (rewarded ? 1 : 0));
+  EXPECT_EQ(gm->CurrentWindow(), rewarded ? "clear_reward" : "clear");
+  EXPECT_EQ(gm->clearRewardWindow->ActiveSelf(), rewarded);
+  int granted = 0;
+  for (size_t k = 0; k < 4; ++k) {
+    const int more = gm->bubbleShooter->specialBubbleCount[k] - stockBefore[k] - gm->rewardItem[k];
+    granted += more;
+    if (more > 0 && c.rewardItem < 4) {
+      EXPECT_EQ(static_cast<int>(k), c.rewardItem);
+    }
+  }
+  EXPECT_EQ(granted, rewarded ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ClearRewardTest,
+    testing::Values(RewardCase{4, 3, 0, 0, 2, 1, 0},      // first clear of 4: a bomb
+                    RewardCase{4, 10, 2, 3, 1, 0, -1},    // replay: nothing, best kept
+                    RewardCase{7, 6, 1, 0, 3, 0.5f, -1},  // between 4 and 10: half
+                    RewardCase{10, 9, 1, 0, 3, 1, 1},     // a rainbow
+                    RewardCase{20, 19, 2, 0, 3, 1, 3},    // a laser
+                    RewardCase{40, 39, 3, 0, 0, 1, 2},    // a lightning, even with no star
+                    RewardCase{60, 59, 4, 0, 3, 1, 4},    // a random item
+                    RewardCase{50, 49, 4, 0, 3, 0.5f, -1}));
+
+TEST_F(ClearTest, ShotsLeftAreFiredAsBonusBubblesGaugesCashedInAndTheRewardPaid) {
+  Start(1);
+  gm->bubbleShooter->itemGaugeValue = {1, 0.5f};
+  gm->rewardCoin = 30;
+  gm->rewardItem = {0, 2, 0, 0};
+  const int coins = gm->coin;
+  const int rainbows = gm->bubbleShooter->specialBubbleCount[1];
+  Clear(2000, 8);
+  EXPECT_EQ(gm->coin, coins + 30);  // the level's own reward, paid once
+  EXPECT_EQ(gm->bubbleShooter->specialBubbleCount[1], rainbows + 2);
+  // The window lists what it paid: the coins and the rainbows, nothing else.
+  const char* shown[] = {"x30", nullptr, "x2", nullptr, nullptr};
+  for (size_t i = 0; i < 5; ++i) {
+    engine::Node* entry = gm->clearRewardEntries[i];
+    EXPECT_EQ(entry->ActiveSelf(), shown[i] != nullptr) << i;
+    if (shown[i]) {
+      EXPECT_EQ(entry->Find("Label")->GetComponent<engine::Text>()->GetText(), shown[i]);
+    }
+  }
+  EXPECT_EQ(gm->bonusShotCount, 8);
+  EXPECT_EQ(gm->bubbleShooter->leftBubbleCount, 0);
+  EXPECT_EQ(gm->score, 2000 + 8 * 500 + 1000);
+  EXPECT_EQ(gm->bubbleShooter->itemGaugeValue[0], 0);
+  EXPECT_TRUE(gm->clearWindow->ActiveSelf());
+}
+
+TEST_F(ClearTest, ATouchSkipsTheShowAndWhatIsNotYetFiredEarnsNothing) {
+  Start(1);
+  gm->score = 2000;
+  gm->bubbleShooter->leftBubbleCount = 8;
+  gm->bubbleShooter->itemGaugeValue = {1, 0};
+  gm->LevelClear();
+  engine.RunSeconds(0.5);
+  Press("OnButton_Game_Clear_Skip");
+  Settle();
+  EXPECT_EQ(gm->bonusShotCount, 0);
+  EXPECT_EQ(gm->score, 2000);
+  EXPECT_TRUE(gm->clearWindow->ActiveSelf());
+  EXPECT_FALSE(gm->window_touchskip->ActiveSelf());
+}
+
+// The clear window's buttons wait for the show, then lead on.
+struct ButtonCase {
+  const char* handler;
+  int level;
+  const char* window;
+  int levelAfter;
+};
+
+class ClearButtonTest : public ClearTest, public testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(ClearButtonTest, LeadsOnOnceTheShowIsOver) {
+  const ButtonCase c = GetParam();
+  engine.Prefs().SetInt("CLEAR_LEVEL", 20);  // a replay: no reward window
+  Start(c.level);
+  gm->starScore = {0, 0, 0};  // three stars land
+  gm->LevelClear();
+  ASSERT_TRUE(app::RunUntil(
+      engine, [&] { return gm->clearWindow->ActiveSelf(); }, 10));
+  ASSERT_TRUE(gm->isClearAim);
+  Press(c.handler);  // still animating: ignored
+  EXPECT_TRUE(gm->clearWindow->ActiveSelf());
+  Settle();
+  Press(c.handler);
+  EXPECT_TRUE(app::RunUntil(
+      engine, [&] { return gm->CurrentWindow() == c.window; }, 10));
+  EXPECT_EQ(gm->level, c.levelAfter);
+  EXPECT_FALSE(gm->clearWindow->ActiveSelf());
+  if (std::string(c.window) != "game_ready") return;
+  // The level starts again with the shooter's pictures the clear emptied.
+  ASSERT_TRUE(app::RunUntilReady(engine, *gm, 30));
+  EXPECT_FALSE(gm->clear);
+  for (engine::SpriteRenderer* picture : gm->bubbleShooter->bubbleSprite)
+    EXPECT_NE(picture->sprite, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ClearButtonTest,
+                         testing::Values(ButtonCase{"OnButton_Game_Clear_Next", 2, "game_ready", 3},
+                                         ButtonCase{"OnButton_Game_Clear_Retry", 2, "game_ready",
+                                                    2},
+                                         ButtonCase{"OnButton_Game_Clear_Close", 2, "main", 2},
+                                         ButtonCase{"OnButton_Game_Clear_Next", 12, "main", 12}));
+
+TEST_F(ClearTest, TheRewardWindowsCloseCountsTheItemInAndReturnsToTheClearWindow) {
+  engine.Prefs().SetInt("CLEAR_LEVEL", 3);
+  engine.Prefs().SetInt("CLEAR_REWARD", 0);
+  Start(4);
+  Clear(0);
+  ASSERT_EQ(gm->CurrentWindow(), "clear_reward");
+  const int stock = gm->bubbleShooter->specialBubbleCount[0];
+  Press("OnButton_Game_Reward_Close");
+  EXPECT_TRUE(app::RunUntil(
+      engine, [&] { return gm->CurrentWindow() == "clear"; }, 10));
+  EXPECT_FALSE(gm->clearRewardWindow->ActiveSelf());
+  EXPECT_EQ(gm->clearRewardItemLabel->count->GetText(), std::to_string(stock));
+}
+
+}  // namespace
