@@ -9,6 +9,16 @@ data/LevelCount.txt, and refuses a picture with a floating bubble (one the roof 
 A picture is the honeycomb as it looks: one text line per board row, cells two characters
 apart, odd rows shifted right by one character. '.' is an empty cell, r y g s b p the colours
 red yellow green sky blue pink, and a level's own upper-case letters its duet bubbles.
+Bubbles without colour have their own letters:
+    o stone    i iron    @ black hole    c cloud (holds up what touches it)
+What lies on a bubble is the mark in the gap right after it ("r- b*" is a chained red and an
+iced blue); web and ice may also lie on stone or iron, nothing on a black hole or a cloud:
+    - chain        = chain lock   ~ glue         # web          * ice
+    1..9 counter   ! lightning    | curtain      ? mask         % morph
+    & morph bomb   + glue bomb    $ colour bomb  ^ UFO
+and the stacked kinds, peeled one layer at a time:
+    ( chain over glue    ) chain lock over glue    { ice over glue    } web over glue
+    < web over chain     > web over chain lock     [ ice over chain   ] ice over chain lock
 """
 
 import math
@@ -17,6 +27,11 @@ import sys
 
 WIDTH, HEIGHT = 11, 64
 COLOURS = "rygsbp"  # colour numbers 0..5
+BARE = {"o": 0, "i": 1, "@": 3, "c": 4}  # layer-0 kinds without colour
+MARKS = {"-": 0, "=": 1, "~": 2, "#": 3, "*": 4, "!": 14, "(": 15, ")": 16, "{": 17, "}": 18,
+         "<": 19, ">": 20, "[": 21, "]": 22, "|": 23, "?": 24, "%": 25, "&": 26, "+": 27,
+         "$": 28, "^": 29, **{str(d): d + 4 for d in range(1, 10)}}  # layer-1 kinds
+ON_BARE = {"#", "*"}  # the marks a stone or iron may carry
 COLUMNS = ["LEVEL", "CELL", "BUBBLE_COUNT", "BUBBLE_COLOR", "LEVEL_DIFFICULTY", "STAR_SCORE_0",
            "STAR_SCORE_1", "STAR_SCORE_2", "STAR_MAX", "REWARD_COIN", "REWARD_ITEM", "ITEM",
            "GROUP_COLOR", "MATCH_RATE", "GRID_X", "GRID_Y"]
@@ -150,23 +165,189 @@ p s y s p r p s y s p
  . p s y y y y s p .
 . . p p s s s p p . .
 """),
+    # From here on each level brings in one special kind.
+    dict(shots=30, picture="""
+r r r y y o y y r r r
+ r r y y o o y y r r
+b b o r r y r r o b b
+ b b b r y y r b b b
+g g g o b b b o g g g
+ g g . b b b b . g g
+"""),
+    dict(shots=30, picture="""
+y y y b b b b b y y y
+ y i y b b b b y i y
+r r i r r y r r i r r
+ r r r i y y i r r r
+g g g g i y i g g g g
+ b b g g b b g g b b
+. b b . . . . . b b .
+"""),
+    dict(shots=30, picture="""
+r r r b b b b b r r r
+ r r . . b b . . r r
+y y . . . b . . . y y
+ y . c . . . . c . y
+. g g g . . . g g g .
+ g y y g . . g y y g
+. g g g . . . g g g .
+"""),
+    dict(shots=30, picture="""
+b b b y y y y y b b b
+ b b y y r r y y b b
+g g @ r r r r r @ g g
+ g g g r r r r g g g
+y y y @ g g g @ y y y
+ y y . b b b b . y y
+"""),
+    dict(shots=30, picture="""
+r r r g g g g g r r r
+ r-r y y g-g-y y r r-
+b b y y b b b y y b b
+ b-b-r r b b r r b-b-
+y y r r g g g r r y y
+ y y g g y y g g y y
+"""),
+    dict(shots=30, picture="""
+b b b r r r r r b b b
+ b b=r r y y r r b=b
+y y r=r y y y r r=y y
+ y y y=y g g y y=y y
+g g g g=g r g g=g g g
+ g r r g g g g r r g
+. r r . . . . . r r .
+"""),
+    dict(shots=30, picture="""
+r r r b b b b b r r r
+ r r b~b~y y b~b~r r
+g g y y y~y y~y y g g
+ g~g g r r r r g g g~
+y y g g r~r r~g g y y
+ y y y g g g g y y y
+"""),
+    dict(shots=30, picture="""
+b b b g g g g g b b b
+ b b g g y y g g b b
+r r y y y y#y y y r r
+ r r r y b#b#y r r r
+g g r r b b b r r g g
+ g g g b b b b g g g
+"""),
+    dict(shots=30, picture="""
+s s s r r r r r s s s
+ s s r r y y r r s s
+y y r*r y y y r r*y y
+ y y y*y s s y y*y y
+r r y y s*s s*y y r r
+ r r r s s s s r r r
+. . s s . . . s s . .
+"""),
+    dict(shots=30, picture="""
+g g g b b b b b g g g
+ g g b b r r b b g g
+y y g g r7r r7g g y y
+ y y y9g g g g y9y y
+b b y y g5g g5y y b b
+ b b b y y y y b b b
+"""),
+    dict(shots=30, picture="""
+r r r s s s s s r r r
+ r r s s p p s s r r
+p p r r p!p p!r r p p
+ p p p r r r r p p p
+s s p p s!s s!p p s s
+ s s y y p p y y s s
+. y y . . . . . y y .
+"""),
+    dict(shots=30, picture="""
+b b b y y y)y y b b b
+ b b(y y r r y y b(b
+y y{y r r<r r<r y y{y
+ g g y y[r r y[y g g
+g g}g g b b]b g g g}g
+ b b g g>b b g>g b b
+. b b . . . . . b b .
+"""),
+    dict(shots=30, picture="""
+p p p g g g g g p p p
+ p p g g s s g g p p
+s s p|p s s s p p|s s
+ s s s g|g g g|s s s
+g g s s p|p p|s s g g
+ g g g s s s s g g g
+"""),
+    dict(shots=30, picture="""
+r r r b b b b b r r r
+ r r b b y?y?b b r r
+y y r r y y y r r y y
+ y y y?r r r r y?y y
+b b y y b b b y y b b
+ b b b r?b b r?b b b
+"""),
+    dict(shots=30, picture="""
+g g g y y y y y g g g
+ g g y y b%b%y y g g
+b b g%g y y y g g%b b
+ b b b g g g g b b b
+y y b b y%y y%b b y y
+ y y y b b b b y y y
+"""),
+    dict(shots=30, picture="""
+r r r s s s s s r r r
+ r r s s g g s s r r
+s s r r g&g g&r r s s
+ s s s r r r r s s s
+g g s s r&r r&s s g g
+ g g g s s s s g g g
+"""),
+    dict(shots=30, picture="""
+y y y p p p p p y y y
+ y y p p b b p p y y
+p p y y b+b b+y y p p
+ p p p y y y y p p p
+b b p p y+y y+p p b b
+ b b b p p p p b b b
+"""),
+    dict(shots=30, picture="""
+s s s r r r r r s s s
+ s s r r g g r r s s
+g g s s g$g g$s s g g
+ g g g s s s s g g g
+r r g g s$s s$g g r r
+ r r r g g g g r r r
+. . r r . . . r r . .
+"""),
+    dict(shots=30, picture="""
+b b b y y y y y b b b
+ b b y y r r y y b b
+y y b^b r r r b b^y y
+ y y y b r^r^b y y y
+g g y y b b b y y g g
+ g g g y y y y g g g
+. g g . . . . . g g .
+"""),
+
 ]
 
 
 def decode(picture, duets):
-    """The board as rows of cell characters, WIDTH per row."""
+    """The board as rows of (cell, mark) pairs, WIDTH per row; the mark is " " for none."""
     rows = []
     for r, line in enumerate(picture.strip("\n").split("\n")):
         offset = r % 2
-        if line[:offset].strip() or line[offset + 1::2].strip():
+        if line[:offset].strip():
             sys.exit(f"row {r}: cells must stand two characters apart: '{line}'")
-        cells = list(line[offset::2])
+        cells = list(zip(line[offset::2], line[offset + 1::2].ljust(WIDTH)))
         if len(cells) > WIDTH:
             sys.exit(f"row {r}: {len(cells)} cells, more than {WIDTH}")
-        for c in cells:
-            if c != "." and c not in COLOURS and c not in duets:
-                sys.exit(f"row {r}: unknown cell '{c}'")
-        rows.append(cells + ["."] * (WIDTH - len(cells)))
+        for c, (cell, mark) in enumerate(cells):
+            if cell != "." and cell not in COLOURS and cell not in duets and cell not in BARE:
+                sys.exit(f"row {r}: unknown cell '{cell}'")
+            if mark != " " and mark not in MARKS:
+                sys.exit(f"row {r}, column {c}: unknown mark '{mark}'")
+            if mark != " " and (cell == "." or cell in BARE and (cell in "@c" or mark not in ON_BARE)):
+                sys.exit(f"row {r}, column {c}: '{cell}' cannot carry '{mark}'")
+        rows.append(cells + [(".", " ")] * (WIDTH - len(cells)))
     return rows
 
 
@@ -178,18 +359,23 @@ def neighbours(r, c):
 
 
 def check_held(rows, n):
-    """Every bubble must hang from the roof through its neighbours."""
-    held = {(0, c) for c in range(WIDTH) if rows[0][c] != "."}
+    """Every bubble must hang from the roof or a cloud through its neighbours, and every cloud
+    must touch a bubble (a lone cloud drops at the first turn)."""
+    filled = {(r, c) for r, row in enumerate(rows) for c, (x, _) in enumerate(row) if x != "."}
+    clouds = {(r, c) for r, c in filled if rows[r][c][0] == "c"}
+    lone = [rc for rc in clouds if not any(nb in filled for nb in neighbours(*rc))]
+    if lone:
+        sys.exit(f"level {n}: clouds without a neighbour at (row, column) {sorted(lone)}")
+    held = {(0, c) for c in range(WIDTH) if (0, c) in filled} | clouds
     todo = list(held)
     while todo:
-        for r, c in neighbours(*todo.pop()):
-            if r < len(rows) and rows[r][c] != "." and (r, c) not in held:
-                held.add((r, c))
-                todo.append((r, c))
-    loose = [(r, c) for r, row in enumerate(rows) for c, x in enumerate(row)
-             if x != "." and (r, c) not in held]
+        for rc in neighbours(*todo.pop()):
+            if rc in filled and rc not in held:
+                held.add(rc)
+                todo.append(rc)
+    loose = sorted(filled - held)
     if loose:
-        sys.exit(f"level {n}: bubbles the roof does not hold at (row, column) {loose}")
+        sys.exit(f"level {n}: bubbles nothing holds at (row, column) {loose}")
 
 
 def check_mirrored(rows, n):
@@ -197,17 +383,22 @@ def check_mirrored(rows, n):
     for r, row in enumerate(rows):
         last = WIDTH - 1 - r % 2
         odd = [c for c in range(last + 1) if row[c] != row[last - c]]
-        if odd or (r % 2 and row[WIDTH - 1] != "."):
+        if odd or (r % 2 and row[WIDTH - 1][0] != "."):
             print(f"level {n}: row {r} is not mirror-symmetric", file=sys.stderr)
 
 
 def code(cell, duets):
-    if cell == ".":
+    """The seven-character cell code of a (cell, mark) pair."""
+    x, mark = cell
+    if x == ".":
         return "X-1-10x"
-    if cell in duets:
-        first, second = duets[cell]
-        return f"O02-1{first}{second}"
-    return f"O-1-1{COLOURS.index(cell)}x"
+    top = MARKS.get(mark, -1)
+    if x in BARE:
+        return f"O{BARE[x]:02d}{top:02d}0x"
+    if x in duets:
+        first, second = duets[x]
+        return f"O02{top:02d}{first}{second}"
+    return f"O-1{top:02d}{COLOURS.index(x)}x"
 
 
 def round_to(value, step=50):
@@ -230,12 +421,12 @@ def level_row(n, level):
     rows = decode(level["picture"], duets)
     check_held(rows, n)
     check_mirrored(rows, n)
-    colours = {COLOURS[i] for r in rows for x in r if x != "."
+    colours = {i for r in rows for x, _ in r if x in COLOURS or x in duets
                for i in ((COLOURS.index(x),) if x in COLOURS else duets[x])}
     if not 3 <= len(colours) <= 6:
         sys.exit(f"level {n}: {len(colours)} colours, not 3..6")
-    bubbles = sum(x != "." for r in rows for x in r)
-    board = rows + [["."] * WIDTH] * (HEIGHT - len(rows))
+    bubbles = sum(x != "." for r in rows for x, _ in r)
+    board = rows + [[(".", " ")] * WIDTH] * (HEIGHT - len(rows))
     coin, item = level.get("coin", 0), level.get("item", "x0000")
     values = {
         "LEVEL": n,
