@@ -75,7 +75,8 @@ def main():
         with lock:
             results.setdefault(game.level, []).append(report)
             print(f"level {game.level} seed {game.seed}: {report['result']} score "
-                  f"{report['score']} shots used {aimed} left {report['shotsLeft']}", flush=True)
+                  f"{report['score']} shots used {aimed} left {report['shotsLeft']}: {';'.join(map(str, shots))}",
+                  flush=True)
 
     with concurrent.futures.ThreadPoolExecutor(len(games)) as outer:
         for future in [outer.submit(play, g) for g in games]:

@@ -167,166 +167,165 @@ p s y s p r p s y s p
 """),
     # From here on each level brings in one special kind.
     dict(shots=30, picture="""
-r r r y y o y y r r r
- r r y y o o y y r r
-b b o r r y r r o b b
- b b b r y y r b b b
-g g g o b b b o g g g
- g g . b b b b . g g
+g g y y y o y y y g g
+ y r g r o o r g r y
+b y o r g y g r o y b
+ r g b b y y b b g r
+g g y o b g b o y g g
+ b r . g y y g . r b
 """),
     dict(shots=30, picture="""
-y y y b b b b b y y y
- y i y b b b b y i y
-r r i r r y r r i r r
- r r r i y y i r r r
-g g g g i y i g g g g
- b b g g b b g g b b
-. b b . . . . . b b .
+r y g g g r g g g y r
+ b i b b r r b b i b
+g y i g g y g g i y g
+ y g y i r r i y g y
+r r g r i r i r g r r
+ g y b b g g b b y g
+. y r . . . . . r y .
 """),
     dict(shots=30, picture="""
-r r r b b b b b r r r
- r r . . b b . . r r
-y y . . . b . . . y y
- y . c . . . . c . y
-. g g g . . . g g g .
- g y y g . . g y y g
-. g g g . . . g g g .
+y r r y y r y y r r y
+ r y . . b b . . y r
+y b . . . g . . . b y
+ b . c . . . . c . b
+. b g b . . . b g b .
+ y y b b . . b b y y
+. y g y . . . y g y .
 """),
     dict(shots=30, picture="""
-b b b y y y y y b b b
- b b y y r r y y b b
-g g @ r r r r r @ g g
- g g g r r r r g g g
-y y y @ g g g @ y y y
- y y . b b b b . y y
+g r r g r y r g r r g
+ r b g y b b y g b r
+g g @ g y g y g @ g g
+ b y b y b b y b y b
+r r g @ g g g @ g r r
+ g r . b r r b . r g
 """),
     dict(shots=30, picture="""
-r r r g g g g g r r r
- r-r y y g-g-y y r r-
-b b y y b b b y y b b
- b-b-r r b b r r b-b-
-y y r r g g g r r y y
- y y g g y y g g y y
+y b b b g b g b b b y
+ r-r g y b-b-y g r r-
+b y g r g g g r g y b
+ g-b-r r b b r r b-g-
+y r y g y b y g y r y
+ r y b r g g r b y r
 """),
     dict(shots=30, picture="""
-b b b r r r r r b b b
- b b=r r y y r r b=b
-y y r=r y y y r r=y y
- y y y=y g g y y=y y
-g g g g=g r g g=g g g
- g r r g g g g r r g
+r b y g r r r g y b r
+ y y=r y g g y r y=y
+g r g=b r r r b g=r g
+ r r g=y g g y g=r r
+g b g y=r y r y=g b g
+ g b y r y y r y b g
 . r r . . . . . r r .
 """),
     dict(shots=30, picture="""
-r r r b b b b b r r r
- r r b~b~y y b~b~r r
-g g y y y~y y~y y g g
- g~g g r r r r g g g~
-y y g g r~r r~g g y y
- y y y g g g g y y y
+r r b y g g g y b r r
+ b g r~y~r r y~r~g b
+g g r b b~r b~b r g g
+ y~y r y g g y r y y~
+b y b b y~b y~b b y b
+ b r y r g g r y r b
 """),
     dict(shots=30, picture="""
-b b b g g g g g b b b
- b b g g y y g g b b
-r r y y y y#y y y r r
- r r r y b#b#y r r r
-g g r r b b b r r g g
- g g g b b b b g g g
+g y b y g b g y b y g
+ r r b b y y b b r r
+r g g y r b#r y g g r
+ b g b g b#b#g b g b
+b y y y g y g y y y b
+ g g g b y y b g g g
 """),
     dict(shots=30, picture="""
-s s s r r r r r s s s
- s s r r y y r r s s
-y y r*r y y y r r*y y
- y y y*y s s y y*y y
-r r y y s*s s*y y r r
- r r r s s s s r r r
-. . s s . . . s s . .
+s r y r y r y r y r s
+ r s r y s s y r s r
+y y s*s r y r s s*y y
+ r y r*y s s y r*y r
+r r s y r*s r*y s r r
+ s y s s y y s s y s
+. . y r . . . r y . .
 """),
     dict(shots=30, picture="""
-g g g b b b b b g g g
- g g b b r r b b g g
-y y g g r7r r7g g y y
- y y y9g g g g y9y y
-b b y y g5g g5y y b b
- b b b y y y y b b b
+b b g y b g b y g b b
+ r g b r g g r b g r
+r b y g r7y r7g y b r
+ b b g9g b b g g9b b
+y r r r y5g y5r r r y
+ g y y b r r b y y g
 """),
     dict(shots=30, picture="""
-r r r s s s s s r r r
- r r s s p p s s r r
-p p r r p!p p!r r p p
- p p p r r r r p p p
-s s p p s!s s!p p s s
- s s y y p p y y s s
+p r r p y y y p r r p
+ p s s p r r p s s p
+s y r r y!y y!r r y s
+ r y p r s s r p y r
+r p s s p!p p!s s p r
+ p p r y s s y r p p
 . y y . . . . . y y .
 """),
     dict(shots=30, picture="""
-b b b y y y)y y b b b
- b b(y y r r y y b(b
-y y{y r r<r r<r y y{y
- g g y y[r r y[y g g
-g g}g g b b]b g g g}g
- b b g g>b b g>g b b
-. b b . . . . . b b .
+r y y y b y)b y y y r
+ g b(r r y y r r b(g
+r r{g r b<g b<r g r{r
+ y g g b[g g b[g g y
+b y}b y y r]y y b y}b
+ g g g y>b b y>g g g
+. r y . . . . . y r .
 """),
     dict(shots=30, picture="""
-p p p g g g g g p p p
- p p g g s s g g p p
-s s p|p s s s p p|s s
- s s s g|g g g|s s s
-g g s s p|p p|s s g g
- g g g s s s s g g g
+g p p g s g s g p p g
+ p g g s g g s g g p
+s s s|p s p s p s|s s
+ g g p p|g g p|p g g
+g p s s s|p s|s s p g
+ s p p g p p g p p s
 """),
     dict(shots=30, picture="""
-r r r b b b b b r r r
- r r b b y?y?b b r r
-y y r r y y y r r y y
- y y y?r r r r y?y y
-b b y y b b b y y b b
- b b b r?b b r?b b b
+y r y r b y b r y r y
+ y r b r y?y?r b r y
+y r y b r b r b y r y
+ b b r?y b b y r?b b
+y y r y r y r y r y y
+ r b y b?y y b?y b r
 """),
     dict(shots=30, picture="""
-g g g y y y y y g g g
- g g y y b%b%y y g g
-b b g%g y y y g g%b b
- b b b g g g g b b b
-y y b b y%y y%b b y y
- y y y b b b b y y y
+b y b y y g y y b y b
+ g g y b g%g%b y g g
+g y b%b y y y b b%y g
+ b g y g b b g y g b
+y y g b y%b y%b g y y
+ b g b b g g b b g b
 """),
     dict(shots=30, picture="""
-r r r s s s s s r r r
- r r s s g g s s r r
-s s r r g&g g&r r s s
- s s s r r r r s s s
-g g s s r&r r&s s g g
- g g g s s s s g g g
+r g r g g r g g r g r
+ r g s s r r s s g r
+r s r r g&s g&r r s r
+ s s g r s s r g s s
+g r g s g&g g&s g r g
+ s r g s r r s g r s
 """),
     dict(shots=30, picture="""
-y y y p p p p p y y y
- y y p p b b p p y y
-p p y y b+b b+y y p p
- p p p y y y y p p p
-b b p p y+y y+p p b b
- b b b p p p p b b b
+b y p b b p b b p y b
+ y b p p y y p p b y
+y p b y b+b b+y b p y
+ p b y p y y p y b p
+y p y b b+p b+b y p y
+ b b p p y y p p b b
 """),
     dict(shots=30, picture="""
-s s s r r r r r s s s
- s s r r g g r r s s
-g g s s g$g g$s s g g
- g g g s s s s g g g
-r r g g s$s s$g g r r
- r r r g g g g r r r
-. . r r . . . r r . .
+g r g s g g g s g r g
+ s r s r s s r s r s
+s r s g g$r g$g s r s
+ g g r s r r s r g g
+r g s g g$s g$g s g r
+ r r s r s s r s r r
+. . s g . . . g s . .
 """),
     dict(shots=30, picture="""
-b b b y y y y y b b b
- b b y y r r y y b b
-y y b^b r r r b b^y y
- y y y b r^r^b y y y
-g g y y b b b y y g g
- g g g y y y y g g g
-. g g . . . . . g g .
+b r b r y b y r b r b
+ y b y y b b y y b y
+b y r^r r g r r r^y b
+ y g g y b^b^y g g y
+b g y y r b r y y g b
+ b r r g y y g r r b
+. g y . . . . . y g .
 """),
-
 ]
 
 
