@@ -16,18 +16,38 @@ import statistics
 import subprocess
 import threading
 
-SIM = os.path.join("build", "plinkwhirl")
-FAN = [a for a in range(-80, 81, 8) if a]  # straight up is rarely worth a shot of its own
+SIM = os.environ.get("PLINKWHIRL", os.path.join("build", "plinkwhirl"))
+FAN = list(range(-72, 73, 8))  # flatter shots than this are not taken by the shooter
+
+
+def kin(report, cell):
+    """How many bubbles of the landed colour touch the landed cell: a shot that pops nothing
+    is best placed where the next one of its colour will."""
+    colours = {int(i): code[5] for i, code in (entry.split(":") for entry in report["board"])
+               if code[1:3] in ("-1", "02")}
+    if cell is None or cell not in colours:
+        return 0
+    row, col, p = cell // 11, cell % 11, (cell // 11) % 2
+    around = [(row, col - 1), (row, col + 1), (row + 1, col + p - 1), (row + 1, col + p),
+              (row - 1, col + p - 1), (row - 1, col + p)]
+    return sum(colours.get(r * 11 + c) == colours[cell] for r, c in around if 0 <= c < 11)
 
 
 class Game:
     def __init__(self, level, seed, pool):
         self.file = os.path.join("data", "LevelData", f"LevelData_{level}.csv")
         self.level, self.seed, self.pool = level, seed, pool
+        self.cache = {}  # shot list -> report; the swap retry and the chosen turn reuse runs
 
     def run(self, shots):
+        key = ";".join(map(str, shots))
+        if key not in self.cache:
+            self.cache[key] = self.sim(key)
+        return self.cache[key]
+
+    def sim(self, shots):
         out = subprocess.run([SIM, "sim", "--level", self.file, "--seed", str(self.seed),
-                              "--shots", ";".join(map(str, shots))],
+                              "--shots", shots],
                              capture_output=True, text=True, check=False)
         if out.returncode != 0:
             raise RuntimeError(f"level {self.level}: sim failed: {out.stderr.strip()[-300:]}")
@@ -40,8 +60,10 @@ class Game:
         scored = []
         for tried, report in zip(tries, reports):
             last = report["turns"][-1] if report["turns"] else {}
-            key = (report["result"] == "cleared", report["score"],
-                   last.get("popped", 0) + last.get("dropped", 0), -abs(float(tried[-1])))
+            landed = report["result"] != "playing" or last.get("landed") is not None
+            key = (report["result"] == "cleared", landed, report["score"],
+                   last.get("popped", 0) + last.get("dropped", 0), kin(report, last.get("landed")),
+                   -abs(float(tried[-1])))
             scored.append((key, tried, report))
         return max(scored, key=lambda s: s[0])
 
@@ -50,7 +72,7 @@ class Game:
         start = report["score"]
         while report["result"] == "playing":
             key, tried, report = self.best(shots, [])
-            if key[1] == start and not key[0]:  # nothing scored: see whether the other colour does
+            if key[2] == start and not key[0]:  # nothing scored: see whether the other colour does
                 swapped = self.best(shots, ["swap"])
                 if swapped[0] > key:
                     key, tried, report = swapped
@@ -75,10 +97,11 @@ def main():
         with lock:
             results.setdefault(game.level, []).append(report)
             print(f"level {game.level} seed {game.seed}: {report['result']} score "
-                  f"{report['score']} shots used {aimed} left {report['shotsLeft']}: {';'.join(map(str, shots))}",
+                  f"{report['score']} stars {sum(report['turns'][-1]['stars'])} shots used {aimed} left {report['shotsLeft']}: {';'.join(map(str, shots))}",
                   flush=True)
 
-    with concurrent.futures.ThreadPoolExecutor(len(games)) as outer:
+    # A few games at a time, so that results come in as the run goes.
+    with concurrent.futures.ThreadPoolExecutor(max(1, args.jobs // 5)) as outer:
         for future in [outer.submit(play, g) for g in games]:
             future.result()
     for level in args.levels:

@@ -36,7 +36,8 @@ COLUMNS = ["LEVEL", "CELL", "BUBBLE_COUNT", "BUBBLE_COLOR", "LEVEL_DIFFICULTY", 
            "STAR_SCORE_1", "STAR_SCORE_2", "STAR_MAX", "REWARD_COIN", "REWARD_ITEM", "ITEM",
            "GROUP_COLOR", "MATCH_RATE", "GRID_X", "GRID_Y"]
 
-# shots: BUBBLE_COUNT; duets: letter -> (colour, second colour); opening: BUBBLE_COLOR digits.
+# shots: BUBBLE_COUNT; duets: letter -> (colour, second colour); opening: BUBBLE_COLOR digits;
+# par: the median score of tools/levels/bot.py, which the star scores follow when it is given.
 LEVELS = [
     dict(shots=25, items="OOXXO", picture="""
 r r r y y b y y r r r
@@ -166,165 +167,165 @@ p s y s p r p s y s p
 . . p p s s s p p . .
 """),
     # From here on each level brings in one special kind.
-    dict(shots=30, picture="""
+    dict(shots=24, par=3300, picture="""
 g g y y y o y y y g g
- y r g r o o r g r y
-b y o r g y g r o y b
- r g b b y y b b g r
-g g y o b g b o y g g
- b r . g y y g . r b
+ r y r y o o y r y r
+r b o g g g g g o b r
+ b r y y b b y y r b
+b y g o b b b o g y b
+ y r . y g g y . r y
 """),
-    dict(shots=30, picture="""
-r y g g g r g g g y r
- b i b b r r b b i b
-g y i g g y g g i y g
- y g y i r r i y g y
-r r g r i r i r g r r
- g y b b g g b b y g
-. y r . . . . . r y .
+    dict(shots=30, par=3650, coin=40, picture="""
+r y y y g g g y y y r
+ r i y y g g y y i r
+y r i r r r r r i r y
+ b y y i b b i y y b
+b y g g i b i g g y b
+ b y r b g g b r y b
+. b r . . . . . r b .
 """),
-    dict(shots=30, picture="""
-y r r y y r y y r r y
- r y . . b b . . y r
-y b . . . g . . . b y
- b . c . . . . c . b
-. b g b . . . b g b .
- y y b b . . b b y y
-. y g y . . . y g y .
+    dict(shots=20, par=2750, picture="""
+y y y y b b b y y y y
+ y b . . b b . . b y
+g b . . . g . . . b g
+ g . c . . . . c . g
+. g g g . . . g g g .
+ r r b b . . b b r r
+. r r b . . . b r r .
 """),
-    dict(shots=30, picture="""
-g r r g r y r g r r g
- r b g y b b y g b r
-g g @ g y g y g @ g g
- b y b y b b y b y b
-r r g @ g g g @ g r r
- g r . b r r b . r g
+    dict(shots=24, par=2750, picture="""
+g g g g g y g g g g g
+ b b y y b b y y b b
+b b @ b r b r b @ b b
+ r r b b r r b b r r
+b b r @ b g b @ r b b
+ b r . b r r b . r b
 """),
-    dict(shots=30, picture="""
-y b b b g b g b b b y
- r-r g y b-b-y g r r-
-b y g r g g g r g y b
- g-b-r r b b r r b-g-
-y r y g y b y g y r y
- r y b r g g r b y r
+    dict(shots=22, par=3700, item="x1000", picture="""
+y b b b b y b b b b y
+ y-y b g g-g-g b y y-
+r r y y b g b y y r r
+ b-r-r g b b g r r-b-
+b g g r y y y r g g b
+ g g b b r r b b g g
 """),
-    dict(shots=30, picture="""
-r b y g r r r g y b r
- y y=r y g g y r y=y
-g r g=b r r r b g=r g
- r r g=y g g y g=r r
-g b g y=r y r y=g b g
- g b y r y y r y b g
+    dict(shots=22, par=3750, difficulty=1, picture="""
+r r r y y y y y r r r
+ r r=g g r r g g r=r
+g y y=g r r r g y=y g
+ y b r=b b b b r=b y
+y y r y=g b g y=r y y
+ r r g g r r g g r r
+. r g . . . . . g r .
+"""),
+    dict(shots=24, par=3150, picture="""
+r r y y g g g y y r r
+ r g r~b~b b b~r~g r
+r g g g y~y y~g g g r
+ g~b y r y y r y b g~
+r y b r r~g r~r b y r
+ r g b r b b r b g r
+"""),
+    dict(shots=30, par=4000, coin=60, picture="""
+g g g g b b b g g g g
+ r r g b r r b g r r
+r b b y g b#g y b b r
+ r g b g y#y#g b g r
+r y r b b r b b r y r
+ b r r y r r y r r b
+"""),
+    dict(shots=22, par=4600, picture="""
+s s r r y y y r r s s
+ s r r s y y s r r s
+s s y*y r r r y y*s s
+ r r r*y r r y r*r r
+r r y y s*s s*y y r r
+ y s s r s s r s s y
+. . s s . . . s s . .
+"""),
+    dict(shots=28, par=2300, picture="""
+b b b r g g g r b b b
+ b y g r g g r g y b
+r b g r b7y b7r g b r
+ r r y9y b b y y9r r
+r g b y y8b y8y b g r
+ g g b b g g b b g g
+"""),
+    dict(shots=25, par=4350, item="x0010", picture="""
+p r r r r s r r r r p
+ p p p p y y p p p p
+y s s s r!r r!s s s y
+ p p s y p p y s p p
+p y s y y!p y!y s y p
+ p r r y p p y r r p
 . r r . . . . . r r .
 """),
-    dict(shots=30, picture="""
-r r b y g g g y b r r
- b g r~y~r r y~r~g b
-g g r b b~r b~b r g g
- y~y r y g g y r y y~
-b y b b y~b y~b b y b
- b r y r g g r y r b
+    dict(shots=34, par=5050, difficulty=1, coin=100, picture="""
+r y y y y g)y y y y r
+ b y(b b r r b b y(b
+r b{g y g<r g<y g b{r
+ b g y y[r r y[y g b
+r g}g b y g]y b g g}r
+ r g y b>r r b>y g r
+. r b . . . . . b r .
 """),
-    dict(shots=30, picture="""
-g y b y g b g y b y g
- r r b b y y b b r r
-r g g y r b#r y g g r
- b g b g b#b#g b g b
-b y y y g y g y y y b
- g g g b y y b g g g
+    dict(shots=24, par=3050, picture="""
+g p p p g g g p p p g
+ g s s s g g s s s g
+g p s|s p p p s s|p g
+ s p p g|g g g|p p s
+g g g p p|g p|p g g g
+ g g s g s s g s g g
 """),
-    dict(shots=30, picture="""
-s r y r y r y r y r s
- r s r y s s y r s r
-y y s*s r y r s s*y y
- r y r*y s s y r*y r
-r r s y r*s r*y s r r
- s y s s y y s s y s
-. . y r . . . r y . .
+    dict(shots=32, par=3900, difficulty=1, picture="""
+y y y y y r y y y y y
+ b r r r b?b?r r r b
+b r r y y b y y r r b
+ y y y?r r r r y?y y
+b b b b y b y b b b b
+ y y b y?r r y?b y y
 """),
-    dict(shots=30, picture="""
-b b g y b g b y g b b
- r g b r g g r b g r
-r b y g r7y r7g y b r
- b b g9g b b g g9b b
-y r r r y5g y5r r r y
- g y y b r r b y y g
+    dict(shots=18, par=3900, item="x0100", picture="""
+b b g g y y y g g b b
+ b b b g y%y%g b b b
+g g y%g b b b g y%g g
+ g b y y g g y y b g
+g g y g y%g y%g y g g
+ y b b g b b g b b y
 """),
-    dict(shots=30, picture="""
-p r r p y y y p r r p
- p s s p r r p s s p
-s y r r y!y y!r r y s
- r y p r s s r p y r
-r p s s p!p p!s s p r
- p p r y s s y r p p
-. y y . . . . . y y .
+    dict(shots=30, par=2600, picture="""
+r g r r r s r r r g r
+ r g s g g g g s g r
+r s s s s&g s&s s s r
+ g r r r s s r r r g
+s s s r r&g r&r s s s
+ s s g s g g s g s s
 """),
-    dict(shots=30, picture="""
-r y y y b y)b y y y r
- g b(r r y y r r b(g
-r r{g r b<g b<r g r{r
- y g g b[g g b[g g y
-b y}b y y r]y y b y}b
- g g g y>b b y>g g g
-. r y . . . . . y r .
-"""),
-    dict(shots=30, picture="""
-g p p g s g s g p p g
- p g g s g g s g g p
-s s s|p s p s p s|s s
- g g p p|g g p|p g g
-g p s s s|p s|s s p g
- s p p g p p g p p s
-"""),
-    dict(shots=30, picture="""
-y r y r b y b r y r y
- y r b r y?y?r b r y
-y r y b r b r b y r y
- b b r?y b b y r?b b
-y y r y r y r y r y y
- r b y b?y y b?y b r
-"""),
-    dict(shots=30, picture="""
-b y b y y g y y b y b
- g g y b g%g%b y g g
-g y b%b y y y b b%y g
- b g y g b b g y g b
-y y g b y%b y%b g y y
- b g b b g g b b g b
-"""),
-    dict(shots=30, picture="""
-r g r g g r g g r g r
- r g s s r r s s g r
-r s r r g&s g&r r s r
- s s g r s s r g s s
-g r g s g&g g&s g r g
- s r g s r r s g r s
-"""),
-    dict(shots=30, picture="""
-b y p b b p b b p y b
- y b p p y y p p b y
-y p b y b+b b+y b p y
- p b y p y y p y b p
-y p y b b+p b+b y p y
- b b p p y y p p b b
-"""),
-    dict(shots=30, picture="""
-g r g s g g g s g r g
- s r s r s s r s r s
-s r s g g$r g$g s r s
- g g r s r r s r g g
-r g s g g$s g$g s g r
- r r s r s s r s r r
-. . s g . . . g s . .
-"""),
-    dict(shots=30, picture="""
-b r b r y b y r b r b
+    dict(shots=24, par=4200, picture="""
+b b b b y b y b b b b
+ b y p y p p y p y b
+p p b p y+p y+p b p p
+ p p b p b b p b p p
+b b p b y+b y+b p b b
  y b y y b b y y b y
-b y r^r r g r r r^y b
- y g g y b^b^y g g y
-b g y y r b r y y g b
- b r r g y y g r r b
-. g y . . . . . y g .
+"""),
+    dict(shots=16, par=4500, coin=80, picture="""
+g g g s s r s s g g g
+ g g r g g g g r g g
+r r s r r$g r$r s r r
+ r r g g s s g g r r
+r g g g s$s s$g g g r
+ s s s r r r r s s s
+. . s s . . . s s . .
+"""),
+    dict(shots=16, par=4200, difficulty=1, item="x0001", picture="""
+b b b b y y y b b b b
+ y b r r y y r r b y
+y y r^b g g g b r^y y
+ r r y b y^y^b y r r
+g b g g g y g g g b g
+ b g y y r r y y g b
+. b b . . . . . b b .
 """),
 ]
 
@@ -415,6 +416,13 @@ def stars(bubbles, shots):
     return first, second, third, round_to(third * 1.35, 100)
 
 
+def par_stars(par):
+    """Star scores from what the greedy bot scores: it sees every angle's outcome, so a decent
+    player reaches the third star a little below its score."""
+    first, second, third = (round_to(par * k) for k in (0.35, 0.6, 0.85))
+    return first, second, third, round_to(par * 1.15, 100)
+
+
 def level_row(n, level):
     duets = level.get("duets", {})
     rows = decode(level["picture"], duets)
@@ -441,7 +449,8 @@ def level_row(n, level):
         "GRID_X": WIDTH,
         "GRID_Y": HEIGHT,
     }
-    for k, score in enumerate(stars(bubbles, level["shots"])):
+    scores = par_stars(level["par"]) if "par" in level else stars(bubbles, level["shots"])
+    for k, score in enumerate(scores):
         values[f"STAR_SCORE_{k}" if k < 3 else "STAR_MAX"] = score
     print(f"level {n}: {bubbles} bubbles, {len(colours)} colours, {level['shots']} shots, "
           f"stars {[values[f'STAR_SCORE_{k}'] for k in range(3)]} max {values['STAR_MAX']}")
