@@ -5,7 +5,9 @@ Run from the repository root after building:
     python3 tools/levels/bot.py 13 14 15 --seeds 1 2 3
 Each turn it replays the shots so far through `plinkwhirl sim` with every angle of a fan added,
 keeps the angle that scores most (a clear beats everything) and, when no angle pops a thing,
-tries the fan again after a swap. It prints one line per game and a clear rate per level.
+tries the fan again after a swap; among shots that pop nothing it keeps the one that lands by
+most bubbles of its colour. It prints one line per game and a clear rate per level.
+PLINKWHIRL names another build of the game (a release build plays several times faster).
 """
 
 import argparse
@@ -96,9 +98,10 @@ def main():
         aimed = sum(1 for s in shots if s != "swap")
         with lock:
             results.setdefault(game.level, []).append(report)
+            stars = sum(report["turns"][-1]["stars"]) if report["turns"] else 0
             print(f"level {game.level} seed {game.seed}: {report['result']} score "
-                  f"{report['score']} stars {sum(report['turns'][-1]['stars'])} shots used {aimed} left {report['shotsLeft']}: {';'.join(map(str, shots))}",
-                  flush=True)
+                  f"{report['score']} stars {stars} shots used {aimed} left "
+                  f"{report['shotsLeft']}: {';'.join(map(str, shots))}", flush=True)
 
     # A few games at a time, so that results come in as the run goes.
     with concurrent.futures.ThreadPoolExecutor(max(1, args.jobs // 5)) as outer:

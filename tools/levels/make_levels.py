@@ -345,7 +345,8 @@ def decode(picture, duets):
                 sys.exit(f"row {r}: unknown cell '{cell}'")
             if mark != " " and mark not in MARKS:
                 sys.exit(f"row {r}, column {c}: unknown mark '{mark}'")
-            if mark != " " and (cell == "." or cell in BARE and (cell in "@c" or mark not in ON_BARE)):
+            bare = cell in BARE and (cell in "@c" or mark not in ON_BARE)
+            if mark != " " and (cell == "." or bare):
                 sys.exit(f"row {r}, column {c}: '{cell}' cannot carry '{mark}'")
         rows.append(cells + [(".", " ")] * (WIDTH - len(cells)))
     return rows
