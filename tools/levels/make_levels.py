@@ -167,7 +167,7 @@ p s y s p r p s y s p
 . . p p s s s p p . .
 """),
     # From here on each level brings in one special kind.
-    dict(shots=24, par=3300, picture="""
+    dict(shots=26, par=3300, picture="""
 g g y y y o y y y g g
  r y r y o o y r y r
 r b o g g g g g o b r
@@ -175,7 +175,7 @@ r b o g g g g g o b r
 b y g o b b b o g y b
  y r . y g g y . r y
 """),
-    dict(shots=30, par=3650, coin=40, picture="""
+    dict(shots=26, par=3700, coin=40, picture="""
 r y y y g g g y y y r
  r i y y g g y y i r
 y r i r r r r r i r y
@@ -184,7 +184,7 @@ b y g g i b i g g y b
  b y r b g g b r y b
 . b r . . . . . r b .
 """),
-    dict(shots=20, par=2750, picture="""
+    dict(shots=15, par=2650, picture="""
 y y y y b b b y y y y
  y b . . b b . . b y
 g b . . . g . . . b g
@@ -201,7 +201,7 @@ b b @ b r b r b @ b b
 b b r @ b g b @ r b b
  b r . b r r b . r b
 """),
-    dict(shots=22, par=3700, item="x1000", picture="""
+    dict(shots=24, par=3850, item="x1000", picture="""
 y b b b b y b b b b y
  y-y b g g-g-g b y y-
 r r y y b g b y y r r
@@ -209,7 +209,7 @@ r r y y b g b y y r r
 b g g r y y y r g g b
  g g b b r r b b g g
 """),
-    dict(shots=22, par=3750, difficulty=1, picture="""
+    dict(shots=22, par=4300, difficulty=1, picture="""
 r r r y y y y y r r r
  r r=g g r r g g r=r
 g y y=g r r r g y=y g
@@ -218,7 +218,7 @@ y y r y=g b g y=r y y
  r r g g r r g g r r
 . r g . . . . . g r .
 """),
-    dict(shots=24, par=3150, picture="""
+    dict(shots=20, par=3400, picture="""
 r r y y g g g y y r r
  r g r~b~b b b~r~g r
 r g g g y~y y~g g g r
@@ -226,7 +226,7 @@ r g g g y~y y~g g g r
 r y b r r~g r~r b y r
  r g b r b b r b g r
 """),
-    dict(shots=30, par=4000, coin=60, picture="""
+    dict(shots=26, par=3600, coin=60, picture="""
 g g g g b b b g g g g
  r r g b r r b g r r
 r b b y g b#g y b b r
@@ -234,7 +234,7 @@ r b b y g b#g y b b r
 r y r b b r b b r y r
  b r r y r r y r r b
 """),
-    dict(shots=22, par=4600, picture="""
+    dict(shots=22, par=4800, picture="""
 s s r r y y y r r s s
  s r r s y y s r r s
 s s y*y r r r y y*s s
@@ -243,7 +243,7 @@ r r y y s*s s*y y r r
  y s s r s s r s s y
 . . s s . . . s s . .
 """),
-    dict(shots=28, par=2300, picture="""
+    dict(shots=22, par=3350, picture="""
 b b b r g g g r b b b
  b y g r g g r g y b
 r b g r b7y b7r g b r
@@ -251,7 +251,7 @@ r b g r b7y b7r g b r
 r g b y y8b y8y b g r
  g g b b g g b b g g
 """),
-    dict(shots=25, par=4350, item="x0010", picture="""
+    dict(shots=22, par=4450, item="x0010", picture="""
 p r r r r s r r r r p
  p p p p y y p p p p
 y s s s r!r r!s s s y
@@ -260,7 +260,7 @@ p y s y y!p y!y s y p
  p r r y p p y r r p
 . r r . . . . . r r .
 """),
-    dict(shots=34, par=5050, difficulty=1, coin=100, picture="""
+    dict(shots=40, par=5300, difficulty=1, coin=100, picture="""
 r y y y y g)y y y y r
  b y(b b r r b b y(b
 r b{g y g<r g<y g b{r
@@ -269,7 +269,7 @@ r g}g b y g]y b g g}r
  r g y b>r r b>y g r
 . r b . . . . . b r .
 """),
-    dict(shots=24, par=3050, picture="""
+    dict(shots=22, par=3100, picture="""
 g p p p g g g p p p g
  g s s s g g s s s g
 g p s|s p p p s s|p g
@@ -277,7 +277,7 @@ g p s|s p p p s s|p g
 g g g p p|g p|p g g g
  g g s g s s g s g g
 """),
-    dict(shots=32, par=3900, difficulty=1, picture="""
+    dict(shots=32, par=4000, difficulty=1, picture="""
 y y y y y r y y y y y
  b r r r b?b?r r r b
 b r r y y b y y r r b
@@ -285,7 +285,7 @@ b r r y y b y y r r b
 b b b b y b y b b b b
  y y b y?r r y?b y y
 """),
-    dict(shots=18, par=3900, item="x0100", picture="""
+    dict(shots=22, par=3650, item="x0100", picture="""
 b b g g y y y g g b b
  b b b g y%y%g b b b
 g g y%g b b b g y%g g
@@ -293,7 +293,7 @@ g g y%g b b b g y%g g
 g g y g y%g y%g y g g
  y b b g b b g b b y
 """),
-    dict(shots=30, par=2600, picture="""
+    dict(shots=30, par=3400, picture="""
 r g r r r s r r r g r
  r g s g g g g s g r
 r s s s s&g s&s s s r
@@ -301,7 +301,7 @@ r s s s s&g s&s s s r
 s s s r r&g r&r s s s
  s s g s g g s g s s
 """),
-    dict(shots=24, par=4200, picture="""
+    dict(shots=24, par=3500, picture="""
 b b b b y b y b b b b
  b y p y p p y p y b
 p p b p y+p y+p b p p
@@ -309,7 +309,7 @@ p p b p y+p y+p b p p
 b b p b y+b y+b p b b
  y b y y b b y y b y
 """),
-    dict(shots=16, par=4500, coin=80, picture="""
+    dict(shots=20, par=4100, coin=80, picture="""
 g g g s s r s s g g g
  g g r g g g g r g g
 r r s r r$g r$r s r r
@@ -318,7 +318,7 @@ r g g g s$s s$g g g r
  s s s r r r r s s s
 . . s s . . . s s . .
 """),
-    dict(shots=16, par=4200, difficulty=1, item="x0001", picture="""
+    dict(shots=20, par=4150, difficulty=1, item="x0001", picture="""
 b b b b y y y b b b b
  y b r r y y r r b y
 y y r^b g g g b r^y y
