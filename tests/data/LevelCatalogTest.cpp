@@ -174,8 +174,14 @@ TEST(ShippedLevels, EveryLevelLoadsAndAgreesWithTheSummary) {
     std::set<int> colours;
     for (const game::CellCode& cell : level.cells) {
       if (!cell.bubbleOn) continue;
-      EXPECT_TRUE(cell.specialBubbleNumber[0] == -1 || cell.specialBubbleNumber[0] == 2) << n;
-      EXPECT_EQ(cell.specialBubbleNumber[1], -1) << n;
+      const auto [bottom, top] = cell.specialBubbleNumber;
+      EXPECT_TRUE(bottom >= -1 && bottom <= 4) << n;
+      EXPECT_TRUE(top >= -1 && top <= 29) << n;
+      if (bottom != -1 && bottom != 2) {
+        // Only stone and iron carry something, and only web or ice.
+        EXPECT_TRUE(top == -1 || ((bottom == 0 || bottom == 1) && (top == 3 || top == 4))) << n;
+        continue;
+      }
       colours.insert(cell.colorNumber[0]);
       if (cell.specialBubbleNumber[0] == 2) colours.insert(cell.colorNumber[1]);
     }

@@ -9,6 +9,16 @@ data/LevelCount.txt, and refuses a picture with a floating bubble (one the roof 
 A picture is the honeycomb as it looks: one text line per board row, cells two characters
 apart, odd rows shifted right by one character. '.' is an empty cell, r y g s b p the colours
 red yellow green sky blue pink, and a level's own upper-case letters its duet bubbles.
+Bubbles without colour have their own letters:
+    o stone    i iron    @ black hole    c cloud (holds up what touches it)
+What lies on a bubble is the mark in the gap right after it ("r- b*" is a chained red and an
+iced blue); web and ice may also lie on stone or iron, nothing on a black hole or a cloud:
+    - chain        = chain lock   ~ glue         # web          * ice
+    1..9 counter   ! lightning    | curtain      ? mask         % morph
+    & morph bomb   + glue bomb    $ colour bomb  ^ UFO
+and the stacked kinds, peeled one layer at a time:
+    ( chain over glue    ) chain lock over glue    { ice over glue    } web over glue
+    < web over chain     > web over chain lock     [ ice over chain   ] ice over chain lock
 """
 
 import math
@@ -17,11 +27,17 @@ import sys
 
 WIDTH, HEIGHT = 11, 64
 COLOURS = "rygsbp"  # colour numbers 0..5
+BARE = {"o": 0, "i": 1, "@": 3, "c": 4}  # layer-0 kinds without colour
+MARKS = {"-": 0, "=": 1, "~": 2, "#": 3, "*": 4, "!": 14, "(": 15, ")": 16, "{": 17, "}": 18,
+         "<": 19, ">": 20, "[": 21, "]": 22, "|": 23, "?": 24, "%": 25, "&": 26, "+": 27,
+         "$": 28, "^": 29, **{str(d): d + 4 for d in range(1, 10)}}  # layer-1 kinds
+ON_BARE = {"#", "*"}  # the marks a stone or iron may carry
 COLUMNS = ["LEVEL", "CELL", "BUBBLE_COUNT", "BUBBLE_COLOR", "LEVEL_DIFFICULTY", "STAR_SCORE_0",
            "STAR_SCORE_1", "STAR_SCORE_2", "STAR_MAX", "REWARD_COIN", "REWARD_ITEM", "ITEM",
            "GROUP_COLOR", "MATCH_RATE", "GRID_X", "GRID_Y"]
 
-# shots: BUBBLE_COUNT; duets: letter -> (colour, second colour); opening: BUBBLE_COLOR digits.
+# shots: BUBBLE_COUNT; duets: letter -> (colour, second colour); opening: BUBBLE_COLOR digits;
+# par: the median score of tools/levels/bot.py, which the star scores follow when it is given.
 LEVELS = [
     dict(shots=25, items="OOXXO", picture="""
 r r r y y b y y r r r
@@ -150,23 +166,189 @@ p s y s p r p s y s p
  . p s y y y y s p .
 . . p p s s s p p . .
 """),
+    # From here on each level brings in one special kind.
+    dict(shots=26, par=3300, picture="""
+g g y y y o y y y g g
+ r y r y o o y r y r
+r b o g g g g g o b r
+ b r y y b b y y r b
+b y g o b b b o g y b
+ y r . y g g y . r y
+"""),
+    dict(shots=26, par=3700, coin=40, picture="""
+r y y y g g g y y y r
+ r i y y g g y y i r
+y r i r r r r r i r y
+ b y y i b b i y y b
+b y g g i b i g g y b
+ b y r b g g b r y b
+. b r . . . . . r b .
+"""),
+    dict(shots=15, par=2650, picture="""
+y y y y b b b y y y y
+ y b . . b b . . b y
+g b . . . g . . . b g
+ g . c . . . . c . g
+. g g g . . . g g g .
+ r r b b . . b b r r
+. r r b . . . b r r .
+"""),
+    dict(shots=24, par=2750, picture="""
+g g g g g y g g g g g
+ b b y y b b y y b b
+b b @ b r b r b @ b b
+ r r b b r r b b r r
+b b r @ b g b @ r b b
+ b r . b r r b . r b
+"""),
+    dict(shots=24, par=3850, item="x1000", picture="""
+y b b b b y b b b b y
+ y-y b g g-g-g b y y-
+r r y y b g b y y r r
+ b-r-r g b b g r r-b-
+b g g r y y y r g g b
+ g g b b r r b b g g
+"""),
+    dict(shots=22, par=4300, difficulty=1, picture="""
+r r r y y y y y r r r
+ r r=g g r r g g r=r
+g y y=g r r r g y=y g
+ y b r=b b b b r=b y
+y y r y=g b g y=r y y
+ r r g g r r g g r r
+. r g . . . . . g r .
+"""),
+    dict(shots=20, par=3400, picture="""
+r r y y g g g y y r r
+ r g r~b~b b b~r~g r
+r g g g y~y y~g g g r
+ g~b y r y y r y b g~
+r y b r r~g r~r b y r
+ r g b r b b r b g r
+"""),
+    dict(shots=26, par=3600, coin=60, picture="""
+g g g g b b b g g g g
+ r r g b r r b g r r
+r b b y g b#g y b b r
+ r g b g y#y#g b g r
+r y r b b r b b r y r
+ b r r y r r y r r b
+"""),
+    dict(shots=22, par=4800, picture="""
+s s r r y y y r r s s
+ s r r s y y s r r s
+s s y*y r r r y y*s s
+ r r r*y r r y r*r r
+r r y y s*s s*y y r r
+ y s s r s s r s s y
+. . s s . . . s s . .
+"""),
+    dict(shots=22, par=3350, picture="""
+b b b r g g g r b b b
+ b y g r g g r g y b
+r b g r b7y b7r g b r
+ r r y9y b b y y9r r
+r g b y y8b y8y b g r
+ g g b b g g b b g g
+"""),
+    dict(shots=22, par=4450, item="x0010", picture="""
+p r r r r s r r r r p
+ p p p p y y p p p p
+y s s s r!r r!s s s y
+ p p s y p p y s p p
+p y s y y!p y!y s y p
+ p r r y p p y r r p
+. r r . . . . . r r .
+"""),
+    dict(shots=40, par=5300, difficulty=1, coin=100, picture="""
+r y y y y g)y y y y r
+ b y(b b r r b b y(b
+r b{g y g<r g<y g b{r
+ b g y y[r r y[y g b
+r g}g b y g]y b g g}r
+ r g y b>r r b>y g r
+. r b . . . . . b r .
+"""),
+    dict(shots=22, par=3100, picture="""
+g p p p g g g p p p g
+ g s s s g g s s s g
+g p s|s p p p s s|p g
+ s p p g|g g g|p p s
+g g g p p|g p|p g g g
+ g g s g s s g s g g
+"""),
+    dict(shots=32, par=4000, difficulty=1, picture="""
+y y y y y r y y y y y
+ b r r r b?b?r r r b
+b r r y y b y y r r b
+ y y y?r r r r y?y y
+b b b b y b y b b b b
+ y y b y?r r y?b y y
+"""),
+    dict(shots=22, par=3650, item="x0100", picture="""
+b b g g y y y g g b b
+ b b b g y%y%g b b b
+g g y%g b b b g y%g g
+ g b y y g g y y b g
+g g y g y%g y%g y g g
+ y b b g b b g b b y
+"""),
+    dict(shots=30, par=3400, picture="""
+r g r r r s r r r g r
+ r g s g g g g s g r
+r s s s s&g s&s s s r
+ g r r r s s r r r g
+s s s r r&g r&r s s s
+ s s g s g g s g s s
+"""),
+    dict(shots=24, par=3500, picture="""
+b b b b y b y b b b b
+ b y p y p p y p y b
+p p b p y+p y+p b p p
+ p p b p b b p b p p
+b b p b y+b y+b p b b
+ y b y y b b y y b y
+"""),
+    dict(shots=20, par=4100, coin=80, picture="""
+g g g s s r s s g g g
+ g g r g g g g r g g
+r r s r r$g r$r s r r
+ r r g g s s g g r r
+r g g g s$s s$g g g r
+ s s s r r r r s s s
+. . s s . . . s s . .
+"""),
+    dict(shots=20, par=4150, difficulty=1, item="x0001", picture="""
+b b b b y y y b b b b
+ y b r r y y r r b y
+y y r^b g g g b r^y y
+ r r y b y^y^b y r r
+g b g g g y g g g b g
+ b g y y r r y y g b
+. b b . . . . . b b .
+"""),
 ]
 
 
 def decode(picture, duets):
-    """The board as rows of cell characters, WIDTH per row."""
+    """The board as rows of (cell, mark) pairs, WIDTH per row; the mark is " " for none."""
     rows = []
     for r, line in enumerate(picture.strip("\n").split("\n")):
         offset = r % 2
-        if line[:offset].strip() or line[offset + 1::2].strip():
+        if line[:offset].strip():
             sys.exit(f"row {r}: cells must stand two characters apart: '{line}'")
-        cells = list(line[offset::2])
+        cells = list(zip(line[offset::2], line[offset + 1::2].ljust(WIDTH)))
         if len(cells) > WIDTH:
             sys.exit(f"row {r}: {len(cells)} cells, more than {WIDTH}")
-        for c in cells:
-            if c != "." and c not in COLOURS and c not in duets:
-                sys.exit(f"row {r}: unknown cell '{c}'")
-        rows.append(cells + ["."] * (WIDTH - len(cells)))
+        for c, (cell, mark) in enumerate(cells):
+            if cell != "." and cell not in COLOURS and cell not in duets and cell not in BARE:
+                sys.exit(f"row {r}: unknown cell '{cell}'")
+            if mark != " " and mark not in MARKS:
+                sys.exit(f"row {r}, column {c}: unknown mark '{mark}'")
+            bare = cell in BARE and (cell in "@c" or mark not in ON_BARE)
+            if mark != " " and (cell == "." or bare):
+                sys.exit(f"row {r}, column {c}: '{cell}' cannot carry '{mark}'")
+        rows.append(cells + [(".", " ")] * (WIDTH - len(cells)))
     return rows
 
 
@@ -178,18 +360,23 @@ def neighbours(r, c):
 
 
 def check_held(rows, n):
-    """Every bubble must hang from the roof through its neighbours."""
-    held = {(0, c) for c in range(WIDTH) if rows[0][c] != "."}
+    """Every bubble must hang from the roof or a cloud through its neighbours, and every cloud
+    must touch a bubble (a lone cloud drops at the first turn)."""
+    filled = {(r, c) for r, row in enumerate(rows) for c, (x, _) in enumerate(row) if x != "."}
+    clouds = {(r, c) for r, c in filled if rows[r][c][0] == "c"}
+    lone = [rc for rc in clouds if not any(nb in filled for nb in neighbours(*rc))]
+    if lone:
+        sys.exit(f"level {n}: clouds without a neighbour at (row, column) {sorted(lone)}")
+    held = {(0, c) for c in range(WIDTH) if (0, c) in filled} | clouds
     todo = list(held)
     while todo:
-        for r, c in neighbours(*todo.pop()):
-            if r < len(rows) and rows[r][c] != "." and (r, c) not in held:
-                held.add((r, c))
-                todo.append((r, c))
-    loose = [(r, c) for r, row in enumerate(rows) for c, x in enumerate(row)
-             if x != "." and (r, c) not in held]
+        for rc in neighbours(*todo.pop()):
+            if rc in filled and rc not in held:
+                held.add(rc)
+                todo.append(rc)
+    loose = sorted(filled - held)
     if loose:
-        sys.exit(f"level {n}: bubbles the roof does not hold at (row, column) {loose}")
+        sys.exit(f"level {n}: bubbles nothing holds at (row, column) {loose}")
 
 
 def check_mirrored(rows, n):
@@ -197,17 +384,22 @@ def check_mirrored(rows, n):
     for r, row in enumerate(rows):
         last = WIDTH - 1 - r % 2
         odd = [c for c in range(last + 1) if row[c] != row[last - c]]
-        if odd or (r % 2 and row[WIDTH - 1] != "."):
+        if odd or (r % 2 and row[WIDTH - 1][0] != "."):
             print(f"level {n}: row {r} is not mirror-symmetric", file=sys.stderr)
 
 
 def code(cell, duets):
-    if cell == ".":
+    """The seven-character cell code of a (cell, mark) pair."""
+    x, mark = cell
+    if x == ".":
         return "X-1-10x"
-    if cell in duets:
-        first, second = duets[cell]
-        return f"O02-1{first}{second}"
-    return f"O-1-1{COLOURS.index(cell)}x"
+    top = MARKS.get(mark, -1)
+    if x in BARE:
+        return f"O{BARE[x]:02d}{top:02d}0x"
+    if x in duets:
+        first, second = duets[x]
+        return f"O02{top:02d}{first}{second}"
+    return f"O-1{top:02d}{COLOURS.index(x)}x"
 
 
 def round_to(value, step=50):
@@ -225,17 +417,24 @@ def stars(bubbles, shots):
     return first, second, third, round_to(third * 1.35, 100)
 
 
+def par_stars(par):
+    """Star scores from what the greedy bot scores: it sees every angle's outcome, so a decent
+    player reaches the third star a little below its score."""
+    first, second, third = (round_to(par * k) for k in (0.35, 0.6, 0.85))
+    return first, second, third, round_to(par * 1.15, 100)
+
+
 def level_row(n, level):
     duets = level.get("duets", {})
     rows = decode(level["picture"], duets)
     check_held(rows, n)
     check_mirrored(rows, n)
-    colours = {COLOURS[i] for r in rows for x in r if x != "."
+    colours = {i for r in rows for x, _ in r if x in COLOURS or x in duets
                for i in ((COLOURS.index(x),) if x in COLOURS else duets[x])}
     if not 3 <= len(colours) <= 6:
         sys.exit(f"level {n}: {len(colours)} colours, not 3..6")
-    bubbles = sum(x != "." for r in rows for x in r)
-    board = rows + [["."] * WIDTH] * (HEIGHT - len(rows))
+    bubbles = sum(x != "." for r in rows for x, _ in r)
+    board = rows + [[(".", " ")] * WIDTH] * (HEIGHT - len(rows))
     coin, item = level.get("coin", 0), level.get("item", "x0000")
     values = {
         "LEVEL": n,
@@ -251,7 +450,8 @@ def level_row(n, level):
         "GRID_X": WIDTH,
         "GRID_Y": HEIGHT,
     }
-    for k, score in enumerate(stars(bubbles, level["shots"])):
+    scores = par_stars(level["par"]) if "par" in level else stars(bubbles, level["shots"])
+    for k, score in enumerate(scores):
         values[f"STAR_SCORE_{k}" if k < 3 else "STAR_MAX"] = score
     print(f"level {n}: {bubbles} bubbles, {len(colours)} colours, {level['shots']} shots, "
           f"stars {[values[f'STAR_SCORE_{k}'] for k in range(3)]} max {values['STAR_MAX']}")
