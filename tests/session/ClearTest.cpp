@@ -2,6 +2,7 @@
 // first clear against replay with the clear rewards and the reward gauge, the bonus bubbles
 // and their points, the touch skip, and the clear window's buttons.
 
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -207,7 +208,8 @@ TEST_F(ClearTest, ATouchSkipsTheShowAndWhatIsNotYetFiredEarnsNothing) {
   EXPECT_FALSE(gm->window_touchskip->ActiveSelf());
 }
 
-// The clear window's buttons wait for the show, then lead on.
+// The clear window's buttons wait for the show, then lead on. Level 0 stands for the last
+// level of the shipped data.
 struct ButtonCase {
   const char* handler;
   int level;
@@ -219,8 +221,12 @@ class ClearButtonTest : public ClearTest, public testing::WithParamInterface<But
 
 TEST_P(ClearButtonTest, LeadsOnOnceTheShowIsOver) {
   const ButtonCase c = GetParam();
-  engine.Prefs().SetInt("CLEAR_LEVEL", 20);  // a replay: no reward window
-  Start(c.level);
+  int shippedLevels = 0;
+  std::ifstream(PLINKWHIRL_SOURCE_DATA_DIR "/LevelCount.txt") >> shippedLevels;
+  const int level = c.level > 0 ? c.level : shippedLevels;
+  const int levelAfter = c.levelAfter > 0 ? c.levelAfter : shippedLevels;
+  engine.Prefs().SetInt("CLEAR_LEVEL", level);  // a replay: no reward window
+  Start(level);
   gm->starScore = {0, 0, 0};  // three stars land
   gm->LevelClear();
   ASSERT_TRUE(app::RunUntil(
@@ -232,7 +238,7 @@ TEST_P(ClearButtonTest, LeadsOnOnceTheShowIsOver) {
   Press(c.handler);
   EXPECT_TRUE(app::RunUntil(
       engine, [&] { return gm->CurrentWindow() == c.window; }, 10));
-  EXPECT_EQ(gm->level, c.levelAfter);
+  EXPECT_EQ(gm->level, levelAfter);
   EXPECT_FALSE(gm->clearWindow->ActiveSelf());
   if (std::string(c.window) != "game_ready") return;
   // The level starts again with the shooter's pictures the clear emptied.
@@ -247,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ClearButtonTest,
                                          ButtonCase{"OnButton_Game_Clear_Retry", 2, "game_ready",
                                                     2},
                                          ButtonCase{"OnButton_Game_Clear_Close", 2, "main", 2},
-                                         ButtonCase{"OnButton_Game_Clear_Next", 12, "main", 12}));
+                                         ButtonCase{"OnButton_Game_Clear_Next", 0, "main", 0}));
 
 TEST_F(ClearTest, TheRewardWindowsCloseCountsTheItemInAndReturnsToTheClearWindow) {
   engine.Prefs().SetInt("CLEAR_LEVEL", 3);
