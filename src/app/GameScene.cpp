@@ -1,4 +1,5 @@
 #include "app/GameScene.h"
+#include "app/UiNodes.h"
 
 #include <array>
 #include <cmath>
@@ -46,18 +47,6 @@ const engine::Color kGold = engine::Color::FromBytes(0xff, 0xd8, 0x4a);
 const engine::Color kDeepRed = engine::Color::FromBytes(0x6a, 0x08, 0x1e);
 
 // --- UI building ---
-
-engine::Node& Place(engine::Node& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
-  engine::Node& node = parent.AddChild(name);
-  node.AddComponent<engine::RectTransform>().Set(anchor, anchor, kMiddle, position, size);
-  return node;
-}
-
-engine::Node& Stretch(engine::Node& parent, const char* name) {
-  engine::Node& node = parent.AddChild(name);
-  node.AddComponent<engine::RectTransform>().Set({0, 0}, {1, 1}, kMiddle, {}, {});
-  return node;
-}
 
 engine::Image& Picture(engine::Node& node, const char* sprite, bool sliced = false) {
   auto& image = node.AddComponent<engine::Image>();

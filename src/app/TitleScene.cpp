@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/GameScene.h"
+#include "app/UiNodes.h"
 #include "data/CSVReader.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -47,19 +48,6 @@ class CoverParent : public engine::Component {
 
   Vec2 pictureSize_;
 };
-
-// A UI node placed at an anchor point of its parent.
-engine::Node& Place(engine::Node& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
-  engine::Node& node = parent.AddChild(name);
-  node.AddComponent<engine::RectTransform>().Set(anchor, anchor, kMiddle, position, size);
-  return node;
-}
-
-engine::Node& Stretched(engine::Node& parent, const char* name) {
-  engine::Node& node = parent.AddChild(name);
-  node.AddComponent<engine::RectTransform>().Set({0, 0}, {1, 1}, kMiddle, {}, {});
-  return node;
-}
 
 engine::Image& Picture(engine::Node& parent, const char* name, const std::string& sprite,
                        Vec2 anchor, Vec2 position, Vec2 size) {
@@ -192,8 +180,8 @@ void BuildTitleScene(engine::Scene& scene, const std::filesystem::path& dataDir)
       .node()
       .AddComponent<CoverParent>(Vec2{720, 1280});
   AddBubbles(canvas, tweens);
-  engine::Node& safeArea = Stretched(canvas, "SafeArea");
-  engine::Node& content = Stretched(safeArea, "Content");
+  engine::Node& safeArea = Stretch(canvas, "SafeArea");
+  engine::Node& content = Stretch(safeArea, "Content");
   content.Rect()->SetPivot({0.5f, 0});  // scaled about the safe area's bottom edge
   title.notchBottomOffsetArray = {safeArea.Rect()};
   title.scaleObject = {&content};
