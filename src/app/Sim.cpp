@@ -20,6 +20,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/UIManager.h"
@@ -118,8 +119,9 @@ class SimRun {
   /// The stored values of the keys a clear may write, absent ones left out.
   std::map<std::string, int> ClearKeyValues() const {
     std::map<std::string, int> values;
-    for (const std::string& key : gm_.ClearKeys())
-      if (engine_.Prefs().HasKey(key)) values[key] = engine_.Prefs().GetInt(key, 0);
+    for (const auto& key : gm_.ClearKeys())
+      if (engine_.Prefs().HasKey(key.name))
+        values[key.name] = game::keys::Read(engine_.Prefs(), key);
     return values;
   }
 
@@ -254,7 +256,7 @@ int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out,
   settings.onLevelRefused = [&refused](const std::string& why) { refused = why; };
   settings.randomSeed = options.seed;
   RegisterGameScene(engine.Scenes(), settings);
-  if (options.coins) engine.Prefs().SetInt("COIN", *options.coins);
+  if (options.coins) game::keys::Write(engine.Prefs(), game::keys::kCoin, *options.coins);
   engine::Scene* scene = engine.Scenes().LoadScene(kGameSceneName);
   auto* gm = scene ? scene->FindObjectOfType<game::GameManager>(true) : nullptr;
   if (!gm || !gm->bubbleShooter) {

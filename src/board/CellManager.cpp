@@ -17,6 +17,7 @@
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "progress/PlayerPrefsKeys.h"
 #include "shooter/BubbleShooter.h"
 
 namespace game {
@@ -24,7 +25,6 @@ namespace game {
 namespace {
 
 constexpr float kSettleDistance = 0.2165f;  // a quarter of a row pitch
-constexpr const char* kTotalDropKey = "TOTAL_DROP";
 
 template <class T>
 void FindMissing(engine::Scene& scene, T*& link) {
@@ -311,9 +311,7 @@ void CellManager::UnconnectedCellCheck() {
     if (cell->BubbleOn && !cell->connected && !cell->cloudConnected) cell->Drop();
 
   if (host.dropCount > 0) {
-    engine::PrefsStore& prefs = engine().Prefs();
-    const int total = prefs.GetInt(kTotalDropKey, 0) + host.dropCount;
-    prefs.SetInt(kTotalDropKey, total);
+    const int total = keys::Add(engine().Prefs(), keys::kTotalDrop, host.dropCount);
     ReportAchievement(DropAchievement(host.dropCount));
     ReportAchievement(TotalDropAchievement(total));
     ++comboDrop;

@@ -6,6 +6,7 @@
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 #include "engine/ui/Graphic.h"
+#include "progress/PlayerPrefsKeys.h"
 
 namespace game {
 namespace {
@@ -17,10 +18,6 @@ void FillFromChild(const engine::Node& node, const char* name, T*& reference) {
 }
 
 }  // namespace
-
-std::string ItemLabel::StockKey(int item) {
-  return "SPECIAL_BUBBLE_ITEMCOUNT_" + std::to_string(item);
-}
 
 void ItemLabel::FindReference() {
   FillFromChild(node(), "Icon", icon);
@@ -46,7 +43,7 @@ void ItemLabel::Refresh() {
     engine::log::Error("{}'{}' has no icon (field `icon` or child \"Icon\")", LogPrefix(),
                        node().Path());
   if (count)
-    count->SetText(std::to_string(engine().Prefs().GetInt(StockKey(item_), 1)));
+    count->SetText(std::to_string(keys::Read(engine().Prefs(), keys::ItemCount(item_))));
   else
     engine::log::Error("{}'{}' has no count (field `count` or child \"Count\")", LogPrefix(),
                        node().Path());

@@ -23,9 +23,6 @@ class ItemLabel : public engine::Component {
   std::array<std::string, 4> iconSprites{"item_bomb", "item_rainbow", "item_lightning",
                                          "item_laser"};
 
-  /// The stock key of an item: "SPECIAL_BUBBLE_ITEMCOUNT_" + item.
-  static std::string StockKey(int item);
-
   /// The item shown; -1 before the first SetItem.
   int Item() const { return item_; }
   /// Shows item 0..3 with its stock; any other number is logged and the label keeps what it

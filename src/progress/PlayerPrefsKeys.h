@@ -82,6 +82,15 @@ void Write(engine::PrefsStore& prefs, const K& key, const typename K::Value& val
     prefs.SetString(key.name, value);
 }
 
+/// Adds the amount to a counting key (absent reads as its default), stores and returns the sum.
+template <AnyKey K>
+requires std::is_same_v<typename K::Value, int>
+int Add(engine::PrefsStore& prefs, const K& key, int amount) {
+  const int sum = Read(prefs, key) + amount;
+  Write(prefs, key, sum);
+  return sum;
+}
+
 // --- progress and statistics ---
 inline constexpr Key<int> kClearLevel{"CLEAR_LEVEL", 0};
 inline constexpr Key<int> kTotalStar{"TOTAL_STAR", 0};

@@ -23,6 +23,7 @@
 #include "data/LevelCatalog.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "progress/PlayerPrefsKeys.h"
 #include "ui/ScreenAdaptation.h"
 
 namespace engine {
@@ -450,7 +451,6 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// The shot's pop count (`CellManager.cellPopCount`).
   int CellPopCount() const;
   int LeftBubbleCount() const;
-  void StoreIncrement(const char* key);
   /// At or below the top of the visible range.
   bool Visible(const CellControl& cell) const;
   void ForVisibleOfKind(const std::vector<CellControl*>& list, int kind, SpecialStep step,
@@ -532,7 +532,7 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// around reward i; 1 once every reward is paid.
   static float ClearGauge(const std::vector<int>& rewardLevels, int i, int n);
   /// The keys a clear may store, for reports of what it changed.
-  std::vector<std::string> ClearKeys() const;
+  std::vector<keys::NumberedKey<int>> ClearKeys() const;
   /// Cuts the clear show short: what is not yet cashed in or fired earns nothing.
   void Clear_Skip();
   /// Stars and the coin box content of the result.

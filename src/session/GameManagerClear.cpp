@@ -23,6 +23,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Ui.h"
+#include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/UIManager.h"
@@ -82,13 +83,14 @@ float GameManager::ClearGauge(const std::vector<int>& rewardLevels, int i, int n
                     1.f);
 }
 
-std::vector<std::string> GameManager::ClearKeys() const {
-  std::vector<std::string> keys{"CLEAR_LEVEL",      "CLEAR_STAR_COUNT_" + std::to_string(level),
-                                "TOTAL_STAR",       "CLEAR_REWARD",
-                                "TOTAL_SCORE",      "CLEAR_COUNT",
-                                "COIN_BOX_CHANGES", "COIN"};
-  for (int k = 0; k < 4; ++k) keys.push_back(ItemLabel::StockKey(k));
-  return keys;
+std::vector<keys::NumberedKey<int>> GameManager::ClearKeys() const {
+  std::vector<keys::NumberedKey<int>> written{keys::ClearStarCount(level)};
+  for (const keys::Key<int>& key :
+       {keys::kClearLevel, keys::kTotalStar, keys::kClearReward, keys::kTotalScore,
+        keys::kClearCount, keys::kCoinBoxChanges, keys::kCoin})
+    written.push_back({std::string(key.name), key.absent});
+  for (int k = 0; k < 4; ++k) written.push_back(keys::ItemCount(k));
+  return written;
 }
 
 // --- the show ---
@@ -102,8 +104,8 @@ void GameManager::LevelClear() {
   bonusShotCount = 0;
   levelClearRoutine_ = StartCoroutine(Co_LevelClearRoutine(), "LevelClearRoutine");
   engine::PrefsStore& prefs = engine().Prefs();
-  prefs.SetInt("TOTAL_SCORE", prefs.GetInt("TOTAL_SCORE", 0) + score);
-  prefs.SetInt("CLEAR_COUNT", prefs.GetInt("CLEAR_COUNT", 0) + 1);
+  keys::Add(prefs, keys::kTotalScore, score);
+  keys::Add(prefs, keys::kClearCount, 1);
   CheckClearAchievements();
 }
 
@@ -240,7 +242,7 @@ void GameManager::ResultCalculate() {
   Show(clearNextButton, true);
   const bool daily = uiManager && uiManager->isPlayingDailyMission;
   for (engine::Node* box : clearStarBoxes) Show(box, !daily);
-  const int before = engine().Prefs().GetInt("COIN_BOX_CHANGES", 0);
+  const int before = keys::Read(engine().Prefs(), keys::kCoinBoxChanges);
   starCount = daily ? 0 : StarsFor(score, starScore);
   nChanges = before;
   if (!daily && level > kCoinBoxFirstLevel && starCount > 0) {
@@ -297,8 +299,8 @@ engine::Routine GameManager::Co_ShowGameClearWindow(bool skipStar) {
   SetText(clearScoreLabel, ScoreString(score));
   ShowClearRewardEntries();
   engine::PrefsStore& prefs = engine().Prefs();
-  const int rewardsTaken = prefs.GetInt("CLEAR_REWARD", 0);
-  const int clearedBefore = prefs.GetInt("CLEAR_LEVEL", 0);
+  const int rewardsTaken = keys::Read(prefs, keys::kClearReward);
+  const int clearedBefore = keys::Read(prefs, keys::kClearLevel);
   const bool rewardLeft = rewardsTaken < static_cast<int>(clearRewardLevel.size());
   const int now = rewardLeft ? clearRewardLevel[static_cast<size_t>(rewardsTaken)] : 0;
   const int prev = rewardsTaken > 0 && rewardsTaken <= static_cast<int>(clearRewardLevel.size())
@@ -365,7 +367,7 @@ int GameManager::GetClearRewardIndex_Random() {
 
 void GameManager::OpenClearRewardWindow() {
   engine::PrefsStore& prefs = engine().Prefs();
-  const int taken = prefs.GetInt("CLEAR_REWARD", 0);
+  const int taken = keys::Read(prefs, keys::kClearReward);
   const int item = taken < static_cast<int>(std::size(kClearRewardItems))
                        ? kClearRewardItems[static_cast<size_t>(taken)]
                        : GetClearRewardIndex_Random();
@@ -381,7 +383,7 @@ void GameManager::OpenClearRewardWindow() {
   OpenWindow("clear_reward");
   ShowPopup(uiManager, clearRewardWindow, true);
   if (audioManager) audioManager->RewardopenSoundPlay();
-  prefs.SetInt("CLEAR_REWARD", taken + 1);
+  keys::Write(prefs, keys::kClearReward, taken + 1);
   engine::log::Info("{}Clear Reward : {} x{}", LogPrefix(), item, reward_item);
 }
 
@@ -431,15 +433,14 @@ void GameManager::SaveClearData() {
   }
   engine::log::Info("Level : {}", level);
   engine::PrefsStore& prefs = engine().Prefs();
-  prefs.SetInt("CLEAR_LEVEL", std::max(prefs.GetInt("CLEAR_LEVEL", 0), level));
-  const std::string best = "CLEAR_STAR_COUNT_" + std::to_string(level);
-  prefs.SetInt(best, std::max(prefs.GetInt(best, 0), starCount));
-  const int totalStars = prefs.GetInt("TOTAL_STAR", 0) + starCount;
-  prefs.SetInt("TOTAL_STAR", totalStars);
+  keys::Write(prefs, keys::kClearLevel, std::max(keys::Read(prefs, keys::kClearLevel), level));
+  const keys::NumberedKey<int> best = keys::ClearStarCount(level);
+  keys::Write(prefs, best, std::max(keys::Read(prefs, best), starCount));
+  const int totalStars = keys::Add(prefs, keys::kTotalStar, starCount);
   // Achievements fill the total-star tiers here.
   SetText(totalStarLabel, std::to_string(totalStars));
   if (level > kCoinBoxFirstLevel) {
-    prefs.SetInt("COIN_BOX_CHANGES", nChanges);
+    keys::Write(prefs, keys::kCoinBoxChanges, nChanges);
     engine::log::Info("Piggy Box : {}", nChanges);
   }
 }

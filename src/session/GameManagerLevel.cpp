@@ -15,7 +15,6 @@
 #include "board/PoolManager.h"
 #include "board/ResourceManager.h"
 #include "common/AudioManager.h"
-#include "common/GlobalDefine.h"
 #include "common/LogPrefix.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -25,6 +24,7 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/ui/Ui.h"
+#include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/LanguageManager.h"
@@ -57,11 +57,6 @@ void HideChildren(engine::Node* parent) {
 
 void SetActive(engine::Node* node, bool active) {
   if (node) node->SetActive(active);
-}
-
-std::string FourDigits(int n) {
-  std::string s = std::to_string(n);
-  return std::string(s.size() < 4 ? 4 - s.size() : 0, '0') + s;
 }
 
 }  // namespace
@@ -99,9 +94,9 @@ void GameManager::SceneStart() {
   SetActive(TestUIObj, showDebugUI);  // the pop-time overlay comes with the developer tools
   csvReader.dailyMissionType = [] { return 0; };  // daily missions are a later feature
   MarkTutorials();
-  coin = engine().Prefs().GetInt("COIN", 3);
+  coin = keys::Read(engine().Prefs(), keys::kCoin);
   CoinUp(0);
-  StoreIncrement("SESSION_TIME");
+  keys::Add(engine().Prefs(), keys::kSessionTime, 1);
   if (levelMap) levelMap->RefreshButtons();
   SetLevelCount();
   SetLevelSummary();
@@ -118,15 +113,15 @@ void GameManager::SceneStart() {
 
 void GameManager::MarkTutorials() {
   engine::PrefsStore& prefs = engine().Prefs();
-  auto mark = [&prefs](const std::string& key) { prefs.SetBool(key, true); };
+  auto mark = [&prefs](const auto& key) { keys::Write(prefs, key, true); };
   if (itemUnlimited || csvReader.isLevelEditor) {
-    for (const char* key :
-         {"TUTORIAL_BOMB", "TUTORIAL_RAINBOW", "TUTORIAL_LIGHTNING", "TUTORIAL_LASER"})
+    for (const auto& key : {keys::kTutorialBomb, keys::kTutorialRainbow, keys::kTutorialLightning,
+                            keys::kTutorialLaser})
       mark(key);
-    for (int i = 0; i <= 4; ++i) mark("TUTORIAL_0_" + std::to_string(i));
-    for (int i = 0; i <= 29; ++i) mark("TUTORIAL_1_" + std::to_string(i));
+    for (int i = 0; i <= 4; ++i) mark(keys::Tutorial(0, i));
+    for (int i = 0; i <= 29; ++i) mark(keys::Tutorial(1, i));
   } else {
-    for (int i = 15; i <= 22; ++i) mark("TUTORIAL_1_" + std::to_string(i));
+    for (int i = 15; i <= 22; ++i) mark(keys::Tutorial(1, i));
   }
 }
 
@@ -139,11 +134,11 @@ void GameManager::Initialize() {
   HideChildren(globalPopupCanvas);
   lastBgIndex = 0;
   engine::PrefsStore& prefs = engine().Prefs();
-  currentBgIndex = prefs.GetInt("BG_INDEX", 0);
+  currentBgIndex = keys::Read(prefs, keys::kBgIndex);
   csvReader.levelFolder = "LevelData";
-  if (prefs.GetString("FIRST_INSTALL_DATE", "-1") == "-1")
-    prefs.SetString("FIRST_INSTALL_DATE", GlobalDefine::TimeToString(
-                                              engine::DateTime::Now(engine().Clock()), "yyyyMMdd"));
+  if (keys::Read(prefs, keys::kFirstInstallDate) == keys::kFirstInstallDate.absent)
+    keys::WriteMoment(prefs, keys::kFirstInstallDate, engine::DateTime::Now(engine().Clock()),
+                      keys::kInstallDateForm);
   LevelInitialize();
   if (cellMaker) cellMaker->isLoading = true;
   SetActive(gameCanvas, true);
@@ -161,7 +156,7 @@ void GameManager::Initialize() {
   }
   // Analytics, notifications and the season pass are later features.
   BindShopLabels();
-  if (totalStarLabel) totalStarLabel->SetText(std::to_string(prefs.GetInt("TOTAL_STAR", 0)));
+  if (totalStarLabel) totalStarLabel->SetText(std::to_string(keys::Read(prefs, keys::kTotalStar)));
 }
 
 std::string GameManager::LevelTitle(int n) const {
@@ -186,9 +181,9 @@ void GameManager::LevelInitialize() {
 void GameManager::SetLevelCount() {
   levelCount = LevelCatalog::ReadLevelCount(csvReader);
   engine::PrefsStore& prefs = engine().Prefs();
-  if (allLevelOpen) prefs.SetInt("CLEAR_LEVEL", levelCount);
+  if (allLevelOpen) keys::Write(prefs, keys::kClearLevel, levelCount);
   if (itemUnlimited)
-    for (int i = 0; i < 4; ++i) prefs.SetInt("SPECIAL_BUBBLE_ITEMCOUNT_" + std::to_string(i), 99);
+    for (int i = 0; i < 4; ++i) keys::Write(prefs, keys::ItemCount(i), 99);
   clearRewardLevel = LevelCatalog::ClearRewardLevels(levelCount);
 }
 
@@ -290,9 +285,8 @@ void GameManager::Reset() {
     bubbleShooter->ResetItems();
   }
   isGameStarting = true;
-  int plays = engine().Prefs().GetInt("PLAY_COUNT", 0) + 1;
-  engine().Prefs().SetInt("PLAY_COUNT", plays);
-  if (plays == kRateUsPlayCount) engine().Prefs().SetBool("RATE_US", false);
+  const int plays = keys::Add(engine().Prefs(), keys::kPlayCount, 1);
+  if (plays == kRateUsPlayCount) keys::Write(engine().Prefs(), keys::kRateUs, false);
   // The fade's completion mark is cleared by the fade itself when it restarts.
   SetActive(cellBox, true);
   if (poolManager) {
@@ -318,13 +312,13 @@ void GameManager::Reset() {
 
 void GameManager::AdvanceBackground() {
   if (!isPixelLevel || csvReader.isLevelEditor) return;
-  std::string key = "PLAYED_PIXEL_" + FourDigits(level);
+  const keys::NumberedKey<bool> played = keys::PlayedPixel(level);
   engine::PrefsStore& prefs = engine().Prefs();
-  if (prefs.GetBool(key, false)) return;
+  if (keys::Read(prefs, played)) return;
   currentBgIndex += 1;
   engine::log::Info("{}New Background Index : {}", LogPrefix(), currentBgIndex);
-  prefs.SetBool(key, true);
-  prefs.SetInt("BG_INDEX", currentBgIndex);
+  keys::Write(prefs, played, true);
+  keys::Write(prefs, keys::kBgIndex, currentBgIndex);
 }
 
 void GameManager::ResetCounters() {
@@ -555,11 +549,6 @@ int GameManager::BubblesOnBoard() const {
   return static_cast<int>(std::count_if(poolManager->cellControlPool.begin(),
                                         poolManager->cellControlPool.end(),
                                         [](const CellControl* c) { return c->BubbleOn; }));
-}
-
-void GameManager::StoreIncrement(const char* key) {
-  engine::PrefsStore& prefs = engine().Prefs();
-  prefs.SetInt(key, prefs.GetInt(key, 0) + 1);
 }
 
 // --- hooks of later features ---

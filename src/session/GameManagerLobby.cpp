@@ -20,6 +20,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/LevelMap.h"
@@ -52,7 +53,7 @@ void GameManager::CoinUp(int addCount) {
   coin += addCount;
   for (engine::Text* label : coinLabel)
     if (label) label->SetText(std::to_string(coin));
-  engine().Prefs().SetInt("COIN", coin);
+  keys::Write(engine().Prefs(), keys::kCoin, coin);
   engine::log::Info("[{}] : {} + {} = {}", "Coin", before, addCount, coin);
 }
 
@@ -191,16 +192,16 @@ void GameManager::OnTouchResetData() {
 
 void GameManager::OnTouchResetTime() {
   engine::log::Info("<color=yellow>[Debug] Reset Time</color>");
-  engine().Prefs().SetInt("FREE_COIN_DAY", 0);
-  engine().Prefs().SetInt("FREE_COIN", 0);
+  keys::Write(engine().Prefs(), keys::kFreeCoinDay, 0);
+  keys::Write(engine().Prefs(), keys::kFreeCoin, 0);
   // The daily bonus, spinner and free coin timers are later features.
 }
 
 void GameManager::SetClear(int n) {
-  engine().Prefs().SetInt("CLEAR_LEVEL", n);
+  keys::Write(engine().Prefs(), keys::kClearLevel, n);
   const auto rewards = std::count_if(clearRewardLevel.begin(), clearRewardLevel.end(),
                                      [n](int rewardLevel) { return rewardLevel <= n; });
-  engine().Prefs().SetInt("CLEAR_REWARD", static_cast<int>(rewards));
+  keys::Write(engine().Prefs(), keys::kClearReward, static_cast<int>(rewards));
 }
 
 void GameManager::OnTouchSetClear() {
@@ -240,7 +241,7 @@ void GameManager::OnTouchSetPiggy() {
   std::optional<int> n = DebugInput(TestInputField_Piggy, 0);
   if (!n) return;
   engine::log::Info("<color=yellow>[Debug] Set Piggy : {}</color>", *n);
-  engine().Prefs().SetInt("COIN_BOX_CHANGES", *n);
+  keys::Write(engine().Prefs(), keys::kCoinBoxChanges, *n);
   RefreshLobbyButtons();
 }
 

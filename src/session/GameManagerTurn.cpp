@@ -12,6 +12,7 @@
 #include "engine/Prefs.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/ui/Ui.h"
+#include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 
 namespace game {
@@ -35,8 +36,7 @@ void GameManager::NextTurn(bool delay) {
   if (nextTurning) return;
   nextTurnRoutine_ = StartCoroutine(Co_NextTurnRoutine(delay), "NextTurnRoutine");
   int turnPops = CellPopCount();
-  int totalPops = engine().Prefs().GetInt("TOTAL_POP", 0) + turnPops;
-  engine().Prefs().SetInt("TOTAL_POP", totalPops);
+  int totalPops = keys::Add(engine().Prefs(), keys::kTotalPop, turnPops);
   CheckPopAchievements(turnPops, totalPops);
 }
 
@@ -193,7 +193,7 @@ namespace {
 
 template <class Kind>
 void Vibrate(engine::Engine& engine, Kind kind) {
-  if (engine.Prefs().GetInt("VIBRATION_ON", 1) != 1) return;
+  if (keys::Read(engine.Prefs(), keys::kVibrationOn) != 1) return;
   if (auto& haptics = engine.Services().haptics) kind(*haptics);
 }
 

@@ -10,7 +10,6 @@
 #include "board/PoolManager.h"
 #include "board/ResourceManager.h"
 #include "common/AudioManager.h"
-#include "common/ItemLabel.h"
 #include "common/LogPrefix.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -21,6 +20,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "progress/PlayerPrefsKeys.h"
 #include "shooter/BubbleControl.h"
 #include "shooter/GuideLine.h"
 
@@ -59,7 +59,7 @@ void BubbleShooter::Start() {
   FindReference();
   DrawGuideLine();
   for (int k = 0; k < 4; ++k) {
-    specialBubbleCount[static_cast<size_t>(k)] = engine().Prefs().GetInt(ItemLabel::StockKey(k), 1);
+    specialBubbleCount[static_cast<size_t>(k)] = keys::Read(engine().Prefs(), keys::ItemCount(k));
     SpecialBubbleCountControl(k, 0);
   }
 }
@@ -73,7 +73,7 @@ void BubbleShooter::SpecialBubbleCountControl(int bubbleIndex, int addCount) {
   const int before = count;
   count += addCount;
   ShowSpecialBubbleCount(bubbleIndex);
-  engine().Prefs().SetInt(ItemLabel::StockKey(bubbleIndex), count);
+  keys::Write(engine().Prefs(), keys::ItemCount(bubbleIndex), count);
   if (addCount == 0) {
     engine::log::Info("[{}] : {}", bubbleIndex, count);
   } else {

@@ -19,6 +19,7 @@
 #include "engine/Scene.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
+#include "progress/PlayerPrefsKeys.h"
 #include "shooter/BubbleShooter.h"
 #include "shooter/GuideLine.h"
 #include "ui/UIManager.h"
@@ -235,9 +236,7 @@ void BubbleShooter::ItemShotBookkeeping() {
     SpecialBubbleCountControl(num, -1);
   }
   if (num == item::kBomb || num == item::kLaser) {
-    engine::PrefsStore& prefs = engine().Prefs();
-    const char* key = num == item::kBomb ? "BOOST_BOMB" : "BOOST_LASER";
-    prefs.SetInt(key, prefs.GetInt(key, 0) + 1);
+    keys::Add(engine().Prefs(), num == item::kBomb ? keys::kBoostBomb : keys::kBoostLaser, 1);
     // Achievements fill the use-count tiers here.
   }
 }

@@ -203,7 +203,7 @@ engine::Routine UIManager::Co_BlackOnOffRoutine() {
   Swap(openWindowPool, true);
   Swap(closeWindowPool, false);
 
-  if (engine().Prefs().GetBool("FIRST_START", true)) {
+  if (keys::Read(engine().Prefs(), keys::kFirstStart)) {
     HideBlack();
     co_return;
   }
@@ -233,7 +233,7 @@ bool UIManager::GridLoading() const {
 bool UIManager::GoToNextLevel() {
   GameManager& gm = *gameManager;
   gm.goToNextLevel = false;
-  if (engine().Prefs().GetInt("CLEAR_LEVEL", 0) + 1 < gm.level) {
+  if (keys::Read(engine().Prefs(), keys::kClearLevel) + 1 < gm.level) {
     // Not unlocked: the screen stays black.
     if (audioManager) audioManager->ErrorSoundPlay();
     gm.VibrationLight();
@@ -289,7 +289,7 @@ void UIManager::RateWindowOpen() {
 }
 
 void UIManager::Rated() {
-  engine().Prefs().SetBool("RATE_US", true);
+  keys::Write(engine().Prefs(), keys::kRateUs, true);
 }
 
 void UIManager::LanguageWindowOpen() {
@@ -309,12 +309,12 @@ void UIManager::MissionWindowOpen(int level) {
   if (isDailyMission) {
     // Daily missions (a later feature) open under the mission type; the caller plays on.
     dailyMissionType = level;
-    ShowMissionLevel(engine().Prefs().GetInt("MISSION_LEVEL", 1));
+    ShowMissionLevel(keys::Read(engine().Prefs(), keys::kMissionLevel));
     gm->isPixelLevel = false;
     return;
   }
   isPlayingDailyMission = false;
-  const int clearLevel = engine().Prefs().GetInt("CLEAR_LEVEL", 0);
+  const int clearLevel = keys::Read(engine().Prefs(), keys::kClearLevel);
   if (LevelMap::IsLevelLocked(level, clearLevel, gm->levelCount, gm->csvReader.isLevelEditor)) {
     if (audioManager) audioManager->ErrorSoundPlay();
     gm->VibrationLight();
@@ -339,7 +339,7 @@ void UIManager::ShowMissionLevel(int level) {
     const std::string word = languages ? languages->Text("Level") : "Level";
     missionTitleText->SetText(fmt::format("{} {}", word, level));
   }
-  const int stars = engine().Prefs().GetInt(fmt::format("CLEAR_STAR_COUNT_{}", level), 0);
+  const int stars = keys::Read(engine().Prefs(), keys::ClearStarCount(level));
   for (int k = 0; k < 3; ++k) SetActive(missionStarObject[static_cast<size_t>(k)], stars > k);
 }
 
@@ -477,7 +477,7 @@ void UIManager::OpenPrivacyPolicy() {
 
 void UIManager::SendMail() {
   const engine::DeviceFacts& device = engine().Services().device->Facts();
-  std::string group = engine().Prefs().GetString("AB_TEST_GROUP", "");
+  std::string group = keys::Read(engine().Prefs(), keys::kAbTestGroup);
   if (group.empty()) group = "A";
   const std::string subject = fmt::format("{} CS Report", displayName);
   const std::string body = "Please write your questions.\r\n\r\n\r\n\r\nDevice : " + device.model +

@@ -6,6 +6,7 @@
 #include "common/LogLines.h"
 #include "engine/Prefs.h"
 #include "engine/ui/Graphic.h"
+#include "progress/PlayerPrefsKeys.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(ItemLabelTest, ShowsIconAndStockAndIgnoresNumbersOutsideTheItems) {
 
 TEST_F(ItemLabelTest, RefreshReadsTheStockAgain) {
   label->SetItem(2);
-  engine.Prefs().SetInt(ItemLabel::StockKey(2), 4);
+  game::keys::Write(engine.Prefs(), game::keys::ItemCount(2), 4);
   EXPECT_EQ(count->GetText(), "9");
   label->Refresh();
   EXPECT_EQ(count->GetText(), "4");

@@ -18,41 +18,15 @@ using engine::log::Level;
 
 namespace {
 
-// The key's name, type and absent value as the source would spell them in a Get call.
-struct Spelled {
-  std::string type;  // "Int", "Long", "Bool", "String"
-  std::string absent;
-};
-
-template <class T>
-Spelled Spell(const keys::Absent<T>& absent) {
-  if constexpr (std::is_same_v<T, int>)
-    return {"Int", std::to_string(absent)};
-  else if constexpr (std::is_same_v<T, int64_t>)
-    return {"Long", std::to_string(absent)};
-  else if constexpr (std::is_same_v<T, bool>)
-    return {"Bool", absent ? "true" : "false"};
-  else
-    return {"String", '"' + std::string(absent) + '"'};
-}
-
-std::map<std::string, Spelled> Catalogue() {
-  std::map<std::string, Spelled> all;
-  auto add = [&all](std::string_view name, Spelled spelled) {
-    EXPECT_TRUE(all.emplace(std::string(name), std::move(spelled)).second) << name << " twice";
+// Every name the catalogue holds, fixed names and name forms alike.
+std::set<std::string> Catalogue() {
+  std::set<std::string> all;
+  auto add = [&all](std::string_view name) {
+    EXPECT_TRUE(all.emplace(name).second) << name << " twice";
   };
-  for (const keys::Entry& e : keys::AllKeys())
-    std::visit(
-        [&](const auto& k) {
-          add(k.name, Spell<typename std::decay_t<decltype(k)>::Value>(k.absent));
-        },
-        e);
+  for (const keys::Entry& e : keys::AllKeys()) std::visit([&](const auto& k) { add(k.name); }, e);
   for (const keys::PatternEntry& e : keys::AllPatterns())
-    std::visit(
-        [&](const auto& p) {
-          add(p.form, Spell<typename std::decay_t<decltype(p)>::Value>(p.absent));
-        },
-        e);
+    std::visit([&](const auto& p) { add(p.form); }, e);
   return all;
 }
 
@@ -95,6 +69,9 @@ TEST(PlayerPrefsKeys, WritesKeepTheKeysTypeAndMomentsRoundTrip) {
   EXPECT_EQ(prefs->GetLong("DAILY_MISSION_TICKS", 0), 638461152000000000);
   keys::Write(*prefs, keys::PlayedPixel(9), true);
   EXPECT_TRUE(prefs->GetBool("PLAYED_PIXEL_0009", false));
+  EXPECT_EQ(keys::Add(*prefs, keys::kCoin, 2), 5);  // counts on from the first start's 3
+  EXPECT_EQ(keys::Add(*prefs, keys::kCoin, -1), 4);
+  EXPECT_EQ(prefs->GetInt("COIN", 0), 4);
 
   const DateTime start(2024, 3, 16, 0, 0, 0, 0, engine::DateTimeKind::Local);
   keys::WriteMoment(*prefs, keys::kPPStartDay, start, keys::kSeasonDayForm);
@@ -141,36 +118,33 @@ TEST(PlayerPrefsKeys, AnUnreadableMomentReadsAsAbsentWithAWarning) {
   }
 }
 
-// The keys the code still spells out must agree with the catalogue on type and default.
-TEST(PlayerPrefsKeys, EveryKeyTheCodeSpellsOutIsInTheCatalogue) {
-  const std::map<std::string, Spelled> catalogue = Catalogue();
-  const std::regex call(
-      R"re(\b(Get|Set)(Int|Long|Bool|String)\((fmt::format\()?"([^"]+)"(?:,\s*([^;]*?))?\))re");
+// A key read past the table could carry a default of its own: outside the engine and the
+// table, only the script's set-pref (which takes any key) may call the store directly.
+TEST(PlayerPrefsKeys, OnlyTheTableCallsTheStore) {
+  const std::regex call(R"re(\b(Get|Set)(Int|Long|Bool|String)\()re");
   const std::filesystem::path src = PLINKWHIRL_TEST_FIXTURES "/../../src";
-  int seen = 0;
+  const std::filesystem::path setPref = "app/ScriptCommands.cpp";
+  int setPrefCalls = 0;
   for (const auto& file : std::filesystem::recursive_directory_iterator(src)) {
-    if (file.path().extension() != ".cpp" || file.path().parent_path().filename() == "engine")
+    const std::filesystem::path relative = file.path().lexically_relative(src);
+    const std::string area = relative.begin()->string();
+    const std::string extension = file.path().extension().string();
+    if (area == "engine" || area == "progress" || (extension != ".cpp" && extension != ".h"))
       continue;
     std::ifstream in(file.path());
-    const std::string text(std::istreambuf_iterator<char>(in), {});
-    for (std::sregex_iterator m(text.begin(), text.end(), call), end; m != end; ++m) {
-      const bool built = (*m)[3].matched;
-      std::string name = std::regex_replace((*m)[4].str(), std::regex(R"(\{\})"), "{0}");
-      SCOPED_TRACE(file.path().filename().string() + ": " + m->str());
-      ++seen;
-      auto it = catalogue.find(name);
-      ASSERT_NE(it, catalogue.end()) << name << " is not in the catalogue";
-      EXPECT_EQ((*m)[2].str(), it->second.type);
-      if ((*m)[1] == "Get" && !built) {
-        EXPECT_EQ((*m)[5].str(), it->second.absent);
-      }
+    for (std::string line; std::getline(in, line);) {
+      if (!std::regex_search(line, call)) continue;
+      if (relative == setPref)
+        ++setPrefCalls;
+      else
+        ADD_FAILURE() << relative.string() << " calls the store past the table: " << line;
     }
   }
-  EXPECT_GT(seen, 10);  // the scan found the code
+  EXPECT_GT(setPrefCalls, 0);  // the scan found the code
 }
 
 TEST(PlayerPrefsKeys, TheCatalogueListsEveryKeyOfTheHeader) {
-  const std::map<std::string, Spelled> catalogue = Catalogue();
+  const std::set<std::string> catalogue = Catalogue();
   std::ifstream in(PLINKWHIRL_TEST_FIXTURES "/../../src/progress/PlayerPrefsKeys.h");
   const std::string text(std::istreambuf_iterator<char>(in), {});
   const std::regex declared(R"re((?:Key|Pattern)<[^>]+> k\w+\{\s*"([^"]+)")re");
