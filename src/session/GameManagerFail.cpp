@@ -182,6 +182,8 @@ void GameManager::OnButton_Game_OutOfShots_Close() {
 // --- ten more shots ---
 
 void GameManager::MoreBubbleWindowOpen() {
+  // The ten more shots take the continue offer's place.
+  SetActive(outofshotsWindow, false);
   if (audioManager) audioManager->ScrollSoundPlay();
   if (uiManager && moreBubbleWindow) uiManager->Open_Popup_Aim(*moreBubbleWindow, false);
   OpenWindow("more_bubble");

@@ -163,20 +163,23 @@ TEST_F(FailTest, TheVideoContinueGivesThreeShotsOncePerLevel) {
 
 TEST_F(FailTest, TenMoreShotsForFifteenCoinsThenRunningOutFailsWithoutAnOffer) {
   SetCoins(14);
-  gm->MoreBubbleWindowOpen();
+  ASSERT_EQ(RunOutOfShots(), "out_of_shot");
+  Click(gm->outofshotsWindow, "Popup/MoreBubbles");  // the offer takes the continue's place
+  EXPECT_FALSE(gm->outofshotsWindow->ActiveSelf());
   ASSERT_TRUE(RunUntilWindow("more_bubble", 1));
   Click(gm->moreBubbleWindow, "Popup/Buy");
-  EXPECT_EQ(Shots(), gm->maxBubbleCount);
+  EXPECT_EQ(Shots(), 0);
   EXPECT_EQ(ui->currentWindow, "more_bubble");
 
   SetCoins(15);
   Click(gm->moreBubbleWindow, "Popup/Buy");
   EXPECT_EQ(gm->coin, 0);
-  EXPECT_EQ(Shots(), gm->maxBubbleCount + 10);
+  EXPECT_EQ(Shots(), 10);
   EXPECT_FALSE(gm->moreBubbleWindow->ActiveSelf());
   ASSERT_TRUE(RunUntilWindow("in_game", 1));
+  const int offers = Sounds("outshotSound");
   EXPECT_EQ(RunOutOfShots(), "fail");
-  EXPECT_EQ(Sounds("outshotSound"), 0);
+  EXPECT_EQ(Sounds("outshotSound"), offers) << "no offer the second time";
 }
 
 TEST_F(FailTest, DecliningFailsAndTheFailWindowRetriesWithFreshCountersOrGoesBack) {

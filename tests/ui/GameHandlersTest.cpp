@@ -64,6 +64,7 @@ TEST(GameHandlers, EveryNameTheLayoutsBindIsRegisteredWithItsArgument) {
       {"OnButton_Game_OutOfShots_Ads_Plus", Kind::Text},
       {"OnButton_Game_OutOfShots_Close", Kind::None},
       {"OnButton_Game_MoreBubbles", Kind::None},
+      {"OnButton_Game_MoreBubbles_Open", Kind::None},
       {"OnButton_Game_DontGiveUp_Close", Kind::None},
       {"OnButton_Game_Fail_Retry", Kind::None},
       {"OnButton_Game_Fail_Close", Kind::None},
