@@ -298,6 +298,9 @@ void BuildLevelFail(const Layouts& layouts, engine::Node& layer, game::GameManag
                     game::UIManager& ui) {
   engine::Node* outOfShots = LoadPopup(layouts, "out_of_shots.json", layer);
   gm.outofshotsWindow = outOfShots;
+  // The windows that spend coins show the balance.
+  if (auto* balance = PartOf<engine::Text>(outOfShots, "Popup/Balance/Label"))
+    gm.coinLabel.push_back(balance);
   gm.outofshotsPopup = Part(outOfShots, "Popup");
   gm.moveMorePopup = Part(outOfShots, "Popup/Offer");
   for (size_t n = 0; n < gm.moveMoreContents.size(); ++n)
@@ -316,6 +319,8 @@ void BuildLevelFail(const Layouts& layouts, engine::Node& layer, game::GameManag
   }
   engine::Node* item = LoadPopup(layouts, "item.json", layer);
   ui.itemPlusWindow = item;
+  if (auto* balance = PartOf<engine::Text>(item, "Popup/Balance/Label"))
+    gm.coinLabel.push_back(balance);
   for (size_t n = 0; n < ui.itemPlusWindowContents.size(); ++n)
     ui.itemPlusWindowContents[n] = Part(item, "Popup/Item_" + std::to_string(n));
 }

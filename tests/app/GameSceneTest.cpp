@@ -135,7 +135,7 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
       {"gm.globalPopupCanvas", gm.globalPopupCanvas != nullptr},
       {"gm.startPopUp", gm.startPopUp != nullptr},
       {"gm.swapButton", gm.swapButton && gm.swapButton == app::FindSwapButton(*b.scene)},
-      {"gm.coinLabel", gm.coinLabel.size() == 1 && all(gm.coinLabel)},
+      {"gm.coinLabel", gm.coinLabel.size() == 3 && all(gm.coinLabel)},  // lobby, continue, item
       {"gm.totalStarLabel", gm.totalStarLabel != nullptr},
       {"gm.pageSwiper", gm.pageSwiper != nullptr},
       {"gm.levelMap", gm.levelMap && gm.levelMap == ui.levelMap},
