@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/LevelHost.h"
@@ -260,6 +261,15 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// over 0.2 s; a page without a tab button only moves the pager.
   void Main_Page_Swap(int page);
 
+  // --- consent and the first start ---
+  /// Whether a region must accept the European privacy consent.
+  static bool GDPRCheck(std::string_view region);
+  /// The consent start, once the board builder's gauge first reaches half.
+  void DeviceLocaleCheck();
+  /// Opens the lobby's window and starts the services; on the first start ("FIRST_START"),
+  /// goes straight into level 1 and clears the flag.
+  void SDKInit();
+
   // --- failing and continuing (the out-of-shots, ten-more-shots and fail windows) ---
   /// Price, coins the balance must exceed, and contents of one continue.
   struct ContinueOffer {
@@ -432,6 +442,9 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   engine::Routine Co_ScoreUpRoutine(int points);
   engine::Routine Co_StarIntro(int num);
   engine::Routine Co_StartPopup();
+  engine::Routine Co_SDKInit();
+  /// The device's region code.
+  std::string Region();
   /// Reset steps 10 to 22, once the level is loaded.
   void ResetBoardAndShooter();
   void ResetCounters();

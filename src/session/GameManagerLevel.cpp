@@ -102,6 +102,7 @@ void GameManager::SceneStart() {
   SetLevelSummary();
   if (levelMap) levelMap->SetLevelCount();
   // A level chosen on the command line starts at once, without the lobby's loading.
+  if (cellMaker) cellMaker->localeCheck = [this] { DeviceLocaleCheck(); };
   if (playOnStart || !uiManager) {
     if (cellMaker) cellMaker->CreateGrid(gridSizeX, gridSizeY);
   } else {

@@ -374,7 +374,8 @@ engine::Routine UIManager::Co_DrawSplashAndLoad() {
     buildGrid();
     while (maker && maker->isLoading) co_await engine::NextFrame{};
     SetActive(titlePanel, false);
-    OpenWindow("main");
+    // The first start may already be on its way into level 1.
+    if (!gm || !gm->inGame) OpenWindow("main");
     if (audioManager) audioManager->BGMSoundPlay();
   }
   co_await engine::NextFrame{};

@@ -104,6 +104,13 @@ TEST_F(Program, ASessionGoesFromTheTitleThroughALevelAndBackAndKeepsItsLanguage)
   EXPECT_EQ(Run("script '" + kScripts + "/lobby-first.txt'", "ja_JP.UTF-8"), 0) << Err();
 }
 
+// The clear window's Next and Retry lead into the next level and the same one again, from the
+// very first start on.
+TEST_F(Program, AFreshProfilePlaysOnThroughTheClearWindowsNextAndRetry) {
+  ASSERT_EQ(Run("script '" + kScripts + "/first-levels.txt' --debug"), 0) << Err();
+  EXPECT_GT(CountColours(dir_ / "level3.png").distinct, 200);
+}
+
 TEST_F(Program, FailingScriptNamesTheLineAndExitsWithOne) {
   EXPECT_EQ(Run("script '" + kScripts + "/unknown-command.txt'"), 1);
   EXPECT_NE(Err().find("unknown-command.txt:3: unknown command 'jump'"), std::string::npos)

@@ -54,7 +54,6 @@ TEST(ClearRules, TheRewardGaugeFillsBetweenTheRewardLevelsAround) {
 class ClearTest : public testing::Test {
  protected:
   void Start(int level) {
-    engine.Prefs().SetBool("FIRST_START", false);
     app::GameSceneSettings settings;
     settings.dataDir = PLINKWHIRL_SOURCE_DATA_DIR;
     settings.level = level;

@@ -33,7 +33,6 @@ class FailTest : public testing::Test {
     auto sound = std::make_unique<engine::RecordingAudio>();
     audio = sound.get();
     engine.SetAudio(std::move(sound));
-    engine.Prefs().SetBool("FIRST_START", false);
     engine.Scenes().Register(app::kGameSceneName, [](engine::Scene& scene) {
       app::GameSceneSettings settings;
       settings.dataDir = PLINKWHIRL_SOURCE_DATA_DIR;
@@ -42,10 +41,9 @@ class FailTest : public testing::Test {
     engine::Scene* scene = engine.Scenes().LoadScene(app::kGameSceneName);
     gm = scene->FindObjectOfType<GameManager>(true);
     ui = scene->FindObjectOfType<game::UIManager>(true);
-    EXPECT_TRUE(RunUntilWindow("main", 60));
-    gm->level = 1;
-    gm->GameStart();
-    EXPECT_TRUE(RunUntilWindow("in_game", 30));
+    // A fresh profile: the first start goes straight into level 1.
+    EXPECT_TRUE(RunUntilWindow("in_game", 60));
+    EXPECT_EQ(gm->level, 1);
   }
 
   bool RunUntilWindow(const std::string& window, double seconds) {

@@ -47,7 +47,6 @@ class LobbyTest : public testing::Test {
     auto sound = std::make_unique<engine::RecordingAudio>();
     audio = sound.get();
     engine.SetAudio(std::move(sound));
-    engine.Prefs().SetBool("FIRST_START", false);  // the fade runs its whole course
     game::RegisterGameHandlers(handlers);
     engine.Scenes().Register(app::kGameSceneName, [this](engine::Scene& scene) {
       app::GameSceneSettings settings;
@@ -57,11 +56,16 @@ class LobbyTest : public testing::Test {
     });
     engine.Scenes().LoadScene(app::kGameSceneName);
     engine.Step();  // the scene start
-    for (int frame = 0; frame < 30 * 60 && ui->currentWindow != "main"; ++frame) {
+    // A fresh profile: the first start goes straight into level 1; quitting it leads to the
+    // lobby.
+    for (int frame = 0; frame < 30 * 60 && ui->currentWindow != "in_game"; ++frame) {
       coverShownWhileLoading |= ui->titlePanel && Shown(ui->titlePanel) && gm->cellMaker->isLoading;
       engine.Step();
     }
-    EXPECT_EQ(ui->currentWindow, "main");
+    EXPECT_EQ(ui->currentWindow, "in_game");
+    EXPECT_EQ(gm->level, 1);
+    gm->QuitLevel();
+    EXPECT_TRUE(RunUntilWindow("main", 2));
   }
 
   /// The lobby layer, the popups, the overlay and the pager the lobby's layouts stand for.
@@ -155,6 +159,23 @@ class LobbyTest : public testing::Test {
   game::Page_Swiper* swiper = nullptr;
   bool coverShownWhileLoading = false;
 };
+
+TEST(FirstStartRules, RegionsOfTheEuropeanListMustConsent) {
+  for (const char* region : {"DE", "GB", "RO", "EE"}) EXPECT_TRUE(GameManager::GDPRCheck(region));
+  for (const char* region : {"US", "KR", "CH", "NO", ""})
+    EXPECT_FALSE(GameManager::GDPRCheck(region)) << region;
+}
+
+// The fixture's fresh profile went straight into level 1; the next start stays in the lobby.
+TEST_F(LobbyTest, OnlyTheFirstStartGoesStraightIntoLevelOne) {
+  EXPECT_FALSE(engine.Prefs().GetBool("FIRST_START", true));
+  engine.Scenes().LoadScene(app::kGameSceneName);
+  engine.Step();
+  ASSERT_TRUE(RunUntilWindow("main", 30));
+  engine.RunSeconds(1);
+  EXPECT_EQ(ui->currentWindow, "main");
+  EXPECT_FALSE(gm->inGame);
+}
 
 TEST_F(LobbyTest, LoadingShowsTheCoverUntilTheBoardIsBuiltThenTheLobbyWithMusic) {
   EXPECT_TRUE(coverShownWhileLoading);

@@ -299,6 +299,7 @@ TEST_F(LevelEditorBackKeyTest, OnlyEndsATestPlay) {
 class BlackFadeTest : public UIManagerTest {
  protected:
   BlackFadeTest() {
+    // A returning player's fade; the first start's shortcut has a test of its own.
     engine.Prefs().SetBool("FIRST_START", false);
     ui->CloseWindow(*lobby);
     ui->OpenWindow(*level);
