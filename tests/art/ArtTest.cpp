@@ -76,6 +76,7 @@ std::vector<std::string> BoardSpriteNames() {
       "UI_Clear_Banner",
       "UI_ItemButton",
       "UI_ItemLock",
+      "UI_LockLabel",
       "UI_Btn_Pause",
   };
   for (const char* colour : kColours)
