@@ -278,8 +278,6 @@ class BubbleShooter : public engine::Component {
   void Item_Hide();
   /// Shows item button k when usable in this level, its lock image otherwise.
   void Item_Show();
-  /// Lock num's tag: the level its item unlocks at, or hidden.
-  void ShowUnlockLevel(int num);
   /// The item window for an item out of stock (only logged in a scene without a UIManager).
   void ItemPlusWindowOpen(int num);
   /// Gauge num (0 or 1) is full.
@@ -343,6 +341,8 @@ class BubbleShooter : public engine::Component {
   void ItemShotBookkeeping();
   void HideCellPreviewOutlines();
   void ShowReadiedLook(int num);
+  // Lock num's tag: the level its item unlocks at, or hidden.
+  void ShowUnlockLevel(int num);
   void StepGauges();
   void GaugeStep(int num);
   void GaugeFilled(int num);

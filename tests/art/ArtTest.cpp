@@ -378,6 +378,8 @@ struct SampleScreen {
     Sprite("Bubble_Special_1_27_gluebomb", Cell(2, 5));
     Sprite("Bubble_Special_1_28_colorbomb", Cell(3, 5));
     Sprite("Bubble_Special_1_29_ufo", Cell(10, 4));
+    Sprite("Bubble_Special_1_23_curtain_closed", Cell(9, 1));
+    Sprite("Bubble_Special_1_23_curtain_open", Cell(10, 1));
     Sprite("Bubble_Special_counter_3", Cell(4, 5));
     Sprite("Bubble_Special_counter_7", Cell(0, 6));
     Sprite("Bubble_Special_counter_0", Cell(4, 6));
