@@ -6,6 +6,7 @@
 
 #include "common/CSlider.h"
 #include "common/ItemLabel.h"
+#include "data/LevelCatalog.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -337,13 +338,16 @@ void BuildDebugPanel(const Layouts& layouts, engine::Node& layer, game::GameMana
 }
 
 // The item buttons below the board, their stock, locks and gauges, and the cancel control.
-void BuildItemBar(const Layouts& layouts, engine::Node& layer, game::BubbleShooter& shooter) {
+void BuildItemBar(const Layouts& layouts, engine::Node& layer, game::GameManager& gm) {
+  game::BubbleShooter& shooter = *gm.bubbleShooter;
   engine::Node* bar = layouts.Load("items.json", layer);
   if (!bar) return;
   for (size_t k = 0; k < shooter.itemUseButton.size(); ++k) {
     const std::string slot = "Slot_" + std::to_string(k);
     shooter.itemUseButton[k] = Part(bar, slot + "/Button");
     shooter.itemLockImgs[k] = Part(bar, slot + "/Lock");
+    shooter.itemUnlockTag[k] = Part(bar, slot + "/Lock/Level");
+    shooter.itemUnlockLabel[k] = PartOf<engine::Text>(bar, slot + "/Lock/Level/Label");
     if (auto* label = PartOf<engine::Text>(bar, slot + "/Button/Count/Label"))
       shooter.specialBubbleLabel[k].push_back(label);
   }
@@ -358,6 +362,12 @@ void BuildItemBar(const Layouts& layouts, engine::Node& layer, game::BubbleShoot
   shooter.chargerocket = Part(bar, "Slot_3/Charge");
   shooter.Item_Cancel = Part(bar, "Cancel");
   shooter.boomPopUp = Part(bar, "BombHint");
+  // A locked item opens at the next level whose file allows it.
+  shooter.itemUnlockText = [&gm](int item) {
+    const int level =
+        game::LevelCatalog::NextLevelWithItem(gm.csvReader, item, gm.level, gm.levelCount);
+    return level > 0 ? gm.LevelTitle(level) : std::string();
+  };
 }
 
 // The desktop's rewarded video: its countdown and the close control that ends it.
@@ -397,7 +407,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers&
   ui.pauseButton = PartOf<engine::Button>(hud, "PauseButton");
   gm.swapButton = Part(hud, "SwapButton");
   Append(m.notch.notchTopDownArray, Rects(hud, {"PauseButton"}));
-  if (gm.bubbleShooter) BuildItemBar(layouts, *layers.levelCanvas, *gm.bubbleShooter);
+  if (gm.bubbleShooter) BuildItemBar(layouts, *layers.levelCanvas, gm);
   if (engine::Node* pause = LoadPopup(layouts, "pause.json", *layers.levelPopupCanvas))
     m.buttons.ingamePopup = {pause};
   BuildLevelResults(layouts, *layers.levelPopupCanvas, gm);

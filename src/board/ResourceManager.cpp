@@ -30,7 +30,7 @@ constexpr std::pair<int, const char*> kSpecial1Names[] = {
     {20, "Bubble_Special_1_20_webOverChainLock"},
     {21, "Bubble_Special_1_21_iceOverChain"},
     {22, "Bubble_Special_1_22_iceOverChainLock"},
-    {23, "Bubble_Special_0_01_iron"},
+    {23, "Bubble_Special_1_23_curtain_closed"},
     {24, "Bubble_Special_1_24_mask_0"},
     {25, "Bubble_Special_1_25_morph"},
     {26, "Bubble_Special_1_26_morphbomb"},
@@ -69,8 +69,9 @@ void ResourceManager::LoadPictures() {
   cellTexCurrent_Special_1.fill(nullptr);
   for (auto [kind, name] : kSpecial1Names) cellTexCurrent_Special_1[kind] = find(name);
   cellTexCurrent_Special_2 = {
-      find("Bubble_Special_0_01_iron"), nullptr, find("Bubble_Special_1_24_mask_0"),
-      find("Bubble_Special_1_24_mask_1"), find("Bubble_Special_1_24_mask_2")};
+      find("Bubble_Special_1_23_curtain_closed"), find("Bubble_Special_1_23_curtain_open"),
+      find("Bubble_Special_1_24_mask_0"), find("Bubble_Special_1_24_mask_1"),
+      find("Bubble_Special_1_24_mask_2")};
   for (int d = 0; d < 10; ++d)
     cellTexCurrent_Counter[d] = find("Bubble_Special_counter_" + std::to_string(d));
   if (!blackHoleTemplate) {

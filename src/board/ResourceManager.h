@@ -23,7 +23,8 @@ class ResourceManager : public engine::Component {
   std::array<const engine::Sprite*, 6> cellTexCurrent_Duet{};
   std::array<const engine::Sprite*, 5> cellTexCurrent_Special_0{};
   std::array<const engine::Sprite*, 30> cellTexCurrent_Special_1{};
-  /// Closed curtain, open curtain (none), mask after 0, 1 and 2 hits.
+  /// Closed curtain, open curtain (drawn back, so the player sees it will close again), mask
+  /// after 0, 1 and 2 hits.
   std::array<const engine::Sprite*, 5> cellTexCurrent_Special_2{};
   std::array<const engine::Sprite*, 10> cellTexCurrent_Counter{};
   /// Tint per colour number.

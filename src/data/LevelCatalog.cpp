@@ -118,6 +118,18 @@ LevelLoad LevelCatalog::LoadLevel(CSVReader& reader, int level, bool dailyMissio
                  [&] { return dailyMission ? reader.ReadDailyMission(name) : reader.Read(name); });
 }
 
+int LevelCatalog::NextLevelWithItem(CSVReader& reader, int item, int after, int levelCount) {
+  if (item < 0 || item >= static_cast<int>(LevelFile{}.itemUseAble.size())) return 0;
+  for (int level = std::max(after, 0) + 1; level <= levelCount; ++level) {
+    const std::string name = fmt::format("LevelData_{}", level);
+    const std::filesystem::path path = reader.PathOf(name);
+    if (!std::filesystem::is_regular_file(path)) continue;
+    const LevelLoad load = ParseLevel(reader.Read(name, true), reader.Shown(path));
+    if (load && load.level->itemUseAble[static_cast<size_t>(item)]) return level;
+  }
+  return 0;
+}
+
 LevelLoad LevelCatalog::LoadLevelFile(const std::filesystem::path& path, Table* levelData) {
   const std::string prefix = LogPrefix();
   return Checked(path, path.generic_string(), prefix, levelData, [&] {

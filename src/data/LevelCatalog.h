@@ -58,6 +58,10 @@ class LevelCatalog {
   /// levelData, when given, receives the table as read (empty when there was no file).
   static LevelLoad LoadLevel(CSVReader& reader, int level, bool dailyMission = false,
                              Table* levelData = nullptr);
+  /// The first level after `after`, up to levelCount, whose file lets item k (0..4) be used;
+  /// 0 when none does. Missing or refused files are passed over without a log line: playing
+  /// them reports them.
+  static int NextLevelWithItem(CSVReader& reader, int item, int after, int levelCount);
   /// A level file at any path (a level given on the command line), checked the same way;
   /// messages name the path as given.
   static LevelLoad LoadLevelFile(const std::filesystem::path& path, Table* levelData = nullptr);

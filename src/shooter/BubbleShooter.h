@@ -4,6 +4,7 @@
 // BubbleControl; the cell that catches it is the board's CellControl.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -129,6 +130,12 @@ class BubbleShooter : public engine::Component {
   /// Item button k (shown when usable, hidden while an item is readied) and its lock image.
   std::array<engine::Node*, 4> itemUseButton{};
   std::array<engine::Node*, 4> itemLockImgs{};
+  /// The tag on lock k that says at which level its item unlocks, and the tag's text.
+  std::array<engine::Node*, 4> itemUnlockTag{};
+  std::array<engine::Text*, 4> itemUnlockLabel{};
+  /// The tag's text for item k ("Level 3"); empty, and the tag hidden, when no later level
+  /// unlocks it or nothing can tell.
+  std::function<std::string(int item)> itemUnlockText;
   /// Per gauge (0 bomb, 1 laser): its fill, its ready mask (shown when full) and the stock
   /// counter of its button (shown when not full).
   std::array<engine::Image*, 2> itemGaugeImage{};
@@ -334,6 +341,8 @@ class BubbleShooter : public engine::Component {
   void ItemShotBookkeeping();
   void HideCellPreviewOutlines();
   void ShowReadiedLook(int num);
+  // Lock num's tag: the level its item unlocks at, or hidden.
+  void ShowUnlockLevel(int num);
   void StepGauges();
   void GaugeStep(int num);
   void GaugeFilled(int num);

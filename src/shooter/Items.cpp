@@ -127,7 +127,15 @@ void BubbleShooter::Item_Show() {
   for (size_t k = 0; k < itemUseButton.size(); ++k) {
     Show(itemUseButton[k], itemUseAble[k]);
     Show(itemLockImgs[k], !itemUseAble[k]);
+    if (!itemUseAble[k]) ShowUnlockLevel(static_cast<int>(k));
   }
+}
+
+void BubbleShooter::ShowUnlockLevel(int num) {
+  const size_t k = static_cast<size_t>(num);
+  const std::string text = itemUnlockText ? itemUnlockText(num) : std::string();
+  if (itemUnlockLabel[k]) itemUnlockLabel[k]->SetText(text);
+  Show(itemUnlockTag[k], !text.empty());
 }
 
 void BubbleShooter::ItemPlusWindowOpen(int num) {

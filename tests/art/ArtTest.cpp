@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -40,6 +41,8 @@ std::vector<std::string> BoardSpriteNames() {
       "Bubble_Special_1_03_web",
       "Bubble_Special_1_04_ice",
       "Bubble_Special_1_14_light",
+      "Bubble_Special_1_23_curtain_closed",
+      "Bubble_Special_1_23_curtain_open",
       "Bubble_Special_1_24_mask_0",
       "Bubble_Special_1_24_mask_1",
       "Bubble_Special_1_24_mask_2",
@@ -73,6 +76,7 @@ std::vector<std::string> BoardSpriteNames() {
       "UI_Clear_Banner",
       "UI_ItemButton",
       "UI_ItemLock",
+      "UI_LockLabel",
       "UI_Btn_Pause",
   };
   for (const char* colour : kColours)
@@ -104,6 +108,162 @@ TEST(Art, BoardPicturesAreOneCellWide) {
     EXPECT_FLOAT_EQ(sprite.Size().x / sprite.pixelsPerUnit, 1.f) << name;
     EXPECT_FLOAT_EQ(sprite.Size().y / sprite.pixelsPerUnit, 1.f) << name;
   }
+}
+
+// One sprite's pixels as straight-alpha colours, row by row from the top.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<Color> at;
+
+  Pixels(const engine::SpriteLibrary& library, const std::string& name) {
+    const engine::Sprite& sprite = library.Find(name);
+    SDL_Surface* page = library.Page(sprite.page);
+    if (!page) {
+      ADD_FAILURE() << name << " has no page";
+      return;
+    }
+    width = int(sprite.source.width);
+    height = int(sprite.source.height);
+    for (int y = 0; y < height; ++y) {
+      const auto* row = static_cast<const uint8_t*>(page->pixels) +
+                        (int(sprite.source.y) + y) * page->pitch + int(sprite.source.x) * 4;
+      for (int x = 0; x < width; ++x)
+        at.push_back(Color::FromBytes(row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]));
+    }
+  }
+
+  // This picture with top drawn over it.
+  Pixels Under(const Pixels& top) const {
+    Pixels out = *this;
+    for (size_t i = 0; i < at.size() && i < top.at.size(); ++i) {
+      const Color& t = top.at[i];
+      const Color& b = at[i];
+      const float a = t.a + b.a * (1 - t.a);
+      auto mix = [&](float tc, float bc) {
+        return a > 0 ? (tc * t.a + bc * b.a * (1 - t.a)) / a : 0;
+      };
+      out.at[i] = {mix(t.r, b.r), mix(t.g, b.g), mix(t.b, b.b), a};
+    }
+    return out;
+  }
+};
+
+struct Hsv {
+  float hue, saturation, value;
+};
+
+Hsv ToHsv(const Color& c) {
+  const float high = std::max({c.r, c.g, c.b}), low = std::min({c.r, c.g, c.b});
+  const float chroma = high - low;
+  float hue = 0;
+  if (chroma > 0) {
+    if (high == c.r)
+      hue = std::fmod((c.g - c.b) / chroma + 6, 6.f);
+    else if (high == c.g)
+      hue = (c.b - c.r) / chroma + 2;
+    else
+      hue = (c.r - c.g) / chroma + 4;
+  }
+  return {hue * 60, high > 0 ? chroma / high : 0, high};
+}
+
+// The share of the bubble's own pixels that still read as its colour once the overlay lies on
+// it: the same hue, hardly paler, hardly darker.
+float ShareStillItsColour(const Pixels& bubble, const Pixels& overlaid) {
+  int disc = 0, same = 0;
+  for (size_t i = 0; i < bubble.at.size(); ++i) {
+    if (bubble.at[i].a < 0.9f) continue;
+    ++disc;
+    const Hsv plain = ToHsv(bubble.at[i]), now = ToHsv(overlaid.at[i]);
+    const float hueGap = std::abs(plain.hue - now.hue);
+    same += std::min(hueGap, 360 - hueGap) <= 15 && now.saturation >= 0.8f * plain.saturation &&
+            now.value >= 0.7f * plain.value;
+  }
+  return disc ? float(same) / disc : 0;
+}
+
+// The share of the pixels where two pictures differ plainly (any channel by a quarter).
+float ShareDifferent(const Pixels& a, const Pixels& b) {
+  int differ = 0;
+  for (size_t i = 0; i < a.at.size(); ++i) {
+    const Color &p = a.at[i], &q = b.at[i];
+    differ += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b),
+                        std::abs(p.a - q.a)}) > 0.25f;
+  }
+  return a.at.empty() ? 0 : float(differ) / a.at.size();
+}
+
+// How much two outlines agree: the pixels opaque in both over those opaque in either.
+float OutlineOverlap(const Pixels& a, const Pixels& b) {
+  int both = 0, either = 0;
+  for (size_t i = 0; i < a.at.size(); ++i) {
+    const bool p = a.at[i].a > 0.5f, q = b.at[i].a > 0.5f;
+    both += p && q;
+    either += p || q;
+  }
+  return either ? float(both) / either : 1;
+}
+
+// An overlay on a coloured bubble leaves much of the bubble its own colour, on every colour: an
+// iced red must not read as pink, nor a webbed bubble as grey. Two stacked layers leave less,
+// and a closed curtain hides its bubble but for a gap. A mask is a cover the player breaks; it
+// joins no match, so it may hide the colour.
+TEST(Art, OverlaysKeepTheBubbleColourReadable) {
+  engine::SpriteLibrary library;
+  ASSERT_TRUE(library.Load(BuiltAtlas()));
+  constexpr float kOneLayer = 0.35f, kTwoLayers = 0.15f, kGap = 0.05f;
+  const std::pair<const char*, float> overlays[] = {
+      {"Bubble_Special_1_00_chain", kOneLayer},
+      {"Bubble_Special_1_01_chainLock", kOneLayer},
+      {"Bubble_Special_1_02_glue", kOneLayer},
+      {"Bubble_Special_1_03_web", kOneLayer},
+      {"Bubble_Special_1_04_ice", kOneLayer},
+      {"Bubble_Special_1_14_light", kOneLayer},
+      {"Bubble_Special_1_15_chainOverGlue", kTwoLayers},
+      {"Bubble_Special_1_16_chainLockOverGlue", kTwoLayers},
+      {"Bubble_Special_1_17_iceOverGlue", kTwoLayers},
+      {"Bubble_Special_1_18_webOverGlue", kTwoLayers},
+      {"Bubble_Special_1_19_webOverChain", kTwoLayers},
+      {"Bubble_Special_1_20_webOverChainLock", kTwoLayers},
+      {"Bubble_Special_1_21_iceOverChain", kTwoLayers},
+      {"Bubble_Special_1_22_iceOverChainLock", kTwoLayers},
+      {"Bubble_Special_1_23_curtain_closed", kGap},
+      {"Bubble_Special_1_23_curtain_open", kOneLayer},
+      {"Bubble_Special_1_25_morph", kOneLayer},
+      {"Bubble_Special_1_26_morphbomb", kOneLayer},
+      {"Bubble_Special_1_27_gluebomb", kOneLayer},
+      {"Bubble_Special_1_28_colorbomb", kOneLayer},
+      {"Bubble_Special_1_29_ufo", kOneLayer},
+  };
+  for (const char* colour : kColours) {
+    const Pixels bubble(library, std::string("Bubble_Default_") + colour);
+    for (auto [overlay, least] : overlays)
+      EXPECT_GE(ShareStillItsColour(bubble, bubble.Under(Pixels(library, overlay))), least)
+          << overlay << " over " << colour;
+  }
+}
+
+// The kinds that act when popped are told apart at a glance, by outline and not only by hue;
+// a curtain never looks like iron, open or closed.
+TEST(Art, LookAlikeKindsDiffer) {
+  engine::SpriteLibrary library;
+  ASSERT_TRUE(library.Load(BuiltAtlas()));
+  const Pixels red(library, "Bubble_Default_red");
+  auto on = [&](const char* name) { return red.Under(Pixels(library, name)); };
+  const char* const actors[] = {"Bubble_Special_1_25_morph", "Bubble_Special_1_26_morphbomb",
+                                "Bubble_Special_1_27_gluebomb", "Bubble_Special_1_28_colorbomb",
+                                "Bubble_Special_1_29_ufo"};
+  for (size_t i = 0; i < std::size(actors); ++i)
+    for (size_t j = i + 1; j < std::size(actors); ++j) {
+      const char *a = actors[i], *b = actors[j];
+      EXPECT_LT(OutlineOverlap(Pixels(library, a), Pixels(library, b)), 0.75f) << a << " / " << b;
+      EXPECT_GT(ShareDifferent(on(a), on(b)), 0.15f) << a << " / " << b;
+    }
+  const char* const curtains[] = {"Bubble_Special_1_23_curtain_closed",
+                                  "Bubble_Special_1_23_curtain_open"};
+  for (const char* curtain : curtains)
+    EXPECT_GT(ShareDifferent(on(curtain), on("Bubble_Special_0_01_iron")), 0.3f) << curtain;
+  EXPECT_GT(ShareDifferent(on(curtains[0]), on(curtains[1])), 0.3f);
 }
 
 // A 720 x 1280 play screen: 11 x 8 honeycomb with specials and overlays, the shooter with its
@@ -218,6 +378,8 @@ struct SampleScreen {
     Sprite("Bubble_Special_1_27_gluebomb", Cell(2, 5));
     Sprite("Bubble_Special_1_28_colorbomb", Cell(3, 5));
     Sprite("Bubble_Special_1_29_ufo", Cell(10, 4));
+    Sprite("Bubble_Special_1_23_curtain_closed", Cell(9, 1));
+    Sprite("Bubble_Special_1_23_curtain_open", Cell(10, 1));
     Sprite("Bubble_Special_counter_3", Cell(4, 5));
     Sprite("Bubble_Special_counter_7", Cell(0, 6));
     Sprite("Bubble_Special_counter_0", Cell(4, 6));

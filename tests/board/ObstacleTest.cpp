@@ -191,8 +191,8 @@ TEST_F(Obstacle, EveryStateShowsItsPicture) {
   } cases[] = {
       {"O-1150x", -2, "Bubble_Special_1_15_chainOverGlue"},
       {"O-1220x", -2, "Bubble_Special_1_22_iceOverChainLock"},
-      {"O-1230x", 0, "Bubble_Special_0_01_iron"},
-      {"O-1230x", 1, ""},
+      {"O-1230x", 0, "Bubble_Special_1_23_curtain_closed"},
+      {"O-1230x", 1, "Bubble_Special_1_23_curtain_open"},
       {"O-1240x", 0, "Bubble_Special_1_24_mask_0"},
       {"O-1240x", 1, "Bubble_Special_1_24_mask_1"},
       {"O-1240x", 2, "Bubble_Special_1_24_mask_2"},
@@ -346,15 +346,23 @@ TEST_F(Obstacle, CountersCountDownAndTurnToIronAfterOne) {
 TEST_F(Obstacle, CurtainsFlipEveryTurnWithPictureAndSound) {
   Load({"b"});
   CellControl& curtain = Put(0, 0, "O-1230x");
-  EXPECT_EQ(SpriteName(curtain.specialCellSpriteRenderer_1), "Bubble_Special_0_01_iron");
+  // Each state has its own picture, and neither is iron's: a curtain opens again.
+  const std::string closed = SpriteName(curtain.specialCellSpriteRenderer_1);
+  EXPECT_EQ(closed, "Bubble_Special_1_23_curtain_closed");
   curtain.ChangeCurtain();
   EXPECT_EQ(curtain.specialCount, 1);
-  EXPECT_EQ(SpriteName(curtain.specialCellSpriteRenderer_1), "");
+  const std::string open = SpriteName(curtain.specialCellSpriteRenderer_1);
+  EXPECT_EQ(open, "Bubble_Special_1_23_curtain_open");
   curtain.CellSet();  // a redraw keeps it open
-  EXPECT_EQ(SpriteName(curtain.specialCellSpriteRenderer_1), "");
+  EXPECT_EQ(SpriteName(curtain.specialCellSpriteRenderer_1), open);
   curtain.ChangeCurtain();
   EXPECT_EQ(curtain.specialCount, 0);
-  EXPECT_EQ(SpriteName(curtain.specialCellSpriteRenderer_1), "Bubble_Special_0_01_iron");
+  EXPECT_EQ(SpriteName(curtain.specialCellSpriteRenderer_1), closed);
+  Put(0, 1, "O01-10x");
+  const std::string iron = SpriteName(Cell(0, 1).specialCellSpriteRenderer_0);
+  EXPECT_EQ(iron, "Bubble_Special_0_01_iron");
+  EXPECT_NE(closed, iron);
+  EXPECT_NE(open, iron);
   EXPECT_EQ(sounds->played,
             (std::vector<std::string>{"bubbleShooter3_SFX_0", "bubbleShooter3_SFX_0"}));
 }

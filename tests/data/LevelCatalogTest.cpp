@@ -152,6 +152,20 @@ TEST(LevelCatalog, SummaryRowsAndTheirDefaults) {
                            "not True or False"));
 }
 
+// Fixture levels 1 to 3 allow every item, the bomb and rainbow only, and none; level 4 has no
+// file and is passed over without a word.
+TEST(LevelCatalog, TheNextLevelThatAllowsAnItem) {
+  CSVReader reader(kFixtures);
+  LogLines log;
+  const struct {
+    int item, after, expected;
+  } cases[] = {{0, 0, 1}, {0, 1, 2}, {2, 1, 0}, {0, 2, 0}, {4, -3, 1}, {5, 0, 0}, {-1, 0, 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(LevelCatalog::NextLevelWithItem(reader, c.item, c.after, 4), c.expected)
+        << "item " << c.item << " after " << c.after;
+  EXPECT_EQ(log.Count(Level::Error), 0);
+}
+
 // The shipped levels load, keep the editor's rules and agree with their summary.
 TEST(ShippedLevels, EveryLevelLoadsAndAgreesWithTheSummary) {
   CSVReader reader(PLINKWHIRL_SOURCE_DATA_DIR);
