@@ -26,6 +26,15 @@ Table CSVReader::Read(std::string_view file, bool hideLog) {
   return table;
 }
 
+std::optional<Table> CSVReader::ReadIfFound(std::string_view file, bool hideLog) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(PathOf(file), error)) {
+    engine::log::Error("{}{}: file is missing", LogPrefix(), Shown(PathOf(file)));
+    return std::nullopt;
+  }
+  return Read(file, hideLog);
+}
+
 Table CSVReader::ReadDailyMission(std::string_view file, bool hideLog) {
   const std::filesystem::path path = DailyMissionPathOf(file);
   fullPath = path.string();

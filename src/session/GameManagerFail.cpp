@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/services/PlatformServices.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
@@ -68,6 +69,10 @@ void GameManager::PlusBubbleWindowOpen() {
   }
   engine::log::Info("{}Out of shots: continue {}", LogPrefix(), moveMoreCount + 1);
   if (audioManager) audioManager->OutshotSoundPlay();
+  ShowContinueOffer();
+}
+
+void GameManager::ShowContinueOffer() {
   if (uiManager && outofshotsWindow) uiManager->Open_Popup_Aim(*outofshotsWindow, false);
   SetPlace(moveMorePopup, {0, 0});
   SetPlace(outofshotsPopup, continueByVideo ? outofshotsPPPositionDown : engine::Vec2{0, 0});
@@ -189,6 +194,14 @@ void GameManager::MoreBubbleWindowOpen() {
   OpenWindow("more_bubble");
 }
 
+void GameManager::OnButton_Game_MoreBubbles_Close() {
+  if (!uiManager || uiManager->IsWindowOpening()) return;
+  uiManager->currentWindow = "";
+  SetActive(moreBubbleWindow, false);
+  if (audioManager) audioManager->ScrollSoundPlay();
+  ShowContinueOffer();
+}
+
 void GameManager::OnButton_Game_MoreBubbles() {
   const std::optional<std::string> held = HoldWindow();
   if (coin < kMoreBubblesPrice) {
@@ -206,6 +219,7 @@ void GameManager::OnButton_Game_MoreBubbles() {
 
 void GameManager::FailWindowOpen() {
   engine::log::Info("{}Level failed : {}", LogPrefix(), level);
+  if (failLevelLabel) failLevelLabel->SetText(LevelTitle(level));
   if (uiManager && failWindow) uiManager->Open_Popup_Aim(*failWindow, false);
   if (audioManager) audioManager->FailSoundPlay();
   OpenWindow("fail");

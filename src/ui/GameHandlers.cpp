@@ -172,7 +172,7 @@ void RegisterLevelFail(Registry& r) {
   r.On("OnButton_Game_OutOfShots_Close", &GameManager::OnButton_Game_OutOfShots_Close);
   r.On("OnButton_Game_MoreBubbles", &GameManager::OnButton_Game_MoreBubbles);
   r.On("OnButton_Game_MoreBubbles_Open", &GameManager::MoreBubbleWindowOpen);
-  r.On("OnButton_Game_DontGiveUp_Close", &GameManager::OnButton_Game_OutOfShots_Close);
+  r.On("OnButton_Game_DontGiveUp_Close", &GameManager::OnButton_Game_MoreBubbles_Close);
   r.On("OnButton_Game_Fail_Retry", &GameManager::OnButton_Game_Fail_Retry);
   r.On("OnButton_Game_Fail_Close", &GameManager::OnButton_Game_Fail_Close);
   r.Popup("OnButton_Game_ItemPlus", &PopupManager::OnButton_Game_ItemPlus);

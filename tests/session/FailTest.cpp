@@ -10,6 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "app/GameScene.h"
+#include "engine/Physics.h"  // before the board: its cells name layer masks
+
+#include "board/BoardEffects.h"
+#include "board/CellManager.h"
+#include "board/DropBubbleControl.h"
+#include "board/PoolManager.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
@@ -17,10 +23,12 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/services/PlatformServices.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
+#include "ui/LanguageManager.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -180,6 +188,45 @@ TEST_F(FailTest, TenMoreShotsForFifteenCoinsThenRunningOutFailsWithoutAnOffer) {
   EXPECT_EQ(Sounds("outshotSound"), offers) << "no offer the second time";
 }
 
+TEST_F(FailTest, ClosingTheTenMoreShotsReturnsToTheOfferItCameFrom) {
+  gm->moveMoreCount = 2;
+  gm->continueByVideo = true;
+  ASSERT_EQ(RunOutOfShots(), "out_of_shot");
+  Click(gm->outofshotsWindow, "Popup/MoreBubbles");
+  ASSERT_TRUE(RunUntilWindow("more_bubble", 1));
+  Click(gm->moreBubbleWindow, "Popup/Close");
+  EXPECT_FALSE(gm->moreBubbleWindow->ActiveSelf());
+  EXPECT_FALSE(gm->failWindow->ActiveSelf());
+  EXPECT_EQ(Sounds("failSound"), 0);
+  ASSERT_TRUE(RunUntilWindow("out_of_shot", 1));
+  EXPECT_TRUE(gm->outofshotsWindow->ActiveSelf());
+  for (int n = 0; n < 4; ++n) EXPECT_EQ(Content(n)->ActiveSelf(), n == 2) << n;
+  EXPECT_FALSE(gm->outofshotsWindow->Find("Popup/Ads")->ActiveSelf()) << "the video stays used";
+  EXPECT_TRUE(gm->outofshotsWindow->Find("Popup/NoAds")->ActiveSelf());
+
+  SetCoins(141);  // the offer shown is the one it was
+  Click(Content(2), "Buy");
+  EXPECT_EQ(Shots(), 5);
+  EXPECT_EQ(gm->moveMoreCount, 3);
+}
+
+TEST_F(FailTest, TheFailWindowTitleNamesTheLevelInTheLanguageInUse) {
+  struct Case {
+    int language, level;
+    const char* title;
+  };
+  for (const Case& c : {Case{3, 1, "レベル1"}, Case{15, 12, "Niveau 12"}, Case{1, 7, "Level 7"}}) {
+    SCOPED_TRACE(c.title);
+    gm->languageManager->LanguageSet(c.language);
+    gm->level = c.level;
+    gm->LevelFail();
+    ASSERT_TRUE(RunUntilWindow("fail", 2));
+    EXPECT_EQ(gm->failWindow->Find("Popup/Title/Label")->GetComponent<engine::Text>()->ShownText(),
+              c.title);
+    gm->failWindow->SetActive(false);
+  }
+}
+
 TEST_F(FailTest, DecliningFailsAndTheFailWindowRetriesWithFreshCountersOrGoesBack) {
   struct Case {
     const char* button;
@@ -208,6 +255,26 @@ TEST_F(FailTest, DecliningFailsAndTheFailWindowRetriesWithFreshCountersOrGoesBac
       EXPECT_EQ(Shots(), gm->maxBubbleCount);
     }
   }
+}
+
+TEST_F(FailTest, RetryStartsTheLevelWithoutTheLastLevelsScoreTextsAndEffects) {
+  ASSERT_EQ(RunOutOfShots(), "out_of_shot");
+  Click(gm->outofshotsWindow, "Popup/Close");
+  ASSERT_TRUE(RunUntilWindow("fail", 1));
+  // What the last pops and drops still show.
+  game::PoolManager& pools = *gm->poolManager;
+  for (int n = 0; n < 3; ++n) gm->cellManager->ShowPlusScore({0, 0}, 100, {1, 1, 1, 1});
+  pools.collectBubbleControlPool.front()->Launch({0, 0}, {});
+  gm->cellManager->PlayEffect(pools.bubblePopEffectPool, {0, 0}, 1, {1, 1, 1, 1});
+  Click(gm->failWindow, "Popup/Retry");
+  ASSERT_EQ(Shots(), gm->maxBubbleCount) << "the level starts again";
+  const auto shown = [](const auto& pool) {
+    return std::count_if(pool.begin(), pool.end(),
+                         [](const auto* pooled) { return pooled->node().ActiveSelf(); });
+  };
+  EXPECT_EQ(shown(pools.plusScoreTextPool), 0);
+  EXPECT_EQ(shown(pools.collectBubbleControlPool), 0);
+  EXPECT_EQ(shown(pools.bubblePopEffectPool), 0);
 }
 
 TEST_F(FailTest, LevelFailShowsTheStarsTheScorePassed) {
