@@ -236,8 +236,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// "COIN" and logs "[Coin] : old + amount = new".
   void CoinUp(int addCount);
   /// The shop: with at least the item's price, 3 more of it (the stock first), then the price
-  /// taken; with less, nothing. An item outside 0..3 is logged.
-  void BuySpecialBubble(int item);
+  /// taken; with less, nothing. An item outside 0..3 is logged. Whether it was bought.
+  bool BuySpecialBubble(int item);
 
   // --- the ways out of a level ---
   /// Clear window's next: the next level starts under the fade (the map scrolls to it).
@@ -305,7 +305,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   std::array<engine::Node*, 3> failWindowStarBox{};
   /// The coin continue: with more coins than its price, the price taken, 5 shots and its
   /// items given, window "in_game"; otherwise nothing and the window stays. `log` names it.
-  void OnButton_Game_OutOfShots_Plus(const std::string& log);
+  /// Whether it was bought.
+  bool OnButton_Game_OutOfShots_Plus(const std::string& log);
   /// The window's video button: a rewarded video whose reward is the video continue; nothing
   /// once the video has been used in this level.
   void RequestContinueVideo(const std::string& log);
@@ -321,7 +322,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// Closes the ten-more-shots window: back to the continue offer it came from, as it was.
   void OnButton_Game_MoreBubbles_Close();
   /// With at least 15 coins: 10 shots for 15, and from then on no continue in this level.
-  void OnButton_Game_MoreBubbles();
+  /// Whether they were bought.
+  bool OnButton_Game_MoreBubbles();
   /// The fail window after a wait, with the stars the score reached.
   void LevelFail();
   /// Fail window buttons (nothing while a window opens): back to the lobby, or the level

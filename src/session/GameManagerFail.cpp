@@ -113,14 +113,14 @@ void GameManager::ResumeAfterContinue() {
   if (bubbleShooter) bubbleShooter->Check_LeftBubble();
 }
 
-void GameManager::OnButton_Game_OutOfShots_Plus(const std::string& log) {
+bool GameManager::OnButton_Game_OutOfShots_Plus(const std::string& log) {
   const std::optional<std::string> held = HoldWindow();
   const std::optional<ContinueOffer> offer = ContinueOfferFor(moveMoreCount);
   // The balance must exceed the price: exactly the price is not enough.
   if (!offer || coin <= offer->price) {
     RestoreWindow(held);
     if (bubbleShooter) bubbleShooter->Check_LeftBubble();
-    return;
+    return false;
   }
   CoinUp(-offer->price);
   AddShots(kContinueShots);
@@ -128,6 +128,7 @@ void GameManager::OnButton_Game_OutOfShots_Plus(const std::string& log) {
   ResumeAfterContinue();
   moveMoreCount += 1;
   engine::log::Info("{}continue bought: {}", LogPrefix(), log);
+  return true;
 }
 
 void GameManager::PreloadRewarded() {
@@ -202,17 +203,18 @@ void GameManager::OnButton_Game_MoreBubbles_Close() {
   ShowContinueOffer();
 }
 
-void GameManager::OnButton_Game_MoreBubbles() {
+bool GameManager::OnButton_Game_MoreBubbles() {
   const std::optional<std::string> held = HoldWindow();
   if (coin < kMoreBubblesPrice) {
     RestoreWindow(held);
-    return;
+    return false;
   }
   plusBubble = true;
   CoinUp(-kMoreBubblesPrice);
   AddShots(kMoreBubblesShots);
   SetActive(moreBubbleWindow, false);
   ResumeAfterContinue();
+  return true;
 }
 
 // --- the fail window ---

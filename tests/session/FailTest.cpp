@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -317,6 +319,67 @@ TEST_F(FailTest, TheItemWindowSellsThreeForItsPriceAndAnEqualBalanceIsEnough) {
       Click(ui->itemPlusWindow, "Popup/Close");
       ASSERT_TRUE(RunUntilWindow("in_game", 1));
     }
+  }
+}
+
+TEST_F(FailTest, APriceTheBalanceCannotPayShakesFlashesRedAndSoundsTheError) {
+  struct Case {
+    const char* name;
+    std::function<engine::Node*()> open;  // the window opened; the price tag to press
+    const char* label;
+  };
+  const Case cases[] = {
+      {"shop",
+       [&] {
+         return gm->scene().Find("MainCanvas/Lobby/Pager/Pages/ShopPage/Shop/Items/Item_3/Buy");
+       },
+       "Label"},
+      {"item window",
+       [&] {
+         gm->bubbleShooter->SpecialBubbleCountControl(1, -Stock()[1]);
+         gm->bubbleShooter->SpecialBubbleReady(1);
+         EXPECT_TRUE(RunUntilWindow("more_special_bubble", 1));
+         return ui->itemPlusWindowContents[1]->Find("Buy");
+       },
+       "Price"},
+      {"continue offer",
+       [&] {
+         Click(ui->itemPlusWindow, "Popup/Close");
+         EXPECT_TRUE(RunUntilWindow("in_game", 1));
+         EXPECT_EQ(RunOutOfShots(), "out_of_shot");
+         return Content(0)->Find("Buy");
+       },
+       "Price"},
+      {"ten more shots",
+       [&] {
+         Click(gm->outofshotsWindow, "Popup/MoreBubbles");
+         EXPECT_TRUE(RunUntilWindow("more_bubble", 1));
+         return gm->moreBubbleWindow->Find("Popup/Buy");
+       },
+       "Price"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetCoins(0);
+    engine::Node* tag = c.open();
+    ASSERT_NE(tag, nullptr);
+    auto* price = tag->Find(c.label)->GetComponent<engine::Text>();
+    const engine::Vec2 rest = tag->Rect()->AnchoredPosition();
+    const engine::Color colour = price->color;
+    const std::array<int, 4> stock = Stock();
+    const int shots = Shots();
+    const int errors = Sounds("errorSound");
+    tag->GetComponent<engine::Button>()->Invoke();
+    EXPECT_EQ(Sounds("errorSound"), errors + 1);
+    EXPECT_EQ(Stock(), stock) << "nothing bought";
+    EXPECT_EQ(Shots(), shots);
+    engine.RunFrames(4);
+    EXPECT_GT(std::abs(tag->Rect()->AnchoredPosition().x - rest.x), 1) << "it shakes";
+    EXPECT_GT(price->color.r - price->color.g, 0.3f) << "it flashes red";
+    tag->GetComponent<engine::Button>()->Invoke();  // again while it shakes
+    engine.RunFrames(60);
+    EXPECT_EQ(tag->Rect()->AnchoredPosition(), rest) << "and comes to rest where it was";
+    EXPECT_EQ(price->color, colour);
   }
 }
 
