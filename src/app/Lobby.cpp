@@ -261,6 +261,7 @@ void BindClearWindows(engine::Node* show, engine::Node* clear, engine::Node* rew
     gm.clearStarBoxes[k] = Part(body, star);
     gm.clearStars[k] = Part(body, star + "/Fill");
   }
+  gm.clearRewardBox = Part(body, "Reward");
   gm.clearRewardEntries[0] = Part(body, "Reward/Items/Coin");
   for (size_t k = 0; k < 4; ++k)
     gm.clearRewardEntries[k + 1] = Part(body, "Reward/Items/Item_" + std::to_string(k));
@@ -311,6 +312,7 @@ void BuildLevelFail(const Layouts& layouts, engine::Node& layer, game::GameManag
   gm.moreBubbleWindow = LoadPopup(layouts, "more_bubble.json", layer);
   engine::Node* fail = LoadPopup(layouts, "fail.json", layer);
   gm.failWindow = fail;
+  gm.failLevelLabel = PartOf<engine::Text>(fail, "Popup/Title/Label");
   for (size_t k = 0; k < gm.failWindowStar.size(); ++k) {
     const std::string star = "Popup/Star_" + std::to_string(k);
     gm.failWindowStarBox[k] = Part(fail, star);

@@ -162,6 +162,9 @@ int RunProgram(int argc, const char* const* argv) {
   // Headless runs draw offscreen; SDL reads this when its video starts.
   if (options.Headless()) setenv("SDL_VIDEODRIVER", "offscreen", /*overwrite=*/0);
 
+  // A sim's stderr holds only what went wrong, its own error line last.
+  if (options.command == Options::Command::Sim)
+    engine::log::SetStderrLevel(engine::log::Level::Warning);
   engine::Engine engine(EngineConfigFor(options));
   AttachPlatform(options, engine);
   std::filesystem::path dataDir = engine::paths::DataDir(options.dataDir.value_or(""));

@@ -533,6 +533,9 @@ void CellControl::CloudAloneCheck() {
 void CellControl::Drop() {
   if (!BubbleOn) return;
   ++gameManager->dropCount;
+  // Every dropped bubble scores and charges the bomb gauge; its falling bubble only shows it.
+  const int points = GlobalDefine::GetScore_Drop(gameManager->dropCount);
+  gameManager->ScoreUp(points);
   if (auto* drop = PoolManager::FirstFree(poolManager->dropBubblePool)) {
     const bool duet = specialBubbleNumber[0] == kind0::kDuet;
     drop->itemPicture = item::kNone;
@@ -540,6 +543,9 @@ void CellControl::Drop() {
                  BubbleLook{specialBubbleNumber, specialCount, colorNumber[0],
                             duet ? colorNumber[1] : -1, blackHole && blackHole->ActiveSelf()},
                  DropBubbleControl::kDropped);
+  } else {
+    gameManager->DisplayScoreUp(points);
+    CollectDroppedBubble(*gameManager, *bubbleShooter);
   }
   BubbleOn = false;
   CellSet();

@@ -132,7 +132,6 @@ void DropBubbleControl::OnEnable() {
   constexpr float scale = 1;
   switch (dropType) {
     case kDropped: {
-      gameManager->ScoreUp(GlobalDefine::GetScore_Drop(gameManager->dropCount));
       const float r = random.Range(-1.f, 1.f);
       rigidbody2D->SetVelocity((engine::Vec2::Up() + engine::Vec2::Right() * r).Normalized() *
                                bounceSpeed);
@@ -141,7 +140,6 @@ void DropBubbleControl::OnEnable() {
       break;
     }
     case kRemainShot: {
-      gameManager->ScoreUp(GlobalDefine::GetScore_RemainMove());
       node().SetLocalScale(bubbleShooter->shotBubbleScale);
       const float r = random.Range(-1.f, 1.f);
       const int s = random.Range(28, 34);
@@ -199,6 +197,8 @@ void DropBubbleControl::DropRemoveRoutine() {
     gameManager->DisplayScoreUp(points);
     if (auto* collect = PoolManager::FirstFree(poolManager->collectBubbleControlPool))
       collect->Launch(at, Look());
+    else
+      CollectDroppedBubble(*gameManager, *bubbleShooter);
     fading_ = true;
   }
   if (frame_ == kFadeFrames) return Finish();
@@ -270,11 +270,15 @@ void CollectBubbleControl::Update() {
     node().SetWorldPosition(here + moveDir * moveSpeed);
     return;
   }
-  if (gameManager->clear)
-    bubbleShooter->itemGaugeValue[0] = 0;  // the booster items empty its picture
-  else
-    bubbleShooter->ItemGaugeUp(0, GlobalDefine::IncreaseGage_Bomb());
+  CollectDroppedBubble(*gameManager, *bubbleShooter);
   node().SetActive(false);
+}
+
+void CollectDroppedBubble(const LevelHost& host, BubbleShooter& shooter) {
+  if (host.clear)
+    shooter.itemGaugeValue[0] = 0;  // the booster items empty its picture
+  else
+    shooter.ItemGaugeUp(0, GlobalDefine::IncreaseGage_Bomb());
 }
 
 }  // namespace game

@@ -52,6 +52,12 @@ struct BubblePictures {
   void Show(const BubbleLook& look, const ResourceManager& resources);
 };
 
+/// A dropped bubble reaches the collector: the bomb gauge is charged for it, or emptied once
+/// the level is cleared. Without a free falling or collect bubble to show it, at once.
+void CollectDroppedBubble(const LevelHost& host, BubbleShooter& shooter);
+
+/// A falling bubble only shows what the rules already paid: a dropped bubble's points are
+/// scored when it leaves the board, a remaining shot's when it is fired.
 class DropBubbleControl : public engine::Component {
  public:
   enum DropType { kNone = -1, kDropped = 0, kRemainShot = 1, kBlackHole = 2 };

@@ -1,6 +1,8 @@
 #include "board/PoolManager.h"
 
+#include "board/BoardEffects.h"
 #include "board/CellControl.h"
+#include "board/DropBubbleControl.h"
 
 namespace game {
 
@@ -28,6 +30,18 @@ void PoolManager::AddToKindList(CellControl& cell) {
 
 void PoolManager::ClearColorPopLists() {
   for (auto& step : colorPopCellPool) step.clear();
+}
+
+void PoolManager::SwitchOffLeftovers() {
+  const auto switchOff = [](const auto& pool) {
+    for (auto* pooled : pool) pooled->node().SetActive(false);
+  };
+  switchOff(dropBubblePool);
+  switchOff(collectBubbleControlPool);
+  switchOff(plusScoreTextPool);
+  for (const auto* effects :
+       {&bubblePopEffectPool, &BS3_popEffectPool, &BS3_expandEffectPool, &rainboPopEffectPool})
+    switchOff(*effects);
 }
 
 }  // namespace game

@@ -63,6 +63,9 @@ class PoolManager : public engine::Component {
   void AddToKindList(CellControl& cell);
   /// Empties every step list, keeping their storage.
   void ClearColorPopLists();
+  /// Switches off every falling and collect bubble, score text and effect: nothing a level
+  /// leaves on screen shows over the next one.
+  void SwitchOffLeftovers();
 
   /// The first object of the pool whose node is switched off; null when all are in use.
   template <class T>

@@ -26,6 +26,17 @@ Table CSVReader::Read(std::string_view file, bool hideLog) {
   return table;
 }
 
+std::optional<Table> CSVReader::ReadIfFound(std::string_view file, bool hideLog) {
+  const std::filesystem::path path = PathOf(file);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    fullPath = path.string();
+    engine::log::Error("{}{}: file is missing", LogPrefix(), Shown(path));
+    return std::nullopt;
+  }
+  return Read(file, hideLog);
+}
+
 Table CSVReader::ReadDailyMission(std::string_view file, bool hideLog) {
   const std::filesystem::path path = DailyMissionPathOf(file);
   fullPath = path.string();

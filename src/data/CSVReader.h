@@ -25,6 +25,8 @@ class CSVReader {
   /// logged and gives an empty table; so does a text of fewer than two lines, with the error
   /// "lines : Empty !!". Logs which file it read unless hideLog.
   Table Read(std::string_view file, bool hideLog = false);
+  /// As Read, but none when the file is missing, so a caller can tell that from an empty one.
+  std::optional<Table> ReadIfFound(std::string_view file, bool hideLog = false);
   /// The table of the daily mission level: resource <prefix of the mission type> + file. Fewer
   /// than two lines give an empty table without the error line; isFinished is left alone.
   Table ReadDailyMission(std::string_view file, bool hideLog = false);

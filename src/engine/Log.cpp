@@ -15,8 +15,10 @@ constexpr size_t kLogFileBytes = 1024 * 1024;
 constexpr size_t kLogFileCount = 2;  // plinkwhirl.log and one older file
 
 struct State {
-  std::mutex mutex;  // guards the logger pointer and the captures
+  std::mutex mutex;  // guards the logger pointer, the stderr level and the captures
   std::shared_ptr<spdlog::logger> logger;
+  spdlog::sink_ptr stderrSink;
+  spdlog::level::level_enum stderrLevel = spdlog::level::info;
   std::vector<Capture*> captures;
 };
 
@@ -28,15 +30,18 @@ std::shared_ptr<spdlog::logger> MakeLogger(std::vector<spdlog::sink_ptr> sinks) 
   return logger;
 }
 
-spdlog::sink_ptr StderrSink() {
-  return std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+spdlog::sink_ptr StderrSink(spdlog::level::level_enum level) {
+  auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+  sink->set_level(level);
+  return sink;
 }
 
 // Never destroyed: lines written from static destructors still find their logger.
 State& GetState() {
   static State* state = [] {
     auto* s = new State;
-    s->logger = MakeLogger({StderrSink()});
+    s->stderrSink = StderrSink(s->stderrLevel);
+    s->logger = MakeLogger({s->stderrSink});
     return s;
   }();
   return *state;
@@ -69,7 +74,7 @@ std::string_view LevelName(Level level) {
 }
 
 void Init(const std::filesystem::path& profileDir) {
-  std::vector<spdlog::sink_ptr> sinks{StderrSink()};
+  std::vector<spdlog::sink_ptr> sinks;
   std::string failure;
   std::filesystem::path file = profileDir.empty() ? profileDir : profileDir / "plinkwhirl.log";
   if (!file.empty()) {
@@ -83,10 +88,19 @@ void Init(const std::filesystem::path& profileDir) {
   {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
+    state.stderrSink = StderrSink(state.stderrLevel);
+    sinks.insert(sinks.begin(), state.stderrSink);
     state.logger = MakeLogger(std::move(sinks));
   }
   if (!failure.empty())
     Error("[Log] cannot open the log file {}: {}; logging to stderr only", file.string(), failure);
+}
+
+void SetStderrLevel(Level minimum) {
+  State& state = GetState();
+  std::lock_guard lock(state.mutex);
+  state.stderrLevel = ToSpdlog(minimum);
+  state.stderrSink->set_level(state.stderrLevel);
 }
 
 void Write(Level level, std::string_view message) {

@@ -22,6 +22,10 @@ std::string_view LevelName(Level level);
 /// Calling it again replaces the earlier sinks.
 void Init(const std::filesystem::path& profileDir = {});
 
+/// Lines below the level no longer reach stderr (the log file and captures still get every
+/// line); kept across Init. Info by default.
+void SetStderrLevel(Level minimum);
+
 /// Writes one line; usable before Init (stderr only), from any thread.
 void Write(Level level, std::string_view message);
 

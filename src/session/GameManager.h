@@ -236,8 +236,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// "COIN" and logs "[Coin] : old + amount = new".
   void CoinUp(int addCount);
   /// The shop: with at least the item's price, 3 more of it (the stock first), then the price
-  /// taken; with less, nothing. An item outside 0..3 is logged.
-  void BuySpecialBubble(int item);
+  /// taken; with less, nothing. An item outside 0..3 is logged. Whether it was bought.
+  bool BuySpecialBubble(int item);
 
   // --- the ways out of a level ---
   /// Clear window's next: the next level starts under the fade (the map scrolls to it).
@@ -298,13 +298,15 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   engine::Vec2 outofshotsPPPositionDown{0, -60};
   /// The ten-more-shots window.
   engine::Node* moreBubbleWindow = nullptr;
-  /// The fail window, its three stars and their boxes.
+  /// The fail window, its title ("Level N"), its three stars and their boxes.
   engine::Node* failWindow = nullptr;
+  engine::Text* failLevelLabel = nullptr;
   std::array<engine::Node*, 3> failWindowStar{};
   std::array<engine::Node*, 3> failWindowStarBox{};
   /// The coin continue: with more coins than its price, the price taken, 5 shots and its
   /// items given, window "in_game"; otherwise nothing and the window stays. `log` names it.
-  void OnButton_Game_OutOfShots_Plus(const std::string& log);
+  /// Whether it was bought.
+  bool OnButton_Game_OutOfShots_Plus(const std::string& log);
   /// The window's video button: a rewarded video whose reward is the video continue; nothing
   /// once the video has been used in this level.
   void RequestContinueVideo(const std::string& log);
@@ -317,8 +319,11 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void OnButton_Game_OutOfShots_Close();
   /// Opens the ten-more-shots window (window "more_bubble").
   void MoreBubbleWindowOpen();
+  /// Closes the ten-more-shots window: back to the continue offer it came from, as it was.
+  void OnButton_Game_MoreBubbles_Close();
   /// With at least 15 coins: 10 shots for 15, and from then on no continue in this level.
-  void OnButton_Game_MoreBubbles();
+  /// Whether they were bought.
+  bool OnButton_Game_MoreBubbles();
   /// The fail window after a wait, with the stars the score reached.
   void LevelFail();
   /// Fail window buttons (nothing while a window opens): back to the lobby, or the level
@@ -471,6 +476,9 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void ApplyAndEmpty(std::vector<CellControl*>& list, SpecialStep step);
 
   // --- failing and continuing ---
+  /// The out-of-shots window popped in with the offer of the next continue, window
+  /// "out_of_shot".
+  void ShowContinueOffer();
   /// Back to play after shots were added: the out-of-shots window hidden, scroll sound, window
   /// "in_game", the low-count warning refreshed.
   void ResumeAfterContinue();
@@ -529,7 +537,9 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   std::vector<engine::Node*> clearHardLook;
   engine::Node* clearNextButton = nullptr;
   CSlider* ClearSlider = nullptr;
-  /// The level's own reward on the clear window: the coin entry, then the four items.
+  /// The level's own reward on the clear window: its box (hidden when there is none), the
+  /// coin entry, then the four items.
+  engine::Node* clearRewardBox = nullptr;
   std::array<engine::Node*, 5> clearRewardEntries{};
   /// The reward window and its parts.
   engine::Node* clearRewardWindow = nullptr;
@@ -579,6 +589,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void FireBonusBubble(int color);
   void ClearShowEnd();
   void ShowClearRewardEntries();
+  /// The reward box shown or hidden, the clear window's height following it.
+  void ShowClearRewardBox(bool shown);
   /// The clear's routines stopped and its show hidden (the level ends).
   void StopClear();
   void OpenClearRewardWindow();

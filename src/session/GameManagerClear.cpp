@@ -12,6 +12,7 @@
 #include "board/PoolManager.h"
 #include "common/AudioManager.h"
 #include "common/CSlider.h"
+#include "common/GlobalDefine.h"
 #include "common/ItemLabel.h"
 #include "common/LogPrefix.h"
 #include "engine/Engine.h"
@@ -22,6 +23,7 @@
 #include "engine/Tween.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
@@ -64,6 +66,15 @@ void ShowPopup(UIManager* ui, engine::Node* window, bool shown) {
 
 std::string Times(int n) {
   return "x" + std::to_string(n);
+}
+
+// The top edge of a UI node in the space of another (0 without a rect).
+float TopIn(const engine::Node& node, const engine::Node& space) {
+  const engine::RectTransform* rect = node.Rect();
+  if (!rect) return 0;
+  engine::Vec2 corners[4];
+  rect->GetCornersIn(space, corners);
+  return corners[1].y;
 }
 
 }  // namespace
@@ -175,12 +186,17 @@ void GameManager::CashInGauges() {
 
 void GameManager::FireBonusBubble(int color) {
   BubbleShooter& shooter = *bubbleShooter;
-  if (poolManager)
-    if (auto* drop = PoolManager::FirstFree(poolManager->dropBubblePool)) {
-      drop->itemPicture = -1;
-      drop->Launch(shooter.node().WorldPosition(), BubbleLook{{-1, -1}, -1, color, -1},
-                   DropBubbleControl::kRemainShot);
-    }
+  // Every shot left scores; its bubble only shows the points, or they show at once without one.
+  const int points = GlobalDefine::GetScore_RemainMove();
+  ScoreUp(points);
+  auto* drop = poolManager ? PoolManager::FirstFree(poolManager->dropBubblePool) : nullptr;
+  if (drop) {
+    drop->itemPicture = -1;
+    drop->Launch(shooter.node().WorldPosition(), BubbleLook{{-1, -1}, -1, color, -1},
+                 DropBubbleControl::kRemainShot);
+  } else {
+    DisplayScoreUp(points);
+  }
   // The current picture takes the bubble just fired's place: the next one moves up.
   shooter.bubbleColorNum[0] = color;
   shooter.leftBubbleCount -= 1;
@@ -283,15 +299,29 @@ void GameManager::ShowGameClearWindow(bool skipStar) {
 }
 
 void GameManager::ShowClearRewardEntries() {
-  const auto entry = [this](size_t slot, int count) {
+  bool any = false;
+  const auto entry = [this, &any](size_t slot, int count) {
     engine::Node* node = clearRewardEntries[slot];
     Show(node, count != 0);
+    any = any || count != 0;
     if (node && count != 0)
       if (engine::Node* label = node->Find("Label"))
         SetText(label->GetComponent<engine::Text>(), Times(count));
   };
   entry(0, rewardCoin);
   for (size_t k = 0; k < rewardItem.size(); ++k) entry(k + 1, rewardItem[k]);
+  ShowClearRewardBox(any);
+}
+
+void GameManager::ShowClearRewardBox(bool shown) {
+  engine::Node* body = clearRewardBox ? clearRewardBox->Parent() : nullptr;
+  engine::RectTransform* bodyRect = body ? body->Rect() : nullptr;
+  if (!bodyRect || !clearNextButton || clearRewardBox->ActiveSelf() == shown) return;
+  // The box sits above the buttons, and both keep to the window's foot: the window grows or
+  // shrinks by the box and the space under it.
+  const float space = TopIn(*clearRewardBox, *body) - TopIn(*clearNextButton, *body);
+  clearRewardBox->SetActive(shown);
+  bodyRect->SetSizeDelta(bodyRect->SizeDelta() + engine::Vec2{0, shown ? space : -space});
 }
 
 engine::Routine GameManager::Co_ShowGameClearWindow(bool skipStar) {

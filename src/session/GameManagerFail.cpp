@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/services/PlatformServices.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
@@ -68,6 +69,10 @@ void GameManager::PlusBubbleWindowOpen() {
   }
   engine::log::Info("{}Out of shots: continue {}", LogPrefix(), moveMoreCount + 1);
   if (audioManager) audioManager->OutshotSoundPlay();
+  ShowContinueOffer();
+}
+
+void GameManager::ShowContinueOffer() {
   if (uiManager && outofshotsWindow) uiManager->Open_Popup_Aim(*outofshotsWindow, false);
   SetPlace(moveMorePopup, {0, 0});
   SetPlace(outofshotsPopup, continueByVideo ? outofshotsPPPositionDown : engine::Vec2{0, 0});
@@ -108,14 +113,14 @@ void GameManager::ResumeAfterContinue() {
   if (bubbleShooter) bubbleShooter->Check_LeftBubble();
 }
 
-void GameManager::OnButton_Game_OutOfShots_Plus(const std::string& log) {
+bool GameManager::OnButton_Game_OutOfShots_Plus(const std::string& log) {
   const std::optional<std::string> held = HoldWindow();
   const std::optional<ContinueOffer> offer = ContinueOfferFor(moveMoreCount);
   // The balance must exceed the price: exactly the price is not enough.
   if (!offer || coin <= offer->price) {
     RestoreWindow(held);
     if (bubbleShooter) bubbleShooter->Check_LeftBubble();
-    return;
+    return false;
   }
   CoinUp(-offer->price);
   AddShots(kContinueShots);
@@ -123,6 +128,7 @@ void GameManager::OnButton_Game_OutOfShots_Plus(const std::string& log) {
   ResumeAfterContinue();
   moveMoreCount += 1;
   engine::log::Info("{}continue bought: {}", LogPrefix(), log);
+  return true;
 }
 
 void GameManager::PreloadRewarded() {
@@ -189,23 +195,33 @@ void GameManager::MoreBubbleWindowOpen() {
   OpenWindow("more_bubble");
 }
 
-void GameManager::OnButton_Game_MoreBubbles() {
+void GameManager::OnButton_Game_MoreBubbles_Close() {
+  if (!uiManager || uiManager->IsWindowOpening()) return;
+  uiManager->currentWindow = "";
+  SetActive(moreBubbleWindow, false);
+  if (audioManager) audioManager->ScrollSoundPlay();
+  ShowContinueOffer();
+}
+
+bool GameManager::OnButton_Game_MoreBubbles() {
   const std::optional<std::string> held = HoldWindow();
   if (coin < kMoreBubblesPrice) {
     RestoreWindow(held);
-    return;
+    return false;
   }
   plusBubble = true;
   CoinUp(-kMoreBubblesPrice);
   AddShots(kMoreBubblesShots);
   SetActive(moreBubbleWindow, false);
   ResumeAfterContinue();
+  return true;
 }
 
 // --- the fail window ---
 
 void GameManager::FailWindowOpen() {
   engine::log::Info("{}Level failed : {}", LogPrefix(), level);
+  if (failLevelLabel) failLevelLabel->SetText(LevelTitle(level));
   if (uiManager && failWindow) uiManager->Open_Popup_Aim(*failWindow, false);
   if (audioManager) audioManager->FailSoundPlay();
   OpenWindow("fail");

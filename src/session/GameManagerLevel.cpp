@@ -11,7 +11,6 @@
 #include "board/CellControl.h"
 #include "board/CellMaker.h"
 #include "board/CellManager.h"
-#include "board/DropBubbleControl.h"
 #include "board/PoolManager.h"
 #include "board/ResourceManager.h"
 #include "common/AudioManager.h"
@@ -420,8 +419,7 @@ void GameManager::GameEnd() {
   continueByVideo = false;
   StopClear();
   // The coin box comes with the piggy bank.
-  if (poolManager)
-    for (DropBubbleControl* drop : poolManager->dropBubblePool) drop->node().SetActive(false);
+  if (poolManager) poolManager->SwitchOffLeftovers();
   for (engine::Node* hint : levelTutorialBox) SetActive(hint, false);
 }
 
@@ -440,7 +438,12 @@ LevelLoad GameManager::ReadLevel(int n) {
     // Daily missions (ReadDailyMission) come with the lobby.
     std::string name = "LevelData_" + std::to_string(n);
     file = csvReader.PathOf(name).string();
-    levelData = csvReader.Read(name);
+    std::optional<Table> table = csvReader.ReadIfFound(name);
+    if (!table)
+      return LevelLoad{
+          std::nullopt,
+          fmt::format("{}: file is missing (the game has levels 1 to {})", file, levelCount)};
+    levelData = std::move(*table);
   }
   LevelLoad load = ParseLevel(levelData, file);
   if (!load) engine::log::Error("{}{}", LogPrefix(), load.error);

@@ -57,17 +57,18 @@ void GameManager::CoinUp(int addCount) {
   engine::log::Info("[{}] : {} + {} = {}", "Coin", before, addCount, coin);
 }
 
-void GameManager::BuySpecialBubble(int item) {
+bool GameManager::BuySpecialBubble(int item) {
   if (item < 0 || item >= static_cast<int>(GlobalDefine::specialBubblePrice.size()) ||
       !bubbleShooter) {
     engine::log::Error("{}no item {} to buy", LogPrefix(), item);
-    return;
+    return false;
   }
   const int price = GlobalDefine::specialBubblePrice[static_cast<size_t>(item)];
-  if (coin < price) return;
+  if (coin < price) return false;
   bubbleShooter->SpecialBubbleCountControl(item, kItemsPerPurchase);
   CoinUp(-price);
   if (audioManager) audioManager->ScrollSoundPlay();
+  return true;
 }
 
 // --- the ways out of a level ---

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "common/AudioManager.h"
+#include "common/PriceRefusal.h"
 #include "common/Singleton.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -42,6 +44,15 @@ T* ManagerOf(Sender sender, const std::string& handler) {
   T* found = scene ? scene->FindObjectOfType<T>(true) : nullptr;
   if (!found) engine::log::Error("{}: the scene has no {}", handler, TypeName<T>());
   return found;
+}
+
+/// What a handler acts on: the pressed node's popup, or the scene's T.
+template <class T>
+T* OwnerOf(Sender sender, const std::string& handler) {
+  if constexpr (std::is_same_v<T, PopupManager>)
+    return PopupOf(sender, handler);
+  else
+    return ManagerOf<T>(sender, handler);
 }
 
 class Registry {
@@ -94,6 +105,16 @@ class Registry {
                     if (PopupManager* popup = PopupOf(sender, name)) (popup->*call)(arg);
                   }));
   }
+  /// A purchase: a press the balance cannot pay shows on the pressed price. (Offering the way
+  /// to more coins comes with the lobby's coin sources.)
+  template <class T, class... Arg>
+  void Purchase(const std::string& name, bool (T::*buy)(Arg...)) {
+    handlers_.Add(name, std::function<void(Sender, Arg...)>([name, buy](Sender sender, Arg... arg) {
+                    T* owner = OwnerOf<T>(sender, name);
+                    if (owner && !(owner->*buy)(arg...))
+                      ShowPriceRefused(sender, ManagerOf<AudioManager>(sender, name));
+                  }));
+  }
   /// A button of a feature not in this build; Arg is what its button gives, if anything.
   template <class... Arg>
   void Later(const std::string& name) {
@@ -131,7 +152,7 @@ void RegisterLobbyPages(Registry& r) {
   r.On("OnButton_Main_Terms", &UIManager::OpenTermsOfService);
   r.On("OnButton_Main_Privacy", &UIManager::OpenPrivacyPolicy);
   r.On("OnButton_Main_Feedback", &UIManager::SendMail);
-  r.OnInt<GameManager>("OnButton_Main_Shop_Buy", &GameManager::BuySpecialBubble);
+  r.Purchase("OnButton_Main_Shop_Buy", &GameManager::BuySpecialBubble);
 }
 
 void RegisterMainButtons(Registry& r) {
@@ -165,17 +186,16 @@ void RegisterLevelResults(Registry& r) {
 
 // Running out of shots, the fail window and the item window.
 void RegisterLevelFail(Registry& r) {
-  r.OnText<GameManager>("OnButton_Game_OutOfShots_Plus",
-                        &GameManager::OnButton_Game_OutOfShots_Plus);
+  r.Purchase("OnButton_Game_OutOfShots_Plus", &GameManager::OnButton_Game_OutOfShots_Plus);
   // The video button asks for a video; only its reward continues.
   r.OnText<GameManager>("OnButton_Game_OutOfShots_Ads_Plus", &GameManager::RequestContinueVideo);
   r.On("OnButton_Game_OutOfShots_Close", &GameManager::OnButton_Game_OutOfShots_Close);
-  r.On("OnButton_Game_MoreBubbles", &GameManager::OnButton_Game_MoreBubbles);
+  r.Purchase("OnButton_Game_MoreBubbles", &GameManager::OnButton_Game_MoreBubbles);
   r.On("OnButton_Game_MoreBubbles_Open", &GameManager::MoreBubbleWindowOpen);
-  r.On("OnButton_Game_DontGiveUp_Close", &GameManager::OnButton_Game_OutOfShots_Close);
+  r.On("OnButton_Game_DontGiveUp_Close", &GameManager::OnButton_Game_MoreBubbles_Close);
   r.On("OnButton_Game_Fail_Retry", &GameManager::OnButton_Game_Fail_Retry);
   r.On("OnButton_Game_Fail_Close", &GameManager::OnButton_Game_Fail_Close);
-  r.Popup("OnButton_Game_ItemPlus", &PopupManager::OnButton_Game_ItemPlus);
+  r.Purchase("OnButton_Game_ItemPlus", &PopupManager::OnButton_Game_ItemPlus);
   r.On("OnButton_Video_Close", &VideoStandIn::Close);
 }
 

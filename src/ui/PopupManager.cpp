@@ -175,20 +175,18 @@ void PopupManager::OnButton_Game_Quit() {
 
 // --- the item window ---
 
-void PopupManager::OnButton_Game_ItemPlus(int num) {
+bool PopupManager::OnButton_Game_ItemPlus(int num) {
   FindReference();
-  if (!ui_ || !gameManager) return;
+  if (!ui_ || !gameManager) return false;
   const WindowName held = ui_->currentWindow;
   ui_->currentWindow = "";
-  const int coinBefore = gameManager->coin;
-  gameManager->BuySpecialBubble(num);
-  // Every price is above zero: an unchanged balance means nothing was bought.
-  if (gameManager->coin == coinBefore) {
+  if (!gameManager->BuySpecialBubble(num)) {
     ui_->currentWindow = held;
-    return;
+    return false;
   }
   Parent_Close();
   ui_->OpenWindow("in_game");
+  return true;
 }
 
 // --- the clear window ---

@@ -63,8 +63,9 @@ class PopupManager : public engine::Component {
 
   // --- the item window ---
   /// Buys 3 of item num when the balance is at least its price (the stock first, then the
-  /// price taken), back to "in_game"; with less, nothing and the window stays.
-  void OnButton_Game_ItemPlus(int num);
+  /// price taken), back to "in_game"; with less, nothing and the window stays. Whether it was
+  /// bought.
+  bool OnButton_Game_ItemPlus(int num);
 
   // --- the clear window (each does nothing while the clear animates or a window opens) ---
   /// Close: back to the lobby under the fade, window "main"; also nothing over the reward

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <stdlib.h>
 
 #include "common/LogLines.h"
 #include "engine/Engine.h"
@@ -137,6 +140,8 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
       {"gm.swapButton", gm.swapButton && gm.swapButton == app::FindSwapButton(*b.scene)},
       {"gm.coinLabel", gm.coinLabel.size() == 3 && all(gm.coinLabel)},  // lobby, continue, item
       {"gm.totalStarLabel", gm.totalStarLabel != nullptr},
+      {"gm.failLevelLabel", gm.failLevelLabel != nullptr},
+      {"gm.clearRewardBox", gm.clearRewardBox && gm.clearRewardBox->name == "Reward"},
       {"gm.pageSwiper", gm.pageSwiper != nullptr},
       {"gm.levelMap", gm.levelMap && gm.levelMap == ui.levelMap},
       {"gm.TestUIObj", gm.TestUIObj != nullptr},
@@ -186,8 +191,10 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
 }
 
 TEST(GameScene, AMissingOrBrokenLayoutIsLoggedAndTheRestStands) {
-  const fs::path dir = fs::temp_directory_path() / "plinkwhirl-gamescene-test";
-  fs::remove_all(dir);
+  // Unique per run: runs of the suite side by side never share the folder.
+  std::string pattern = (fs::temp_directory_path() / "plinkwhirl-gamescene-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
   fs::create_directories(dir / "ui");
   const fs::path shipped = fs::path(PLINKWHIRL_SOURCE_DATA_DIR) / "ui";
   for (const char* file : {"lobby.json", "mission.json", "black.json"})
@@ -204,6 +211,22 @@ TEST(GameScene, AMissingOrBrokenLayoutIsLoggedAndTheRestStands) {
   EXPECT_NE(b.scene->Find("MainCanvas/Lobby/Pager/Pages/MapPage/LevelMap"), nullptr);
   b.engine.RunFrames(30);  // the game goes on
   fs::remove_all(dir);
+}
+
+TEST(GameScene, ALevelWithoutAFileIsRefusedNamingTheFile) {
+  engine::Engine engine(engine::EngineConfig{{720, 1280, {0, 0, 720, 1280}}, {}});
+  ASSERT_TRUE(engine.LoadAtlases({fs::path(PLINKWHIRL_BINARY_DIR) / "data" / "atlas"}));
+  std::optional<std::string> refused;
+  app::GameSceneSettings settings;
+  settings.dataDir = PLINKWHIRL_SOURCE_DATA_DIR;
+  settings.level = 999;
+  settings.onLevelRefused = [&refused](const std::string& why) { refused = why; };
+  app::RegisterGameScene(engine.Scenes(), settings);
+  ASSERT_NE(engine.Scenes().LoadScene(app::kGameSceneName), nullptr);
+  for (int frame = 0; frame < 5 * 60 && !refused; ++frame) engine.Step();
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_NE(refused->find("LevelData/LevelData_999.csv: file is missing"), std::string::npos)
+      << *refused;
 }
 
 TEST(GameScene, TheBarsKeepTheirContentsClearOfANotch) {

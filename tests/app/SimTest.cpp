@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <sys/wait.h>
@@ -183,6 +184,11 @@ TEST_F(SimTest, AFileThatCannotBeUsedExitsTwoNamingTheFileAndTheColumn) {
   std::string line = LastLine(r.err);
   EXPECT_NE(line.find(bad.string()), std::string::npos) << line;
   EXPECT_NE(line.find("BUBBLE_COUNT"), std::string::npos) << line;
+  // Only warnings and errors come before it: the run's information stays out of the way.
+  std::istringstream lines(r.err.substr(0, r.err.rfind(line)));
+  for (std::string before; std::getline(lines, before);)
+    EXPECT_TRUE(before.find("[warning]") != before.npos || before.find("[error]") != before.npos)
+        << before;
 
   SimResult missing = Sim((dir_ / "None.csv").string(), "0");
   EXPECT_EQ(missing.status, 2);

@@ -112,6 +112,50 @@ TEST_F(Drop, AFallingBubbleScoresAtOnceShowsItsPointsAfterASecondAndFades) {
   EXPECT_NEAR(shooter->itemGaugeValue[0], 0.05f, 1e-5f);  // the collected bubble charges it
 }
 
+// More bubbles drop at once than the pool has falling bubbles to show.
+class BigDrop : public BoardTest {
+ protected:
+  BigDrop() : BoardTest(20) {}
+};
+
+TEST_F(BigDrop, EveryDroppedBubbleScoresWhetherOrNotAFallingBubbleShowsIt) {
+  const int shown = static_cast<int>(pools->dropBubblePool.size());
+  std::vector<std::string_view> level(20, "rrrrrrrrrrr");
+  level[0] = "...........";  // nothing holds the 19 full rows
+  Load(level);
+  cells->UnconnectedCellCheck();
+  const int dropped = 19 * 11;
+  ASSERT_GT(dropped, shown);
+  EXPECT_EQ(Occupied(), 0);
+  EXPECT_EQ(host->scored, dropped * 100);
+  engine.RunFrames(61);  // the falling bubbles show their points after a second
+  EXPECT_EQ(host->displayed, dropped * 100);
+}
+
+TEST_F(Drop, WithoutAFreeFallingOrCollectBubbleTheDropStillScoresAndChargesTheBombGauge) {
+  struct Case {
+    const char* name;
+    bool fallingFree, collectFree;
+  };
+  for (const Case& c :
+       {Case{"no falling bubble free", false, true}, Case{"no collect bubble free", true, false}}) {
+    SCOPED_TRACE(c.name);
+    const auto falling = pools->dropBubblePool;
+    const auto collect = pools->collectBubbleControlPool;
+    if (!c.fallingFree) pools->dropBubblePool.clear();  // every one in use
+    if (!c.collectFree) pools->collectBubbleControlPool.clear();
+    shooter->itemGaugeValue = {};
+    host->scored = host->displayed = 0;
+    Check({"...........", "rrr........"});
+    EXPECT_EQ(host->scored, 300);
+    engine.RunFrames(90);  // a second, then the gauge fills step by step
+    EXPECT_EQ(host->displayed, 300);
+    EXPECT_NEAR(shooter->itemGaugeValue[0], 3 * 0.05f, 1e-5f);
+    pools->dropBubblePool = falling;
+    pools->collectBubbleControlPool = collect;
+  }
+}
+
 TEST_F(Drop, FallingBubblesBounceOnTheFloorAndPassThroughCells) {
   Check({"rrrrrrrrrrr", "...........", "bbbbb......"});
   engine.RunFrames(50);

@@ -79,6 +79,20 @@ TEST(LevelCatalog, ReadLogsTheFileAndKeepsItsState) {
   EXPECT_TRUE(log.Contains(Level::Error, "LevelData/LevelData_99.csv: file is missing"));
 }
 
+TEST(LevelCatalog, AMissingFileCanBeToldFromAnEmptyOne) {
+  enginetest::ScratchDir dir;
+  std::filesystem::create_directories(dir / "LevelData");
+  std::ofstream(dir / "LevelData" / "LevelData_1.csv") << "LEVEL,CELL\n";  // no data line
+  CSVReader reader(dir.Path());
+  LogLines log;
+  const std::optional<game::Table> empty = reader.ReadIfFound("LevelData_1");
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_TRUE(empty->empty());
+  EXPECT_FALSE(reader.ReadIfFound("LevelData_2").has_value());
+  EXPECT_TRUE(log.Contains(Level::Error, "LevelData/LevelData_2.csv: file is missing"));
+  EXPECT_EQ(reader.fullPath, (dir / "LevelData/LevelData_2.csv").string());
+}
+
 TEST(LevelCatalog, LevelCountInPlayAndEditorMode) {
   CSVReader reader(kFixtures);
   EXPECT_EQ(LevelCatalog::ReadLevelCount(reader), 3);

@@ -9,6 +9,7 @@
 
 #include "app/GameScene.h"
 #include "app/PlayControl.h"
+#include "board/PoolManager.h"
 #include "common/CSlider.h"
 #include "common/ItemLabel.h"
 #include "data/LevelCatalog.h"
@@ -19,6 +20,7 @@
 #include "engine/SceneManager.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Ui.h"
 #include "session/GameManager.h"
@@ -190,6 +192,61 @@ TEST_F(ClearTest, ShotsLeftAreFiredAsBonusBubblesGaugesCashedInAndTheRewardPaid)
   EXPECT_EQ(gm->score, 2000 + 8 * 500 + 1000);
   EXPECT_EQ(gm->bubbleShooter->itemGaugeValue[0], 0);
   EXPECT_TRUE(gm->clearWindow->ActiveSelf());
+}
+
+TEST_F(ClearTest, EveryShotLeftScoresEvenWithoutAFreeBubbleToShowIt) {
+  Start(1);
+  gm->poolManager->dropBubblePool.clear();  // every falling bubble in use
+  const int shown = gm->displayScore;
+  Clear(2000, 3);
+  EXPECT_EQ(gm->bonusShotCount, 3);
+  EXPECT_EQ(gm->score, 2000 + 3 * 500);
+  EXPECT_EQ(gm->displayScore, shown + 3 * 500);
+}
+
+// The top edge of a node of the clear window in the window body's space.
+float Top(engine::Node& node, engine::Node& body) {
+  engine::Vec2 corners[4];
+  node.Rect()->GetCornersIn(body, corners);
+  return corners[1].y;
+}
+float Bottom(engine::Node& node, engine::Node& body) {
+  engine::Vec2 corners[4];
+  node.Rect()->GetCornersIn(body, corners);
+  return corners[0].y;
+}
+
+TEST_F(ClearTest, TheRewardBoxShowsOnlyWithARewardAndTheWindowClosesUpWithoutIt) {
+  Start(1);
+  engine::Node& body = *gm->clearWindow->Find("Popup");
+  engine::Node& box = *body.Find("Reward");
+  engine::Node& gauge = *body.Find("Gauge");
+  engine::Node& next = *body.Find("Next");
+  gm->rewardCoin = 30;
+  Clear(2000);
+  ASSERT_TRUE(box.ActiveSelf());
+  const float withReward = body.Rect()->SizeDelta().y;
+  const float gap = Bottom(gauge, body) - Top(box, body);
+  EXPECT_GT(gap, 0) << "the box sits under the gauge";
+  EXPECT_NEAR(Bottom(box, body) - Top(next, body), gap, 8) << "and as far above the buttons";
+
+  for (int pass = 0; pass < 2; ++pass) {  // no reward, again and again: the same window
+    gm->clearWindow->SetActive(false);
+    gm->clear = false;
+    gm->rewardCoin = 0;
+    gm->rewardItem = {};
+    Clear(2000);
+    EXPECT_FALSE(box.ActiveSelf());
+    EXPECT_LT(body.Rect()->SizeDelta().y, withReward);
+    EXPECT_NEAR(Bottom(gauge, body) - Top(next, body), gap, 1e-3f) << "the buttons move up";
+  }
+
+  gm->clearWindow->SetActive(false);
+  gm->clear = false;
+  gm->rewardItem = {0, 0, 1, 0};
+  Clear(2000);
+  EXPECT_TRUE(box.ActiveSelf());
+  EXPECT_FLOAT_EQ(body.Rect()->SizeDelta().y, withReward);
 }
 
 TEST_F(ClearTest, ATouchSkipsTheShowAndWhatIsNotYetFiredEarnsNothing) {

@@ -4,12 +4,20 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/GameScene.h"
+#include "engine/Physics.h"  // before the board: its cells name layer masks
+
+#include "board/BoardEffects.h"
+#include "board/CellManager.h"
+#include "board/DropBubbleControl.h"
+#include "board/PoolManager.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
@@ -17,10 +25,12 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/services/PlatformServices.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
+#include "ui/LanguageManager.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -180,6 +190,45 @@ TEST_F(FailTest, TenMoreShotsForFifteenCoinsThenRunningOutFailsWithoutAnOffer) {
   EXPECT_EQ(Sounds("outshotSound"), offers) << "no offer the second time";
 }
 
+TEST_F(FailTest, ClosingTheTenMoreShotsReturnsToTheOfferItCameFrom) {
+  gm->moveMoreCount = 2;
+  gm->continueByVideo = true;
+  ASSERT_EQ(RunOutOfShots(), "out_of_shot");
+  Click(gm->outofshotsWindow, "Popup/MoreBubbles");
+  ASSERT_TRUE(RunUntilWindow("more_bubble", 1));
+  Click(gm->moreBubbleWindow, "Popup/Close");
+  EXPECT_FALSE(gm->moreBubbleWindow->ActiveSelf());
+  EXPECT_FALSE(gm->failWindow->ActiveSelf());
+  EXPECT_EQ(Sounds("failSound"), 0);
+  ASSERT_TRUE(RunUntilWindow("out_of_shot", 1));
+  EXPECT_TRUE(gm->outofshotsWindow->ActiveSelf());
+  for (int n = 0; n < 4; ++n) EXPECT_EQ(Content(n)->ActiveSelf(), n == 2) << n;
+  EXPECT_FALSE(gm->outofshotsWindow->Find("Popup/Ads")->ActiveSelf()) << "the video stays used";
+  EXPECT_TRUE(gm->outofshotsWindow->Find("Popup/NoAds")->ActiveSelf());
+
+  SetCoins(141);  // the offer shown is the one it was
+  Click(Content(2), "Buy");
+  EXPECT_EQ(Shots(), 5);
+  EXPECT_EQ(gm->moveMoreCount, 3);
+}
+
+TEST_F(FailTest, TheFailWindowTitleNamesTheLevelInTheLanguageInUse) {
+  struct Case {
+    int language, level;
+    const char* title;
+  };
+  for (const Case& c : {Case{3, 1, "レベル1"}, Case{15, 12, "Niveau 12"}, Case{1, 7, "Level 7"}}) {
+    SCOPED_TRACE(c.title);
+    gm->languageManager->LanguageSet(c.language);
+    gm->level = c.level;
+    gm->LevelFail();
+    ASSERT_TRUE(RunUntilWindow("fail", 2));
+    EXPECT_EQ(gm->failWindow->Find("Popup/Title/Label")->GetComponent<engine::Text>()->ShownText(),
+              c.title);
+    gm->failWindow->SetActive(false);
+  }
+}
+
 TEST_F(FailTest, DecliningFailsAndTheFailWindowRetriesWithFreshCountersOrGoesBack) {
   struct Case {
     const char* button;
@@ -208,6 +257,26 @@ TEST_F(FailTest, DecliningFailsAndTheFailWindowRetriesWithFreshCountersOrGoesBac
       EXPECT_EQ(Shots(), gm->maxBubbleCount);
     }
   }
+}
+
+TEST_F(FailTest, RetryStartsTheLevelWithoutTheLastLevelsScoreTextsAndEffects) {
+  ASSERT_EQ(RunOutOfShots(), "out_of_shot");
+  Click(gm->outofshotsWindow, "Popup/Close");
+  ASSERT_TRUE(RunUntilWindow("fail", 1));
+  // What the last pops and drops still show.
+  game::PoolManager& pools = *gm->poolManager;
+  for (int n = 0; n < 3; ++n) gm->cellManager->ShowPlusScore({0, 0}, 100, {1, 1, 1, 1});
+  pools.collectBubbleControlPool.front()->Launch({0, 0}, {});
+  gm->cellManager->PlayEffect(pools.bubblePopEffectPool, {0, 0}, 1, {1, 1, 1, 1});
+  Click(gm->failWindow, "Popup/Retry");
+  ASSERT_EQ(Shots(), gm->maxBubbleCount) << "the level starts again";
+  const auto shown = [](const auto& pool) {
+    return std::count_if(pool.begin(), pool.end(),
+                         [](const auto* pooled) { return pooled->node().ActiveSelf(); });
+  };
+  EXPECT_EQ(shown(pools.plusScoreTextPool), 0);
+  EXPECT_EQ(shown(pools.collectBubbleControlPool), 0);
+  EXPECT_EQ(shown(pools.bubblePopEffectPool), 0);
 }
 
 TEST_F(FailTest, LevelFailShowsTheStarsTheScorePassed) {
@@ -250,6 +319,67 @@ TEST_F(FailTest, TheItemWindowSellsThreeForItsPriceAndAnEqualBalanceIsEnough) {
       Click(ui->itemPlusWindow, "Popup/Close");
       ASSERT_TRUE(RunUntilWindow("in_game", 1));
     }
+  }
+}
+
+TEST_F(FailTest, APriceTheBalanceCannotPayShakesFlashesRedAndSoundsTheError) {
+  struct Case {
+    const char* name;
+    std::function<engine::Node*()> open;  // the window opened; the price tag to press
+    const char* label;
+  };
+  const Case cases[] = {
+      {"shop",
+       [&] {
+         return gm->scene().Find("MainCanvas/Lobby/Pager/Pages/ShopPage/Shop/Items/Item_3/Buy");
+       },
+       "Label"},
+      {"item window",
+       [&] {
+         gm->bubbleShooter->SpecialBubbleCountControl(1, -Stock()[1]);
+         gm->bubbleShooter->SpecialBubbleReady(1);
+         EXPECT_TRUE(RunUntilWindow("more_special_bubble", 1));
+         return ui->itemPlusWindowContents[1]->Find("Buy");
+       },
+       "Price"},
+      {"continue offer",
+       [&] {
+         Click(ui->itemPlusWindow, "Popup/Close");
+         EXPECT_TRUE(RunUntilWindow("in_game", 1));
+         EXPECT_EQ(RunOutOfShots(), "out_of_shot");
+         return Content(0)->Find("Buy");
+       },
+       "Price"},
+      {"ten more shots",
+       [&] {
+         Click(gm->outofshotsWindow, "Popup/MoreBubbles");
+         EXPECT_TRUE(RunUntilWindow("more_bubble", 1));
+         return gm->moreBubbleWindow->Find("Popup/Buy");
+       },
+       "Price"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetCoins(0);
+    engine::Node* tag = c.open();
+    ASSERT_NE(tag, nullptr);
+    auto* price = tag->Find(c.label)->GetComponent<engine::Text>();
+    const engine::Vec2 rest = tag->Rect()->AnchoredPosition();
+    const engine::Color colour = price->color;
+    const std::array<int, 4> stock = Stock();
+    const int shots = Shots();
+    const int errors = Sounds("errorSound");
+    tag->GetComponent<engine::Button>()->Invoke();
+    EXPECT_EQ(Sounds("errorSound"), errors + 1);
+    EXPECT_EQ(Stock(), stock) << "nothing bought";
+    EXPECT_EQ(Shots(), shots);
+    engine.RunFrames(4);
+    EXPECT_GT(std::abs(tag->Rect()->AnchoredPosition().x - rest.x), 1) << "it shakes";
+    EXPECT_GT(price->color.r - price->color.g, 0.3f) << "it flashes red";
+    tag->GetComponent<engine::Button>()->Invoke();  // again while it shakes
+    engine.RunFrames(60);
+    EXPECT_EQ(tag->Rect()->AnchoredPosition(), rest) << "and comes to rest where it was";
+    EXPECT_EQ(price->color, colour);
   }
 }
 
