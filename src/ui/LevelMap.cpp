@@ -38,6 +38,28 @@ engine::RectTransform& Stretch(engine::Node& node) {
   return rect;
 }
 
+// The map's scroll view stops at the level limit as soon as a drag or the wheel pushes past it.
+// Set back only after the view's update, the content moved behind the view's back: the view
+// took the correction for the finger's motion, and a drag held at the limit flung the map back
+// toward level 1 when released. A drag stopped at the limit goes on from there, so the map
+// follows the finger as soon as it turns back.
+class MapScrollView final : public engine::ScrollRect {
+ public:
+  LevelMap* map = nullptr;
+
+  void OnDrag(const engine::UiPointer& p) override {
+    ScrollRect::OnDrag(p);
+    if (!map || !map->ClampScroll()) return;
+    engine::UiPointer fromHere = p;
+    fromHere.pressScreen = p.screen;
+    OnBeginDrag(fromHere);
+  }
+  void OnScroll(engine::Vec2 delta) override {
+    ScrollRect::OnScroll(delta);
+    if (map) map->ClampScroll();
+  }
+};
+
 engine::Image& Picture(engine::Node& node, const char* sprite, Vec2 size) {
   node.AddComponent<engine::RectTransform>().SetSizeDelta(size);
   auto& image = node.AddComponent<engine::Image>();
@@ -111,7 +133,7 @@ LevelMap& LevelMap::Build(engine::Node& parent) {
   Stretch(view);
   view.AddComponent<engine::Image>().color = engine::Color::Clear();  // takes the drags
   view.AddComponent<engine::RectMask>();
-  auto& scroll = view.AddComponent<engine::ScrollRect>();
+  auto& scroll = view.AddComponent<MapScrollView>();
   scroll.horizontal = false;
   engine::Node& content = view.AddChild("Content");
   content.AddComponent<engine::RectTransform>().SetPivot({0, 1});
@@ -154,6 +176,7 @@ LevelMap& LevelMap::Build(engine::Node& parent) {
 
   // Added after the scroll view, so each frame's clamp follows the view's glide.
   auto& map = root.AddComponent<LevelMap>();
+  scroll.map = &map;
   map.scrollRect = &scroll;
   map.scrollContents = content.Rect();
   map.scrollController = &list;
@@ -204,11 +227,16 @@ void LevelMap::LevelScrollPosSet() {
 }
 
 void LevelMap::ScrollViewMovingCheck() {
-  if (scrollContents && scrollContents->AnchoredPosition().y < static_cast<float>(scrollLimit)) {
-    scrollContents->SetAnchoredPosition({0, static_cast<float>(scrollLimit)});
-    if (scrollRect) scrollRect->StopMovement();
-  }
+  ClampScroll();
   MoveMarker();
+}
+
+bool LevelMap::ClampScroll() {
+  if (!scrollContents || scrollContents->AnchoredPosition().y >= static_cast<float>(scrollLimit))
+    return false;
+  scrollContents->SetAnchoredPosition({0, static_cast<float>(scrollLimit)});
+  if (scrollRect) scrollRect->StopMovement();
+  return true;
 }
 
 void LevelMap::OnTouchShortcutBtn() {
@@ -237,9 +265,24 @@ void LevelMap::FollowButton(LevelButtonManager& button) {
   MoveMarker();
 }
 
+void LevelMap::ReleaseButton(const LevelButtonManager& button) {
+  if (currentLevelButton != &button) return;
+  currentLevelButton = nullptr;
+  MoveMarker();
+}
+
 void LevelMap::MoveMarker() {
-  if (currentLevelButton && currentLevelPoint)
-    currentLevelPoint->node().SetWorldPosition(currentLevelButton->node().WorldPosition());
+  if (!currentLevelPoint) return;
+  const engine::RectTransform* button =
+      currentLevelButton ? currentLevelButton->node().Rect() : nullptr;
+  // A row left outside the list hides without redrawing its buttons.
+  const bool shown = button && button->node().ActiveInHierarchy();
+  currentLevelPoint->node().SetActive(shown);
+  if (!shown) return;
+  // On the button's centre: the side columns' buttons hang from their outer edge.
+  Vec2 corners[4];
+  button->GetWorldCorners(corners);
+  currentLevelPoint->node().SetWorldPosition(Vec2::Lerp(corners[0], corners[2], 0.5f));
 }
 
 void LevelMap::OnDestroy() {

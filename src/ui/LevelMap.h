@@ -36,9 +36,10 @@ class LevelMap : public SingletonMono<LevelMap> {
   engine::RectTransform* scrollContents = nullptr;
   ScrollController* scrollController = nullptr;
   engine::RectTransform* comingSoonCloud = nullptr;
-  /// The marker on the level to play.
+  /// The marker on the level to play; hidden while no live row holds that level.
   engine::RectTransform* currentLevelPoint = nullptr;
-  /// The button the marker follows (rows are recycled).
+  /// The button showing the level to play, which the marker sits on; null while its row is
+  /// not live.
   LevelButtonManager* currentLevelButton = nullptr;
   float previousScrollPosition = 0;
   /// The play shortcut's label and its hard-level badge.
@@ -93,16 +94,20 @@ class LevelMap : public SingletonMono<LevelMap> {
   void LevelScrollPosSet();
   /// The play shortcut's label ("Level {0}" with the level to play) and its hard badge.
   void RefreshShortcut();
-  /// Clamps the content at scrollLimit (stopping its glide) and moves the marker onto its
-  /// button; runs every frame.
+  /// Clamps the content at scrollLimit and moves the marker onto its button; runs every frame.
   void ScrollViewMovingCheck();
+  /// Sets a content pushed past scrollLimit back to it and stops its glide; true when it did.
+  bool ClampScroll();
   /// The play shortcut: stops the map's glide and opens the level to play.
   void OnTouchShortcutBtn();
   /// Opens the mission window of level through openMissionWindow; a locked level gets the
   /// error sound and a light vibration instead.
   void MissionWindowOpen(int level);
-  /// The button holds the level to play: the marker follows it from now on.
+  /// The button shows the level to play: the marker sits on it from now on.
   void FollowButton(LevelButtonManager& button);
+  /// The button shows another level now (its row was recycled) or goes: if the marker sat on
+  /// it, the marker hides until the level's row is live again.
+  void ReleaseButton(const LevelButtonManager& button);
 
  protected:
   void Update() override { ScrollViewMovingCheck(); }
