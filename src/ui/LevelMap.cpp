@@ -144,9 +144,6 @@ LevelMap& LevelMap::Build(engine::Node& parent) {
   list.spacing = 0;
   list.contentPadding.bottom = kStartPadding;
   list.activePadding = kRowHeight;  // a row of margin: the nudges of LevelScrollPosSet open no gap
-  list.cellObject = [](engine::Node& n) -> BaseCell<ScrollItem>& {
-    return ScrollCell::Build(n, kButtonsPerRow, kRowHeight);
-  };
 
   // The cloud and the marker ride over the rows (the locked buttons above the last level pass
   // under the cloud), in a layer the size of the content that stays its last child.
@@ -176,6 +173,11 @@ LevelMap& LevelMap::Build(engine::Node& parent) {
 
   // Added after the scroll view, so each frame's clamp follows the view's glide.
   auto& map = root.AddComponent<LevelMap>();
+  list.cellObject = [&map](engine::Node& n) -> BaseCell<ScrollItem>& {
+    ScrollCell& row = ScrollCell::Build(n, kButtonsPerRow, kRowHeight);
+    row.ResolutionSet(map.rowRatio);
+    return row;
+  };
   scroll.map = &map;
   map.scrollRect = &scroll;
   map.scrollContents = content.Rect();
@@ -191,11 +193,23 @@ LevelMap& LevelMap::Build(engine::Node& parent) {
 // --- operations ---
 
 void LevelMap::SetLevelCount() {
+  SetScrollLimit();
+  if (comingSoonCloud)
+    comingSoonCloud->SetAnchoredPosition(CloudPositionFor(CellSize(), LevelCount()));
+}
+
+void LevelMap::ResolutionSet(float ratio) {
+  rowRatio = ratio;
+  if (scrollController)
+    for (RecycleCell* cell : scrollController->Cells())
+      if (auto* row = dynamic_cast<ScrollCell*>(cell)) row->ResolutionSet(ratio);
+  SetScrollLimit();
+}
+
+void LevelMap::SetScrollLimit() {
   const auto* canvas = node().GetComponentInParent<engine::Canvas>();
   float height = canvas ? canvas->RootCanvas().Size().y : kReferenceHeight;
   scrollLimit = ScrollLimitFor(CellSize(), height, LevelCount());
-  if (comingSoonCloud)
-    comingSoonCloud->SetAnchoredPosition(CloudPositionFor(CellSize(), LevelCount()));
 }
 
 void LevelMap::RefreshButtons() {

@@ -51,6 +51,8 @@ class LevelMap : public SingletonMono<LevelMap> {
   GameManager* gameManager = nullptr;
   /// Every live level button (they register themselves): refreshed after a level.
   std::vector<LevelButtonManager*> levelButtonPool;
+  /// The screen ratio the rows are laid out for.
+  float rowRatio = 16.f / 9;
 
   // --- hooks the lobby fills ---
   /// Opens the level start popup of an unlocked level under the window name "mission".
@@ -88,6 +90,9 @@ class LevelMap : public SingletonMono<LevelMap> {
   /// The level count was read: sets scrollLimit from the root canvas height and places the
   /// cloud.
   void SetLevelCount();
+  /// The screen's ratio (height / width) and size changed: lays every row out for the ratio
+  /// (those made later too) and sets scrollLimit for the root canvas height.
+  void ResolutionSet(float ratio);
   /// Redraws every registered button.
   void RefreshButtons();
   /// Scrolls to the level to play and refreshes the shortcut's label and hard badge.
@@ -117,6 +122,7 @@ class LevelMap : public SingletonMono<LevelMap> {
  private:
   GameManager* Game() const;
   float CellSize() const;
+  void SetScrollLimit();
   void MoveMarker();
 };
 

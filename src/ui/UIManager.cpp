@@ -399,6 +399,7 @@ void UIManager::ResolutionSet(ResolutionInputs in) {
   currentScaleVector = screen.currentScaleVector;
   if (img_main_select && screen.tabHighlightWidth > 0)
     img_main_select->SetSizeDelta({screen.tabHighlightWidth, img_main_select->SizeDelta().y});
+  if (levelMap) levelMap->ResolutionSet(screen.currentRatio);
 }
 
 // --- settings ---

@@ -218,7 +218,7 @@ class UIManager : public SingletonMono<UIManager> {
   // --- screen adaptation ---
   /// Runs the camera and UI scale set-up for the screen with the session's inputs (board
   /// width, notch, top bar); the canvas and the tab buttons come from here. Then popups take
-  /// the new scale and the tab highlight its width.
+  /// the new scale, the tab highlight its width and the level map its rows and scroll limit.
   void ResolutionSet(ResolutionInputs in);
 
   // --- settings ---
