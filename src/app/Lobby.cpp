@@ -16,6 +16,7 @@
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/GameHandlers.h"
+#include "ui/LanguageManager.h"
 #include "ui/LevelMap.h"
 #include "ui/MainButtonManager.h"
 #include "ui/NotchScreen.h"
@@ -236,6 +237,11 @@ void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManag
   BindMissionWindow(LoadPopup(layouts, "mission.json", layer), ui);
   ui.quitWindow = LoadPopup(layouts, "quit.json", layer);
   ui.languageWindow = LoadPopup(layouts, "language.json", layer);
+  // The language in use shows its mark; the marks are kept by language number.
+  if (auto* languages = layer.GetScene()->FindObjectOfType<game::LanguageManager>(true))
+    for (int i = 0; i < game::LanguageManager::kLanguageCount; ++i)
+      languages->languageMarks.push_back(
+          Part(ui.languageWindow, "Popup/Languages/Language_" + std::to_string(i) + "/Chosen"));
   ui.rateWindow = LoadPopup(layouts, "rate.json", layer);
   ui.thanksWindow = Part(ui.rateWindow, "Popup/ThanksPanel");
 

@@ -1,6 +1,6 @@
 // The lobby as the game assembles it from the shipped layouts, reached the way a newcomer gets
 // there (the first start plays level 1; quitting it from the pause popup leads to the lobby):
-// a resized window lays the lobby out again.
+// a resized window lays the lobby out again, and the language popup marks the language in use.
 
 #include <sstream>
 #include <string>
@@ -133,5 +133,28 @@ INSTANTIATE_TEST_SUITE_P(Windows, LobbyResize,
                          [](const testing::TestParamInfo<ResizeCase>& info) {
                            return std::string(info.param.name);
                          });
+
+TEST(BuiltLobby, TheLanguagePopupMarksTheLanguageInUse) {
+  Lobby lobby({540, 960, {0, 0, 540, 960}});
+  ASSERT_TRUE(lobby.EnterFromLevelOne()) << lobby.err;
+  auto marks = [](int shown, int hidden) {
+    const std::string path = "MainPopupCanvas/LanguageWindow/Popup/Languages/Language_";
+    return "expect-shown " + path + std::to_string(shown) + "/Chosen\nexpect-hidden " + path +
+           std::to_string(hidden) + "/Chosen\n";
+  };
+  EXPECT_TRUE(lobby.Run(
+      "click @OnButton_Main_Tab:2\nuntil-window setting\nclick @OnButton_Main_Language_Open\n"
+      "until-window language\nseconds 0.4\n" +
+      marks(1, 0)))
+      << lobby.err;
+  // German, then Arabic: the mark moves at once, with the popup still open.
+  EXPECT_TRUE(lobby.Run("click @OnButton_Main_Language_Set:6\n" + marks(6, 1))) << lobby.err;
+  EXPECT_TRUE(lobby.Run("click @OnButton_Main_Language_Set:11\n" + marks(11, 6))) << lobby.err;
+  EXPECT_TRUE(
+      lobby.Run("click @OnButton_Main_Language_Close\nuntil-window setting\n"
+                "click @OnButton_Main_Language_Open\nuntil-window language\n" +
+                marks(11, 1)))
+      << lobby.err;
+}
 
 }  // namespace
