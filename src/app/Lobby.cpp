@@ -414,6 +414,8 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers&
   BuildDebugPanel(layouts, *layers.globalPopupCanvas, gm);
   // The stand-in for a rewarded video covers the lobby and the level alike.
   BindVideoStandIn(LoadPopup(layouts, "video.json", *layers.globalPopupCanvas));
+  // Links open from lobby pages and popups alike; the notice lets every tap through.
+  ui.linkNotice = layouts.Load("notice.json", *layers.globalPopupCanvas);
   ui.blackImage = PartOf<engine::Image>(layouts.Load("black.json", *layers.blackCanvas), "");
 }
 

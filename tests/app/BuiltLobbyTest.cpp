@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/services/PlatformServices.h"
 #include "engine/ui/Ui.h"
 #include "ui/LevelMap.h"
 #include "ui/LevelMapButton.h"
@@ -154,6 +155,31 @@ TEST(BuiltLobby, TheLanguagePopupMarksTheLanguageInUse) {
       lobby.Run("click @OnButton_Main_Language_Close\nuntil-window setting\n"
                 "click @OnButton_Main_Language_Open\nuntil-window language\n" +
                 marks(11, 1)))
+      << lobby.err;
+}
+
+// No program to open links: a settings link tells the player so, over the settings page, in
+// the language in use, and the page takes taps meanwhile.
+TEST(BuiltLobby, ALinkThatCannotBeOpenedSaysSo) {
+  Lobby lobby({540, 960, {0, 0, 540, 960}});
+  static_cast<engine::TestUrlOpener&>(*lobby.engine.Services().urls).opens = false;
+  ASSERT_TRUE(lobby.EnterFromLevelOne()) << lobby.err;
+  const std::string notice = "GlobalPopupCanvas/LinkNotice/Popup";
+  EXPECT_TRUE(
+      lobby.Run("click @OnButton_Main_Tab:2\nuntil-window setting\n"
+                "click @OnButton_Main_Terms\nseconds 0.4\nexpect-shown " +
+                notice + "\nexpect-text " + notice +
+                "/Label The link could not be opened\n"
+                "click @OnButton_Main_Settings_Toggle:0\nexpect-shown " +
+                notice + "\n"))
+      << lobby.err;
+  EXPECT_TRUE(lobby.Run("seconds 3\nexpect-hidden " + notice +
+                        "\n"
+                        "click @OnButton_Main_Language_Open\nuntil-window language\n"
+                        "click @OnButton_Main_Language_Set:6\n"
+                        "click @OnButton_Main_Language_Close\nuntil-window setting\n"
+                        "click @OnButton_Main_Feedback\nexpect-text " +
+                        notice + "/Label Der Link konnte nicht geöffnet werden\n"))
       << lobby.err;
 }
 
