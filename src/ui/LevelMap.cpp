@@ -39,10 +39,10 @@ engine::RectTransform& Stretch(engine::Node& node) {
 }
 
 // The map's scroll view stops at the level limit as soon as a drag or the wheel pushes past it.
-// Set back only after the view's update, the content moved behind the view's back: the view
-// took the correction for the finger's motion, and a drag held at the limit flung the map back
-// toward level 1 when released. A drag stopped at the limit goes on from there, so the map
-// follows the finger as soon as it turns back.
+// Were the content set back only after the view's own update, the view would take that
+// correction for the finger's motion: a drag held at the limit then flung the map back toward
+// level 1 when let go. A drag stopped at the limit goes on from there, so the map follows the
+// finger as soon as it turns back.
 class MapScrollView final : public engine::ScrollRect {
  public:
   LevelMap* map = nullptr;

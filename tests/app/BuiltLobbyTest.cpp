@@ -1,6 +1,7 @@
 // The lobby as the game assembles it from the shipped layouts, reached the way a newcomer gets
 // there (the first start plays level 1; quitting it from the pause popup leads to the lobby):
-// a resized window lays the lobby out again, and the language popup marks the language in use.
+// a resized window lays the lobby out again, the language popup marks the language in use, and
+// a link that cannot be opened says so.
 
 #include <sstream>
 #include <string>
