@@ -10,6 +10,7 @@ packages=(
   librsvg2-dev libcairo2-dev libstb-dev nlohmann-json3-dev libcli11-dev
   libimgui-dev libsqlite3-dev libfontconfig-dev libfribidi-dev libicu-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
+  xdg-utils  # xdg-open opens the settings' links
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   xvfb xdotool
 )

@@ -17,6 +17,7 @@
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/GameHandlers.h"
+#include "ui/LanguageManager.h"
 #include "ui/LevelMap.h"
 #include "ui/MainButtonManager.h"
 #include "ui/NotchScreen.h"
@@ -237,6 +238,11 @@ void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManag
   BindMissionWindow(LoadPopup(layouts, "mission.json", layer), ui);
   ui.quitWindow = LoadPopup(layouts, "quit.json", layer);
   ui.languageWindow = LoadPopup(layouts, "language.json", layer);
+  // The language in use shows its mark; the marks are kept by language number.
+  if (auto* languages = layer.GetScene()->FindObjectOfType<game::LanguageManager>(true))
+    for (int i = 0; i < game::LanguageManager::kLanguageCount; ++i)
+      languages->languageMarks.push_back(
+          Part(ui.languageWindow, "Popup/Languages/Language_" + std::to_string(i) + "/Chosen"));
   ui.rateWindow = LoadPopup(layouts, "rate.json", layer);
   ui.thanksWindow = Part(ui.rateWindow, "Popup/ThanksPanel");
 
@@ -420,6 +426,8 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers&
   BuildDebugPanel(layouts, *layers.globalPopupCanvas, gm);
   // The stand-in for a rewarded video covers the lobby and the level alike.
   BindVideoStandIn(LoadPopup(layouts, "video.json", *layers.globalPopupCanvas));
+  // Links open from lobby pages and popups alike; the notice lets every tap through.
+  ui.linkNotice = layouts.Load("notice.json", *layers.globalPopupCanvas);
   ui.blackImage = PartOf<engine::Image>(layouts.Load("black.json", *layers.blackCanvas), "");
 }
 

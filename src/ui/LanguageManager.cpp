@@ -6,6 +6,7 @@
 #include "data/CSVReader.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/services/PlatformServices.h"
@@ -79,6 +80,7 @@ void LanguageManager::LanguageSet(int num) {
     gameString.push_back(text.value_or(""));
   }
   ApplyToKeyedLabels(num);
+  ShowLanguageMark(num);
   currentLanguage = num;
   languageReady = true;
   onLanguageChanged.Invoke();
@@ -104,6 +106,11 @@ void LanguageManager::ApplyToKeyedLabels(int num) {
     label->language = LabelLanguage(num, own->language);
     label->SetText(*text);
   }
+}
+
+void LanguageManager::ShowLanguageMark(int num) {
+  for (size_t i = 0; i < languageMarks.size(); ++i)
+    if (engine::Node* mark = languageMarks[i]) mark->SetActive(static_cast<int>(i) == num);
 }
 
 std::string LanguageManager::Text(std::string_view key) const {

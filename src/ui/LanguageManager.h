@@ -26,8 +26,9 @@
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
+class Node;
 class Text;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -70,6 +71,9 @@ class LanguageManager : public engine::Component {
   CSVReader* csvReader = nullptr;
   /// Raised after each LanguageSet: code-made labels ask Text() again.
   engine::UiEvent<> onLanguageChanged;
+  /// The language popup's mark on each language's button, by language index (a missing one is
+  /// skipped): only the language in use shows its mark.
+  std::vector<engine::Node*> languageMarks;
 
   /// Reads "StringData" (no log line), remembers every label's language and applies the stored
   /// "language" (default -1: the device's language). A missing table is logged and leaves the
@@ -94,6 +98,8 @@ class LanguageManager : public engine::Component {
  private:
   /// Relabels every live text of the scene that has a LocalizeKey with its key's row.
   void ApplyToKeyedLabels(int num);
+  /// Shows the mark of language num and hides the others.
+  void ShowLanguageMark(int num);
   /// The text of the row in the column in use; none (logged) when the row lacks it.
   std::optional<std::string> TextAt(size_t row) const;
   /// The row of a key; none when the table has no such key.

@@ -38,6 +38,28 @@ engine::RectTransform& Stretch(engine::Node& node) {
   return rect;
 }
 
+// The map's scroll view stops at the level limit as soon as a drag or the wheel pushes past it.
+// Were the content set back only after the view's own update, the view would take that
+// correction for the finger's motion: a drag held at the limit then flung the map back toward
+// level 1 when let go. A drag stopped at the limit goes on from there, so the map follows the
+// finger as soon as it turns back.
+class MapScrollView final : public engine::ScrollRect {
+ public:
+  LevelMap* map = nullptr;
+
+  void OnDrag(const engine::UiPointer& p) override {
+    ScrollRect::OnDrag(p);
+    if (!map || !map->ClampScroll()) return;
+    engine::UiPointer fromHere = p;
+    fromHere.pressScreen = p.screen;
+    OnBeginDrag(fromHere);
+  }
+  void OnScroll(engine::Vec2 delta) override {
+    ScrollRect::OnScroll(delta);
+    if (map) map->ClampScroll();
+  }
+};
+
 engine::Image& Picture(engine::Node& node, const char* sprite, Vec2 size) {
   node.AddComponent<engine::RectTransform>().SetSizeDelta(size);
   auto& image = node.AddComponent<engine::Image>();
@@ -111,7 +133,7 @@ LevelMap& LevelMap::Build(engine::Node& parent) {
   Stretch(view);
   view.AddComponent<engine::Image>().color = engine::Color::Clear();  // takes the drags
   view.AddComponent<engine::RectMask>();
-  auto& scroll = view.AddComponent<engine::ScrollRect>();
+  auto& scroll = view.AddComponent<MapScrollView>();
   scroll.horizontal = false;
   engine::Node& content = view.AddChild("Content");
   content.AddComponent<engine::RectTransform>().SetPivot({0, 1});
@@ -122,9 +144,6 @@ LevelMap& LevelMap::Build(engine::Node& parent) {
   list.spacing = 0;
   list.contentPadding.bottom = kStartPadding;
   list.activePadding = kRowHeight;  // a row of margin: the nudges of LevelScrollPosSet open no gap
-  list.cellObject = [](engine::Node& n) -> BaseCell<ScrollItem>& {
-    return ScrollCell::Build(n, kButtonsPerRow, kRowHeight);
-  };
 
   // The cloud and the marker ride over the rows (the locked buttons above the last level pass
   // under the cloud), in a layer the size of the content that stays its last child.
@@ -154,6 +173,12 @@ LevelMap& LevelMap::Build(engine::Node& parent) {
 
   // Added after the scroll view, so each frame's clamp follows the view's glide.
   auto& map = root.AddComponent<LevelMap>();
+  list.cellObject = [&map](engine::Node& n) -> BaseCell<ScrollItem>& {
+    ScrollCell& row = ScrollCell::Build(n, kButtonsPerRow, kRowHeight);
+    row.ResolutionSet(map.rowRatio);
+    return row;
+  };
+  scroll.map = &map;
   map.scrollRect = &scroll;
   map.scrollContents = content.Rect();
   map.scrollController = &list;
@@ -168,11 +193,23 @@ LevelMap& LevelMap::Build(engine::Node& parent) {
 // --- operations ---
 
 void LevelMap::SetLevelCount() {
+  SetScrollLimit();
+  if (comingSoonCloud)
+    comingSoonCloud->SetAnchoredPosition(CloudPositionFor(CellSize(), LevelCount()));
+}
+
+void LevelMap::ResolutionSet(float ratio) {
+  rowRatio = ratio;
+  if (scrollController)
+    for (RecycleCell* cell : scrollController->Cells())
+      if (auto* row = dynamic_cast<ScrollCell*>(cell)) row->ResolutionSet(ratio);
+  SetScrollLimit();
+}
+
+void LevelMap::SetScrollLimit() {
   const auto* canvas = node().GetComponentInParent<engine::Canvas>();
   float height = canvas ? canvas->RootCanvas().Size().y : kReferenceHeight;
   scrollLimit = ScrollLimitFor(CellSize(), height, LevelCount());
-  if (comingSoonCloud)
-    comingSoonCloud->SetAnchoredPosition(CloudPositionFor(CellSize(), LevelCount()));
 }
 
 void LevelMap::RefreshButtons() {
@@ -204,11 +241,16 @@ void LevelMap::LevelScrollPosSet() {
 }
 
 void LevelMap::ScrollViewMovingCheck() {
-  if (scrollContents && scrollContents->AnchoredPosition().y < static_cast<float>(scrollLimit)) {
-    scrollContents->SetAnchoredPosition({0, static_cast<float>(scrollLimit)});
-    if (scrollRect) scrollRect->StopMovement();
-  }
+  ClampScroll();
   MoveMarker();
+}
+
+bool LevelMap::ClampScroll() {
+  if (!scrollContents || scrollContents->AnchoredPosition().y >= static_cast<float>(scrollLimit))
+    return false;
+  scrollContents->SetAnchoredPosition({0, static_cast<float>(scrollLimit)});
+  if (scrollRect) scrollRect->StopMovement();
+  return true;
 }
 
 void LevelMap::OnTouchShortcutBtn() {
@@ -237,9 +279,24 @@ void LevelMap::FollowButton(LevelButtonManager& button) {
   MoveMarker();
 }
 
+void LevelMap::ReleaseButton(const LevelButtonManager& button) {
+  if (currentLevelButton != &button) return;
+  currentLevelButton = nullptr;
+  MoveMarker();
+}
+
 void LevelMap::MoveMarker() {
-  if (currentLevelButton && currentLevelPoint)
-    currentLevelPoint->node().SetWorldPosition(currentLevelButton->node().WorldPosition());
+  if (!currentLevelPoint) return;
+  const engine::RectTransform* button =
+      currentLevelButton ? currentLevelButton->node().Rect() : nullptr;
+  // A row left outside the list hides without redrawing its buttons.
+  const bool shown = button && button->node().ActiveInHierarchy();
+  currentLevelPoint->node().SetActive(shown);
+  if (!shown) return;
+  // On the button's centre: the side columns' buttons hang from their outer edge.
+  Vec2 corners[4];
+  button->GetWorldCorners(corners);
+  currentLevelPoint->node().SetWorldPosition(Vec2::Lerp(corners[0], corners[2], 0.5f));
 }
 
 void LevelMap::OnDestroy() {

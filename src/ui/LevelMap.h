@@ -36,9 +36,10 @@ class LevelMap : public SingletonMono<LevelMap> {
   engine::RectTransform* scrollContents = nullptr;
   ScrollController* scrollController = nullptr;
   engine::RectTransform* comingSoonCloud = nullptr;
-  /// The marker on the level to play.
+  /// The marker on the level to play; hidden while no live row holds that level.
   engine::RectTransform* currentLevelPoint = nullptr;
-  /// The button the marker follows (rows are recycled).
+  /// The button showing the level to play, which the marker sits on; null while its row is
+  /// not live.
   LevelButtonManager* currentLevelButton = nullptr;
   float previousScrollPosition = 0;
   /// The play shortcut's label and its hard-level badge.
@@ -50,6 +51,8 @@ class LevelMap : public SingletonMono<LevelMap> {
   GameManager* gameManager = nullptr;
   /// Every live level button (they register themselves): refreshed after a level.
   std::vector<LevelButtonManager*> levelButtonPool;
+  /// The screen ratio the rows are laid out for.
+  float rowRatio = 16.f / 9;
 
   // --- hooks the lobby fills ---
   /// Opens the level start popup of an unlocked level under the window name "mission".
@@ -87,22 +90,29 @@ class LevelMap : public SingletonMono<LevelMap> {
   /// The level count was read: sets scrollLimit from the root canvas height and places the
   /// cloud.
   void SetLevelCount();
+  /// The screen's ratio (height / width) and size changed: lays every row out for the ratio
+  /// (those made later too) and sets scrollLimit for the root canvas height.
+  void ResolutionSet(float ratio);
   /// Redraws every registered button.
   void RefreshButtons();
   /// Scrolls to the level to play and refreshes the shortcut's label and hard badge.
   void LevelScrollPosSet();
   /// The play shortcut's label ("Level {0}" with the level to play) and its hard badge.
   void RefreshShortcut();
-  /// Clamps the content at scrollLimit (stopping its glide) and moves the marker onto its
-  /// button; runs every frame.
+  /// Clamps the content at scrollLimit and moves the marker onto its button; runs every frame.
   void ScrollViewMovingCheck();
+  /// Sets a content pushed past scrollLimit back to it and stops its glide; true when it did.
+  bool ClampScroll();
   /// The play shortcut: stops the map's glide and opens the level to play.
   void OnTouchShortcutBtn();
   /// Opens the mission window of level through openMissionWindow; a locked level gets the
   /// error sound and a light vibration instead.
   void MissionWindowOpen(int level);
-  /// The button holds the level to play: the marker follows it from now on.
+  /// The button shows the level to play: the marker sits on it from now on.
   void FollowButton(LevelButtonManager& button);
+  /// The button shows another level now (its row was recycled) or goes: if the marker sat on
+  /// it, the marker hides until the level's row is live again.
+  void ReleaseButton(const LevelButtonManager& button);
 
  protected:
   void Update() override { ScrollViewMovingCheck(); }
@@ -112,6 +122,7 @@ class LevelMap : public SingletonMono<LevelMap> {
  private:
   GameManager* Game() const;
   float CellSize() const;
+  void SetScrollLimit();
   void MoveMarker();
 };
 

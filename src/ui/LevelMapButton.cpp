@@ -104,7 +104,7 @@ void LevelButtonManager::Awake() {
 void LevelButtonManager::OnDestroy() {
   if (!levelMap) return;
   std::erase(levelMap->levelButtonPool, this);
-  if (levelMap->currentLevelButton == this) levelMap->currentLevelButton = nullptr;
+  levelMap->ReleaseButton(*this);
 }
 
 void LevelButtonManager::ButtonUpdate() {
@@ -122,7 +122,10 @@ void LevelButtonManager::ButtonUpdate() {
       LookFor(level, levelMap->StarCount(level), levelMap->ClearLevel(), levelCount, summary);
   starCount = look.stars;
   Show(look);
-  if (look.marker) levelMap->FollowButton(*this);
+  if (look.marker)
+    levelMap->FollowButton(*this);
+  else
+    levelMap->ReleaseButton(*this);
 }
 
 void LevelButtonManager::Show(const LevelButtonLook& look) {

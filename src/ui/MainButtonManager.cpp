@@ -7,7 +7,6 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
-#include "engine/services/PlatformServices.h"
 #include "session/GameManager.h"
 #include "ui/LevelMap.h"
 #include "ui/UIManager.h"
@@ -57,7 +56,7 @@ void MainButtonManager::OnButton_Shortcut() {
 }
 
 void MainButtonManager::OnButton_MoreGames() {
-  engine().Services().urls->Open(moreGamesUrl);
+  if (auto* ui = scene().FindObjectOfType<UIManager>(true)) ui->OpenLink(moreGamesUrl);
 }
 
 void MainButtonManager::OnButton_Main_Tab(int page) {

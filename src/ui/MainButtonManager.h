@@ -32,7 +32,7 @@ class MainButtonManager : public engine::Component {
   void ShowResumePopup();
   /// The lobby's play shortcut: the level map opens the level to play.
   void OnButton_Shortcut();
-  /// Opens moreGamesUrl.
+  /// Opens moreGamesUrl (the link notice shows when it cannot be opened).
   void OnButton_MoreGames();
   /// A lobby tab: the pager to page, window "main" on the map and "setting" on a side page
   /// (so the back key brings the pager back to the map).

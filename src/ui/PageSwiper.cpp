@@ -43,9 +43,12 @@ float Page_Swiper::NearestPage() {
 }
 
 void Page_Swiper::Update() {
-  if (!isEnableDrag || isdrag || !scrollbar) return;
+  if (isdrag || !scrollbar) return;
+  // Without dragging the pages stay put on their page, also when a resize of the window has
+  // moved them (the scroll view then reports another value).
   const float value = scrollbar->Value();
-  scrollbar->SetValue(value + (targetpos - value) * std::clamp(speed, 0.f, 1.f));
+  scrollbar->SetValue(isEnableDrag ? value + (targetpos - value) * std::clamp(speed, 0.f, 1.f)
+                                   : targetpos);
 }
 
 void Page_Swiper::OnBeginDrag(const engine::UiPointer&) {

@@ -34,8 +34,8 @@ class Page_Swiper : public engine::PointerHandler {
 
   /// currentPage = startPage, the page positions for size, then SetPage(currentPage).
   void Initialize();
-  /// Aims at page; without dragging the scrollbar jumps there at once. A page outside
-  /// 0..size-1 is logged and ignored.
+  /// Aims at page; without dragging the scrollbar jumps there at once (and is held there every
+  /// frame after). A page outside 0..size-1 is logged and ignored.
   void SetPage(int page);
   /// The position of the page whose half-width band holds the scrollbar's value (that page
   /// becomes currentPage); 0, currentPage kept, when none does.

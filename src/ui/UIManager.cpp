@@ -131,6 +131,7 @@ void UIManager::OnDisable() {
 
 void UIManager::Update() {
   if (levelMapScrollClamp) levelMapScrollClamp();
+  engine().Services().urls->Poll();
 }
 
 // --- window names ---
@@ -399,6 +400,7 @@ void UIManager::ResolutionSet(ResolutionInputs in) {
   currentScaleVector = screen.currentScaleVector;
   if (img_main_select && screen.tabHighlightWidth > 0)
     img_main_select->SetSizeDelta({screen.tabHighlightWidth, img_main_select->SizeDelta().y});
+  if (levelMap) levelMap->ResolutionSet(screen.currentRatio);
 }
 
 // --- settings ---
@@ -464,16 +466,35 @@ bool UIManager::KoreanDevice() const {
   return engine().Services().device->Facts().language == "ko";
 }
 
+void UIManager::OpenLink(const std::string& url) {
+  std::weak_ptr<bool> alive = alive_;
+  engine().Services().urls->Open(url, [this, alive](bool opened) {
+    if (!opened && !alive.expired()) ShowLinkNotice();
+  });
+}
+
+void UIManager::ShowLinkNotice() {
+  if (!linkNotice) return;
+  StopCoroutine(linkNoticeRoutine_);
+  linkNoticeRoutine_ = StartCoroutine(Co_LinkNotice(), "LinkNotice");
+}
+
+engine::Routine UIManager::Co_LinkNotice() {
+  Open_Popup_Aim(*linkNotice, false);
+  co_await engine::WaitRealSeconds{linkNoticeSeconds};
+  linkNotice->SetActive(false);
+}
+
 void UIManager::ReviewURLOpen() {
-  engine().Services().urls->Open(storeDetailsUrl + applicationId);
+  OpenLink(storeDetailsUrl + applicationId);
 }
 
 void UIManager::OpenTermsOfService() {
-  engine().Services().urls->Open(KoreanDevice() ? termsUrlKorean : termsUrlEnglish);
+  OpenLink(KoreanDevice() ? termsUrlKorean : termsUrlEnglish);
 }
 
 void UIManager::OpenPrivacyPolicy() {
-  engine().Services().urls->Open(KoreanDevice() ? privacyUrlKorean : privacyUrlEnglish);
+  OpenLink(KoreanDevice() ? privacyUrlKorean : privacyUrlEnglish);
 }
 
 void UIManager::SendMail() {
@@ -484,8 +505,8 @@ void UIManager::SendMail() {
   const std::string body = "Please write your questions.\r\n\r\n\r\n\r\nDevice : " + device.model +
                            "\r\nOS : " + device.operatingSystem + "\r\nVersion : v" +
                            device.appVersion + "-" + group;
-  engine().Services().urls->Open(fmt::format("mailto:{}?subject={}&body={}", supportAddress,
-                                             EscapeURL(subject), EscapeURL(body)));
+  OpenLink(fmt::format("mailto:{}?subject={}&body={}", supportAddress, EscapeURL(subject),
+                       EscapeURL(body)));
 }
 
 std::string UIManager::EscapeURL(std::string_view url) {

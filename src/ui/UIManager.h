@@ -144,6 +144,10 @@ class UIManager : public SingletonMono<UIManager> {
   std::string supportAddress = "support@plinkwhirl.example";
   /// The game's name in the feedback mail's subject.
   std::string displayName = "Plinkwhirl";
+  /// The notice that a link could not be opened (its first child pops in), and how long it
+  /// stays, in real seconds.
+  engine::Node* linkNotice = nullptr;
+  float linkNoticeSeconds = 2.5f;
 
   // --- hooks that later features fill (empty: nothing happens) ---
   /// Notifications: PushManager.PushAgree(notificationOn), each time the settings are applied.
@@ -218,7 +222,7 @@ class UIManager : public SingletonMono<UIManager> {
   // --- screen adaptation ---
   /// Runs the camera and UI scale set-up for the screen with the session's inputs (board
   /// width, notch, top bar); the canvas and the tab buttons come from here. Then popups take
-  /// the new scale and the tab highlight its width.
+  /// the new scale, the tab highlight its width and the level map its rows and scroll limit.
   void ResolutionSet(ResolutionInputs in);
 
   // --- settings ---
@@ -242,6 +246,11 @@ class UIManager : public SingletonMono<UIManager> {
   /// The settings buttons' switch by number: 0 sound, 1 vibration, 2 notifications, 3 music;
   /// another number is logged and ignored.
   void SettingsToggle(int num);
+  /// Hands the URL to the system; when the system cannot open it the link notice shows.
+  void OpenLink(const std::string& url);
+  /// Pops the link notice in; it hides after linkNoticeSeconds (a second notice starts the
+  /// time again). Input goes on meanwhile.
+  void ShowLinkNotice();
   /// Opens the store page of the game (storeDetailsUrl + applicationId).
   void ReviewURLOpen();
   /// Opens the terms page: the Korean one on a Korean device, else the English one.
@@ -301,13 +310,16 @@ class UIManager : public SingletonMono<UIManager> {
   static QueuedWindow Queued(engine::Node& window);
   void ShowMissionLevel(int level);
   engine::Routine Co_Fade(bool in);
+  engine::Routine Co_LinkNotice();
   /// The session wants the next (or the same) level started under the overlay: true when the
   /// fade goes on out (no such level), false when it stays black (locked, or the level starts).
   bool GoToNextLevel();
 
   engine::RoutineHandle ieOpenWindow_;
   engine::RoutineHandle blackRoutine_;
+  engine::RoutineHandle linkNoticeRoutine_;
   int backKeyListener_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // guards the links' outcomes
 };
 
 }  // namespace game

@@ -44,10 +44,60 @@ TEST(UrlOpener, OnlyWebAndMailLinksAreHandedOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     Capture log;
-    EXPECT_EQ(opener.Open(c.url), c.allowed);
+    std::vector<bool> told;
+    EXPECT_EQ(opener.Open(c.url, [&told](bool opened) { told.push_back(opened); }), c.allowed);
     EXPECT_EQ(log.Contains(Level::Warning, "refused"), !c.allowed);
+    EXPECT_EQ(told, std::vector<bool>{c.allowed});
   }
   EXPECT_EQ(opener.opened.size(), 3u);
+}
+
+// An opener program standing in for xdg-open: it ends with the given status, once the file
+// `until` exists when one is named.
+std::string FakeOpener(const ScratchDir& dir, const std::string& name, int status,
+                       const std::filesystem::path& until = {}) {
+  const std::filesystem::path script = dir / name;
+  std::ofstream(script) << "#!/bin/sh\n"
+                        << (until.empty()
+                                ? ""
+                                : "while [ ! -e '" + until.string() + "' ]; do sleep 0.01; done\n")
+                        << "exit " << status << "\n";
+  chmod(script.c_str(), 0755);
+  return script.string();
+}
+
+TEST(UrlOpener, DesktopTellsWhetherTheLinkOpenedOnceItsOpenerHasEnded) {
+  ScratchDir dir;
+  struct Case {
+    const char* name;
+    int status;
+    bool opened;
+  } cases[] = {{"opens", 0, true}, {"no-browser", 3, false}, {"fails", 4, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DesktopUrlOpener opener(FakeOpener(dir, c.name, c.status));
+    std::vector<bool> told;
+    Capture log;
+    ASSERT_TRUE(opener.Open("https://example.com", [&](bool opened) { told.push_back(opened); }));
+    opener.WaitForLaunched();
+    EXPECT_EQ(told, std::vector<bool>{c.opened});
+    EXPECT_EQ(log.Contains(Level::Error, "could not open https://example.com"), !c.opened);
+  }
+}
+
+TEST(UrlOpener, PollTellsNothingWhileTheOpenerRuns) {
+  ScratchDir dir;
+  const std::filesystem::path go = dir / "go";
+  DesktopUrlOpener opener(FakeOpener(dir, "slow", 0, go));
+  std::vector<bool> told;
+  ASSERT_TRUE(opener.Open("https://example.com", [&](bool opened) { told.push_back(opened); }));
+  opener.Poll();
+  EXPECT_TRUE(told.empty());
+  std::ofstream{go};
+  opener.WaitForLaunched();
+  EXPECT_EQ(told, std::vector<bool>{true});
+  opener.Poll();
+  EXPECT_EQ(told.size(), 1u);
 }
 
 TEST(UrlOpener, DesktopPassesTheUrlUntouchedAsOneArgument) {
@@ -65,11 +115,16 @@ TEST(UrlOpener, DesktopPassesTheUrlUntouchedAsOneArgument) {
   EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
 }
 
-TEST(UrlOpener, AMissingOpenerIsReported) {
-  DesktopUrlOpener opener("/nonexistent/opener");
-  Capture log;
-  EXPECT_FALSE(opener.Open("https://example.com"));
-  EXPECT_TRUE(log.Contains(Level::Error, "cannot run /nonexistent/opener"));
+TEST(UrlOpener, AMissingOpenerIsReportedAndToldAtOnce) {
+  for (const char* missing : {"/nonexistent/opener", "plinkwhirl-no-such-opener"}) {
+    SCOPED_TRACE(missing);
+    DesktopUrlOpener opener(missing);
+    Capture log;
+    std::vector<bool> told;
+    EXPECT_FALSE(opener.Open("https://example.com", [&](bool opened) { told.push_back(opened); }));
+    EXPECT_EQ(told, std::vector<bool>{false});
+    EXPECT_TRUE(log.Contains(Level::Error, std::string("cannot run ") + missing));
+  }
 }
 
 // What the game's video handler sees: whether the reward came, and that the close came last.

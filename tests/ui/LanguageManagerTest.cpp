@@ -132,6 +132,28 @@ TEST(LanguageManager, ThaiSetsEveryLabelToThaiAndAnotherLanguageRestoresEach) {
   EXPECT_EQ(game.engine.Prefs().GetInt("language", -1), 0);
 }
 
+// The language popup marks the language in use from the start and right after every change;
+// a missing mark is skipped and keeps the others in their places.
+TEST(LanguageManager, OnlyTheLanguageInUseShowsItsMark) {
+  LanguageScene game(nullptr, "de");
+  engine::Node& popup = game.engine.Scenes().GetActiveScene()->Root().AddChild("Languages");
+  std::vector<engine::Node*>& marks = game.languages->languageMarks;
+  for (int i = 0; i < LanguageManager::kLanguageCount; ++i)
+    marks.push_back(i == 4 ? nullptr : &popup.AddChild("Chosen_" + std::to_string(i)));
+  auto shown = [&marks] {
+    std::vector<int> on;
+    for (size_t i = 0; i < marks.size(); ++i)
+      if (marks[i] && marks[i]->ActiveSelf()) on.push_back(static_cast<int>(i));
+    return on;
+  };
+  game.languages->Initialize();
+  EXPECT_EQ(shown(), std::vector<int>{6});
+  for (int chosen : {11, 1, 4, 0}) {
+    game.languages->LanguageSet(chosen);
+    EXPECT_EQ(shown(), chosen == 4 ? std::vector<int>{} : std::vector<int>{chosen}) << chosen;
+  }
+}
+
 TEST(LanguageManager, StoredChoiceNeedsTheChosenFlagAndAValidIndex) {
   struct Case {
     int stored;

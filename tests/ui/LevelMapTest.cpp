@@ -151,6 +151,17 @@ class LevelMapTest : public ui_test::UiFixture {
   Vec2 MarkerInCanvas() const {
     return canvasNode->WorldToLocal(map->currentLevelPoint->node().WorldPosition());
   }
+  Vec2 CentreInCanvas(const LevelButtonManager& button) const {
+    return InCanvas(button.node()).Center();
+  }
+  bool MarkerShown() const { return map->currentLevelPoint->node().ActiveSelf(); }
+  /// Scrolls to the level to play for clearLevel, its buttons redrawn.
+  void ShowLevelToPlay(int clearLevel) {
+    SetClear(clearLevel);
+    map->RefreshButtons();
+    map->LevelScrollPosSet();
+    engine.Step();
+  }
 
   game::GameManager* gm = nullptr;
   LevelMap* map = nullptr;
@@ -254,10 +265,76 @@ TEST_F(LevelMapTest, FlingingPastTheLastLevelStopsAtTheLimit) {
   EXPECT_FLOAT_EQ(ContentY(), map->scrollLimit);
   EXPECT_EQ(map->scrollRect->velocity, Vec2{});
   // The marker still sits on its button.
-  EXPECT_NEAR(
-      (MarkerInCanvas() - canvasNode->WorldToLocal(map->currentLevelButton->node().WorldPosition()))
-          .Length(),
-      0, 0.01);
+  EXPECT_NEAR((MarkerInCanvas() - CentreInCanvas(*map->currentLevelButton)).Length(), 0, 0.01);
+}
+
+TEST_F(LevelMapTest, TheMarkerSitsOnTheCentreOfItsButtonInEveryColumn) {
+  struct Case {
+    int clearLevel;
+    const char* column;
+  } cases[] = {{0, "centre"}, {1, "right"}, {3, "left"}, {5, "right"}, {7, "left"}, {8, "centre"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.clearLevel + 1 << ", " << c.column);
+    ShowLevelToPlay(c.clearLevel);
+    ASSERT_NE(map->currentLevelButton, nullptr);
+    EXPECT_EQ(map->currentLevelButton->level, c.clearLevel + 1);
+    EXPECT_TRUE(MarkerShown());
+    EXPECT_NEAR((MarkerInCanvas() - CentreInCanvas(*map->currentLevelButton)).Length(), 0, 0.01);
+  }
+}
+
+// The rows are recycled while the map glides far toward the higher levels and back: the marker
+// keeps to level 6's button, and hides while no live row holds level 6.
+TEST_F(LevelMapTest, TheMarkerStaysWithItsLevelWhileTheRowsRecycle) {
+  ShowLevelToPlay(5);
+  const float start = ContentY();
+  auto glide = [this](float velocity, auto done) {
+    map->scrollRect->velocity = {0, velocity};
+    for (int frame = 0; frame < 600 && !done(); ++frame) {
+      if (map->scrollRect->velocity == Vec2{}) map->scrollRect->velocity = {0, velocity};
+      engine.Step();
+      if (!MarkerShown()) continue;
+      ASSERT_NE(map->currentLevelButton, nullptr);
+      ASSERT_EQ(map->currentLevelButton->level, 6) << "frame " << frame;
+      ASSERT_NEAR((MarkerInCanvas() - CentreInCanvas(*map->currentLevelButton)).Length(), 0, 0.01);
+    }
+  };
+  glide(-3000, [&] { return ContentY() < start - 12 * kRow; });
+  EXPECT_FALSE(MarkerShown());
+  EXPECT_EQ(ButtonOf(6), nullptr);
+  glide(3000, [&] { return ContentY() > start; });
+  ASSERT_NE(ButtonOf(6), nullptr);
+  EXPECT_EQ(map->currentLevelButton, ButtonOf(6));
+  EXPECT_TRUE(MarkerShown());
+}
+
+// The map stops at its limit under the finger: a drag held there and let go leaves it there
+// (it used to fling back toward level 1), and turning back moves it at once.
+TEST_F(LevelMapTest, AtTheLimitTheMapStopsUnderTheFinger) {
+  ShowLevelToPlay(95);
+  const float limit = static_cast<float>(map->scrollLimit);
+  auto pushPastTheLimit = [this, limit] {
+    Pointer(PointerPhase::Down, {0, 400});
+    engine.Step();
+    for (int i = 1; i <= 20; ++i) {
+      Pointer(PointerPhase::Move, {0, 400 - 40.f * static_cast<float>(i)});
+      engine.Step();
+      EXPECT_GE(ContentY(), limit);
+    }
+    for (int frame = 0; frame < 10; ++frame) engine.Step();  // held still
+  };
+  pushPastTheLimit();
+  Pointer(PointerPhase::Up, {0, -400});
+  for (int frame = 0; frame < 90; ++frame) engine.Step();
+  EXPECT_FLOAT_EQ(ContentY(), limit);
+  EXPECT_EQ(map->scrollRect->velocity, Vec2{});
+
+  pushPastTheLimit();
+  Pointer(PointerPhase::Move, {0, -280});
+  engine.Step();
+  EXPECT_NEAR(ContentY(), limit + 120, 0.01);
+  Pointer(PointerPhase::Up, {0, -280});
+  engine.Step();
 }
 
 TEST_F(LevelMapTest, TapsOpenOnlyOpenLevels) {

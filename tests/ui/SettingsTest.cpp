@@ -1,6 +1,7 @@
 // The settings page: the four stored switches with their indicators, sounds and channels, the
 // music that is only ever muted, and the outside links.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/services/PlatformServices.h"
 #include "session/GameManager.h"
+#include "ui/MainButtonManager.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -164,6 +166,39 @@ TEST_F(SettingsTest, LinksOpenTheStoreAndTheLegalPagesInTheDevicesLanguage) {
     EXPECT_EQ(Opened().back(), c.url) << c.device;
   }
   EXPECT_EQ(Opened().size(), cases.size());
+}
+
+// Every link of the settings page and the rate popup, and the maker's page: when the system
+// cannot open it, the player is told for a while; when it opens, nothing shows.
+TEST_F(SettingsTest, ALinkThatCannotBeOpenedShowsTheNoticeForAWhile) {
+  engine::Node& notice = engine.Scenes().GetActiveScene()->Root().AddChild("LinkNotice");
+  notice.AddChild("Popup");
+  notice.SetActive(false);
+  ui->linkNotice = &notice;
+  auto& buttons = notice.AddChild("Buttons").AddComponent<game::MainButtonManager>();
+  const std::vector<std::pair<const char*, std::function<void()>>> links = {
+      {"review", [this] { ui->ReviewURLOpen(); }},
+      {"terms", [this] { ui->OpenTermsOfService(); }},
+      {"privacy", [this] { ui->OpenPrivacyPolicy(); }},
+      {"feedback", [this] { ui->SendMail(); }},
+      {"more games", [&buttons] { buttons.OnButton_MoreGames(); }},
+  };
+  auto& opener = static_cast<engine::TestUrlOpener&>(*engine.Services().urls);
+  for (const auto& [name, open] : links) {
+    SCOPED_TRACE(name);
+    opener.opens = true;
+    open();
+    engine.Step();
+    EXPECT_FALSE(notice.ActiveSelf());
+    opener.opens = false;
+    open();
+    EXPECT_TRUE(notice.ActiveSelf());
+    engine.RunSeconds(ui->linkNoticeSeconds - 0.1);
+    EXPECT_TRUE(notice.ActiveSelf());
+    engine.RunSeconds(0.2);
+    EXPECT_FALSE(notice.ActiveSelf());
+  }
+  EXPECT_EQ(Opened().size(), 2 * links.size());
 }
 
 TEST_F(SettingsTest, FeedbackMailNamesDeviceSystemVersionAndGroup) {
