@@ -1,6 +1,7 @@
 #include "engine/ui/Layout.h"
 
 #include <gmock/gmock.h>
+#include <cctype>
 #include <filesystem>
 
 #include "UiFixture.h"
@@ -81,6 +82,8 @@ TEST_F(LayoutTest, SampleBuildsEveryComponentKindAsWritten) {
   EXPECT_EQ(title.GetText(), "Settings");
   EXPECT_EQ(On<LocalizeKey>(root, "Panel/Title").key, "Settings_Title");
   EXPECT_FLOAT_EQ(title.fontSize, 48);
+  EXPECT_TRUE(title.bestFit);
+  EXPECT_FLOAT_EQ(title.minFontSize, 30);
   EXPECT_EQ(title.alignment, TextAlign::MiddleCenter);
   EXPECT_FALSE(title.wrap);
   EXPECT_FALSE(title.richText);
@@ -224,6 +227,11 @@ const ProblemCase kProblems[] = {
      "t.json: /children: expected an array of nodes"},
     {"bad colour", R"({"name": "A", "image": {"color": "#12345"}})",
      R"(t.json: /image/color: "#12345" is not a colour ("#RRGGBB" or "#RRGGBBAA"))"},
+    {"minimum size without best fit", R"({"name": "A", "text": {"minFontSize": 20}})",
+     R"(t.json: /text/minFontSize: only counts with "bestFit": true)"},
+    {"minimum size above the size",
+     R"({"name": "A", "text": {"fontSize": 30, "bestFit": true, "minFontSize": 40}})",
+     "t.json: /text/minFontSize: 40 is not between 0 and the fontSize 30"},
     {"bad enum", R"({"name": "A", "image": {"type": "tiled"}})",
      "t.json: /image/type: 'tiled' is not one of simple, sliced, filled"},
     {"missing sprite", R"({"name": "A", "children": [{"name": "B", "image": {"sprite": "Nope"}}]})",
@@ -275,7 +283,23 @@ TEST_P(LayoutProblemTest, ReportsTheFieldAndWhatIsWrong) {
   EXPECT_THAT(FormatProblem("t.json", problems[0]), ::testing::StartsWith(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LayoutProblemTest, ::testing::ValuesIn(kProblems));
+// "wrong bool" → "wrongBool".
+std::string CaseName(const ::testing::TestParamInfo<ProblemCase>& info) {
+  std::string name;
+  bool wordStart = false;
+  for (const char* c = info.param.what; *c; ++c) {
+    auto letter = static_cast<unsigned char>(*c);
+    if (!std::isalnum(letter)) {
+      wordStart = true;
+      continue;
+    }
+    name += static_cast<char>(wordStart && !name.empty() ? std::toupper(letter) : letter);
+    wordStart = false;
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LayoutProblemTest, ::testing::ValuesIn(kProblems), CaseName);
 
 TEST_F(LayoutTest, EveryProblemIsReportedAndTheFileRefusedWhole) {
   const char* layout = R"({"name": "Popup", "children": [
