@@ -7,7 +7,9 @@
 #include <unicode/uscript.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "engine/Log.h"
 
@@ -334,6 +336,53 @@ class Paragraph {
   bool wordBroken_ = false;
 };
 
+/// The rows the glyphs of the lines reach, from the highest to the lowest.
+void MeasureInk(FontLibrary& fonts, TextLayout& layout) {
+  bool inked = false;
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    int above = 0, below = 0;  // of the baseline
+    for (const TextPiece& piece : layout.lines[i].pieces) {
+      TTF_Font* font = fonts.Open(piece.face, layout.pixelSize);
+      if (!font) continue;
+      for (char32_t c : Decode(piece.text)) {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (IsBlank(c) || TTF_GlyphMetrics32(font, static_cast<Uint32>(c), &minX, &maxX, &minY,
+                                             &maxY, &advance) != 0)
+          continue;
+        above = std::max(above, maxY);
+        below = std::max(below, -minY);
+        inked = true;
+      }
+    }
+    const int baseline = static_cast<int>(i) * layout.lineHeight + layout.ascent;
+    layout.inkTop = i == 0 ? baseline - above : std::min(layout.inkTop, baseline - above);
+    layout.inkBottom = std::max(layout.inkBottom, baseline + below);
+  }
+  if (!inked) layout.inkTop = layout.inkBottom = 0;
+}
+
+// A line fewer reads better than a slightly larger size: best fit keeps this share of the
+// size for it.
+constexpr float kSizeForALineFewer = 0.8f;
+
+/// The largest size in [low, high] whose layout passes; none when even low fails. A smaller
+/// size passes whenever a larger one does, so halving finds it.
+template <class LayOut, class Passes>
+std::optional<TextLayout> Largest(int low, int high, const LayOut& layOut, const Passes& passes) {
+  std::optional<TextLayout> best;
+  while (low <= high) {
+    int size = low + (high - low) / 2;
+    TextLayout layout = layOut(size);
+    if (passes(layout)) {
+      best = std::move(layout);
+      low = size + 1;
+    } else {
+      high = size - 1;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 std::u32string VisualOrder(std::u32string_view logical, bool rightToLeft) {
@@ -390,11 +439,14 @@ TextLayout LayOutText(FontLibrary& fonts, const std::vector<TextRun>& runs,
   }
   layout.height =
       layout.ascent + descent + (static_cast<int>(layout.lines.size()) - 1) * layout.lineHeight;
+  MeasureInk(fonts, layout);
   return layout;
 }
 
 bool Fits(const TextLayout& layout, const FitBox& box) {
-  return layout.width <= box.width && layout.height <= box.height && !layout.wordBroken;
+  const int top = (box.height - layout.height) * (static_cast<int>(box.align) / 3) / 2;
+  return layout.width <= box.width && top + layout.inkTop >= 0 &&
+         top + layout.inkBottom <= box.height && !layout.wordBroken;
 }
 
 TextLayout FitText(FontLibrary& fonts, const std::vector<TextRun>& runs, std::string_view language,
@@ -402,22 +454,24 @@ TextLayout FitText(FontLibrary& fonts, const std::vector<TextRun>& runs, std::st
   auto layOut = [&](int size) {
     return LayOutText(fonts, runs, language, size, box.wrap ? std::max(box.width, 1) : 0);
   };
-  TextLayout best = layOut(maxPixelSize);
-  if (Fits(best, box)) return best;
-  // A smaller size fits at least as well, so the largest that fits is found by halving.
-  int fitting = 0, low = std::min(box.minPixelSize, maxPixelSize), high = maxPixelSize - 1;
-  while (low <= high) {
-    int size = (low + high) / 2;
-    TextLayout layout = layOut(size);
-    if (Fits(layout, box)) {
-      best = std::move(layout);
-      fitting = size;
-      low = size + 1;
-    } else {
-      high = size - 1;
-    }
+  auto fits = [&](const TextLayout& layout) { return Fits(layout, box); };
+  const int minSize = std::min(box.minPixelSize, maxPixelSize);
+  std::optional<TextLayout> best = layOut(maxPixelSize);
+  if (!fits(*best)) best = Largest(minSize, maxPixelSize - 1, layOut, fits);
+  if (!best) return layOut(minSize);
+  // Fewer lines, while that costs little of the largest size.
+  const int floor = std::max(
+      minSize,
+      static_cast<int>(std::ceil(static_cast<float>(best->pixelSize) * kSizeForALineFewer)));
+  while (best->lines.size() > 1) {
+    const size_t fewer = best->lines.size() - 1;
+    std::optional<TextLayout> tighter = Largest(
+        floor, best->pixelSize - 1, layOut,
+        [&](const TextLayout& layout) { return fits(layout) && layout.lines.size() <= fewer; });
+    if (!tighter) break;
+    best = std::move(tighter);
   }
-  return fitting > 0 ? best : layOut(std::min(box.minPixelSize, maxPixelSize));
+  return *best;
 }
 
 bool IsClosingPunctuation(char32_t c) {

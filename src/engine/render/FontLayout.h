@@ -39,13 +39,18 @@ struct TextLayout {
   int lineHeight = 0;           // baseline to baseline
   int pixelSize = 0;            // the size it is set at
   bool wordBroken = false;      // a word wider than a line was broken between letters
+  // The glyphs' own reach, from the top: fonts leave room above and below their letters for
+  // marks (Arabic's is almost an em), so a line can sit in less than its height.
+  int inkTop = 0;
+  int inkBottom = 0;
 };
 
-/// What best fit fits a text into: a box in pixels, and the smallest size it may take.
+/// A box in pixels that a text is set in, aligned as it is drawn; best fit's smallest size.
 struct FitBox {
   int width = 0;
   int height = 0;
   bool wrap = false;  // lines wrap within the width
+  TextAlign align = TextAlign::UpperLeft;
   int minPixelSize = 1;
 };
 
@@ -61,11 +66,13 @@ TextLayout LayOutText(FontLibrary& fonts, const std::vector<TextRun>& runs,
 
 /// Best fit: the runs laid out at the largest size from maxPixelSize down to box.minPixelSize
 /// at which they fit the box on whole lines, no word broken between letters; at the smallest
-/// size when none fits.
+/// size when none fits. A wrapped text takes a line fewer where that costs at most a fifth of
+/// the size ("Enviar comentarios" on one line rather than two barely larger).
 TextLayout FitText(FontLibrary& fonts, const std::vector<TextRun>& runs, std::string_view language,
                    int maxPixelSize, const FitBox& box);
 
-/// Whether a laid-out text fits a box: within its width and height, no word broken.
+/// Whether a laid-out text fits a box: no wider, its glyphs neither above nor below the box
+/// where the alignment puts them, and no word broken.
 bool Fits(const TextLayout& layout, const FitBox& box);
 
 /// Punctuation that closes what stands before it and never starts a line: stops, commas, "!",

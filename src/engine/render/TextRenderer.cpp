@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <list>
-#include <optional>
 #include <unordered_map>
 
 #include "engine/Log.h"
@@ -78,12 +77,13 @@ struct CachedTexture {
 
 /// How a label maps to screen pixels.
 struct Placement {
-  float sx = 0, sy = 0;       // screen pixels per local unit along the label's x and y
-  int pixelSize = 0;          // 0: too small to draw; the largest size under best fit
-  int wrapWidth = 0;          // pixels; 0: no wrapping
-  bool yUp = false;           // local y grows upwards (the transform mirrors y)
-  float angle = 0;            // degrees, clockwise on screen
-  std::optional<FitBox> fit;  // best fit's box, in the pixels the text is laid out in
+  float sx = 0, sy = 0;  // screen pixels per local unit along the label's x and y
+  int pixelSize = 0;     // 0: too small to draw; the largest size under best fit
+  int wrapWidth = 0;     // pixels; 0: no wrapping
+  bool yUp = false;      // local y grows upwards (the transform mirrors y)
+  float angle = 0;       // degrees, clockwise on screen
+  FitBox box;            // the rect in the pixels the text is laid out in
+  bool bestFit = false;  // the text shrinks down to box.minPixelSize to fit the box
 
   static Placement Of(const TextCommand& command) {
     const Affine2& m = command.toScreen;
@@ -100,10 +100,12 @@ struct Placement {
       return std::max(1, static_cast<int>(std::lround(units * p.sy)));
     };
     if (command.wrap && command.rect.width > 0) p.wrapWidth = pixels(command.rect.width);
-    if (command.minFontSize > 0 && p.pixelSize > 0)
-      p.fit = FitBox{
-          pixels(command.rect.width), pixels(command.rect.height), command.wrap,
-          std::clamp(static_cast<int>(std::lround(command.minFontSize * p.sy)), 1, p.pixelSize)};
+    p.box = {pixels(command.rect.width), pixels(command.rect.height), command.wrap, command.align,
+             1};
+    p.bestFit = command.minFontSize > 0 && p.pixelSize > 0;
+    if (p.bestFit)
+      p.box.minPixelSize =
+          std::clamp(static_cast<int>(std::lround(command.minFontSize * p.sy)), 1, p.pixelSize);
     return p;
   }
 };
@@ -122,8 +124,9 @@ uint8_t Byte(float channel) {
 /// Everything a label's lines depend on; labels that differ only in colour share them.
 std::string LayoutKey(const TextCommand& command, const Placement& p) {
   std::string key = fmt::format("{}|{}|{}", command.language, p.pixelSize, p.wrapWidth);
-  if (p.fit)
-    key += fmt::format("|fit {}x{} from {}", p.fit->width, p.fit->height, p.fit->minPixelSize);
+  if (p.bestFit)
+    key += fmt::format("|fit {}x{} {} from {}", p.box.width, p.box.height,
+                       VerticalAlign(p.box.align), p.box.minPixelSize);
   for (const TextRun& run : command.runs) key += fmt::format("|{}:{}", run.text.size(), run.text);
   return key;
 }
@@ -169,8 +172,8 @@ struct TextRenderer::Impl {
     std::string key = LayoutKey(command, p);
     if (TextLayout* layout = layouts.Find(key)) return *layout;
     TextLayout made =
-        p.fit ? FitText(fonts, command.runs, command.language, p.pixelSize, *p.fit)
-              : LayOutText(fonts, command.runs, command.language, p.pixelSize, p.wrapWidth);
+        p.bestFit ? FitText(fonts, command.runs, command.language, p.pixelSize, p.box)
+                  : LayOutText(fonts, command.runs, command.language, p.pixelSize, p.wrapWidth);
     layouts.Add(key, std::move(made), 1);
     return *layouts.Find(key);
   }
@@ -272,6 +275,7 @@ TextMetrics TextRenderer::Metrics(const TextCommand& command) {
     for (const TextPiece& piece : line.pieces) text += piece.text;
   }
   metrics.wordBroken = layout.wordBroken;
+  metrics.fits = Fits(layout, p.box);
   return metrics;
 }
 

@@ -25,6 +25,7 @@ struct TextMetrics {
   float fontSize = 0;              // the size it is drawn at: fontSize, or best fit's choice
   std::vector<std::string> lines;  // the text of each line, its pieces left to right
   bool wordBroken = false;         // a word wider than a line was broken between letters
+  bool fits = false;               // no wider than its rect, its glyphs inside it, no word broken
 };
 
 class TextRenderer {
