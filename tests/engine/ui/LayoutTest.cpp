@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
 
 #include "UiFixture.h"
 #include "engine/Log.h"
@@ -337,6 +341,24 @@ TEST(ShippedLayouts, EveryFileUnderDataUiLoadsWithTheGamesHandlers) {
       ADD_FAILURE() << FormatProblem(entry.path().string(), problem);
   }
   EXPECT_GE(files, 10);
+}
+
+// A label without best fit spills out of its rect as soon as a language needs more room.
+TEST(ShippedLayouts, EveryLabelShrinksToFitItsRect) {
+  std::function<void(const nlohmann::json&, const std::string&, const fs::path&)> visit =
+      [&](const nlohmann::json& node, const std::string& path, const fs::path& file) {
+        const std::string here = path + "/" + node.value("name", "?");
+        if (auto text = node.find("text"); text != node.end()) {
+          EXPECT_EQ(text->value("bestFit", false), true) << file.filename() << ": " << here;
+        }
+        for (const nlohmann::json& child : node.value("children", nlohmann::json::array()))
+          visit(child, here, file);
+      };
+  for (auto& entry : fs::directory_iterator(kUiDir)) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    visit(nlohmann::json::parse(in), "", entry.path());
+  }
 }
 
 }  // namespace
