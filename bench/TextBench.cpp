@@ -1,5 +1,6 @@
-// Text costs: a cached label (every frame), a label laid out afresh (text changed), and wrapping
-// a long paragraph where every character is a break opportunity.
+// Text costs: a cached label (every frame), a label laid out afresh (text changed), a label that
+// best fit shrinks (found once, then cached like any other), and wrapping a long paragraph where
+// every character is a break opportunity.
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +51,29 @@ void BM_DrawChangingLabel(benchmark::State& state) {
     canvas.text.Draw(canvas.renderer, Label("Score " + std::to_string(score++), "en"));
 }
 BENCHMARK(BM_DrawChangingLabel);
+
+engine::TextCommand TooLong(std::string text) {
+  engine::TextCommand command = Label(std::move(text), "de");
+  command.rect = {20, 20, 200, 60};
+  command.fontSize = 40;
+  command.minFontSize = 16;
+  return command;
+}
+
+void BM_DrawCachedBestFitLabel(benchmark::State& state) {
+  Canvas canvas;
+  engine::TextCommand label = TooLong("Datenschutzerklärung");
+  for (auto _ : state) canvas.text.Draw(canvas.renderer, label);
+}
+BENCHMARK(BM_DrawCachedBestFitLabel);
+
+void BM_DrawChangingBestFitLabel(benchmark::State& state) {
+  Canvas canvas;
+  int score = 0;
+  for (auto _ : state)
+    canvas.text.Draw(canvas.renderer, TooLong("Punktzahl " + std::to_string(score++)));
+}
+BENCHMARK(BM_DrawChangingBestFitLabel);
 
 void BM_WrapLongJapanese(benchmark::State& state) {
   engine::FontLibrary fonts;

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev libtweeny-dev libspdlog-dev libfmt-dev
   librsvg2-dev libcairo2-dev libstb-dev nlohmann-json3-dev libcli11-dev
-  libimgui-dev libsqlite3-dev libfontconfig-dev libfribidi-dev libicu-dev
+  libimgui-dev libsqlite3-dev libfontconfig-dev libfribidi-dev libicu-dev libpng-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   xdg-utils  # xdg-open opens the settings' links
   libgtest-dev libgmock-dev libbenchmark-dev clang-format

@@ -45,6 +45,8 @@ constexpr float kShooterHeight = 230;  // reference pixels above the bottom of t
 const engine::Color kInk = engine::Color::FromBytes(0x5a, 0x2d, 0x8c);
 const engine::Color kGold = engine::Color::FromBytes(0xff, 0xd8, 0x4a);
 const engine::Color kDeepRed = engine::Color::FromBytes(0x6a, 0x08, 0x1e);
+// A label on a notice panel keeps inside the panel's rim.
+constexpr Vec2 kInsidePanel{-48, -16};
 
 // --- UI building ---
 
@@ -65,7 +67,7 @@ engine::Text& Label(engine::Node& parent, const char* name, const std::string& t
   label.alignment = engine::TextAlign::MiddleCenter;
   label.wrap = false;
   label.raycastTarget = false;
-  return label;
+  return FitToRect(label);
 }
 
 // The language manager relabels the label from the string table row of its English text.
@@ -265,7 +267,9 @@ engine::Node& Notice(engine::Node& canvas, const char* name, const std::string& 
   engine::Node& notice = Place(canvas, name, kMiddle, position, size);
   engine::Node& inner = Stretch(notice, "Inner");
   Picture(inner, "UI_Notice_Panel", true);
-  Keyed(Label(inner, "Label", text, fontSize, kInk)).richText = true;
+  engine::Text& label = Keyed(Label(inner, "Label", text, fontSize, kInk));
+  label.richText = true;
+  label.node().Rect()->SetSizeDelta(kInsidePanel);
   notice.SetActive(false);
   return notice;
 }
@@ -275,10 +279,13 @@ void BuildPlayArea(engine::Node& canvas, game::GameManager& gm, game::BubbleShoo
   engine::Node& shots = Place(canvas, "ShotsLeft", {0.5f, 0}, {170, kShooterHeight}, {96, 96});
   Picture(shots, "UI_ShotBadge");
   shooter.leftBubbleCountLabel = &Label(shots, "Label", "0", 40, engine::Color::White());
-  // A red pill over the badge that beats while five shots or fewer are left.
-  engine::Node& warning = Place(shots, "LowShotWarning", {0.5f, 1}, {0, 34}, {236, 48});
+  // A red pill over the badge that beats while five shots or fewer are left; wide enough for the
+  // longest language at a size that still reads, and short of the screen's edge as it beats.
+  engine::Node& warning = Place(shots, "LowShotWarning", {0.5f, 1}, {0, 34}, {300, 50});
   Picture(warning, "UI_Warning_Pill", true);
-  Keyed(OutlinedLabel(warning, "Label", "Few shots left!", 28, engine::Color::White(), kDeepRed,
+  engine::Node& warningText = Stretch(warning, "Text");
+  warningText.Rect()->SetSizeDelta({-24, 0});  // inside the pill's round ends
+  Keyed(OutlinedLabel(warningText, "Label", "Few shots left!", 28, engine::Color::White(), kDeepRed,
                       2.5f));
   warning.AddComponent<Flourish>(Flourish::Look{.growTime = 0.45f,
                                                 .fromScale = 1,
@@ -310,6 +317,7 @@ void BuildPlayArea(engine::Node& canvas, game::GameManager& gm, game::BubbleShoo
   engine::Node& panel = Place(start, "PopUp", kMiddle, {-720, 40}, {460, 180});
   Picture(panel, "UI_Notice_Panel", true);
   gm.startPopupLabel = &Label(panel, "Label", "Level", 56, kInk);
+  gm.startPopupLabel->node().Rect()->SetSizeDelta(kInsidePanel);
   start.SetActive(false);
   gm.startPopUp = &start;
 }

@@ -1,4 +1,5 @@
 #include "app/Lobby.h"
+#include "app/UiNodes.h"
 
 #include <string>
 #include <string_view>
@@ -161,6 +162,7 @@ void LabelTheCloud(engine::Node& cloud) {
   label.alignment = engine::TextAlign::MiddleCenter;
   label.wrap = false;
   label.raycastTarget = false;
+  FitToRect(label);
   node.AddComponent<engine::LocalizeKey>().key = label.GetText();
 }
 

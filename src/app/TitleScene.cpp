@@ -68,7 +68,7 @@ engine::Text& Label(engine::Node& parent, const char* name, const std::string& t
   label.alignment = engine::TextAlign::MiddleCenter;
   label.wrap = false;
   label.raycastTarget = false;
-  return label;
+  return FitToRect(label);
 }
 
 // Glossy bubbles drifting up and down behind the logo, each at its own pace.
@@ -205,8 +205,13 @@ void BuildTitleScene(engine::Scene& scene, const std::filesystem::path& dataDir)
   for (engine::Text* label :
        {&Label(start, "Shadow", "Tap to start", 52, engine::Color::FromBytes(0xa8, 0x3a, 0x0c),
                {2, -1}),
-        &Label(start, "Label", "Tap to start", 52, engine::Color::White(), {0, 3})})
+        &Label(start, "Label", "Tap to start", 52, engine::Color::White(), {0, 3})}) {
     label->node().AddComponent<engine::LocalizeKey>().key = "Tap to start";
+    // Inside the pill's round ends; the call to start may shrink a little further than most
+    // labels rather than leave its pill.
+    label->node().Rect()->SetSizeDelta({-60, 0});
+    label->minFontSize = 28;
+  }
   tweens.Scale(start, {1.08f, 1.08f}, 0.8f)
       .SetEase(engine::Ease::InOutSine)
       .SetLoops(-1, engine::LoopType::Yoyo);

@@ -53,6 +53,7 @@ struct TextRun {
 struct TextCommand {
   std::vector<TextRun> runs;
   float fontSize = 32.f;  // in the label's local units
+  float minFontSize = 0;  // best fit: shrinks down to this size to fit rect; 0: never shrinks
   Rect rect;              // local rectangle
   Affine2 toScreen;
   TextAlign align = TextAlign::MiddleCenter;

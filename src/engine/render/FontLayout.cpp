@@ -7,7 +7,9 @@
 #include <unicode/uscript.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "engine/Log.h"
 
@@ -163,7 +165,7 @@ class Paragraph {
   std::vector<std::pair<int, int>> Wrap(int maxWidth) {
     if (maxWidth <= 0) return {{0, Size()}};
     std::vector<std::pair<int, int>> lines;
-    std::vector<int> breaks = Breaks(UBRK_LINE, text_, locale_);
+    std::vector<int> breaks = LineBreaks();
     int start = 0, fit = -1;
     for (size_t i = 0; i < breaks.size();) {
       if (Width(start, breaks[i]) <= maxWidth) {
@@ -173,6 +175,7 @@ class Paragraph {
         start = fit;
       } else {
         int cut = CutWord(start, breaks[i], maxWidth);
+        wordBroken_ |= cut < breaks[i];
         lines.emplace_back(start, cut);
         start = cut;
       }
@@ -180,6 +183,9 @@ class Paragraph {
     if (start < Size() || lines.empty()) lines.emplace_back(start, Size());
     return lines;
   }
+
+  /// A word wider than a line was broken between letters by the last Wrap.
+  bool WordBroken() const { return wordBroken_; }
 
   /// The pieces of the line [start, end), left to right, trailing spaces dropped.
   TextLine Line(int start, int end) {
@@ -284,14 +290,34 @@ class Paragraph {
     return width;
   }
 
-  /// Where to cut a word too wide for a line: the last letter boundary that fits, at least one.
+  /// Where ICU allows a line break, less the breaks inside a word that closing punctuation
+  /// closes: the punctuation takes the whole word down with it ("割ろう！", never "う！").
+  std::vector<int> LineBreaks() const {
+    std::vector<int> breaks = Breaks(UBRK_LINE, text_, locale_);
+    std::vector<int> words = Breaks(UBRK_WORD, text_, locale_);
+    words.insert(words.begin(), 0);
+    for (int p = 0; p < Size(); ++p) {
+      if (!IsClosingPunctuation(text_[p]) || (p > 0 && IsClosingPunctuation(text_[p - 1])))
+        continue;
+      int wordEnd = p;
+      while (wordEnd > 0 && IsSpace(text_[wordEnd - 1])) --wordEnd;
+      // The last word boundary before the word's end is where the word starts.
+      auto after = std::lower_bound(words.begin(), words.end(), wordEnd);
+      int wordStart = after == words.begin() ? 0 : *std::prev(after);
+      std::erase_if(breaks, [&](int b) { return b > wordStart && b <= p; });
+    }
+    return breaks;
+  }
+
+  /// Where to cut a word too wide for a line: the last letter boundary that fits, at least one,
+  /// never just before closing punctuation.
   int CutWord(int start, int end, int maxWidth) {
     if (graphemes_.empty()) graphemes_ = Breaks(UBRK_CHARACTER, text_, locale_);
     int cut = -1;
     for (int g : graphemes_) {
       if (g <= start) continue;
       if (g >= end || (cut >= 0 && Width(start, g) > maxWidth)) break;
-      cut = g;
+      if (!IsClosingPunctuation(text_[g])) cut = g;
     }
     return cut >= 0 ? cut : end;
   }
@@ -307,7 +333,55 @@ class Paragraph {
   std::vector<FontFace> faces_;
   std::vector<int> segment_;
   std::vector<int> graphemes_;
+  bool wordBroken_ = false;
 };
+
+/// The rows the glyphs of the lines reach, from the highest to the lowest.
+void MeasureInk(FontLibrary& fonts, TextLayout& layout) {
+  bool inked = false;
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    int above = 0, below = 0;  // of the baseline
+    for (const TextPiece& piece : layout.lines[i].pieces) {
+      TTF_Font* font = fonts.Open(piece.face, layout.pixelSize);
+      if (!font) continue;
+      for (char32_t c : Decode(piece.text)) {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (IsBlank(c) || TTF_GlyphMetrics32(font, static_cast<Uint32>(c), &minX, &maxX, &minY,
+                                             &maxY, &advance) != 0)
+          continue;
+        above = std::max(above, maxY);
+        below = std::max(below, -minY);
+        inked = true;
+      }
+    }
+    const int baseline = static_cast<int>(i) * layout.lineHeight + layout.ascent;
+    layout.inkTop = i == 0 ? baseline - above : std::min(layout.inkTop, baseline - above);
+    layout.inkBottom = std::max(layout.inkBottom, baseline + below);
+  }
+  if (!inked) layout.inkTop = layout.inkBottom = 0;
+}
+
+// A line fewer reads better than a slightly larger size: best fit keeps this share of the
+// size for it.
+constexpr float kSizeForALineFewer = 0.8f;
+
+/// The largest size in [low, high] whose layout passes; none when even low fails. A smaller
+/// size passes whenever a larger one does, so halving finds it.
+template <class LayOut, class Passes>
+std::optional<TextLayout> Largest(int low, int high, const LayOut& layOut, const Passes& passes) {
+  std::optional<TextLayout> best;
+  while (low <= high) {
+    int size = low + (high - low) / 2;
+    TextLayout layout = layOut(size);
+    if (passes(layout)) {
+      best = std::move(layout);
+      low = size + 1;
+    } else {
+      high = size - 1;
+    }
+  }
+  return best;
+}
 
 }  // namespace
 
@@ -326,6 +400,7 @@ void PrepareFont(TTF_Font* font, const TextPiece& piece) {
 TextLayout LayOutText(FontLibrary& fonts, const std::vector<TextRun>& runs,
                       std::string_view language, int pixelSize, int maxWidth) {
   TextLayout layout;
+  layout.pixelSize = pixelSize;
   std::vector<FontFace> used{PrimaryFace(language)};
   std::u32string text;
   std::vector<int> owners;
@@ -335,6 +410,7 @@ TextLayout LayOutText(FontLibrary& fonts, const std::vector<TextRun>& runs,
       layout.lines.push_back(paragraph.Line(start, end));
       layout.width = std::max(layout.width, layout.lines.back().width);
     }
+    layout.wordBroken |= paragraph.WordBroken();
     used.insert(used.end(), paragraph.Faces().begin(), paragraph.Faces().end());
     text.clear();
     owners.clear();
@@ -363,7 +439,57 @@ TextLayout LayOutText(FontLibrary& fonts, const std::vector<TextRun>& runs,
   }
   layout.height =
       layout.ascent + descent + (static_cast<int>(layout.lines.size()) - 1) * layout.lineHeight;
+  MeasureInk(fonts, layout);
   return layout;
+}
+
+bool Fits(const TextLayout& layout, const FitBox& box) {
+  const int top = (box.height - layout.height) * (static_cast<int>(box.align) / 3) / 2;
+  return layout.width <= box.width && top + layout.inkTop >= 0 &&
+         top + layout.inkBottom <= box.height && !layout.wordBroken;
+}
+
+TextLayout FitText(FontLibrary& fonts, const std::vector<TextRun>& runs, std::string_view language,
+                   int maxPixelSize, const FitBox& box) {
+  auto layOut = [&](int size) {
+    return LayOutText(fonts, runs, language, size, box.wrap ? std::max(box.width, 1) : 0);
+  };
+  auto fits = [&](const TextLayout& layout) { return Fits(layout, box); };
+  const int minSize = std::min(box.minPixelSize, maxPixelSize);
+  std::optional<TextLayout> best = layOut(maxPixelSize);
+  if (!fits(*best)) best = Largest(minSize, maxPixelSize - 1, layOut, fits);
+  if (!best) return layOut(minSize);
+  // Fewer lines, while that costs little of the largest size.
+  const int floor = std::max(
+      minSize,
+      static_cast<int>(std::ceil(static_cast<float>(best->pixelSize) * kSizeForALineFewer)));
+  while (best->lines.size() > 1) {
+    const size_t fewer = best->lines.size() - 1;
+    std::optional<TextLayout> tighter = Largest(
+        floor, best->pixelSize - 1, layOut,
+        [&](const TextLayout& layout) { return fits(layout) && layout.lines.size() <= fewer; });
+    if (!tighter) break;
+    best = std::move(tighter);
+  }
+  return *best;
+}
+
+bool IsClosingPunctuation(char32_t c) {
+  auto code = static_cast<UChar32>(c);
+  auto lineBreak = static_cast<ULineBreak>(u_getIntPropertyValue(code, UCHAR_LINE_BREAK));
+  int8_t type = u_charType(code);
+  switch (lineBreak) {
+    case U_LB_CLOSE_PUNCTUATION:  // 。、」)
+    case U_LB_CLOSE_PARENTHESIS:  // ) ]
+    case U_LB_EXCLAMATION:        // ! ? ！ ؟
+    case U_LB_INFIX_NUMERIC:      // , . : ;
+    case U_LB_INSEPARABLE:        // …
+      return true;
+    case U_LB_BREAK_AFTER:  // the danda "।", but not the breaking spaces and hyphens
+      return type == U_OTHER_PUNCTUATION;
+    default:
+      return type == U_FINAL_PUNCTUATION;  // » ’
+  }
 }
 
 }  // namespace engine

@@ -78,10 +78,12 @@ struct CachedTexture {
 /// How a label maps to screen pixels.
 struct Placement {
   float sx = 0, sy = 0;  // screen pixels per local unit along the label's x and y
-  int pixelSize = 0;     // 0: too small to draw
+  int pixelSize = 0;     // 0: too small to draw; the largest size under best fit
   int wrapWidth = 0;     // pixels; 0: no wrapping
   bool yUp = false;      // local y grows upwards (the transform mirrors y)
   float angle = 0;       // degrees, clockwise on screen
+  FitBox box;            // the rect in the pixels the text is laid out in
+  bool bestFit = false;  // the text shrinks down to box.minPixelSize to fit the box
 
   static Placement Of(const TextCommand& command) {
     const Affine2& m = command.toScreen;
@@ -93,8 +95,17 @@ struct Placement {
     float size = command.fontSize * p.sy;
     if (size >= 1.f && p.sx > 1e-4f)
       p.pixelSize = std::min(static_cast<int>(std::lround(size)), kMaxPixelSize);
-    if (command.wrap && command.rect.width > 0)
-      p.wrapWidth = std::max(1, static_cast<int>(std::lround(command.rect.width * p.sy)));
+    // Lines are laid out in pixels of the y scale and stretched to the x scale when drawn.
+    auto pixels = [&](float units) {
+      return std::max(1, static_cast<int>(std::lround(units * p.sy)));
+    };
+    if (command.wrap && command.rect.width > 0) p.wrapWidth = pixels(command.rect.width);
+    p.box = {pixels(command.rect.width), pixels(command.rect.height), command.wrap, command.align,
+             1};
+    p.bestFit = command.minFontSize > 0 && p.pixelSize > 0;
+    if (p.bestFit)
+      p.box.minPixelSize =
+          std::clamp(static_cast<int>(std::lround(command.minFontSize * p.sy)), 1, p.pixelSize);
     return p;
   }
 };
@@ -110,13 +121,22 @@ uint8_t Byte(float channel) {
   return static_cast<uint8_t>(std::lround(Clamp01(channel) * 255));
 }
 
+/// Everything a label's lines depend on; labels that differ only in colour share them.
+std::string LayoutKey(const TextCommand& command, const Placement& p) {
+  std::string key = fmt::format("{}|{}|{}", command.language, p.pixelSize, p.wrapWidth);
+  if (p.bestFit)
+    key += fmt::format("|fit {}x{} {} from {}", p.box.width, p.box.height,
+                       VerticalAlign(p.box.align), p.box.minPixelSize);
+  for (const TextRun& run : command.runs) key += fmt::format("|{}:{}", run.text.size(), run.text);
+  return key;
+}
+
 /// Everything the pixels of a label depend on.
-std::string Key(const TextCommand& command, const Placement& p) {
-  std::string key = fmt::format("{}|{}|{}|{}", command.language, p.pixelSize, p.wrapWidth,
-                                HorizontalAlign(command.align));
+std::string TextureKey(const TextCommand& command, const std::string& layoutKey) {
+  std::string key = fmt::format("{}|{}", layoutKey, HorizontalAlign(command.align));
   for (const TextRun& run : command.runs)
-    key += fmt::format("|{:02x}{:02x}{:02x}{:02x}{}", Byte(run.color.r), Byte(run.color.g),
-                       Byte(run.color.b), Byte(run.color.a), run.text);
+    key += fmt::format("|{:02x}{:02x}{:02x}{:02x}", Byte(run.color.r), Byte(run.color.g),
+                       Byte(run.color.b), Byte(run.color.a));
   return key;
 }
 
@@ -147,15 +167,19 @@ void Composite(SDL_Surface* dst, SDL_Surface* src, int x0, int y0, Color color) 
 struct TextRenderer::Impl {
   explicit Impl(std::filesystem::path folder) : fonts(std::move(folder)) {}
 
-  const TextLayout& Layout(const TextCommand& command, const Placement& p, const std::string& key) {
+  /// The label's lines, laid out (and under best fit, fitted) once per layout key.
+  const TextLayout& Layout(const TextCommand& command, const Placement& p) {
+    std::string key = LayoutKey(command, p);
     if (TextLayout* layout = layouts.Find(key)) return *layout;
-    layouts.Add(key, LayOutText(fonts, command.runs, command.language, p.pixelSize, p.wrapWidth),
-                1);
+    TextLayout made =
+        p.bestFit ? FitText(fonts, command.runs, command.language, p.pixelSize, p.box)
+                  : LayOutText(fonts, command.runs, command.language, p.pixelSize, p.wrapWidth);
+    layouts.Add(key, std::move(made), 1);
     return *layouts.Find(key);
   }
 
-  SDL_Surface* Rasterize(const TextCommand& command, const Placement& p, const std::string& key) {
-    const TextLayout& layout = Layout(command, p, key);
+  SDL_Surface* Rasterize(const TextCommand& command, const Placement& p) {
+    const TextLayout& layout = Layout(command, p);
     if (layout.width <= 0 || layout.height <= 0) return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32,
                                                           SDL_PIXELFORMAT_ARGB8888);
@@ -170,14 +194,14 @@ struct TextRenderer::Impl {
       int left = (layout.width - line.width) * align / 2;
       int top = static_cast<int>(i) * layout.lineHeight;
       for (const TextPiece& piece : line.pieces)
-        DrawPiece(surface, piece, command, p, layout, left, top);
+        DrawPiece(surface, piece, command, layout, left, top);
     }
     return surface;
   }
 
   void DrawPiece(SDL_Surface* surface, const TextPiece& piece, const TextCommand& command,
-                 const Placement& p, const TextLayout& layout, int left, int top) {
-    TTF_Font* font = fonts.Open(piece.face, p.pixelSize);
+                 const TextLayout& layout, int left, int top) {
+    TTF_Font* font = fonts.Open(piece.face, layout.pixelSize);
     if (!font || piece.text.find_first_not_of(' ') == std::string::npos) return;
     PrepareFont(font, piece);
     SDL_Surface* glyphs =
@@ -197,9 +221,9 @@ struct TextRenderer::Impl {
       textures.Clear();  // they belong to the other renderer, which frees them itself
       owner = renderer;
     }
-    std::string key = Key(command, p);
+    std::string key = TextureKey(command, LayoutKey(command, p));
     if (CachedTexture* cached = textures.Find(key)) return cached;
-    SDL_Surface* surface = Rasterize(command, p, key);
+    SDL_Surface* surface = Rasterize(command, p);
     if (!surface) return nullptr;
     CachedTexture made{SDL_CreateTextureFromSurface(renderer, surface), surface->w, surface->h};
     SDL_FreeSurface(surface);
@@ -233,7 +257,7 @@ void TextRenderer::ReleaseTextures() {
   for (CachedTexture& old : impl_->textures.Clear()) SDL_DestroyTexture(old.texture);
 }
 
-Vec2 TextRenderer::Measure(const TextCommand& command) {
+TextMetrics TextRenderer::Metrics(const TextCommand& command) {
   Placement p = Placement::Of(command);
   if (p.pixelSize == 0) {
     // Hidden by its scale: measure as drawn at one pixel per unit.
@@ -242,13 +266,26 @@ Vec2 TextRenderer::Measure(const TextCommand& command) {
     p = Placement::Of(unscaled);
     if (p.pixelSize == 0) return {};
   }
-  const TextLayout& layout = impl_->Layout(command, p, Key(command, p));
-  return Vec2(static_cast<float>(layout.width), static_cast<float>(layout.height)) / p.sy;
+  const TextLayout& layout = impl_->Layout(command, p);
+  TextMetrics metrics;
+  metrics.size = Vec2(static_cast<float>(layout.width), static_cast<float>(layout.height)) / p.sy;
+  metrics.fontSize = static_cast<float>(layout.pixelSize) / p.sy;
+  for (const TextLine& line : layout.lines) {
+    std::string& text = metrics.lines.emplace_back();
+    for (const TextPiece& piece : line.pieces) text += piece.text;
+  }
+  metrics.wordBroken = layout.wordBroken;
+  metrics.fits = Fits(layout, p.box);
+  return metrics;
+}
+
+Vec2 TextRenderer::Measure(const TextCommand& command) {
+  return Metrics(command).size;
 }
 
 SDL_Surface* TextRenderer::Rasterize(const TextCommand& command) {
   Placement p = Placement::Of(command);
-  return p.pixelSize == 0 ? nullptr : impl_->Rasterize(command, p, Key(command, p));
+  return p.pixelSize == 0 ? nullptr : impl_->Rasterize(command, p);
 }
 
 void TextRenderer::Draw(SDL_Renderer* renderer, const TextCommand& command) {

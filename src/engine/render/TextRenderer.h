@@ -1,10 +1,13 @@
 #pragma once
 // Draws text labels with SDL_ttf at the final pixel size, so text is crisp at any canvas scale.
-// A label is laid out (FontLayout), rasterised once into a texture and drawn from a bounded
-// cache until its content or size changes.
+// A label is laid out (FontLayout), under best fit at the largest size that fits its
+// rectangle, rasterised once into a texture and drawn from bounded caches until its content,
+// size, language or rectangle changes.
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/render/DrawList.h"
@@ -15,6 +18,15 @@ struct SDL_Surface;
 namespace engine {
 
 class FontLibrary;
+
+/// A label as Draw sets it, in its local units.
+struct TextMetrics {
+  Vec2 size;                       // of the laid-out text
+  float fontSize = 0;              // the size it is drawn at: fontSize, or best fit's choice
+  std::vector<std::string> lines;  // the text of each line, its pieces left to right
+  bool wordBroken = false;         // a word wider than a line was broken between letters
+  bool fits = false;               // no wider than its rect, its glyphs inside it, no word broken
+};
 
 class TextRenderer {
  public:
@@ -33,6 +45,8 @@ class TextRenderer {
   void Draw(SDL_Renderer* renderer, const TextCommand& command);
   /// The label's laid-out size in its local units (as Draw would show it; wraps in rect.width).
   Vec2 Measure(const TextCommand& command);
+  /// The label's lines, size and font size as Draw would show them.
+  TextMetrics Metrics(const TextCommand& command);
   /// The label rasterised at its screen pixel size (alpha and clip not applied), or null for
   /// nothing to draw; the caller frees it with SDL_FreeSurface.
   SDL_Surface* Rasterize(const TextCommand& command);

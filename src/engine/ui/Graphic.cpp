@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -188,19 +190,25 @@ std::string Text::ShownText() const {
   return shown;
 }
 
-void Text::Record(const UiDrawState& state, DrawList& list) const {
-  if (color.a * state.alpha <= 0 || text_.empty()) return;
+TextCommand Text::Command(const Affine2& toScreen) const {
   TextCommand command;
   for (const RichSpan& span : Spans()) {
     Color c = span.color ? span.color->WithAlpha(span.color->a * color.a) : color;
     command.runs.push_back({span.text, c});
   }
   command.fontSize = fontSize;
+  command.minFontSize = bestFit ? std::min(std::max(minFontSize, 1.f), fontSize) : 0;
   command.rect = Layout().Rect();
-  command.toScreen = state.toScreen;
+  command.toScreen = toScreen;
   command.align = alignment;
   command.wrap = wrap;
   command.language = language;
+  return command;
+}
+
+void Text::Record(const UiDrawState& state, DrawList& list) const {
+  if (color.a * state.alpha <= 0 || text_.empty()) return;
+  TextCommand command = Command(state.toScreen);
   command.alpha = state.alpha;
   Stamp(state, command.key, command.hasClip, command.clip);
   list.Add(std::move(command));

@@ -93,6 +93,12 @@ class Image : public Graphic {
 class Text : public Graphic {
  public:
   float fontSize = 32;
+  /// Best fit: the text shrinks from fontSize down to no less than minFontSize until it fits
+  /// the rectangle on whole lines (wrapped where wrap is on, never broken inside a word of a
+  /// script that has spaces). The renderer fits it once per text, size, language and
+  /// rectangle, and keeps the size until one of them changes.
+  bool bestFit = false;
+  float minFontSize = 16;
   TextAlign alignment = TextAlign::UpperLeft;
   bool wrap = true;
   /// Language code choosing font and shaping ("en", "ko", "th", "ar"…).
@@ -106,6 +112,8 @@ class Text : public Graphic {
   /// The coloured spans of the text (one span without colour when richText is off).
   const std::vector<RichSpan>& Spans() const;
 
+  /// The label's draw command placed by toScreen (alpha, order and clip at their defaults).
+  TextCommand Command(const Affine2& toScreen) const;
   void Record(const UiDrawState& state, DrawList& list) const override;
 
  private:

@@ -20,7 +20,8 @@ using Pointer = json::json_pointer;
 
 // One reader serves both passes: checking reads into throwaway components and only collects
 // problems; building (run only on a file that checked clean) reads into the real ones. So the
-// format has one definition and a checked file cannot fail half-way through its build.
+// format has one definition and a checked file cannot fail half-way through its build. A
+// throwaway component belongs to no node: only the building pass may touch node().
 
 /// A layout node while it is read: its JSON, the site above it, and its node when building.
 struct Site {
@@ -327,6 +328,14 @@ void ReadText(Fields& f, Text& text) {
   if (f.Field("localize", key) && f.ctx.building)
     text.node().AddComponent<LocalizeKey>().key = std::move(key);
   f.Field("fontSize", text.fontSize);
+  f.Field("bestFit", text.bestFit);
+  if (f.Field("minFontSize", text.minFontSize)) {
+    if (!text.bestFit)
+      f.ctx.Problem(f.At("minFontSize"), "only counts with \"bestFit\": true");
+    else if (text.minFontSize <= 0 || text.minFontSize > text.fontSize)
+      f.ctx.Problem(f.At("minFontSize"), fmt::format("{} is not between 0 and the fontSize {}",
+                                                     text.minFontSize, text.fontSize));
+  }
   f.Enum("alignment", text.alignment, kAlignments);
   f.Field("wrap", text.wrap);
   f.Field("richText", text.richText);
@@ -382,10 +391,9 @@ void ReadButton(Fields& f, Button& button) {
   const LayoutHandlers::Handler* handler = named ? Handler(f, "onClick", name) : nullptr;
   if (!handler) return void(f.Take("arg"));
   std::optional<LayoutHandlers::Arg> arg = ReadArg(f, name, handler->kind);
-  if (!arg) return;
+  if (!arg || !f.ctx.building) return;
   button.onClick.AddListener(
       [call = handler->call, &sender = button.node(), value = *arg] { call(sender, value); });
-  if (!f.ctx.building) return;
   auto& binding = button.node().AddComponent<ButtonBinding>();
   binding.handler = name;
   binding.arg = *arg;
@@ -407,6 +415,7 @@ void ReadToggle(Fields& f, Toggle& toggle) {
   if (handler->kind == LayoutHandlers::ArgKind::Text)
     return f.ctx.Problem(f.At("onValueChanged"),
                          fmt::format("handler '{}' takes a text; a toggle gives none", name));
+  if (!f.ctx.building) return;
   toggle.onValueChanged.AddListener(
       [call = handler->call, &sender = toggle.node(), kind = handler->kind](bool on) {
         call(sender, kind == LayoutHandlers::ArgKind::Int ? LayoutHandlers::Arg{int{on}}

@@ -133,6 +133,110 @@ TEST(TextLayout, ArabicPiecesRunRightToLeftWithDigitsInArabicFont) {
   for (const auto& piece : pieces) EXPECT_EQ(piece.face, engine::FontFace::Arabic);
 }
 
+TEST(TextLayout, ClosingPunctuationKeepsTheWordItCloses) {
+  engine::FontLibrary fonts;
+  auto layOut = [&](const char* text, const char* language, int width) {
+    std::vector<std::string> lines;
+    for (const auto& line :
+         engine::LayOutText(fonts, {{text, Color::White()}}, language, 32, width).lines)
+      lines.push_back(LineText(line));
+    return lines;
+  };
+  auto width = [&](const char* text) {
+    return engine::LayOutText(fonts, {{text, Color::White()}}, "de", 32, 0).width;
+  };
+  struct Case {
+    const char* what;
+    const char* language;
+    const char* text;
+    int width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // Ten characters fit a line: "う！" alone is what a break between characters leaves.
+      {"Japanese", "ja", "すべてのバブルを割ろう！", 10 * 32 + 5, {"すべてのバブルを割", "ろう！"}},
+      {"Chinese", "zh-Hans", "消除所有泡泡！", 6 * 32 + 5, {"消除所有", "泡泡！"}},
+      // A word too wide for any line is broken between letters, never just before its "!".
+      {"a word cut between letters",
+       "de",
+       "Datenschutzerklärung!",
+       width("Datenschutzerklärung") + 1,
+       {"Datenschutzerklärun", "g!"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(layOut(c.text, c.language, c.width), c.lines) << c.what;
+}
+
+TEST(TextLayout, ClosingPunctuationIsWhatNeverStartsALine) {
+  for (char32_t c : U"。、！？!?),.:;」』】»…।؟")
+    EXPECT_TRUE(!c || engine::IsClosingPunctuation(c)) << "U+" << std::hex << static_cast<int>(c);
+  for (char32_t c : U"「『(【«¿¡\"'a1- あ")
+    EXPECT_FALSE(engine::IsClosingPunctuation(c)) << "U+" << std::hex << static_cast<int>(c);
+}
+
+TEST_F(TextFixture, BestFitShrinksTextUntilItFitsItsRectangleOnWholeLines) {
+  struct Case {
+    const char* what;
+    const char* language;
+    const char* text;
+    Rect rect;
+    bool wrap;
+    float expectedSize;  // 0: smaller than 32, the largest that fits
+  } cases[] = {
+      {"fits as it is", "en", "On", {0, 0, 200, 60}, false, 32},
+      // Arabic's font leaves almost an em above and below its letters; the letters fit.
+      {"Arabic in less than its line height", "ar", "الإعدادات", {0, 0, 200, 44}, false, 28},
+      {"too tall", "en", "Hg", {0, 0, 200, 24}, false, 0},
+      {"too wide for one line", "de", "Nutzungsbedingungen", {0, 0, 200, 60}, false, 0},
+      {"wrapped at spaces",
+       "de",
+       "Fallende Blasen laden die Bombe auf!",
+       {0, 0, 300, 100},
+       true,
+       0},
+      // Wrapping would break the word between letters at 32: it shrinks instead.
+      {"one long word, wrapped", "de", "Datenschutzerklärung", {0, 0, 200, 100}, true, 0},
+      // Scripts without spaces break between characters and keep their size.
+      {"Japanese, wrapped", "ja", "すべてのバブルを割ろう！", {0, 0, 200, 100}, true, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextCommand label = Label(c.text, c.language, c.rect, c.language == std::string("ar") ? 28 : 32,
+                              TextAlign::MiddleCenter);
+    label.wrap = c.wrap;
+    label.minFontSize = 12;
+    engine::TextMetrics fitted = text_.Metrics(label);
+    EXPECT_TRUE(fitted.fits);
+    EXPECT_LE(fitted.size.x, c.rect.width);
+    EXPECT_FALSE(fitted.wordBroken);
+    if (c.expectedSize > 0) {
+      EXPECT_EQ(fitted.fontSize, c.expectedSize);
+      continue;
+    }
+    EXPECT_LT(fitted.fontSize, 32);
+    EXPECT_GE(fitted.fontSize, 12);
+    // One size up no longer fits.
+    TextCommand bigger = label;
+    bigger.minFontSize = 0;
+    bigger.fontSize = fitted.fontSize + 1;
+    EXPECT_FALSE(text_.Metrics(bigger).fits);
+  }
+
+  // Nothing fits: the smallest size, spilling over.
+  TextCommand tiny = Label("Datenschutzerklärung", "de", {0, 0, 40, 20}, 32);
+  tiny.wrap = false;
+  tiny.minFontSize = 16;
+  engine::TextMetrics least = text_.Metrics(tiny);
+  EXPECT_EQ(least.fontSize, 16);
+  EXPECT_FALSE(least.fits);
+  EXPECT_GT(least.size.x, 40);
+
+  // On a canvas scaled by two the fit is the same in local units.
+  TextCommand scaled = Label("Nutzungsbedingungen", "de", {0, 0, 200, 60}, 32);
+  scaled.minFontSize = 12;
+  float unscaled = text_.Metrics(scaled).fontSize;
+  scaled.toScreen = engine::Affine2::TRS({0, 0}, 0, {2, 2});
+  EXPECT_NEAR(text_.Metrics(scaled).fontSize, unscaled, 0.5f);
+}
+
 // A sheet of every script the game shows, drawn headless through the software renderer.
 class SampleSheet : public TextFixture {
  protected:

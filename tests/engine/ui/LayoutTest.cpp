@@ -1,7 +1,12 @@
 #include "engine/ui/Layout.h"
 
 #include <gmock/gmock.h>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
 
 #include "UiFixture.h"
 #include "engine/Log.h"
@@ -81,6 +86,8 @@ TEST_F(LayoutTest, SampleBuildsEveryComponentKindAsWritten) {
   EXPECT_EQ(title.GetText(), "Settings");
   EXPECT_EQ(On<LocalizeKey>(root, "Panel/Title").key, "Settings_Title");
   EXPECT_FLOAT_EQ(title.fontSize, 48);
+  EXPECT_TRUE(title.bestFit);
+  EXPECT_FLOAT_EQ(title.minFontSize, 30);
   EXPECT_EQ(title.alignment, TextAlign::MiddleCenter);
   EXPECT_FALSE(title.wrap);
   EXPECT_FALSE(title.richText);
@@ -224,6 +231,11 @@ const ProblemCase kProblems[] = {
      "t.json: /children: expected an array of nodes"},
     {"bad colour", R"({"name": "A", "image": {"color": "#12345"}})",
      R"(t.json: /image/color: "#12345" is not a colour ("#RRGGBB" or "#RRGGBBAA"))"},
+    {"minimum size without best fit", R"({"name": "A", "text": {"minFontSize": 20}})",
+     R"(t.json: /text/minFontSize: only counts with "bestFit": true)"},
+    {"minimum size above the size",
+     R"({"name": "A", "text": {"fontSize": 30, "bestFit": true, "minFontSize": 40}})",
+     "t.json: /text/minFontSize: 40 is not between 0 and the fontSize 30"},
     {"bad enum", R"({"name": "A", "image": {"type": "tiled"}})",
      "t.json: /image/type: 'tiled' is not one of simple, sliced, filled"},
     {"missing sprite", R"({"name": "A", "children": [{"name": "B", "image": {"sprite": "Nope"}}]})",
@@ -275,7 +287,23 @@ TEST_P(LayoutProblemTest, ReportsTheFieldAndWhatIsWrong) {
   EXPECT_THAT(FormatProblem("t.json", problems[0]), ::testing::StartsWith(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LayoutProblemTest, ::testing::ValuesIn(kProblems));
+// "wrong bool" → "wrongBool".
+std::string CaseName(const ::testing::TestParamInfo<ProblemCase>& info) {
+  std::string name;
+  bool wordStart = false;
+  for (const char* c = info.param.what; *c; ++c) {
+    auto letter = static_cast<unsigned char>(*c);
+    if (!std::isalnum(letter)) {
+      wordStart = true;
+      continue;
+    }
+    name += static_cast<char>(wordStart && !name.empty() ? std::toupper(letter) : letter);
+    wordStart = false;
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LayoutProblemTest, ::testing::ValuesIn(kProblems), CaseName);
 
 TEST_F(LayoutTest, EveryProblemIsReportedAndTheFileRefusedWhole) {
   const char* layout = R"({"name": "Popup", "children": [
@@ -313,6 +341,24 @@ TEST(ShippedLayouts, EveryFileUnderDataUiLoadsWithTheGamesHandlers) {
       ADD_FAILURE() << FormatProblem(entry.path().string(), problem);
   }
   EXPECT_GE(files, 10);
+}
+
+// A label without best fit spills out of its rect as soon as a language needs more room.
+TEST(ShippedLayouts, EveryLabelShrinksToFitItsRect) {
+  std::function<void(const nlohmann::json&, const std::string&, const fs::path&)> visit =
+      [&](const nlohmann::json& node, const std::string& path, const fs::path& file) {
+        const std::string here = path + "/" + node.value("name", "?");
+        if (auto text = node.find("text"); text != node.end()) {
+          EXPECT_EQ(text->value("bestFit", false), true) << file.filename() << ": " << here;
+        }
+        for (const nlohmann::json& child : node.value("children", nlohmann::json::array()))
+          visit(child, here, file);
+      };
+  for (auto& entry : fs::directory_iterator(kUiDir)) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    visit(nlohmann::json::parse(in), "", entry.path());
+  }
 }
 
 }  // namespace

@@ -55,6 +55,19 @@ TEST_F(UiRenderTest, ImagesAndLabelsLandInScreenPixelsWithTheirCanvasKey) {
   EXPECT_GT(l.Texts()[0].sequence, l.Quads()[0].sequence);  // hierarchy order
 }
 
+TEST_F(UiRenderTest, BestFitLabelsLetTheRendererShrinkThemDownToTheirMinimum) {
+  Node& label = Box(*canvasNode, "Label", {}, {200, 40}, false);
+  auto& text = label.AddComponent<Text>();
+  text.SetText("Einstellungen");
+  text.fontSize = 30;
+  EXPECT_EQ(Record().Texts()[0].command.minFontSize, 0);  // off: the size holds
+  text.bestFit = true;
+  text.minFontSize = 18;
+  EXPECT_EQ(Record().Texts()[0].command.minFontSize, 18);
+  text.minFontSize = 40;  // never above the size itself
+  EXPECT_EQ(Record().Texts()[0].command.minFontSize, 30);
+}
+
 TEST_F(UiRenderTest, HiddenThingsDrawNothingAndGroupsFade) {
   Node& box = Box(*canvasNode, "Box", {}, {100, 100});
   auto& image = *box.GetComponent<Image>();
