@@ -318,6 +318,8 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
   engine.RunSeconds(0.4);
   Look("more_bubble");
   ASSERT_TRUE(Run("click @OnButton_Game_DontGiveUp_Close"));
+  ASSERT_TRUE(UntilWindow(ui, "out_of_shot"));
+  ASSERT_TRUE(Run("click @OnButton_Game_OutOfShots_Close"));
   ASSERT_TRUE(UntilWindow(ui, "fail"));
   engine.RunSeconds(1);
   Look("fail");
