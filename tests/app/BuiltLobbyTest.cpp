@@ -16,11 +16,14 @@
 #include "engine/Scene.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/ui/Ui.h"
+#include "support/CaseNames.h"
 #include "ui/LevelMap.h"
 #include "ui/LevelMapButton.h"
 #include "ui/LevelMapList.h"
 
 namespace {
+
+using test_support::PrintTo;
 
 using engine::Node;
 using engine::Rect;
@@ -132,9 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, LobbyResize,
                          testing::Values(ResizeCase{"Wider700x1000", 700, 1000},
                                          ResizeCase{"Landscape900x700", 900, 700},
                                          ResizeCase{"Taller720x1600", 720, 1600}),
-                         [](const testing::TestParamInfo<ResizeCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         test_support::CaseName<ResizeCase>);
 
 TEST(BuiltLobby, TheLanguagePopupMarksTheLanguageInUse) {
   Lobby lobby({540, 960, {0, 0, 540, 960}});

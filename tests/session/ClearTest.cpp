@@ -25,9 +25,12 @@
 #include "engine/ui/Ui.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
+#include "support/CaseNames.h"
 #include "ui/UIManager.h"
 
 namespace {
+
+using test_support::PrintTo;
 
 using game::GameManager;
 
@@ -117,6 +120,7 @@ TEST_F(ClearTest, TheCoinBoxGrowsAboveLevel21UpToItsCapacity) {
 // Reward levels 4, 10, 20, 40, 60 …: a first clear fills the gauge and, on a reward level,
 // hands out its item; a replay only adds its stars.
 struct RewardCase {
+  const char* name;
   int level, clearedBefore, rewardsTaken, bestBefore, stars;
   float gaugeAfter;
   int rewardItem;  // -1 none, 4 any (random)
@@ -159,14 +163,15 @@ TEST_P(ClearRewardTest, FirstClearAndReplayStoreAndReward) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, ClearRewardTest,
-    testing::Values(RewardCase{4, 3, 0, 0, 2, 1, 0},      // first clear of 4: a bomb
-                    RewardCase{4, 10, 2, 3, 1, 0, -1},    // replay: nothing, best kept
-                    RewardCase{7, 6, 1, 0, 3, 0.5f, -1},  // between 4 and 10: half
-                    RewardCase{10, 9, 1, 0, 3, 1, 1},     // a rainbow
-                    RewardCase{20, 19, 2, 0, 3, 1, 3},    // a laser
-                    RewardCase{40, 39, 3, 0, 0, 1, 2},    // a lightning, even with no star
-                    RewardCase{60, 59, 4, 0, 3, 1, 4},    // a random item
-                    RewardCase{50, 49, 4, 0, 3, 0.5f, -1}));
+    testing::Values(RewardCase{"FirstClearOf4GivesABomb", 4, 3, 0, 0, 2, 1, 0},
+                    RewardCase{"ReplayGivesNothingAndKeepsTheBest", 4, 10, 2, 3, 1, 0, -1},
+                    RewardCase{"Between4And10TheGaugeIsHalf", 7, 6, 1, 0, 3, 0.5f, -1},
+                    RewardCase{"At10ARainbow", 10, 9, 1, 0, 3, 1, 1},
+                    RewardCase{"At20ALaser", 20, 19, 2, 0, 3, 1, 3},
+                    RewardCase{"At40ALightningEvenWithoutAStar", 40, 39, 3, 0, 0, 1, 2},
+                    RewardCase{"At60ARandomItem", 60, 59, 4, 0, 3, 1, 4},
+                    RewardCase{"Between40And60TheGaugeIsHalf", 50, 49, 4, 0, 3, 0.5f, -1}),
+    test_support::CaseName<RewardCase>);
 
 TEST_F(ClearTest, ShotsLeftAreFiredAsBonusBubblesGaugesCashedInAndTheRewardPaid) {
   Start(1);
@@ -267,6 +272,7 @@ TEST_F(ClearTest, ATouchSkipsTheShowAndWhatIsNotYetFiredEarnsNothing) {
 // The clear window's buttons wait for the show, then lead on. Level 0 stands for the last
 // level of the shipped data.
 struct ButtonCase {
+  const char* name;
   const char* handler;
   int level;
   const char* window;
@@ -304,12 +310,15 @@ TEST_P(ClearButtonTest, LeadsOnOnceTheShowIsOver) {
     EXPECT_NE(picture->sprite, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, ClearButtonTest,
-                         testing::Values(ButtonCase{"OnButton_Game_Clear_Next", 2, "game_ready", 3},
-                                         ButtonCase{"OnButton_Game_Clear_Retry", 2, "game_ready",
-                                                    2},
-                                         ButtonCase{"OnButton_Game_Clear_Close", 2, "main", 2},
-                                         ButtonCase{"OnButton_Game_Clear_Next", 0, "main", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ClearButtonTest,
+    testing::Values(
+        ButtonCase{"NextPlaysTheNextLevel", "OnButton_Game_Clear_Next", 2, "game_ready", 3},
+        ButtonCase{"RetryPlaysTheLevelAgain", "OnButton_Game_Clear_Retry", 2, "game_ready", 2},
+        ButtonCase{"CloseGoesToTheLobby", "OnButton_Game_Clear_Close", 2, "main", 2},
+        ButtonCase{"NextAfterTheLastLevelGoesToTheLobby", "OnButton_Game_Clear_Next", 0, "main",
+                   0}),
+    test_support::CaseName<ButtonCase>);
 
 TEST_F(ClearTest, TheRewardWindowsCloseCountsTheItemInAndReturnsToTheClearWindow) {
   engine.Prefs().SetInt("CLEAR_LEVEL", 3);

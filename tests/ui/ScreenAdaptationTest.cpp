@@ -15,11 +15,14 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "support/CaseNames.h"
 #include "ui/BackgroundFill.h"
 #include "ui/NotchScreen.h"
 #include "ui/TransformScaler.h"
 
 namespace {
+
+using test_support::PrintTo;
 
 using game::CameraBranch;
 
@@ -157,12 +160,7 @@ TEST_P(ScreenSetUpTest, CameraAndScalesFitTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenSetUpTest, testing::ValuesIn(kScreens),
-                         [](const testing::TestParamInfo<ScreenCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         test_support::CaseName<ScreenCase>);
 
 TEST(ScreenSetUpLogTest, NamesTheBranchesTaken) {
   struct Case {

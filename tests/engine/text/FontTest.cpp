@@ -15,6 +15,7 @@ using engine::FontLibrary;
 
 struct LanguageCase {
   const char* language;
+  friend void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.language; }
   const char* family;
   int index;  // face inside the CJK collection; -1 for single-face files
 };
