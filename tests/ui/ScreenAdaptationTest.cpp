@@ -2,7 +2,6 @@
 
 #include "ui/ScreenAdaptation.h"
 
-#include <cctype>
 #include <iterator>
 #include <string>
 #include <vector>
