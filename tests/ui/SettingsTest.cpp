@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -123,8 +124,9 @@ TEST_F(SettingsTest, SwitchesStoreTheFlipAndSignalOnlySwitchingOn) {
     ui->OptionSet();
     audio->effects.clear();
     Haptics().medium = 0;
-    const SwitchCase& s = *std::find_if(std::begin(kSwitches), std::end(kSwitches),
-                                        [&](const SwitchCase& k) { return k.key == c.key; });
+    const SwitchCase& s =
+        *std::find_if(std::begin(kSwitches), std::end(kSwitches),
+                      [&](const SwitchCase& k) { return std::string_view(k.key) == c.key; });
     (ui->*s.flip)();
     EXPECT_EQ(Prefs().GetInt(c.key, -1), c.after);
     EXPECT_EQ(ui->*s.mirror, c.after == 1);
