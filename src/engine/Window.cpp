@@ -147,14 +147,15 @@ void EventPump::Handle(const SDL_Event& e) {
   }
 }
 
-void RunWindowLoop(Engine& engine, SdlRenderer& renderer) {
+void RunWindowLoop(Engine& engine, SdlRenderer& renderer, double seconds) {
   EventPump pump(engine);
   // Frames are shown here, once per loop, not by every logic step.
   renderer.SetPresentOnStep(false);
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
+  const Uint64 start = SDL_GetPerformanceCounter();
+  Uint64 last = start;
   double pending = 0;
-  while (!engine.QuitRequested()) {
+  while (!engine.QuitRequested() && (last - start) / frequency < seconds) {
     pump.PumpAll();
     Uint64 now = SDL_GetPerformanceCounter();
     pending = std::min(pending + (now - last) / frequency, kMaxFramesPerLoop * Time::kFrameSeconds);

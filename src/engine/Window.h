@@ -2,6 +2,7 @@
 // The desktop window's event pump and main loop.
 
 #include <cstdint>
+#include <limits>
 #include <map>
 
 union SDL_Event;
@@ -36,8 +37,10 @@ class EventPump {
   std::map<int64_t, int> fingers_;  // SDL finger id -> pointer id
 };
 
-/// Runs the window until quit: pumps events, runs fixed 60 Hz logic frames from the real time
-/// that passed (at most 5 per loop, so a stall does not spiral) and shows one frame per loop.
-void RunWindowLoop(Engine& engine, SdlRenderer& renderer);
+/// Runs the window until quit (or for the given real seconds): pumps events, runs fixed 60 Hz
+/// logic frames from the real time that passed (at most 5 per loop, so a stall does not spiral)
+/// and shows one frame per loop.
+void RunWindowLoop(Engine& engine, SdlRenderer& renderer,
+                   double seconds = std::numeric_limits<double>::infinity());
 
 }  // namespace engine

@@ -169,7 +169,9 @@ void SdlRenderer::Present(Engine& engine) {
 }
 
 void SdlRenderer::Show() {
-  if (renderer_ && window_) SDL_RenderPresent(renderer_);
+  if (!renderer_ || !window_) return;
+  SDL_RenderPresent(renderer_);
+  ++framesShown_;
 }
 
 void SdlRenderer::Draw(Engine& engine) {
@@ -255,8 +257,8 @@ void SdlRenderer::AddQuad(const QuadCommand& quad) {
               std::abs(turned.degrees) <= 0.01;
   int base = static_cast<int>(vertices_.size());
   for (int i = 0; i < 4; ++i) {
-    Vec2 c = snap ? Vec2{std::round(quad.corners[i].x), std::round(quad.corners[i].y)}
-                  : quad.corners[i];
+    Vec2 c =
+        snap ? Vec2{std::round(quad.corners[i].x), std::round(quad.corners[i].y)} : quad.corners[i];
     vertices_.push_back({c.x, c.y, color, uv[i][0], uv[i][1]});
   }
   for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);

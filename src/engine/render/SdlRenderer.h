@@ -3,6 +3,7 @@
 // engine's screen size). Each frame: clear with the main camera's colour, record the world and
 // then the UI, sort each (layer, order, sequence) and draw the world, then the UI over it.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -54,6 +55,8 @@ class SdlRenderer : public Renderer {
   /// Shows the drawn frame (a no-op headless).
   void Show();
   void SetPresentOnStep(bool present) { presentOnStep_ = present; }
+  /// Frames shown in the window so far.
+  int64_t FramesShown() const { return framesShown_; }
   bool VSync() const { return options_.vsync && !options_.headless; }
 
   SDL_Window* Window() const { return window_; }
@@ -80,6 +83,7 @@ class SdlRenderer : public Renderer {
   bool videoStarted_ = false;
   bool software_ = false;
   bool presentOnStep_ = true;
+  int64_t framesShown_ = 0;
   std::unique_ptr<TextRenderer> text_;
   std::vector<SDL_Texture*> pages_;
   int pagesGeneration_ = -1;
