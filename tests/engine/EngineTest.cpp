@@ -69,6 +69,38 @@ TEST(Input, QueuedEventsBelongToTheNextFrameOnly) {
   EXPECT_TRUE(engine.GetInput().FrameEvents().empty());
 }
 
+// A pointer goes down or up at most once a frame; what follows a second change waits, in order.
+TEST(Input, EveryPressIsHeldForAFrameHoweverShort) {
+  using engine::PointerPhase;
+  auto pointer = [](PointerPhase phase, int id) -> engine::InputEvent {
+    return engine::PointerEvent{phase, id, {}};
+  };
+  // Each frame's events as text: D, M or U with the pointer id, K for the key.
+  auto frames = [](const std::vector<engine::InputEvent>& pushed) {
+    engine::Input input;
+    for (const auto& event : pushed) input.Push(event);
+    std::string out;
+    for (input.BeginFrame(); !input.FrameEvents().empty(); input.BeginFrame()) {
+      if (!out.empty()) out += " | ";
+      for (const auto& event : input.FrameEvents()) {
+        auto* p = std::get_if<engine::PointerEvent>(&event);
+        out += p ? std::string(1, "DMU"[static_cast<int>(p->phase)]) + std::to_string(p->pointerId)
+                 : "K";
+      }
+      out += input.PointerHeld() ? " held" : "";
+    }
+    return out;
+  };
+  const engine::InputEvent key = engine::KeyEvent{.key = engine::Key::Escape};
+  EXPECT_EQ(frames({pointer(PointerPhase::Down, 0), pointer(PointerPhase::Up, 0)}), "D0 held | U0");
+  EXPECT_EQ(frames({pointer(PointerPhase::Down, 0), pointer(PointerPhase::Move, 0),
+                    pointer(PointerPhase::Up, 0), key, pointer(PointerPhase::Down, 0)}),
+            "D0M0 held | U0K | D0 held");
+  EXPECT_EQ(frames({pointer(PointerPhase::Down, 0), pointer(PointerPhase::Down, 1),
+                    pointer(PointerPhase::Up, 1), pointer(PointerPhase::Up, 0)}),
+            "D0D1 held | U1U0");
+}
+
 }  // namespace
 
 #include "engine/Log.h"

@@ -37,9 +37,12 @@ SDL_Event KeyDown(SDL_Keycode key, Uint16 mod = 0) {
   return e;
 }
 
-std::vector<engine::InputEvent> Frame(engine::Engine& e) {
-  e.GetInput().BeginFrame();
-  return e.GetInput().FrameEvents();
+// Every queued event, over as many frames as they take (a press and its release take two).
+std::vector<engine::InputEvent> Frames(engine::Engine& e) {
+  std::vector<engine::InputEvent> all;
+  for (e.GetInput().BeginFrame(); !e.GetInput().FrameEvents().empty(); e.GetInput().BeginFrame())
+    all.insert(all.end(), e.GetInput().FrameEvents().begin(), e.GetInput().FrameEvents().end());
+  return all;
 }
 
 }  // namespace
@@ -51,7 +54,7 @@ TEST(EventPump, MouseIsPointerZeroAndMovesOnlyWhileHeld) {
                               Mouse(SDL_MOUSEMOTION, 30, 40), Mouse(SDL_MOUSEBUTTONUP, 50, 60),
                               Mouse(SDL_MOUSEMOTION, 2, 2)})
     pump.Handle(ev);
-  auto events = Frame(e);
+  auto events = Frames(e);
   ASSERT_EQ(events.size(), 3u);
   using engine::PointerPhase;
   const PointerPhase phases[] = {PointerPhase::Down, PointerPhase::Move, PointerPhase::Up};
@@ -72,7 +75,7 @@ TEST(EventPump, FingersTakeTheLowestFreeIdsInScreenPixels) {
         Finger(SDL_FINGERUP, 77, 0.5f, 0.5f), Finger(SDL_FINGERDOWN, 9, 1, 1),
         Finger(SDL_FINGERMOTION, 5, 1, 1)})  // a finger never seen going down
     pump.Handle(ev);
-  auto events = Frame(e);
+  auto events = Frames(e);
   ASSERT_EQ(events.size(), 4u);
   const int ids[] = {0, 1, 0, 0};
   for (int i = 0; i < 4; ++i)
@@ -96,7 +99,8 @@ TEST(EventPump, KeysWheelTextResizeAndQuit) {
   for (const SDL_Event& ev :
        {KeyDown(SDLK_ESCAPE), KeyDown(SDLK_z, KMOD_LCTRL), KeyDown(SDLK_F5), wheel, text, resize})
     pump.Handle(ev);
-  auto events = Frame(e);
+  e.GetInput().BeginFrame();  // no pointers: one frame takes them all
+  auto events = e.GetInput().FrameEvents();
   ASSERT_EQ(events.size(), 5u);
   EXPECT_EQ(std::get<engine::KeyEvent>(events[0]).key, engine::Key::Escape);
   EXPECT_TRUE(e.GetInput().BackPressedThisFrame());
