@@ -48,6 +48,23 @@ bool Node::IsDescendantOf(const Node& other) const {
   return false;
 }
 
+bool Node::ComesBefore(const Node& other) const {
+  auto depth = [](const Node* n) {
+    int d = 0;
+    for (; n->parent_; n = n->parent_) ++d;
+    return d;
+  };
+  const Node* a = this;
+  const Node* b = &other;
+  int da = depth(a), db = depth(b);
+  bool deeper = da > db;
+  for (; da > db; --da) a = a->parent_;
+  for (; db > da; --db) b = b->parent_;
+  if (a == b) return !deeper && this != &other;  // the ancestor comes first
+  while (a->parent_ != b->parent_) a = a->parent_, b = b->parent_;
+  return a->parent_ && a->SiblingIndex() < b->SiblingIndex();
+}
+
 void Node::SetParent(Node& newParent, bool keepWorld) {
   if (&newParent == parent_ || &newParent == this || newParent.IsDescendantOf(*this) || !parent_)
     return;

@@ -45,6 +45,9 @@ class Node {
   /// The path from the scene root, names joined by '/' (the root itself not included).
   std::string Path() const;
   bool IsDescendantOf(const Node& other) const;
+  /// Whether this node comes before the other in a walk of their tree (a parent before its
+  /// children, siblings in order); false for the node itself and for nodes of separate trees.
+  bool ComesBefore(const Node& other) const;
 
   /// Marks the node for destruction at the end of the frame; it is deactivated at once.
   void Destroy();

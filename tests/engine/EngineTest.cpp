@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -53,6 +55,53 @@ TEST(Camera, ScreenAndWorldMapOntoEachOther) {
     EXPECT_NEAR(back.x, c.pixel.x, 1e-3);
     EXPECT_NEAR(back.y, c.pixel.y, 1e-3);
   }
+}
+
+// The main camera is found without a search, yet always the one a search would find: the
+// active scene's first live main camera in hierarchy order, else another scene's.
+TEST(Camera, TheMainCameraIsTheLiveOneOfTheActiveSceneFirst) {
+  engine::Engine engine;
+  engine::Camera *a = nullptr, *b = nullptr;
+  auto camera = [](engine::Scene& s, const char* name) {
+    return &s.Root().AddChild(name).AddComponent<engine::Camera>();
+  };
+  engine.Scenes().Register("A", [&](engine::Scene& s) { a = camera(s, "A"); });
+  engine.Scenes().Register("B", [&](engine::Scene& s) { b = camera(s, "B"); });
+  engine::Scene& sceneA = *engine.Scenes().LoadScene("A");
+  engine.Scenes().LoadScene("B", engine::LoadSceneMode::Additive);
+  EXPECT_EQ(engine.MainCamera(), a);  // A stays the active scene
+
+  struct Case {
+    const char* name;
+    std::function<void(bool)> setAside;  // true: a stops being the main camera
+  };
+  const Case cases[] = {
+      {"disabled", [&](bool on) { a->SetEnabled(!on); }},
+      {"node inactive", [&](bool on) { a->node().SetActive(!on); }},
+      {"not main", [&](bool on) { a->isMain = !on; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.setAside(true);
+    EXPECT_EQ(engine.MainCamera(), b);
+    c.setAside(false);
+    EXPECT_EQ(engine.MainCamera(), a);
+  }
+
+  // A second main camera placed before the first in the hierarchy takes over.
+  engine::Camera* earlier = camera(sceneA, "Earlier");
+  EXPECT_EQ(engine.MainCamera(), a);
+  earlier->node().SetAsFirstSibling();
+  EXPECT_EQ(engine.MainCamera(), earlier);
+
+  // Cameras that go with their nodes or scenes are never returned.
+  earlier->node().Destroy();
+  a->node().Destroy();
+  engine.Step();
+  EXPECT_EQ(engine.MainCamera(), b);
+  engine.Scenes().UnloadScene("B");
+  engine.Step();
+  EXPECT_EQ(engine.MainCamera(), nullptr);
 }
 
 TEST(Input, QueuedEventsBelongToTheNextFrameOnly) {

@@ -94,6 +94,21 @@ TEST_F(NodeTest, SiblingOrderCanBeChanged) {
   EXPECT_EQ(Root().Child(0)->name, "B");
 }
 
+TEST_F(NodeTest, HierarchyOrderPutsParentsBeforeChildrenAndSiblingsInTurn) {
+  Node& a = Root().AddChild("A");
+  Node& a1 = a.AddChild("A1");
+  Node& a1x = a1.AddChild("A1x");
+  Node& a2 = a.AddChild("A2");
+  Node& b = Root().AddChild("B");
+  Node apart("Apart");
+  const std::vector<Node*> walk = {&Root(), &a, &a1, &a1x, &a2, &b};
+  for (size_t i = 0; i < walk.size(); ++i)
+    for (size_t j = 0; j < walk.size(); ++j)
+      EXPECT_EQ(walk[i]->ComesBefore(*walk[j]), i < j) << walk[i]->name << " " << walk[j]->name;
+  EXPECT_FALSE(apart.ComesBefore(a));
+  EXPECT_FALSE(a.ComesBefore(apart));
+}
+
 TEST_F(NodeTest, LifecycleFollowsActiveStateAndFrames) {
   Node& parent = Root().AddChild("P");
   Node& child = parent.AddChild("C");

@@ -1,7 +1,5 @@
 #include "engine/ui/EventSystem.h"
 
-#include <array>
-
 #include <algorithm>
 #include <cmath>
 
@@ -270,30 +268,6 @@ void EventSystem::Release(const Component& component) {
 
 // --- the UI walk ---
 
-namespace {
-
-// Where a node stands in its scene: the sibling index of each node from the root down.
-struct HierarchyPlace {
-  static constexpr int kMaxDepth = 64;
-  std::array<int, kMaxDepth> index{};
-  int depth = 0;
-
-  explicit HierarchyPlace(const Node& node) {
-    std::array<int, kMaxDepth> upward{};
-    int n = 0;
-    for (const Node* p = &node; p->Parent() && n < kMaxDepth; p = p->Parent())
-      upward[n++] = p->SiblingIndex();
-    for (int i = 0; i < n; ++i) index[i] = upward[n - 1 - i];
-    depth = n;
-  }
-  bool operator<(const HierarchyPlace& o) const {
-    return std::lexicographical_compare(index.begin(), index.begin() + depth, o.index.begin(),
-                                        o.index.begin() + o.depth);
-  }
-};
-
-}  // namespace
-
 void EventSystem::CollectCanvases(Engine& engine) {
   const auto& scenes = engine.Scenes().LoadedScenes();
   auto sceneIndex = [&](const Canvas* c) {
@@ -305,7 +279,7 @@ void EventSystem::CollectCanvases(Engine& engine) {
   std::sort(canvases_.begin(), canvases_.end(), [&](const Canvas* a, const Canvas* b) {
     size_t sa = sceneIndex(a), sb = sceneIndex(b);
     if (sa != sb) return sa < sb;
-    return HierarchyPlace(a->node()) < HierarchyPlace(b->node());
+    return a->node().ComesBefore(b->node());
   });
 }
 
