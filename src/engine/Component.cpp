@@ -36,6 +36,7 @@ void Component::RefreshLive(bool nodeDeactivated) {
   bool live = awoken_ && IsActiveAndEnabled();
   if (live == live_) return;
   live_ = live;
+  ++Node::hierarchyEpoch_;
   if (live)
     OnEnable();
   else

@@ -19,6 +19,7 @@ Node::~Node() {
     Component& c = **it;
     if (c.live_) {
       c.live_ = false;
+      ++hierarchyEpoch_;
       c.OnDisable();
     }
     c.OnDestroy();
@@ -81,6 +82,7 @@ void Node::SetParent(Node& newParent, bool keepWorld) {
   parent_ = &newParent;
   newParent.children_.push_back(std::move(self));
   newParent.AddPhysicsCount(physicsCount_);
+  ++hierarchyEpoch_;
 
   if (newParent.scene_ != scene_) SetScene(newParent.scene_);
   if (keepWorld) {
@@ -126,6 +128,7 @@ void Node::SetSiblingIndex(int index) {
   std::unique_ptr<Node> self = std::move(s[from]);
   s.erase(s.begin() + from);
   s.insert(s.begin() + index, std::move(self));
+  ++hierarchyEpoch_;
 }
 
 Node* Node::Find(std::string_view path) const {
@@ -253,6 +256,7 @@ void Node::RemoveComponent(Component& component) {
   if (component.live_) {
     component.StopAllCoroutines();
     component.live_ = false;
+    ++hierarchyEpoch_;
     component.OnDisable();
   }
   component.OnDestroy();

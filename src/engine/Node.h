@@ -88,6 +88,10 @@ class Node {
   /// The transform epoch of the last change of a node with colliders or rigidbodies in a physics
   /// world on it or below: the worlds need no new look at their nodes while it stays.
   static uint64_t PhysicsTransformEpoch() { return physicsTransformEpoch_; }
+  /// Grows whenever a component becomes live or stops being live (added, removed, enabled,
+  /// disabled, its node shown or hidden) and whenever a node moves to another parent or sibling
+  /// place: what a walk of the trees found stands while it stays.
+  static uint64_t HierarchyEpoch() { return hierarchyEpoch_; }
 
   /// The node's rect transform when it is a UI node (see ui/RectTransform.h), else null.
   RectTransform* Rect() const { return rect_; }
@@ -134,6 +138,7 @@ class Node {
 
  private:
   friend class Scene;
+  friend class Component;
   friend class RectTransform;
   friend class PhysicsWorld;
 
@@ -160,6 +165,7 @@ class Node {
   int physicsCount_ = 0;  // colliders and rigidbodies in a physics world, here and below
   static inline uint64_t transformEpoch_ = 0;
   static inline uint64_t physicsTransformEpoch_ = 0;
+  static inline uint64_t hierarchyEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -26,10 +26,12 @@ void Scene::Register(Component& component) {
 void Scene::Unregister(Component& component) {
   auto it = std::find(components_.begin(), components_.end(), &component);
   if (it == components_.end()) return;
-  if (updating_)
+  if (updating_) {
     *it = nullptr;  // compacted after the update pass
-  else
+    removedWhileUpdating_ = true;
+  } else {
     components_.erase(it);
+  }
 }
 
 void Scene::UpdateComponents() {
@@ -47,7 +49,8 @@ void Scene::UpdateComponents() {
     c->Update();
   }
   updating_ = false;
-  std::erase(components_, nullptr);
+  if (removedWhileUpdating_) std::erase(components_, nullptr);
+  removedWhileUpdating_ = false;
 }
 
 void Scene::FlushDestroyed() {

@@ -61,6 +61,7 @@ class Scene {
   std::vector<Component*> components_;  // registration order; null = removed
   std::vector<Node*> destroyQueue_;
   bool updating_ = false;
+  bool removedWhileUpdating_ = false;
   std::unique_ptr<Node> root_;  // last: destroyed first, while the rest still stands
 };
 

@@ -187,7 +187,7 @@ void SdlRenderer::Draw(Engine& engine) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   world_.Clear();
-  RecordWorld(engine, world_);
+  worldRecorder_.Record(engine, world_);
   ui_.Clear();
   RecordUi(engine, ui_);
   // Screen-space UI always covers the world, whatever the sorting keys.

@@ -12,6 +12,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WorldRender.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -88,6 +89,7 @@ class SdlRenderer : public Renderer {
   std::vector<SDL_Texture*> pages_;
   int pagesGeneration_ = -1;
 
+  WorldRecorder worldRecorder_;
   engine::DrawList world_, ui_;
   std::vector<DrawItem> order_;
   // The batch: consecutive quads of one texture and clip become one SDL_RenderGeometry call.
