@@ -37,6 +37,7 @@ void Component::RefreshLive(bool nodeDeactivated) {
   if (live == live_) return;
   live_ = live;
   ++Node::hierarchyEpoch_;
+  if (Scene* scene = node_->GetScene()) scene->SetLive(*this, live);
   if (live)
     OnEnable();
   else

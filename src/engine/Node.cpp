@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine {
 
@@ -181,17 +182,21 @@ void Node::UpdateActiveInHierarchy(bool parentActive) {
   for (auto& child : children_) child->UpdateActiveInHierarchy(now);
 }
 
+// Setting what a node already has changes nothing: no stamp, so caches of it stay good.
 void Node::SetLocalPosition(Vec2 p) {
+  if (p == localPosition_) return;
   localPosition_ = p;
   TransformChanged();
 }
 
 void Node::SetLocalRotation(float degrees) {
+  if (degrees == localRotation_) return;
   localRotation_ = degrees;
   TransformChanged();
 }
 
 void Node::SetLocalScale(Vec2 s) {
+  if (s == localScale_) return;
   localScale_ = s;
   TransformChanged();
 }
@@ -242,6 +247,8 @@ void Node::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   components_.push_back(std::move(component));
   if (auto* rect = dynamic_cast<RectTransform*>(&c); rect && !rect_) rect_ = rect;
+  if (auto* ui = dynamic_cast<const UiComponent*>(&c); ui && ui->uiRole != UiComponent::Role::Other)
+    uiParts_.push_back(ui);
   c.Bind(*this);
   if (scene_) scene_->Register(c);
   c.awoken_ = true;
@@ -262,6 +269,7 @@ void Node::RemoveComponent(Component& component) {
   component.OnDestroy();
   if (scene_) scene_->Unregister(component);
   if (rect_ == &component) rect_ = nullptr;
+  std::erase(uiParts_, dynamic_cast<const UiComponent*>(&component));
   components_.erase(it);
 }
 

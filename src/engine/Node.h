@@ -14,6 +14,7 @@ namespace engine {
 class Component;
 class Scene;
 class RectTransform;
+class UiComponent;
 
 class Node {
  public:
@@ -133,6 +134,9 @@ class Node {
     for (auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  /// The components that change how the node and its subtree draw as UI (canvases, groups,
+  /// masks, scroll views, graphics), in component order: all the UI walk needs to look at.
+  const std::vector<const UiComponent*>& UiParts() const { return uiParts_; }
   /// Removes and destroys one component at once (OnDisable and OnDestroy run first).
   void RemoveComponent(Component& component);
 
@@ -154,6 +158,7 @@ class Node {
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::vector<const UiComponent*> uiParts_;
   RectTransform* rect_ = nullptr;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

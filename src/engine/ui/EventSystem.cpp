@@ -286,9 +286,7 @@ void EventSystem::CollectCanvases(Engine& engine) {
 bool EventSystem::Enter(const Node& node, WalkState& state, bool groupRoot,
                         std::vector<const Graphic*>* graphics) const {
   bool masks = false;
-  for (auto& c : node.Components()) {
-    auto* ui = dynamic_cast<const UiComponent*>(c.get());
-    if (!ui) continue;
+  for (const UiComponent* ui : node.UiParts()) {
     switch (ui->uiRole) {
       case UiComponent::Role::Canvas: {
         auto* canvas = static_cast<const Canvas*>(ui);
