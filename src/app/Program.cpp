@@ -89,6 +89,7 @@ engine::SdlRendererOptions RendererOptions(const Options& options,
   r.headless = options.Headless();
   r.windowWidth = options.SizeOrDefault().width;
   r.windowHeight = options.SizeOrDefault().height;
+  r.kind = options.renderer;
   if (std::filesystem::is_directory(dataDir / "fonts")) r.fontFolder = dataDir / "fonts";
   return r;
 }

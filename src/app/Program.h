@@ -24,7 +24,8 @@ engine::EngineConfig EngineConfigFor(const Options& options);
 /// facts, and the desktop services and sound in a window (test doubles and silence headless).
 void AttachPlatform(const Options& options, engine::Engine& engine);
 
-/// The window (its size) or the headless target the options ask for, with dataDir's fonts.
+/// The window (its size and renderer) or the headless target the options ask for, with
+/// dataDir's fonts.
 engine::SdlRendererOptions RendererOptions(const Options& options,
                                            const std::filesystem::path& dataDir);
 

@@ -15,6 +15,9 @@ struct Sprite {
   float pixelsPerUnit = 100.f;
   /// Nine-slice borders in pixels: left, bottom, right, top.
   float border[4] = {0, 0, 0, 0};
+  /// Every pixel of the picture is fully opaque, or fully transparent (as its page says).
+  bool opaque = false;
+  bool blank = false;
 
   bool Empty() const { return page < 0; }
   Vec2 Size() const { return source.Size(); }

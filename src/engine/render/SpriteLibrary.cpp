@@ -1,5 +1,6 @@
 #include "engine/render/SpriteLibrary.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <SDL.h>
@@ -48,6 +49,25 @@ std::string ReadSprite(const json& entry, int pageCount, Sprite& s) {
   s.pixelsPerUnit = ppu->get<float>();
   if (!ReadFloats(entry, "border", s.border)) return "border";
   return {};
+}
+
+/// Notes whether every pixel of the sprite's rectangle on its RGBA page is opaque, or blank.
+void ReadCoverage(const SDL_Surface& page, Sprite& s) {
+  int x0 = std::max(0, static_cast<int>(s.source.x)),
+      y0 = std::max(0, static_cast<int>(s.source.y));
+  int x1 = std::min(page.w, static_cast<int>(s.source.x + s.source.width));
+  int y1 = std::min(page.h, static_cast<int>(s.source.y + s.source.height));
+  bool opaque = x0 < x1 && y0 < y1, blank = true;
+  for (int y = y0; y < y1; ++y) {
+    const auto* row = static_cast<const Uint8*>(page.pixels) + y * page.pitch;
+    for (int x = x0; x < x1; ++x) {
+      Uint8 alpha = row[x * 4 + 3];  // RGBA32 keeps alpha in the fourth byte
+      opaque = opaque && alpha == 255;
+      blank = blank && alpha == 0;
+    }
+  }
+  s.opaque = opaque;
+  s.blank = blank;
 }
 
 }  // namespace
@@ -103,6 +123,7 @@ bool SpriteLibrary::Load(const fs::path& folder) {
     std::string badField = ReadSprite(entry, PageCount(), s);
     if (!badField.empty())
       return fail(fmt::format("bad field \"{}\" in sprite {}", badField, entry.dump()));
+    ReadCoverage(*pages_[s.page], s);
     std::string name = s.name;
     if (!sprites_.emplace(name, std::move(s)).second)
       return fail(fmt::format("duplicate sprite name \"{}\"", name));

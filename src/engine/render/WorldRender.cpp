@@ -35,7 +35,13 @@ void WorldRecorder::Record(Engine& engine, DrawList& list) {
   if (!camera) return;
   Find(engine);
   Affine2 worldToScreen = camera->WorldToScreenMatrix(engine.GetScreen());
-  for (const WorldGraphic* graphic : graphics_) graphic->Record(worldToScreen, list);
+  // The graphics lie all over the heap and most draw nothing (hidden board cells): fetching a
+  // few ahead lets their memory load while earlier ones are looked at.
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < graphics_.size(); ++i) {
+    if (i + kAhead < graphics_.size()) __builtin_prefetch(graphics_[i + kAhead]);
+    graphics_[i]->Record(worldToScreen, list);
+  }
 }
 
 QuadCommand LocalQuad(const Sprite* sprite, Rect local, const Affine2& toScreen, Color tint,

@@ -1,5 +1,7 @@
 #include <fstream>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "engine/render/ArtFixture.h"
@@ -53,4 +55,40 @@ TEST(SpriteLibrary, BrokenIndexIsAnErrorNamingTheFile) {
   EXPECT_NE(log.find("atlas.json"), std::string::npos) << log;
   EXPECT_NE(log.find("\"page\""), std::string::npos) << log;
   EXPECT_EQ(library.SpriteCount(), 0);
+}
+
+// Each sprite knows from its page whether all its pixels are opaque, or all transparent, so
+// drawing can skip what is hidden under it, and it when it shows nothing.
+TEST(SpriteLibrary, NotesWhetherAPictureIsOpaqueOrBlank) {
+  auto dir = art_fixture::TestFolder();
+  // A page of three 2 x 2 pictures: opaque, one pixel half see-through, all clear.
+  SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 6, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(page, nullptr);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 6; ++x) {
+      Uint8 alpha = x < 2 ? 255 : x < 4 ? (x == 3 && y == 1 ? 128 : 255) : 0;
+      Uint8* p = static_cast<Uint8*>(page->pixels) + y * page->pitch + x * 4;
+      p[0] = 200, p[1] = 100, p[2] = 50, p[3] = alpha;
+    }
+  ASSERT_EQ(IMG_SavePNG(page, (dir / "atlas_0.png").c_str()), 0);
+  SDL_FreeSurface(page);
+  std::ofstream(dir / "atlas.json")
+      << R"({"pages": [{"file": "atlas_0.png"}], "sprites": [)"
+      << R"({"name": "Opaque", "page": 0, "rect": [0, 0, 2, 2],)"
+      << R"( "pivot": [0.5, 0.5], "pixelsPerUnit": 100, "border": [0, 0, 0, 0]},)"
+      << R"({"name": "Mixed", "page": 0, "rect": [2, 0, 2, 2],)"
+      << R"( "pivot": [0.5, 0.5], "pixelsPerUnit": 100, "border": [0, 0, 0, 0]},)"
+      << R"({"name": "Blank", "page": 0, "rect": [4, 0, 2, 2],)"
+      << R"( "pivot": [0.5, 0.5], "pixelsPerUnit": 100, "border": [0, 0, 0, 0]}]})";
+  engine::SpriteLibrary library;
+  ASSERT_TRUE(library.Load(dir));
+  struct Case {
+    const char* name;
+    bool opaque, blank;
+  };
+  for (Case c :
+       {Case{"Opaque", true, false}, Case{"Mixed", false, false}, Case{"Blank", false, true}}) {
+    EXPECT_EQ(library.Find(c.name).opaque, c.opaque) << c.name;
+    EXPECT_EQ(library.Find(c.name).blank, c.blank) << c.name;
+  }
 }

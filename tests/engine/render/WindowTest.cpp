@@ -1,7 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "engine/Window.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -117,6 +119,70 @@ TEST(EventPump, KeysWheelTextResizeAndQuit) {
   EXPECT_FALSE(e.QuitRequested());
   pump.Handle(quit);
   EXPECT_TRUE(e.QuitRequested());
+}
+
+TEST(EventPump, TheWindowLosingItsPixelsAsksForARedraw) {
+  engine::Engine e;
+  engine::EventPump pump(e);
+  EXPECT_FALSE(pump.TakeExposed());
+  for (Uint8 event : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED,
+                      SDL_WINDOWEVENT_SIZE_CHANGED}) {
+    SDL_Event window{};
+    window.type = SDL_WINDOWEVENT;
+    window.window.event = event;
+    window.window.data1 = 90;
+    window.window.data2 = 160;
+    pump.Handle(window);
+    EXPECT_TRUE(pump.TakeExposed()) << int(event);
+    EXPECT_FALSE(pump.TakeExposed()) << int(event);
+  }
+  SDL_Event moved{};
+  moved.type = SDL_WINDOWEVENT;
+  moved.window.event = SDL_WINDOWEVENT_MOVED;
+  pump.Handle(moved);
+  EXPECT_FALSE(pump.TakeExposed());
+}
+
+// Logic frames come at 60 a second of the clock, however the loop is woken; the wait it is told
+// is never nothing, so the loop never spins; a stall does not make it race to catch up.
+TEST(FramePacer, SixtyFramesASecondAndNeverAWaitOfNothing) {
+  constexpr double kFrame = engine::Time::kFrameSeconds;
+  engine::FramePacer pacer(100);
+  EXPECT_EQ(pacer.FramesDue(100), 0);
+  EXPECT_NEAR(pacer.SecondsToNextFrame(100), kFrame, 1e-9);
+  EXPECT_NEAR(pacer.SecondsToNextFrame(100 + kFrame / 4), kFrame * 3 / 4, 1e-9);
+  EXPECT_EQ(pacer.FramesDue(100 + kFrame), 1);
+  EXPECT_EQ(pacer.FramesDue(100 + 3.5 * kFrame), 2);
+  EXPECT_NEAR(pacer.SecondsToNextFrame(100 + 3.5 * kFrame), kFrame / 2, 1e-9);
+
+  EXPECT_EQ(pacer.FramesDue(110), engine::FramePacer::kMaxFramesAtOnce);  // a stall
+  EXPECT_GT(pacer.SecondsToNextFrame(110), 0);
+
+  // Woken every 0.7 ms for just over ten seconds: 600 frames, and always a wait ahead.
+  engine::FramePacer steady(0);
+  int frames = 0;
+  for (int wake = 1; wake <= 14286; ++wake) {
+    double t = wake * 0.0007;
+    frames += steady.FramesDue(t);
+    EXPECT_GT(steady.SecondsToNextFrame(t), 0);
+  }
+  EXPECT_EQ(frames, 600);
+}
+
+// A window whose scene does not change shows its first frame and then nothing more.
+TEST(WindowLoop, AStillSceneIsShownOnce) {
+  engine::Engine e;
+  e.Scenes().Register("Still", [](engine::Scene& s) {
+    s.Root().AddChild("Camera").AddComponent<engine::Camera>().backgroundColor =
+        engine::Color::FromBytes(40, 80, 120);
+  });
+  e.Scenes().LoadScene("Still");
+  engine::SdlRenderer renderer(e, {.windowWidth = 90, .windowHeight = 160});
+  ASSERT_TRUE(renderer.Ok());
+  e.SetRenderer(&renderer);
+  engine::RunWindowLoop(e, renderer, 0.2);
+  EXPECT_GT(e.GetTime().FrameCount(), 0);
+  EXPECT_EQ(renderer.FramesShown(), 1);
 }
 
 TEST(WindowLoop, OpensAWindowAndStopsOnQuit) {
