@@ -1,7 +1,8 @@
 // The game at rest in its real window: frames drawn and CPU time over ten idle seconds of the
 // window loop, in level 1 and in the lobby, reached from a fresh profile as a player reaches them
-// (the first start plays level 1; quitting it from the pause popup leads to the lobby). Runs on
-// $DISPLAY, or on a private Xvfb when there is none; skips when there is neither.
+// (the first start plays level 1; quitting it from the pause popup leads to the lobby), with the
+// threads, resident memory and what the one frame drawn cost (draw calls, screens of pixels).
+// Runs on $DISPLAY, or on a private Xvfb when there is none; skips when there is neither.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -38,8 +39,11 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using engine::FrameCost;
 
 constexpr double kIdleSeconds = 10;
+// Before the measure: the first frame of the window, which lays out and rasterises every label.
+constexpr double kWarmUpSeconds = 1;
 
 // An X server of our own, on the first free display; no name when Xvfb cannot start.
 class PrivateXServer {
@@ -143,9 +147,11 @@ class WindowedGame {
       if (auto failure = runner_.RunLine(line)) return line + ": " + *failure;
     return {};
   }
-  /// The real window loop for the idle seconds, measured.
+  /// The real window loop for the idle seconds, measured after the warm-up.
   void MeasureIdle(benchmark::State& state) {
     engine_->SetRenderer(renderer_.get());
+    engine::RunWindowLoop(*engine_, *renderer_, kWarmUpSeconds);
+    FrameCost firstFrame = renderer_->LastFrameCost();
     int64_t shownBefore = renderer_->FramesShown();
     double cpuBefore = CpuSeconds();
     engine::RunWindowLoop(*engine_, *renderer_, kIdleSeconds);
@@ -155,6 +161,9 @@ class WindowedGame {
     state.counters["frames_drawn"] = frames;
     state.counters["frames_per_s"] = frames / kIdleSeconds;
     state.counters["cpu_percent"] = 100 * cpu / kIdleSeconds;
+    // What the frame shown on arrival cost to draw.
+    state.counters["draw_calls"] = firstFrame.drawCalls;
+    state.counters["screens_drawn"] = firstFrame.screensCovered;
     state.counters["threads"] = ThreadCount();
     state.counters["rss_MB"] = ResidentMegabytes();
   }

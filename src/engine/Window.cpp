@@ -170,12 +170,11 @@ void RunWindowLoop(Engine& engine, SdlRenderer& renderer, double seconds) {
   EventPump pump(engine);
   // Frames are shown here, after the logic frames of a pass, not by every logic step.
   renderer.SetPresentOnStep(false);
-  renderer.Redraw();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   auto now = [frequency] { return SDL_GetPerformanceCounter() / frequency; };
   const double start = now();
   FramePacer pacer(start);
-  bool show = true;  // the first pass shows the first frame
+  bool show = true;  // the first pass shows the frame as it stands
   while (!engine.QuitRequested()) {
     pump.PumpAll();
     double at = now();
