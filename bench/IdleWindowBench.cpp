@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "engine/Window.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/ui/EventSystem.h"
 
 extern char** environ;
 
@@ -113,6 +115,9 @@ double ResidentMegabytes() {
   return kilobytes / 1024;
 }
 
+// Pointer events pushed as the window would push them: what sets a scene in motion.
+using Motion = std::function<void(engine::Engine&)>;
+
 // The game as the program runs it in a window, on a fresh profile, driven by script lines.
 class WindowedGame {
  public:
@@ -147,20 +152,22 @@ class WindowedGame {
       if (auto failure = runner_.RunLine(line)) return line + ": " + *failure;
     return {};
   }
-  /// The real window loop for the idle seconds, measured after the warm-up.
-  void MeasureIdle(benchmark::State& state) {
+  /// The real window loop for the seconds after a warm-up and the motion's start (none: at
+  /// rest), measured.
+  void Measure(benchmark::State& state, const Motion& motion, double seconds) {
     engine_->SetRenderer(renderer_.get());
     engine::RunWindowLoop(*engine_, *renderer_, kWarmUpSeconds);
     FrameCost firstFrame = renderer_->LastFrameCost();
+    if (motion) motion(*engine_);
     int64_t shownBefore = renderer_->FramesShown();
     double cpuBefore = CpuSeconds();
-    engine::RunWindowLoop(*engine_, *renderer_, kIdleSeconds);
+    engine::RunWindowLoop(*engine_, *renderer_, seconds);
     double cpu = CpuSeconds() - cpuBefore;
     auto frames = static_cast<double>(renderer_->FramesShown() - shownBefore);
     engine_->SetRenderer(nullptr);
     state.counters["frames_drawn"] = frames;
-    state.counters["frames_per_s"] = frames / kIdleSeconds;
-    state.counters["cpu_percent"] = 100 * cpu / kIdleSeconds;
+    state.counters["frames_per_s"] = frames / seconds;
+    state.counters["cpu_percent"] = 100 * cpu / seconds;
     // What the frame shown on arrival cost to draw.
     state.counters["draw_calls"] = firstFrame.drawCalls;
     state.counters["screens_drawn"] = firstFrame.screensCovered;
@@ -175,7 +182,8 @@ class WindowedGame {
   app::ScriptRunner runner_;
 };
 
-void IdleWindow(benchmark::State& state, const std::vector<std::string>& way) {
+void RunWindow(benchmark::State& state, const std::vector<std::string>& way,
+               const Motion& motion = {}, double seconds = kIdleSeconds) {
   if (!HaveDisplay()) {
     state.SkipWithError("no $DISPLAY and no Xvfb to start: the window cannot open");
     return;
@@ -191,7 +199,7 @@ void IdleWindow(benchmark::State& state, const std::vector<std::string>& way) {
     } else if (std::string failure = game.Play(way); !failure.empty()) {
       state.SkipWithError(failure.c_str());
     } else {
-      for (auto _ : state) game.MeasureIdle(state);
+      for (auto _ : state) game.Measure(state, motion, seconds);
     }
   }
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -207,14 +215,52 @@ std::vector<std::string> ToLobby() {
   return way;
 }
 
+// The centre of a shown node on the screen.
+engine::Vec2 CentreOf(engine::Engine& engine, std::string_view path) {
+  engine::Node* node = app::FindNode(engine, path);
+  return node ? engine.Events().ScreenRectOf(engine, *node).Center() : engine::Vec2{};
+}
+
+void Push(engine::Engine& engine, engine::PointerPhase phase, engine::Vec2 at) {
+  engine.GetInput().Push(engine::PointerEvent{phase, 0, at});
+}
+
+constexpr std::string_view kMap = "MainCanvas/Lobby/Pager/Pages/MapPage/LevelMap";
+
 void BM_IdleWindow_Level(benchmark::State& state) {
-  IdleWindow(state, kToLevel1);
+  RunWindow(state, kToLevel1);
 }
 void BM_IdleWindow_Lobby(benchmark::State& state) {
-  IdleWindow(state, ToLobby());
+  RunWindow(state, ToLobby());
+}
+// In motion the window draws every logic frame: the mission popup popping in after a tap on
+// the map's shortcut, and the map gliding on after a fast fling.
+void BM_MovingWindow_MissionPopup(benchmark::State& state) {
+  RunWindow(
+      state, ToLobby(),
+      [](engine::Engine& engine) {
+        engine::Vec2 at = CentreOf(engine, std::string(kMap) + "/ShortcutButton");
+        Push(engine, engine::PointerPhase::Down, at);
+        Push(engine, engine::PointerPhase::Up, at);
+      },
+      0.5);
+}
+void BM_MovingWindow_MapFling(benchmark::State& state) {
+  RunWindow(
+      state, ToLobby(),
+      [](engine::Engine& engine) {
+        engine::Vec2 at = CentreOf(engine, std::string(kMap) + "/ScrollView");
+        Push(engine, engine::PointerPhase::Down, at);
+        for (int step = 1; step <= 4; ++step)
+          Push(engine, engine::PointerPhase::Move, at + engine::Vec2{0, 40.f * step});
+        Push(engine, engine::PointerPhase::Up, at + engine::Vec2{0, 160});
+      },
+      1);
 }
 
 }  // namespace
 
 BENCHMARK(BM_IdleWindow_Level)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_IdleWindow_Lobby)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_MovingWindow_MissionPopup)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_MovingWindow_MapFling)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -216,6 +216,25 @@ void SdlRenderer::DestroyRenderer() {
   target_ = nullptr;
 }
 
+SDL_Texture* SdlRenderer::SoftwareTexture(const SDL_Surface& page) {
+  // In the order of channels drawn into (a window's 32-bit surface, or the headless target),
+  // the software renderer blends a page on its fast path instead of converting every pixel of
+  // every draw. Converted straight into the texture: no second copy of the page on the way.
+  Uint32 format = target_ ? target_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, page.w, page.h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+    SDL_ConvertPixels(page.w, page.h, page.format->format, page.pixels, page.pitch, format, pixels,
+                      pitch);
+    SDL_UnlockTexture(texture);
+    return texture;
+  }
+  if (texture) SDL_DestroyTexture(texture);
+  return nullptr;
+}
+
 void SdlRenderer::SyncPageTextures(Engine& engine) {
   const SpriteLibrary& library = engine.Sprites();
   if (pagesGeneration_ == library.Generation()) return;
@@ -223,7 +242,8 @@ void SdlRenderer::SyncPageTextures(Engine& engine) {
     if (t) SDL_DestroyTexture(t);
   pages_.assign(library.PageCount(), nullptr);
   for (int i = 0; i < library.PageCount(); ++i) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, library.Page(i));
+    SDL_Texture* texture = software_ ? SoftwareTexture(*library.Page(i))
+                                     : SDL_CreateTextureFromSurface(renderer_, library.Page(i));
     if (!texture) {
       log::Error("[SdlRenderer] atlas page {} cannot become a texture: {}", i, SDL_GetError());
       continue;
@@ -319,7 +339,13 @@ void SdlRenderer::Rasterise(const Frame& frame) {
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlRenderer::AddQuad(const QuadCommand& quad) {
+void SdlRenderer::AddQuad(const QuadCommand& command) {
+  QuadCommand quad = command;
+  // A picture of one colour is a flat quad in it: filled, not sampled pixel by pixel.
+  if (quad.sprite && quad.sprite->solid) {
+    quad.tint = quad.tint * *quad.sprite->solid;
+    quad.sprite = nullptr;
+  }
   SDL_Texture* texture = nullptr;
   float pageW = 1, pageH = 1;
   if (quad.sprite) {

@@ -104,9 +104,11 @@ class SdlRenderer : public Renderer {
   void StartDrawing();
   void DestroyRenderer();
   void SyncPageTextures(Engine& engine);
+  /// An atlas page as a texture for the software renderer; null (SDL's error) when it fails.
+  SDL_Texture* SoftwareTexture(const SDL_Surface& page);
   void Record(Engine& engine, Frame& frame);
   void Rasterise(const Frame& frame);
-  void AddQuad(const QuadCommand& quad);
+  void AddQuad(const QuadCommand& command);
   void SetClip(bool hasClip, const Rect& clip);
   void Flush();
 
