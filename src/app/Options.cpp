@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <map>
 #include <ostream>
 
 #include <CLI/CLI.hpp>
@@ -21,8 +22,12 @@ bool ParseInt(std::string_view text, int& value) {
 
 // Texts of the options parsed after CLI11 has checked them.
 struct RawOptions {
-  std::string now, size, safeArea;
+  std::string now, size, safeArea, renderer;
 };
+
+const std::map<std::string, engine::RendererKind> kRenderers = {
+    {"software", engine::RendererKind::Software},
+    {"accelerated", engine::RendererKind::Accelerated}};
 
 // Adds the options every command shares to one (sub)command.
 void AddSharedOptions(CLI::App& app, Options& options, RawOptions& raw) {
@@ -46,6 +51,11 @@ void AddSharedOptions(CLI::App& app, Options& options, RawOptions& raw) {
         return ParseSafeArea(text) ? std::string{} : "not insets TOP,BOTTOM (0 to 16384): " + text;
       });
   app.add_flag("--debug", options.debug, "Show the developer's debug panel");
+  app.add_option("--renderer", raw.renderer,
+                 "How the window draws: software (on the processor) or accelerated (on the "
+                 "graphics card); without it, on the graphics card when there is a real one")
+      ->type_name("software|accelerated")
+      ->check(CLI::IsMember(kRenderers).description(""));
   app.add_option("--lang", options.language, "System language as the device reports it")
       ->type_name("CODE")
       ->check([](const std::string& text) {
@@ -143,6 +153,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   if (!raw.now.empty()) options.nowUtcMicros = ParseLocalDateTime(raw.now);
   if (!raw.size.empty()) options.size = ParseScreenSize(raw.size);
   if (!raw.safeArea.empty()) options.safeArea = ParseSafeArea(raw.safeArea);
+  if (!raw.renderer.empty()) options.renderer = kRenderers.at(raw.renderer);
   return parsed;
 }
 

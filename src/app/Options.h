@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/Renderer.h"
+
 namespace app {
 
 struct ScreenSize {
@@ -52,6 +54,8 @@ struct Options {
   std::optional<SafeAreaInsets> safeArea;
   /// The developer's debug panel is shown in the game scene.
   bool debug = false;
+  /// How a window draws (--renderer software|accelerated); Auto when not given.
+  engine::RendererKind renderer = engine::RendererKind::Auto;
 
   /// Headless runs have no window, the silent audio and the virtual clock.
   bool Headless() const { return command != Command::Game && !window; }

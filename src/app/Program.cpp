@@ -57,10 +57,6 @@ engine::EngineConfig EngineConfigFor(const Options& options) {
   return config;
 }
 
-namespace {
-
-// Saved state, log file, device facts and sound. A headless run without --profile keeps
-// nothing: its preferences live in memory and its log goes to stderr only.
 void AttachPlatform(const Options& options, engine::Engine& engine) {
   bool keepsProfile = !options.Headless() || options.profileDir;
   std::filesystem::path profile =
@@ -86,6 +82,19 @@ void AttachPlatform(const Options& options, engine::Engine& engine) {
     engine.SetAudio(std::make_unique<engine::SdlAudio>());
   }
 }
+
+engine::SdlRendererOptions RendererOptions(const Options& options,
+                                           const std::filesystem::path& dataDir) {
+  engine::SdlRendererOptions r;
+  r.headless = options.Headless();
+  r.windowWidth = options.SizeOrDefault().width;
+  r.windowHeight = options.SizeOrDefault().height;
+  r.kind = options.renderer;
+  if (std::filesystem::is_directory(dataDir / "fonts")) r.fontFolder = dataDir / "fonts";
+  return r;
+}
+
+namespace {
 
 // A scripted run in the real window: every logic frame is shown, the window's events are
 // pumped, and frames are held to 60 a second of real time so one can watch.
@@ -141,16 +150,6 @@ int RunGame(engine::Engine& engine, engine::SdlRenderer& renderer) {
   engine::RunWindowLoop(engine, renderer);
   engine.SetRenderer(nullptr);
   return 0;
-}
-
-engine::SdlRendererOptions RendererOptions(const Options& options,
-                                           const std::filesystem::path& dataDir) {
-  engine::SdlRendererOptions r;
-  r.headless = options.Headless();
-  r.windowWidth = options.SizeOrDefault().width;
-  r.windowHeight = options.SizeOrDefault().height;
-  if (std::filesystem::is_directory(dataDir / "fonts")) r.fontFolder = dataDir / "fonts";
-  return r;
 }
 
 }  // namespace

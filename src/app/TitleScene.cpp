@@ -8,13 +8,13 @@
 #include "data/CSVReader.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
-#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Tween.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/PointerHandler.h"
 #include "engine/ui/Ui.h"
 #include "ui/LanguageManager.h"
 #include "ui/ScreenAdaptation.h"
@@ -102,6 +102,15 @@ void AddBubbles(engine::Node& canvas, engine::TweenManager& tweens) {
   }
 }
 
+// Notes a press anywhere on the splash, however short: the press event itself, not whether the
+// pointer is still held when someone looks.
+class SplashTap : public engine::PointerHandler {
+ public:
+  bool tapped = false;
+  int HandledEvents() const override { return kPress; }
+  void OnPointerDown(const engine::UiPointer&) override { tapped = true; }
+};
+
 // The title's start: fits the screen, shows the splash for splashTime (a tap cuts it short),
 // fades it out and hands over to the game scene.
 class TitleManager : public engine::Component {
@@ -113,6 +122,8 @@ class TitleManager : public engine::Component {
   std::vector<engine::Node*> scaleObject;
   /// Raised above the bottom inset (the home indicator's strip).
   std::vector<engine::RectTransform*> notchBottomOffsetArray;
+  /// Takes the tap that cuts the splash short.
+  const SplashTap* tapArea = nullptr;
 
  protected:
   void Start() override {
@@ -129,7 +140,7 @@ class TitleManager : public engine::Component {
     float shown = 0;
     co_await engine::WaitUntil{[this, &shown] {
       shown += engine().GetTime().UnscaledDeltaTime();
-      return shown >= splashTime || engine().GetInput().PointerHeld();
+      return shown >= splashTime || (tapArea && tapArea->tapped);
     }};
     engine().Tweens().Fade(node(), 0, kFadeTime);
     co_await engine::WaitRealSeconds{fadeOutTime};
@@ -176,9 +187,10 @@ void BuildTitleScene(engine::Scene& scene, const std::filesystem::path& dataDir)
   canvas.AddComponent<engine::CanvasGroup>();  // the splash fades out as a whole
   auto& title = canvas.AddComponent<TitleManager>();
 
-  Picture(canvas, "Background", "Title_Background", kMiddle, {}, {720, 1280})
-      .node()
-      .AddComponent<CoverParent>(Vec2{720, 1280});
+  engine::Image& sky = Picture(canvas, "Background", "Title_Background", kMiddle, {}, {720, 1280});
+  sky.node().AddComponent<CoverParent>(Vec2{720, 1280});
+  sky.raycastTarget = true;  // the whole screen takes the tap
+  title.tapArea = &sky.node().AddComponent<SplashTap>();
   AddBubbles(canvas, tweens);
   engine::Node& safeArea = Stretch(canvas, "SafeArea");
   engine::Node& content = Stretch(safeArea, "Content");

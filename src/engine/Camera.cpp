@@ -2,8 +2,17 @@
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/Scene.h"
 
 namespace engine {
+
+void Camera::OnEnable() {
+  if (node().GetScene()) engine().AddLiveCamera(*this);
+}
+
+void Camera::OnDisable() {
+  if (node().GetScene()) engine().RemoveLiveCamera(*this);
+}
 
 float Camera::UnitsPerPixel(const Screen& screen) const {
   return screen.height > 0 ? 2.f * orthographicSize / screen.height : 0.f;

@@ -23,6 +23,11 @@ class Camera : public Component {
   Vec2 WorldToScreen(const Screen& screen, Vec2 world) const;
   /// World to screen as an affine map, for drawing.
   Affine2 WorldToScreenMatrix(const Screen& screen) const;
+
+ protected:
+  /// A live camera reports itself to the engine, which so finds the main one without a search.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

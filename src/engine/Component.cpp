@@ -36,6 +36,8 @@ void Component::RefreshLive(bool nodeDeactivated) {
   bool live = awoken_ && IsActiveAndEnabled();
   if (live == live_) return;
   live_ = live;
+  ++Node::hierarchyEpoch_;
+  if (Scene* scene = node_->GetScene()) scene->SetLive(*this, live);
   if (live)
     OnEnable();
   else

@@ -2,6 +2,7 @@
 // Behaviour attached to a node. The scene calls the lifecycle hooks; Update runs once per
 // logic frame in registration order while the component is enabled and its node active.
 
+#include <cstdint>
 #include <string_view>
 
 namespace engine {
@@ -45,7 +46,8 @@ class Component {
   virtual void OnDisable() {}
   /// Once, before the first Update.
   virtual void Start() {}
-  virtual void Update() {}
+  /// Per frame; a component that does not override it is left out of later passes.
+  virtual void Update() { updateless_ = true; }
   /// Once, before the component is destroyed.
   virtual void OnDestroy() {}
 
@@ -62,6 +64,8 @@ class Component {
   bool live_ = false;
   bool started_ = false;
   bool awoken_ = false;
+  bool updateless_ = false;  // its Update is the empty one
+  uint64_t order_ = 0;       // registration order in its scene
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
+
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Physics.h"
@@ -57,16 +59,24 @@ void Engine::SetServices(std::unique_ptr<PlatformServices> services) {
 }
 
 Camera* Engine::MainCamera() const {
-  auto mainOf = [](Scene* scene) -> Camera* {
-    if (!scene) return nullptr;
-    for (Camera* c : scene->FindObjectsOfType<Camera>())
-      if (c->isMain && c->Enabled()) return c;
-    return nullptr;
+  const auto& loaded = scenes_->LoadedScenes();
+  const Scene* active = scenes_->GetActiveScene();
+  // The active scene first, then the others in load order.
+  auto rank = [&](const Camera* c) {
+    const Scene* scene = c->node().GetScene();
+    if (scene == active) return size_t{0};
+    auto it = std::find_if(loaded.begin(), loaded.end(), [&](auto& s) { return s.get() == scene; });
+    return 1 + static_cast<size_t>(it - loaded.begin());
   };
-  if (Camera* c = mainOf(scenes_->GetActiveScene())) return c;
-  for (auto& s : scenes_->LoadedScenes())
-    if (Camera* c = mainOf(s.get())) return c;
-  return nullptr;
+  Camera* best = nullptr;
+  size_t bestRank = 0;
+  for (Camera* c : liveCameras_) {
+    if (!c->isMain) continue;
+    size_t r = rank(c);
+    if (!best || r < bestRank || (r == bestRank && c->node().ComesBefore(best->node())))
+      best = c, bestRank = r;
+  }
+  return best;
 }
 
 void Engine::Step() {

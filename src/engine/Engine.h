@@ -90,8 +90,12 @@ class Engine {
   PlatformServices& Services() { return *services_; }
   void SetServices(std::unique_ptr<PlatformServices> services);
 
-  /// The active scene's main camera, or the first main camera of any loaded scene.
+  /// The active scene's main camera, or the first main camera of any loaded scene (first in
+  /// hierarchy order when a scene has several); null when none is live.
   Camera* MainCamera() const;
+  /// Cameras report themselves while they are active and enabled.
+  void AddLiveCamera(Camera& camera) { liveCameras_.push_back(&camera); }
+  void RemoveLiveCamera(Camera& camera) { std::erase(liveCameras_, &camera); }
 
   /// Runs one logic frame.
   void Step();
@@ -117,6 +121,7 @@ class Engine {
   std::unique_ptr<PrefsStore> prefs_;
   std::unique_ptr<PlatformServices> services_;
   Renderer* renderer_ = nullptr;
+  std::vector<Camera*> liveCameras_;
   std::unique_ptr<SceneManager> scenes_;  // last: scenes go before the systems they use
   bool quitRequested_ = false;
 };

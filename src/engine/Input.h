@@ -62,7 +62,9 @@ class Input {
  public:
   /// Queues an event for the next frame.
   void Push(InputEvent event) { pending_.push_back(std::move(event)); }
-  /// Step 1 of a frame: the queued events become this frame's events.
+  /// Step 1 of a frame: the queued events become this frame's events, in order, up to a
+  /// pointer's second press change (a down and its up): that one and all after it wait for
+  /// the next frame, so every press, however short, is held for at least one frame.
   void BeginFrame();
   const std::vector<InputEvent>& FrameEvents() const { return frame_; }
 
@@ -75,6 +77,7 @@ class Input {
  private:
   std::vector<InputEvent> pending_;
   std::vector<InputEvent> frame_;
+  std::vector<int> changedPointers_;  // pointers that went down or up this frame
   bool pointerHeld_ = false;
   Vec2 pointerPosition_{};
 };

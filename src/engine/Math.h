@@ -66,6 +66,23 @@ struct Rect {
   constexpr bool operator==(const Rect&) const = default;
 };
 
+/// The axis-aligned bounds of four points.
+constexpr Rect BoundsOf(const Vec2 points[4]) {
+  Vec2 lo = points[0], hi = points[0];
+  for (int i = 1; i < 4; ++i) {
+    lo = {std::min(lo.x, points[i].x), std::min(lo.y, points[i].y)};
+    hi = {std::max(hi.x, points[i].x), std::max(hi.y, points[i].y)};
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+/// The overlap of two rectangles (empty, with zero size, when they do not meet).
+constexpr Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
 /// Linear RGBA colour, each channel 0..1.
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
@@ -88,6 +105,7 @@ struct Affine2 {
 
   /// Translation, then rotation (degrees, counter-clockwise), then scale, as a node applies them.
   static Affine2 TRS(Vec2 t, float degrees, Vec2 s) {
+    if (degrees == 0) return {s.x, 0, 0, s.y, t.x, t.y};  // most nodes: no trigonometry
     float r = degrees * 3.14159265358979f / 180.f;
     float cs = std::cos(r), sn = std::sin(r);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
@@ -99,6 +117,7 @@ struct Affine2 {
     return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
+  constexpr bool operator==(const Affine2&) const = default;
   Affine2 Inverse() const {
     float det = a * d - b * c;
     if (std::abs(det) < 1e-12f) return {};

@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ Node::~Node() {
     Component& c = **it;
     if (c.live_) {
       c.live_ = false;
+      ++hierarchyEpoch_;
       c.OnDisable();
     }
     c.OnDestroy();
@@ -48,6 +50,23 @@ bool Node::IsDescendantOf(const Node& other) const {
   return false;
 }
 
+bool Node::ComesBefore(const Node& other) const {
+  auto depth = [](const Node* n) {
+    int d = 0;
+    for (; n->parent_; n = n->parent_) ++d;
+    return d;
+  };
+  const Node* a = this;
+  const Node* b = &other;
+  int da = depth(a), db = depth(b);
+  bool deeper = da > db;
+  for (; da > db; --da) a = a->parent_;
+  for (; db > da; --db) b = b->parent_;
+  if (a == b) return !deeper && this != &other;  // the ancestor comes first
+  while (a->parent_ != b->parent_) a = a->parent_, b = b->parent_;
+  return a->parent_ && a->SiblingIndex() < b->SiblingIndex();
+}
+
 void Node::SetParent(Node& newParent, bool keepWorld) {
   if (&newParent == parent_ || &newParent == this || newParent.IsDescendantOf(*this) || !parent_)
     return;
@@ -64,6 +83,7 @@ void Node::SetParent(Node& newParent, bool keepWorld) {
   parent_ = &newParent;
   newParent.children_.push_back(std::move(self));
   newParent.AddPhysicsCount(physicsCount_);
+  ++hierarchyEpoch_;
 
   if (newParent.scene_ != scene_) SetScene(newParent.scene_);
   if (keepWorld) {
@@ -109,6 +129,7 @@ void Node::SetSiblingIndex(int index) {
   std::unique_ptr<Node> self = std::move(s[from]);
   s.erase(s.begin() + from);
   s.insert(s.begin() + index, std::move(self));
+  ++hierarchyEpoch_;
 }
 
 Node* Node::Find(std::string_view path) const {
@@ -161,17 +182,21 @@ void Node::UpdateActiveInHierarchy(bool parentActive) {
   for (auto& child : children_) child->UpdateActiveInHierarchy(now);
 }
 
+// Setting what a node already has changes nothing: no stamp, so caches of it stay good.
 void Node::SetLocalPosition(Vec2 p) {
+  if (p == localPosition_) return;
   localPosition_ = p;
   TransformChanged();
 }
 
 void Node::SetLocalRotation(float degrees) {
+  if (degrees == localRotation_) return;
   localRotation_ = degrees;
   TransformChanged();
 }
 
 void Node::SetLocalScale(Vec2 s) {
+  if (s == localScale_) return;
   localScale_ = s;
   TransformChanged();
 }
@@ -222,6 +247,8 @@ void Node::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   components_.push_back(std::move(component));
   if (auto* rect = dynamic_cast<RectTransform*>(&c); rect && !rect_) rect_ = rect;
+  if (auto* ui = dynamic_cast<const UiComponent*>(&c); ui && ui->uiRole != UiComponent::Role::Other)
+    uiParts_.push_back(ui);
   c.Bind(*this);
   if (scene_) scene_->Register(c);
   c.awoken_ = true;
@@ -236,11 +263,13 @@ void Node::RemoveComponent(Component& component) {
   if (component.live_) {
     component.StopAllCoroutines();
     component.live_ = false;
+    ++hierarchyEpoch_;
     component.OnDisable();
   }
   component.OnDestroy();
   if (scene_) scene_->Unregister(component);
   if (rect_ == &component) rect_ = nullptr;
+  std::erase(uiParts_, dynamic_cast<const UiComponent*>(&component));
   components_.erase(it);
 }
 

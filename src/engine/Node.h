@@ -14,6 +14,7 @@ namespace engine {
 class Component;
 class Scene;
 class RectTransform;
+class UiComponent;
 
 class Node {
  public:
@@ -45,6 +46,9 @@ class Node {
   /// The path from the scene root, names joined by '/' (the root itself not included).
   std::string Path() const;
   bool IsDescendantOf(const Node& other) const;
+  /// Whether this node comes before the other in a walk of their tree (a parent before its
+  /// children, siblings in order); false for the node itself and for nodes of separate trees.
+  bool ComesBefore(const Node& other) const;
 
   /// Marks the node for destruction at the end of the frame; it is deactivated at once.
   void Destroy();
@@ -85,6 +89,10 @@ class Node {
   /// The transform epoch of the last change of a node with colliders or rigidbodies in a physics
   /// world on it or below: the worlds need no new look at their nodes while it stays.
   static uint64_t PhysicsTransformEpoch() { return physicsTransformEpoch_; }
+  /// Grows whenever a component becomes live or stops being live (added, removed, enabled,
+  /// disabled, its node shown or hidden) and whenever a node moves to another parent or sibling
+  /// place: what a walk of the trees found stands while it stays.
+  static uint64_t HierarchyEpoch() { return hierarchyEpoch_; }
 
   /// The node's rect transform when it is a UI node (see ui/RectTransform.h), else null.
   RectTransform* Rect() const { return rect_; }
@@ -126,11 +134,15 @@ class Node {
     for (auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  /// The components that change how the node and its subtree draw as UI (canvases, groups,
+  /// masks, scroll views, graphics), in component order: all the UI walk needs to look at.
+  const std::vector<const UiComponent*>& UiParts() const { return uiParts_; }
   /// Removes and destroys one component at once (OnDisable and OnDestroy run first).
   void RemoveComponent(Component& component);
 
  private:
   friend class Scene;
+  friend class Component;
   friend class RectTransform;
   friend class PhysicsWorld;
 
@@ -146,6 +158,7 @@ class Node {
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::vector<const UiComponent*> uiParts_;
   RectTransform* rect_ = nullptr;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
@@ -157,6 +170,7 @@ class Node {
   int physicsCount_ = 0;  // colliders and rigidbodies in a physics world, here and below
   static inline uint64_t transformEpoch_ = 0;
   static inline uint64_t physicsTransformEpoch_ = 0;
+  static inline uint64_t hierarchyEpoch_ = 0;
 };
 
 }  // namespace engine

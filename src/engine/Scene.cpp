@@ -20,34 +20,65 @@ Scene::~Scene() {
 }
 
 void Scene::Register(Component& component) {
-  components_.push_back(&component);
+  component.order_ = nextOrder_++;
+  if (component.live_) SetLive(component, true);
 }
 
 void Scene::Unregister(Component& component) {
-  auto it = std::find(components_.begin(), components_.end(), &component);
-  if (it == components_.end()) return;
-  if (updating_)
-    *it = nullptr;  // compacted after the update pass
-  else
-    components_.erase(it);
+  if (auto it = Find(component); it != updates_.end() && it->order == component.order_) Leave(it);
+}
+
+std::vector<Scene::Entry>::iterator Scene::Find(const Component& component) {
+  return std::lower_bound(updates_.begin(), updates_.end(), component.order_,
+                          [](const Entry& e, uint64_t order) { return e.order < order; });
+}
+
+void Scene::Leave(std::vector<Entry>::iterator entry) {
+  if (updating_) {
+    entry->component = nullptr;  // compacted after the pass
+    leftInPass_ = true;
+  } else {
+    updates_.erase(entry);
+  }
+}
+
+void Scene::SetLive(Component& component, bool live) {
+  auto it = Find(component);
+  bool listed = it != updates_.end() && it->order == component.order_;
+  if (!live) {
+    if (listed) Leave(it);
+    return;
+  }
+  if (component.started_ && component.updateless_) return;  // nothing left for the pass to do
+  if (listed) {
+    it->component = &component;  // it left and came back within the pass
+    return;
+  }
+  size_t at = static_cast<size_t>(it - updates_.begin());
+  updates_.insert(it, Entry{component.order_, &component});
+  if (updating_ && at <= passAt_) ++passAt_;  // the running entry moved up one
 }
 
 void Scene::UpdateComponents() {
   updating_ = true;
-  // Components added during the pass wait for the next frame.
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (!c || !c->live_) continue;
+  const uint64_t registeredBefore = nextOrder_;
+  auto still = [this](Component* c) {
+    return passAt_ < updates_.size() && updates_[passAt_].component == c && c->live_;
+  };
+  for (passAt_ = 0; passAt_ < updates_.size(); ++passAt_) {
+    Component* c = updates_[passAt_].component;
+    if (!c || updates_[passAt_].order >= registeredBefore) continue;
     if (!c->started_) {
       c->started_ = true;
       c->Start();
-      if (!components_[i] || !c->live_) continue;
+      if (!still(c)) continue;
     }
     c->Update();
+    if (still(c) && c->updateless_) Leave(updates_.begin() + static_cast<std::ptrdiff_t>(passAt_));
   }
   updating_ = false;
-  std::erase(components_, nullptr);
+  if (leftInPass_) std::erase_if(updates_, [](const Entry& e) { return !e.component; });
+  leftInPass_ = false;
 }
 
 void Scene::FlushDestroyed() {

@@ -1,6 +1,7 @@
 #pragma once
 // A scene owns its node tree (and through it its managers) and its physics world.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ class Scene {
   }
 
   /// Step 4 of a frame: Start (once) and Update of every live component, in registration order.
+  /// Components registered during the pass wait for the next frame; one made live during it
+  /// runs in this pass when it comes after the one running.
   void UpdateComponents();
   /// End of a frame: deletes nodes marked with Node::Destroy.
   void FlushDestroyed();
@@ -51,16 +54,32 @@ class Scene {
   friend class Node;
   friend class Component;
 
+  /// A live component the update pass visits; null once it left during the pass.
+  struct Entry {
+    uint64_t order;
+    Component* component;
+  };
+
   void Register(Component& component);
   void Unregister(Component& component);
+  /// The component became live or stopped being live.
+  void SetLive(Component& component, bool live);
   void QueueDestroy(Node& node) { destroyQueue_.push_back(&node); }
+  /// Where the component's entry is or would be.
+  std::vector<Entry>::iterator Find(const Component& component);
+  void Leave(std::vector<Entry>::iterator entry);
 
   std::string name_;
   Engine& engine_;
   std::unique_ptr<PhysicsWorld> physics_;
-  std::vector<Component*> components_;  // registration order; null = removed
+  // The live components that still need Start or have an Update of their own, in registration
+  // order: the pass never touches the many that are hidden or have nothing to do.
+  std::vector<Entry> updates_;
+  uint64_t nextOrder_ = 0;
   std::vector<Node*> destroyQueue_;
   bool updating_ = false;
+  size_t passAt_ = 0;           // the entry the pass visits
+  bool leftInPass_ = false;     // entries were nulled during the pass
   std::unique_ptr<Node> root_;  // last: destroyed first, while the rest still stands
 };
 

@@ -1,6 +1,7 @@
 #include "engine/Window.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <SDL.h>
 
@@ -10,8 +11,6 @@
 
 namespace engine {
 namespace {
-
-constexpr int kMaxFramesPerLoop = 5;
 
 Key MapKey(SDL_Keycode code) {
   switch (code) {
@@ -69,8 +68,10 @@ void ResizeScreen(Screen& screen, int width, int height) {
 }
 
 void EventPump::PumpAll() {
+  // One look at the display, then what it brought: each poll would look again.
+  SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) Handle(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(event);
 }
 
 int EventPump::FingerPointer(int64_t fingerId, bool down) {
@@ -94,6 +95,10 @@ void EventPump::Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         ResizeScreen(screen, e.window.data1, e.window.data2);
+      exposed_ = exposed_ || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 e.window.event == SDL_WINDOWEVENT_RESTORED;
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -147,24 +152,46 @@ void EventPump::Handle(const SDL_Event& e) {
   }
 }
 
-void RunWindowLoop(Engine& engine, SdlRenderer& renderer) {
+int FramePacer::FramesDue(double now) {
+  constexpr double kFrame = Time::kFrameSeconds;
+  pending_ = std::min(pending_ + std::max(0.0, now - last_), kMaxFramesAtOnce * kFrame);
+  last_ = now;
+  // A hair of slack, so a frame due now is not left for a wait of no length.
+  int due = static_cast<int>((pending_ + 1e-9) / kFrame);
+  pending_ = std::max(0.0, pending_ - due * kFrame);
+  return due;
+}
+
+double FramePacer::SecondsToNextFrame(double now) const {
+  return std::max(1e-6, Time::kFrameSeconds - pending_ - std::max(0.0, now - last_));
+}
+
+void RunWindowLoop(Engine& engine, SdlRenderer& renderer, double seconds) {
   EventPump pump(engine);
-  // Frames are shown here, once per loop, not by every logic step.
+  // Frames are shown here, after the logic frames of a pass, not by every logic step.
   renderer.SetPresentOnStep(false);
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  double pending = 0;
+  auto now = [frequency] { return SDL_GetPerformanceCounter() / frequency; };
+  const double start = now();
+  FramePacer pacer(start);
+  bool show = true;  // the first pass shows the frame as it stands
   while (!engine.QuitRequested()) {
     pump.PumpAll();
-    Uint64 now = SDL_GetPerformanceCounter();
-    pending = std::min(pending + (now - last) / frequency, kMaxFramesPerLoop * Time::kFrameSeconds);
-    last = now;
-    for (; pending >= Time::kFrameSeconds && !engine.QuitRequested();
-         pending -= Time::kFrameSeconds)
+    double at = now();
+    if (at - start >= seconds) break;
+    for (int due = pacer.FramesDue(at); due > 0 && !engine.QuitRequested(); --due) {
       engine.Step();
-    renderer.Draw(engine);
-    renderer.Show();
-    if (!renderer.VSync()) SDL_Delay(1);
+      show = true;
+    }
+    if (pump.TakeExposed()) {
+      renderer.Redraw();
+      show = true;
+    }
+    if (show) renderer.ShowIfChanged(engine);
+    show = false;
+    // Input waits for the next logic frame anyway, so the loop sleeps right up to it: whole
+    // milliseconds, rounded up, as waking early would only find the frame not yet due.
+    SDL_Delay(static_cast<Uint32>(std::ceil(pacer.SecondsToNextFrame(now()) * 1000)));
   }
   renderer.SetPresentOnStep(true);
 }

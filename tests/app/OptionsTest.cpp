@@ -8,6 +8,7 @@
 #include "common/ScopedTimeZone.h"
 #include "engine/Engine.h"
 #include "engine/Window.h"
+#include "engine/render/SdlRenderer.h"
 
 namespace {
 
@@ -84,6 +85,8 @@ TEST(Options, BadValuesStopWithStatusTwo) {
       {"--safe-area", "a,b"},
       {"--safe-area", "1,2,3"},
       {"--safe-area", "99999,0"},
+      {"--renderer", "opengl"},
+      {"--renderer"},
       {"--bogus"},
       {"script"},
       {"script", "/no/such/file.txt"},
@@ -153,12 +156,37 @@ TEST(Options, ResizeKeepsTheSafeAreaInsets) {
   }
 }
 
+// The window's renderer is chosen by the machine unless the command line names one, for the
+// game and for a script in the window alike.
+TEST(Options, RendererCanBeNamed) {
+  std::string file = PLINKWHIRL_TEST_FIXTURES "/scripts/title.txt";
+  struct Case {
+    std::vector<const char*> args;
+    engine::RendererKind kind;
+  };
+  const Case cases[] = {
+      {{}, engine::RendererKind::Auto},
+      {{"--renderer", "software"}, engine::RendererKind::Software},
+      {{"--renderer", "accelerated"}, engine::RendererKind::Accelerated},
+      {{"script", file.c_str(), "--window", "--renderer", "software"},
+       engine::RendererKind::Software},
+  };
+  for (const Case& c : cases) {
+    Parse p = ParseArgs(c.args);
+    ASSERT_FALSE(p.result.exitStatus) << p.err;
+    EXPECT_EQ(p.result.options.renderer, c.kind) << c.args.size();
+    EXPECT_EQ(app::RendererOptions(p.result.options, {}).kind, c.kind) << c.args.size();
+  }
+  EXPECT_NE(ParseArgs({"--renderer", "opengl"}).err.find("--renderer"), std::string::npos);
+}
+
 TEST(Options, HelpExitsWithZero) {
   Parse p = ParseArgs({"--help"});
   EXPECT_EQ(p.result.exitStatus, 0);
   EXPECT_NE(p.out.find("--profile"), std::string::npos);
   EXPECT_NE(p.out.find("--safe-area"), std::string::npos);
   EXPECT_NE(p.out.find("--debug"), std::string::npos);
+  EXPECT_NE(p.out.find("--renderer software|accelerated"), std::string::npos) << p.out;
 }
 
 }  // namespace

@@ -58,6 +58,25 @@ TEST(TitleScene, TapToStartPulsesAndTheLogoSettles) {
   EXPECT_LE(logo, 1.05f);
 }
 
+// A tap whose press and release fall within one frame still cuts the splash: the fade begins
+// at once instead of after the 1.5 s splash.
+TEST(TitleScene, AQuickTapCutsTheSplashShort) {
+  for (bool tap : {false, true}) {
+    Title t({720, 1280, {0, 0, 720, 1280}});
+    t.engine.RunFrames(10);
+    if (tap) {
+      t.engine.GetInput().Push(PointerEvent{PointerPhase::Down, 0, {360, 900}});
+      t.engine.GetInput().Push(PointerEvent{PointerPhase::Up, 0, {360, 900}});
+    }
+    t.engine.RunSeconds(0.5);
+    float alpha = t.scene->Find("Canvas")->GetComponent<CanvasGroup>()->alpha;
+    if (tap)
+      EXPECT_LT(alpha, 0.5f);
+    else
+      EXPECT_EQ(alpha, 1.f);
+  }
+}
+
 TEST(TitleScene, TheCallToStartStaysAboveTheBottomInset) {
   auto pillBottom = [](int inset) {
     Title t({1080, 2400, {0, 0, 1080, static_cast<float>(2400 - inset)}});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -55,6 +57,53 @@ TEST(Camera, ScreenAndWorldMapOntoEachOther) {
   }
 }
 
+// The main camera is found without a search, yet always the one a search would find: the
+// active scene's first live main camera in hierarchy order, else another scene's.
+TEST(Camera, TheMainCameraIsTheLiveOneOfTheActiveSceneFirst) {
+  engine::Engine engine;
+  engine::Camera *a = nullptr, *b = nullptr;
+  auto camera = [](engine::Scene& s, const char* name) {
+    return &s.Root().AddChild(name).AddComponent<engine::Camera>();
+  };
+  engine.Scenes().Register("A", [&](engine::Scene& s) { a = camera(s, "A"); });
+  engine.Scenes().Register("B", [&](engine::Scene& s) { b = camera(s, "B"); });
+  engine::Scene& sceneA = *engine.Scenes().LoadScene("A");
+  engine.Scenes().LoadScene("B", engine::LoadSceneMode::Additive);
+  EXPECT_EQ(engine.MainCamera(), a);  // A stays the active scene
+
+  struct Case {
+    const char* name;
+    std::function<void(bool)> setAside;  // true: a stops being the main camera
+  };
+  const Case cases[] = {
+      {"disabled", [&](bool on) { a->SetEnabled(!on); }},
+      {"node inactive", [&](bool on) { a->node().SetActive(!on); }},
+      {"not main", [&](bool on) { a->isMain = !on; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.setAside(true);
+    EXPECT_EQ(engine.MainCamera(), b);
+    c.setAside(false);
+    EXPECT_EQ(engine.MainCamera(), a);
+  }
+
+  // A second main camera placed before the first in the hierarchy takes over.
+  engine::Camera* earlier = camera(sceneA, "Earlier");
+  EXPECT_EQ(engine.MainCamera(), a);
+  earlier->node().SetAsFirstSibling();
+  EXPECT_EQ(engine.MainCamera(), earlier);
+
+  // Cameras that go with their nodes or scenes are never returned.
+  earlier->node().Destroy();
+  a->node().Destroy();
+  engine.Step();
+  EXPECT_EQ(engine.MainCamera(), b);
+  engine.Scenes().UnloadScene("B");
+  engine.Step();
+  EXPECT_EQ(engine.MainCamera(), nullptr);
+}
+
 TEST(Input, QueuedEventsBelongToTheNextFrameOnly) {
   engine::Engine engine;
   engine.GetInput().Push(engine::KeyEvent{.key = engine::Key::Escape});
@@ -67,6 +116,38 @@ TEST(Input, QueuedEventsBelongToTheNextFrameOnly) {
   engine.Step();
   EXPECT_FALSE(engine.GetInput().BackPressedThisFrame());
   EXPECT_TRUE(engine.GetInput().FrameEvents().empty());
+}
+
+// A pointer goes down or up at most once a frame; what follows a second change waits, in order.
+TEST(Input, EveryPressIsHeldForAFrameHoweverShort) {
+  using engine::PointerPhase;
+  auto pointer = [](PointerPhase phase, int id) -> engine::InputEvent {
+    return engine::PointerEvent{phase, id, {}};
+  };
+  // Each frame's events as text: D, M or U with the pointer id, K for the key.
+  auto frames = [](const std::vector<engine::InputEvent>& pushed) {
+    engine::Input input;
+    for (const auto& event : pushed) input.Push(event);
+    std::string out;
+    for (input.BeginFrame(); !input.FrameEvents().empty(); input.BeginFrame()) {
+      if (!out.empty()) out += " | ";
+      for (const auto& event : input.FrameEvents()) {
+        auto* p = std::get_if<engine::PointerEvent>(&event);
+        out += p ? std::string(1, "DMU"[static_cast<int>(p->phase)]) + std::to_string(p->pointerId)
+                 : "K";
+      }
+      out += input.PointerHeld() ? " held" : "";
+    }
+    return out;
+  };
+  const engine::InputEvent key = engine::KeyEvent{.key = engine::Key::Escape};
+  EXPECT_EQ(frames({pointer(PointerPhase::Down, 0), pointer(PointerPhase::Up, 0)}), "D0 held | U0");
+  EXPECT_EQ(frames({pointer(PointerPhase::Down, 0), pointer(PointerPhase::Move, 0),
+                    pointer(PointerPhase::Up, 0), key, pointer(PointerPhase::Down, 0)}),
+            "D0M0 held | U0K | D0 held");
+  EXPECT_EQ(frames({pointer(PointerPhase::Down, 0), pointer(PointerPhase::Down, 1),
+                    pointer(PointerPhase::Up, 1), pointer(PointerPhase::Up, 0)}),
+            "D0D1 held | U1U0");
 }
 
 }  // namespace

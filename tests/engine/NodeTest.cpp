@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,21 @@ TEST_F(NodeTest, SiblingOrderCanBeChanged) {
   EXPECT_EQ(Root().Child(0)->name, "B");
 }
 
+TEST_F(NodeTest, HierarchyOrderPutsParentsBeforeChildrenAndSiblingsInTurn) {
+  Node& a = Root().AddChild("A");
+  Node& a1 = a.AddChild("A1");
+  Node& a1x = a1.AddChild("A1x");
+  Node& a2 = a.AddChild("A2");
+  Node& b = Root().AddChild("B");
+  Node apart("Apart");
+  const std::vector<Node*> walk = {&Root(), &a, &a1, &a1x, &a2, &b};
+  for (size_t i = 0; i < walk.size(); ++i)
+    for (size_t j = 0; j < walk.size(); ++j)
+      EXPECT_EQ(walk[i]->ComesBefore(*walk[j]), i < j) << walk[i]->name << " " << walk[j]->name;
+  EXPECT_FALSE(apart.ComesBefore(a));
+  EXPECT_FALSE(a.ComesBefore(apart));
+}
+
 TEST_F(NodeTest, LifecycleFollowsActiveStateAndFrames) {
   Node& parent = Root().AddChild("P");
   Node& child = parent.AddChild("C");
@@ -154,6 +170,59 @@ TEST_F(NodeTest, UpdatesRunInRegistrationOrderAndToleratesRemovalDuringUpdate) {
   engine.Step();
   EXPECT_EQ(trace, (std::vector<std::string>{"a.Start", "a.Update", "b.OnDisable", "b.OnDestroy",
                                              "a.Update"}));
+}
+
+// The pass skips what is hidden or has no Update, yet runs everything in registration order as
+// it changes: one shown during the pass runs in it when it comes later, one added waits a frame,
+// and a component without an Update still starts once, however often it is shown again.
+TEST_F(NodeTest, UpdatesFollowWhatTurnsLiveDuringThePass) {
+  struct Shower : engine::Component {
+    std::vector<std::string>& trace;
+    std::function<void()> act;
+    Shower(std::vector<std::string>& t, std::function<void()> a) : trace(t), act(std::move(a)) {}
+    void Update() override {
+      trace.push_back("show.Update");
+      if (act) act();
+      act = nullptr;
+    }
+  };
+  struct Quiet : engine::Component {
+    std::vector<std::string>& trace;
+    explicit Quiet(std::vector<std::string>& t) : trace(t) {}
+    void Start() override { trace.push_back("quiet.Start"); }
+  };
+  Node& early = Root().AddChild("Early");
+  early.AddComponent<Probe>(trace, "early");
+  Node& shower = Root().AddChild("Shower");
+  auto& show = shower.AddComponent<Shower>(trace, nullptr);
+  Node& late = Root().AddChild("Late");
+  late.AddComponent<Probe>(trace, "late");
+  Node& quiet = Root().AddChild("Quiet");
+  quiet.AddComponent<Quiet>(trace);
+  early.SetActive(false);
+  late.SetActive(false);
+  Node* added = nullptr;
+  show.act = [&] {
+    early.SetActive(true);
+    late.SetActive(true);
+    added = &Root().AddChild("Added");
+    added->AddComponent<Probe>(trace, "added");
+  };
+  trace.clear();
+  engine.Step();
+  quiet.SetActive(false);
+  quiet.SetActive(true);
+  engine.Step();
+  const std::vector<std::string> want = {
+      // the first frame: early was shown too late for it, late comes after the shower
+      "show.Update", "early.OnEnable", "late.OnEnable", "added.Awake", "added.OnEnable",
+      "late.Start", "late.Update", "quiet.Start",
+      // the second frame
+      "early.Start", "early.Update", "show.Update", "late.Update", "added.Start", "added.Update"};
+  std::vector<std::string> got;
+  for (const std::string& line : trace)
+    if (!line.ends_with(".Awake") || line == "added.Awake") got.push_back(line);
+  EXPECT_EQ(got, want);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ struct Sprite;
 struct SortKey {
   int layer = 0;
   int order = 0;
+  bool operator==(const SortKey&) const = default;
 };
 
 /// A textured quad. corners are screen pixels (origin top left) in the order
@@ -29,6 +30,8 @@ struct QuadCommand {
   /// Screen-pixel clip rectangle (scroll views); drawn whole when hasClip is false.
   bool hasClip = false;
   Rect clip;
+  /// Equal commands draw the same pixels.
+  bool operator==(const QuadCommand&) const = default;
 };
 
 enum class TextAlign {
@@ -47,6 +50,7 @@ enum class TextAlign {
 struct TextRun {
   std::string text;  // UTF-8, tags already removed
   Color color = Color::White();
+  bool operator==(const TextRun&) const = default;
 };
 
 /// A text label laid out in a rectangle. toScreen maps the label's local rectangle to pixels.
@@ -63,6 +67,8 @@ struct TextCommand {
   SortKey key;
   bool hasClip = false;
   Rect clip;
+  /// Equal commands draw the same pixels.
+  bool operator==(const TextCommand&) const = default;
 };
 
 class DrawList {

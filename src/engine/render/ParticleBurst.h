@@ -6,14 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
+#include "engine/render/WorldRender.h"
 
 namespace engine {
 
 struct Sprite;
-class DrawList;
 
 struct Particle {
   Vec2 position;   // world units
@@ -23,7 +22,7 @@ struct Particle {
   Color color;     // the start colour at emission
 };
 
-class ParticleBurst : public Component {
+class ParticleBurst : public WorldGraphic {
  public:
   Color startColor = Color::White();
   float lifetime = 0.6f;                           // game seconds
@@ -57,7 +56,7 @@ class ParticleBurst : public Component {
   Random& CosmeticRandom() { return random_; }
 
   /// Records one quad per particle through worldToScreen.
-  void Record(const Affine2& worldToScreen, DrawList& list) const;
+  void Record(const Affine2& worldToScreen, DrawList& list) const override;
 
  protected:
   void Awake() override;

@@ -7,6 +7,10 @@ namespace engine {
 
 class Engine;
 
+/// How a window draws: Auto takes the graphics card when there is a real one, else SDL's
+/// software renderer (an OpenGL that rasterises on the processor costs more than it gives).
+enum class RendererKind { Auto, Software, Accelerated };
+
 class Renderer {
  public:
   virtual ~Renderer() = default;

@@ -1,16 +1,20 @@
 #pragma once
 // The SDL2 renderer: a resizable window, or headless (a software renderer on a surface of the
-// engine's screen size). Each frame: clear with the main camera's colour, record the world and
-// then the UI, sort each (layer, order, sequence) and draw the world, then the UI over it.
+// engine's screen size). Each frame: record the world and then the UI, sort each (layer, order,
+// sequence), drop what cannot show, and draw the world, then the UI over it, on the main
+// camera's colour. A window shows a frame only when it differs from the one it shows.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WorldRender.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -29,8 +33,20 @@ struct SdlRendererOptions {
   int windowHeight = 960;
   std::string title = "Plinkwhirl";
   bool vsync = true;
+  RendererKind kind = RendererKind::Auto;
   /// Fonts here win over the system's (the game's data/fonts); empty: system fonts only.
   std::filesystem::path fontFolder{};
+};
+
+/// Whether an OpenGL renderer string names a rasteriser that runs on the processor: Mesa's
+/// llvmpipe, softpipe and swrast, and the software renderers of other systems.
+bool IsSoftwareOpenGl(std::string_view rendererName);
+
+/// What the last drawn frame cost: SDL draw calls, and the screens of pixels its quads covered
+/// (each quad's part on the screen and in its clip; texts not counted).
+struct FrameCost {
+  int drawCalls = 0;
+  double screensCovered = 0;
 };
 
 class SdlRenderer : public Renderer {
@@ -42,34 +58,57 @@ class SdlRenderer : public Renderer {
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
   bool Ok() const { return renderer_ != nullptr; }
+  /// Whether SDL draws on the processor (the software renderer).
+  bool Software() const { return software_; }
 
-  /// The engine's step hook: draws and shows the frame, unless the window loop shows frames
-  /// itself (SetPresentOnStep(false)), then nothing.
+  /// The engine's step hook: ShowIfChanged, unless the window loop shows frames itself
+  /// (SetPresentOnStep(false)), then nothing.
   void Present(Engine& engine) override;
   /// Draws the current frame and writes it as PNG; false (logged) on failure.
   bool SaveScreenshot(Engine& engine, const std::string& path) override;
 
   /// Draws the current frame into the back buffer without showing it.
   void Draw(Engine& engine);
-  /// Shows the drawn frame (a no-op headless).
-  void Show();
+  /// Draws and shows the current frame in the window unless it is the frame the window shows
+  /// (same commands, background, screen size and atlas); true when it showed one. Headless,
+  /// nothing and false.
+  bool ShowIfChanged(Engine& engine);
+  /// The window lost what it showed (exposed, resized): the next ShowIfChanged draws.
+  void Redraw() { shownValid_ = false; }
   void SetPresentOnStep(bool present) { presentOnStep_ = present; }
-  bool VSync() const { return options_.vsync && !options_.headless; }
+  /// Frames shown in the window so far.
+  int64_t FramesShown() const { return framesShown_; }
+  const FrameCost& LastFrameCost() const { return lastCost_; }
 
   SDL_Window* Window() const { return window_; }
   SDL_Renderer* Native() const { return renderer_; }
 
  private:
   struct Vertex;
+  /// What a frame draws, and on what.
+  struct Frame {
+    DrawList world, ui;
+    std::vector<DrawItem> order;  // what can show, world then UI, in drawing order
+    Color background;
+    Vec2 screenSize;
+    int atlasGeneration = -1;
+    bool DrawsLike(const Frame& other) const;
+  };
+
   void OpenWindow(Engine& engine);
+  /// Makes the window and its renderer of the kind; false (nothing left open) when SDL cannot.
+  bool OpenWindowAs(Engine& engine, RendererKind kind);
   /// Headless: (re)creates the target when the screen size changed.
   void EnsureHeadlessTarget(Engine& engine);
   /// After the renderer is made: notes its kind and makes the text renderer.
   void StartDrawing();
   void DestroyRenderer();
   void SyncPageTextures(Engine& engine);
-  void DrawCommands(const engine::DrawList& list);
-  void AddQuad(const QuadCommand& quad);
+  /// An atlas page as a texture for the software renderer; null (SDL's error) when it fails.
+  SDL_Texture* SoftwareTexture(const SDL_Surface& page);
+  void Record(Engine& engine, Frame& frame);
+  void Rasterise(const Frame& frame);
+  void AddQuad(const QuadCommand& command);
   void SetClip(bool hasClip, const Rect& clip);
   void Flush();
 
@@ -84,8 +123,11 @@ class SdlRenderer : public Renderer {
   std::vector<SDL_Texture*> pages_;
   int pagesGeneration_ = -1;
 
-  engine::DrawList world_, ui_;
-  std::vector<DrawItem> order_;
+  WorldRecorder worldRecorder_;
+  Frame next_, shown_;  // the frame being made, and the one the window shows
+  bool shownValid_ = false;
+  int64_t framesShown_ = 0;
+  FrameCost lastCost_;
   // The batch: consecutive quads of one texture and clip become one SDL_RenderGeometry call.
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;

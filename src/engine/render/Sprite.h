@@ -1,6 +1,7 @@
 #pragma once
 // A picture in an atlas page, found by the name the game uses ("Bubble_Default_red").
 
+#include <optional>
 #include <string>
 
 #include "engine/Math.h"
@@ -15,6 +16,11 @@ struct Sprite {
   float pixelsPerUnit = 100.f;
   /// Nine-slice borders in pixels: left, bottom, right, top.
   float border[4] = {0, 0, 0, 0};
+  /// Every pixel of the picture is fully opaque, or fully transparent, or of this one colour
+  /// (as its page says).
+  bool opaque = false;
+  bool blank = false;
+  std::optional<Color> solid;
 
   bool Empty() const { return page < 0; }
   Vec2 Size() const { return source.Size(); }

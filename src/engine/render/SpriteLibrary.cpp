@@ -1,5 +1,7 @@
 #include "engine/render/SpriteLibrary.h"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 
 #include <SDL.h>
@@ -48,6 +50,32 @@ std::string ReadSprite(const json& entry, int pageCount, Sprite& s) {
   s.pixelsPerUnit = ppu->get<float>();
   if (!ReadFloats(entry, "border", s.border)) return "border";
   return {};
+}
+
+/// Notes what all pixels of the sprite's rectangle on its RGBA page have in common: all opaque,
+/// all blank, or all one colour.
+void ReadPixels(const SDL_Surface& page, Sprite& s) {
+  int x0 = std::max(0, static_cast<int>(s.source.x)),
+      y0 = std::max(0, static_cast<int>(s.source.y));
+  int x1 = std::min(page.w, static_cast<int>(s.source.x + s.source.width));
+  int y1 = std::min(page.h, static_cast<int>(s.source.y + s.source.height));
+  if (x0 >= x1 || y0 >= y1) return;
+  auto pixel = [&](int x, int y) {
+    const auto* p = static_cast<const Uint8*>(page.pixels) + y * page.pitch + x * 4;
+    return std::array<Uint8, 4>{p[0], p[1], p[2], p[3]};  // RGBA32: red first, alpha last
+  };
+  const std::array<Uint8, 4> first = pixel(x0, y0);
+  bool opaque = true, blank = true, solid = true;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      std::array<Uint8, 4> p = pixel(x, y);
+      opaque = opaque && p[3] == 255;
+      blank = blank && p[3] == 0;
+      solid = solid && p == first;
+    }
+  s.opaque = opaque;
+  s.blank = blank;
+  if (solid) s.solid = Color::FromBytes(first[0], first[1], first[2], first[3]);
 }
 
 }  // namespace
@@ -103,6 +131,7 @@ bool SpriteLibrary::Load(const fs::path& folder) {
     std::string badField = ReadSprite(entry, PageCount(), s);
     if (!badField.empty())
       return fail(fmt::format("bad field \"{}\" in sprite {}", badField, entry.dump()));
+    ReadPixels(*pages_[s.page], s);
     std::string name = s.name;
     if (!sprites_.emplace(name, std::move(s)).second)
       return fail(fmt::format("duplicate sprite name \"{}\"", name));

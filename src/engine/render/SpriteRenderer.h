@@ -4,15 +4,14 @@
 #include <string_view>
 
 #include "engine/AlphaTarget.h"
-#include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/render/WorldRender.h"
 
 namespace engine {
 
 struct Sprite;
-class DrawList;
 
-class SpriteRenderer : public Component, public AlphaTarget {
+class SpriteRenderer : public WorldGraphic, public AlphaTarget {
  public:
   const Sprite* sprite = nullptr;  // null or the empty picture: draws nothing
   Color color = Color::White();    // tint; its alpha is the fade
@@ -32,7 +31,7 @@ class SpriteRenderer : public Component, public AlphaTarget {
   void SetAlpha(float alpha) override { color.a = alpha; }
 
   /// Records the quad through worldToScreen; nothing without a picture or when fully faded.
-  void Record(const Affine2& worldToScreen, DrawList& list) const;
+  void Record(const Affine2& worldToScreen, DrawList& list) const override;
 };
 
 }  // namespace engine

@@ -6,34 +6,42 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/render/ParticleBurst.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 namespace {
 
-// Walks the tree instead of collecting components, so recording allocates nothing.
-void RecordNode(const Node& node, const Affine2& worldToScreen, DrawList& list) {
+void FindIn(const Node& node, std::vector<const WorldGraphic*>& out) {
   if (!node.ActiveInHierarchy()) return;
-  for (const auto& component : node.Components()) {
-    if (!component->Enabled()) continue;
-    if (auto* renderer = dynamic_cast<const SpriteRenderer*>(component.get()))
-      renderer->Record(worldToScreen, list);
-    else if (auto* burst = dynamic_cast<const ParticleBurst*>(component.get()))
-      burst->Record(worldToScreen, list);
-  }
-  for (const auto& child : node.Children()) RecordNode(*child, worldToScreen, list);
+  for (const auto& component : node.Components())
+    if (auto* graphic = dynamic_cast<const WorldGraphic*>(component.get());
+        graphic && graphic->Enabled())
+      out.push_back(graphic);
+  for (const auto& child : node.Children()) FindIn(*child, out);
 }
 
 }  // namespace
 
-void RecordWorld(Engine& engine, DrawList& list) {
+void WorldRecorder::Find(Engine& engine) {
+  if (foundIn_ == &engine && foundAt_ == Node::HierarchyEpoch()) return;
+  graphics_.clear();
+  for (const auto& scene : engine.Scenes().LoadedScenes()) FindIn(scene->Root(), graphics_);
+  foundIn_ = &engine;
+  foundAt_ = Node::HierarchyEpoch();
+}
+
+void WorldRecorder::Record(Engine& engine, DrawList& list) {
   Camera* camera = engine.MainCamera();
   if (!camera) return;
+  Find(engine);
   Affine2 worldToScreen = camera->WorldToScreenMatrix(engine.GetScreen());
-  for (const auto& scene : engine.Scenes().LoadedScenes())
-    RecordNode(scene->Root(), worldToScreen, list);
+  // The graphics lie all over the heap and most draw nothing (hidden board cells): fetching a
+  // few ahead lets their memory load while earlier ones are looked at.
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < graphics_.size(); ++i) {
+    if (i + kAhead < graphics_.size()) __builtin_prefetch(graphics_[i + kAhead]);
+    graphics_[i]->Record(worldToScreen, list);
+  }
 }
 
 QuadCommand LocalQuad(const Sprite* sprite, Rect local, const Affine2& toScreen, Color tint,

@@ -102,19 +102,4 @@ Vec2 ScreenToCanvas(Engine& engine, const Canvas& canvas, Vec2 screenPixel) {
   return ScreenToLocal(engine, canvas.node(), screenPixel);
 }
 
-Rect BoundsOf(const Vec2 points[4]) {
-  Vec2 lo = points[0], hi = points[0];
-  for (int i = 1; i < 4; ++i) {
-    lo = {std::min(lo.x, points[i].x), std::min(lo.y, points[i].y)};
-    hi = {std::max(hi.x, points[i].x), std::max(hi.y, points[i].y)};
-  }
-  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
-Rect Intersect(const Rect& a, const Rect& b) {
-  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
-}
-
 }  // namespace engine

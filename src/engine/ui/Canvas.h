@@ -82,9 +82,5 @@ Affine2 UiToScreen(Engine& engine, const Node& node);
 Vec2 ScreenToLocal(Engine& engine, const Node& node, Vec2 screenPixel);
 /// Screen pixels to the canvas node's local space (canvas units, y up, origin at its pivot).
 Vec2 ScreenToCanvas(Engine& engine, const Canvas& canvas, Vec2 screenPixel);
-/// The axis-aligned bounds of four points.
-Rect BoundsOf(const Vec2 points[4]);
-/// The overlap of two rectangles (empty, with zero size, when they do not meet).
-Rect Intersect(const Rect& a, const Rect& b);
 
 }  // namespace engine

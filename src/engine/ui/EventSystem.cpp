@@ -1,7 +1,5 @@
 #include "engine/ui/EventSystem.h"
 
-#include <array>
-
 #include <algorithm>
 #include <cmath>
 
@@ -270,30 +268,6 @@ void EventSystem::Release(const Component& component) {
 
 // --- the UI walk ---
 
-namespace {
-
-// Where a node stands in its scene: the sibling index of each node from the root down.
-struct HierarchyPlace {
-  static constexpr int kMaxDepth = 64;
-  std::array<int, kMaxDepth> index{};
-  int depth = 0;
-
-  explicit HierarchyPlace(const Node& node) {
-    std::array<int, kMaxDepth> upward{};
-    int n = 0;
-    for (const Node* p = &node; p->Parent() && n < kMaxDepth; p = p->Parent())
-      upward[n++] = p->SiblingIndex();
-    for (int i = 0; i < n; ++i) index[i] = upward[n - 1 - i];
-    depth = n;
-  }
-  bool operator<(const HierarchyPlace& o) const {
-    return std::lexicographical_compare(index.begin(), index.begin() + depth, o.index.begin(),
-                                        o.index.begin() + o.depth);
-  }
-};
-
-}  // namespace
-
 void EventSystem::CollectCanvases(Engine& engine) {
   const auto& scenes = engine.Scenes().LoadedScenes();
   auto sceneIndex = [&](const Canvas* c) {
@@ -305,16 +279,14 @@ void EventSystem::CollectCanvases(Engine& engine) {
   std::sort(canvases_.begin(), canvases_.end(), [&](const Canvas* a, const Canvas* b) {
     size_t sa = sceneIndex(a), sb = sceneIndex(b);
     if (sa != sb) return sa < sb;
-    return HierarchyPlace(a->node()) < HierarchyPlace(b->node());
+    return a->node().ComesBefore(b->node());
   });
 }
 
 bool EventSystem::Enter(const Node& node, WalkState& state, bool groupRoot,
-                        std::vector<const Graphic*>* graphics) const {
+                        std::vector<const Graphic*>* graphics) {
   bool masks = false;
-  for (auto& c : node.Components()) {
-    auto* ui = dynamic_cast<const UiComponent*>(c.get());
-    if (!ui) continue;
+  for (const UiComponent* ui : node.UiParts()) {
     switch (ui->uiRole) {
       case UiComponent::Role::Canvas: {
         auto* canvas = static_cast<const Canvas*>(ui);
@@ -323,13 +295,17 @@ bool EventSystem::Enter(const Node& node, WalkState& state, bool groupRoot,
       }
       case UiComponent::Role::Group: {
         auto* group = static_cast<const CanvasGroup*>(ui);
+        reads_.groups.push_back(WalkReads::Read(*group));
         state.draw.alpha *= group->alpha;
         state.draw.blocksRaycasts = state.draw.blocksRaycasts && group->blocksRaycasts;
         break;
       }
-      case UiComponent::Role::Scroll:
-        state.clipNode = &static_cast<const ScrollRect*>(ui)->ViewportNode();
+      case UiComponent::Role::Scroll: {
+        auto* scroll = static_cast<const ScrollRect*>(ui);
+        reads_.scrolls.push_back(WalkReads::Read(*scroll));
+        state.clipNode = &scroll->ViewportNode();
         break;
+      }
       case UiComponent::Role::Mask:
         masks = true;
         break;
@@ -348,7 +324,7 @@ bool EventSystem::Enter(const Node& node, WalkState& state, bool groupRoot,
   return true;
 }
 
-EventSystem::WalkState EventSystem::StateAt(const Node& node) const {
+EventSystem::WalkState EventSystem::StateAt(const Node& node) {
   WalkState state;
   Canvas* canvas = node.GetComponent<Canvas>();
   if (canvas && canvas->IsRootCanvas()) {
@@ -373,8 +349,43 @@ void EventSystem::Walk(const Node& node, WalkState state, int group, bool groupR
   }
 }
 
+EventSystem::WalkReads::OfCanvas EventSystem::WalkReads::Read(const Canvas& canvas) {
+  return {&canvas, canvas.RootCanvas().renderMode, canvas.sortingOrder, canvas.overrideSorting,
+          canvas.CanvasToScreen()};
+}
+
+EventSystem::WalkReads::OfGroup EventSystem::WalkReads::Read(const CanvasGroup& group) {
+  return {&group, group.alpha, group.blocksRaycasts};
+}
+
+EventSystem::WalkReads::OfScroll EventSystem::WalkReads::Read(const ScrollRect& scroll) {
+  return {&scroll, &scroll.ViewportNode()};
+}
+
+bool EventSystem::WalkStillHolds(Engine& engine) const {
+  const Screen& screen = engine.GetScreen();
+  if (!reads_.valid || reads_.hierarchy != Node::HierarchyEpoch() ||
+      reads_.transforms != Node::TransformEpoch() || reads_.screenWidth != screen.width ||
+      reads_.screenHeight != screen.height)
+    return false;
+  for (const auto& read : reads_.canvases)
+    if (!(WalkReads::Read(*read.canvas) == read)) return false;
+  for (const auto& read : reads_.groups)
+    if (!(WalkReads::Read(*read.group) == read)) return false;
+  for (const auto& read : reads_.scrolls)
+    if (!(WalkReads::Read(*read.scroll) == read)) return false;
+  return true;
+}
+
 const std::vector<UiItem>& EventSystem::Gather(Engine& engine) {
+  // The walk is the frame's largest search: it is made again only when what it read changed
+  // (the node tree, a transform, the screen, or a canvas, group or scroll view it passed).
+  if (WalkStillHolds(engine)) return items_;
   CollectCanvases(engine);
+  reads_.canvases.clear();
+  reads_.groups.clear();
+  reads_.scrolls.clear();
+  for (const Canvas* canvas : canvases_) reads_.canvases.push_back(WalkReads::Read(*canvas));
   std::erase_if(canvases_, [](Canvas* c) { return !c->IsSortGroup(); });
   // World-space canvases lie under the overlay ones, whatever their orders.
   auto rank = [](const Canvas* c) {
@@ -393,6 +404,12 @@ const std::vector<UiItem>& EventSystem::Gather(Engine& engine) {
     state.draw.key = {overlay ? kOverlaySortLayer : 0, canvas->sortingOrder};
     Walk(canvas->node(), state, static_cast<int>(groups_.size()) - 1, true);
   }
+  const Screen& screen = engine.GetScreen();
+  reads_.valid = true;
+  reads_.hierarchy = Node::HierarchyEpoch();
+  reads_.transforms = Node::TransformEpoch();
+  reads_.screenWidth = screen.width;
+  reads_.screenHeight = screen.height;
   return items_;
 }
 

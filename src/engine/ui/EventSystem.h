@@ -25,6 +25,9 @@ class Node;
 class Canvas;
 class InputField;
 class PointerHandler;
+class CanvasGroup;
+class ScrollRect;
+enum class RenderMode;
 struct Sprite;
 
 /// A pointer event outside the UI, in screen pixels and in world units (main camera).
@@ -117,6 +120,39 @@ class EventSystem {
     Canvas* canvas;
     Rect screenRect;  // its root canvas on screen
   };
+  /// What the last walk read besides the trees' shape and transforms (Node's epochs) and the
+  /// screen: while all of it reads the same, a new walk would find what it found.
+  struct WalkReads {
+    struct OfCanvas {
+      const Canvas* canvas;
+      RenderMode renderMode;
+      int sortingOrder;
+      bool overrideSorting;
+      Affine2 toScreen;
+      bool operator==(const OfCanvas&) const = default;
+    };
+    struct OfGroup {
+      const CanvasGroup* group;
+      float alpha;
+      bool blocksRaycasts;
+      bool operator==(const OfGroup&) const = default;
+    };
+    struct OfScroll {
+      const ScrollRect* scroll;
+      const Node* viewport;
+      bool operator==(const OfScroll&) const = default;
+    };
+    static OfCanvas Read(const Canvas& canvas);
+    static OfGroup Read(const CanvasGroup& group);
+    static OfScroll Read(const ScrollRect& scroll);
+
+    bool valid = false;
+    uint64_t hierarchy = 0, transforms = 0;
+    int screenWidth = 0, screenHeight = 0;
+    std::vector<OfCanvas> canvases;
+    std::vector<OfGroup> groups;
+    std::vector<OfScroll> scrolls;
+  };
 
   void OnPointer(Engine& engine, const PointerEvent& event);
   void PointerDown(Engine& engine, const PointerEvent& event);
@@ -134,12 +170,15 @@ class EventSystem {
   /// The live canvases in scene load order, then hierarchy order.
   void CollectCanvases(Engine& engine);
   /// The walk's state on reaching the node: its screen matrix and what its ancestors add.
-  WalkState StateAt(const Node& node) const;
+  WalkState StateAt(const Node& node);
   /// Adds what the node itself brings (fading, clipping, its graphics); false when its
-  /// subtree is not drawn with this canvas (a disabled or separately sorted canvas).
+  /// subtree is not drawn with this canvas (a disabled or separately sorted canvas). Notes
+  /// the fields it read in reads_.
   bool Enter(const Node& node, WalkState& state, bool groupRoot,
-             std::vector<const Graphic*>* graphics) const;
+             std::vector<const Graphic*>* graphics);
   void Walk(const Node& node, WalkState state, int group, bool groupRoot);
+  /// Whether items_ and groups_ are what a walk would find now.
+  bool WalkStillHolds(Engine& engine) const;
 
   std::vector<Press> presses_;
   std::vector<WorldPointerTarget*> sweep_;
@@ -148,6 +187,7 @@ class EventSystem {
   std::vector<Group> groups_;
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> liveCanvases_;  // registered by the canvases themselves
+  WalkReads reads_;
   std::vector<WorldPointerTarget*> targets_;
   InputField* focused_ = nullptr;
   SpriteLookup spriteLookup_;

@@ -83,7 +83,10 @@ void RectTransform::Apply(bool relayoutChildren) {
   Vec2 size = parent.Size().Scaled(anchorMax_ - anchorMin_) + sizeDelta_;
   engine::Rect rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
   // Written straight into the node: going through SetLocalPosition would call OnNodeMoved.
-  node().localPosition_ = AnchorReference(parent) + anchoredPosition_;
+  Vec2 position = AnchorReference(parent) + anchoredPosition_;
+  bool moved = position != node().localPosition_ || rect != rect_;
+  node().localPosition_ = position;
+  if (moved) node().Stamp();  // caches of where nodes stand see the change
   if (rect == rect_ && !relayoutChildren) return;
   rect_ = rect;
   for (auto& child : node().Children())

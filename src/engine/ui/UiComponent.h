@@ -1,6 +1,7 @@
 #pragma once
-// Base of the components the UI walk looks at, tagged with their role so that the walk, which
-// visits every UI node every frame, needs one cast per component instead of one per role.
+// Base of the components the UI walk looks at, tagged with their role. A node lists the ones
+// whose role matters to the walk (Node::UiParts), so the walk, which visits every UI node every
+// frame, neither casts nor touches the node's other components.
 
 #include "engine/Component.h"
 

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
+
 #include <stb_image.h>
+#include <functional>
+#include <iterator>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/Window.h"
 #include "engine/render/ArtFixture.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -132,4 +139,75 @@ TEST(SdlRenderer, TurnsAndMirrorsSprites) {
       ExpectPixel(shot, probes[i][0], probes[i][1],
                   c.quarters[i] == 'R' ? Pixel{255, 0, 0, 255} : Pixel{0, 0, 255, 255}, 40);
   }
+}
+
+// The window draws and shows a frame only when what it would draw differs from what it shows;
+// every change of a picture, its place, its tint, a label, the background or the screen shows.
+TEST(SdlRenderer, AWindowShowsAFrameOnlyWhenWhatItDrawsChanged) {
+  RenderScene s;
+  engine::SpriteRenderer& red = s.Add("Red", {0, 0}, 0);
+  engine::Node& canvas = s.scene->Root().AddChild("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  engine::Node& labelNode = canvas.AddChild("Label");
+  labelNode.AddComponent<engine::RectTransform>().SetSizeDelta({40, 20});
+  engine::Text& label = labelNode.AddComponent<engine::Text>();
+  label.SetText("Hi");
+  engine::SdlRenderer window(s.engine, {.windowWidth = 64, .windowHeight = 64});
+  ASSERT_TRUE(window.Ok());
+  EXPECT_TRUE(window.ShowIfChanged(s.engine));
+  s.engine.RunFrames(3);  // frames in which nothing changes
+  EXPECT_FALSE(window.ShowIfChanged(s.engine));
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"moved",
+       [&] {
+         red.node().SetLocalPosition({3, 0});
+       }},
+      {"tinted", [&] { red.color.a = 0.5f; }},
+      {"another picture", [&] { red.SetSprite("Blue"); }},
+      {"label", [&] { label.SetText("Ho"); }},
+      {"background", [&] { s.engine.MainCamera()->backgroundColor = Color::White(); }},
+      {"hidden", [&] { red.node().SetActive(false); }},
+      {"screen resized", [&] { engine::ResizeScreen(s.engine.GetScreen(), 64, 48); }},
+      {"window exposed", [&] { window.Redraw(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    EXPECT_TRUE(window.ShowIfChanged(s.engine));
+    EXPECT_FALSE(window.ShowIfChanged(s.engine));
+  }
+  EXPECT_EQ(window.FramesShown(), 1 + static_cast<int>(std::size(cases)));
+
+  // The window's screenshot shows the state now, though the window has not shown it yet.
+  engine::ResizeScreen(s.engine.GetScreen(), 64, 64);
+  red.node().SetActive(true);
+  red.node().SetLocalPosition({0, 0});
+  red.color.a = 1;
+  red.SetSprite("Red");
+  std::string path = (art_fixture::TestFolder() / "window.png").string();
+  ASSERT_TRUE(window.SaveScreenshot(s.engine, path));
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(data, nullptr);
+  std::vector<unsigned char> shot(data, data + w * h * 4);
+  stbi_image_free(data);
+  ExpectPixel(shot, 29, 35, {255, 0, 0, 255});    // off the label in the middle
+  ExpectPixel(shot, 8, 8, {255, 255, 255, 255});  // the white background
+  engine::SdlRenderer headless(s.engine, {.headless = true});
+  EXPECT_FALSE(headless.ShowIfChanged(s.engine));  // no window to show it in
+}
+
+TEST(SdlRenderer, KnowsAnOpenGlThatDrawsOnTheProcessor) {
+  for (const char* software : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa X11 swrast",
+                               "Software Rasterizer", "Apple Software Renderer"})
+    EXPECT_TRUE(engine::IsSoftwareOpenGl(software)) << software;
+  for (const char* hardware :
+       {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)",
+        "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce GTX 1060/PCIe/SSE2", ""})
+    EXPECT_FALSE(engine::IsSoftwareOpenGl(hardware)) << hardware;
 }

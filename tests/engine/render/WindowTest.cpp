@@ -1,7 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "engine/Window.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -37,9 +39,12 @@ SDL_Event KeyDown(SDL_Keycode key, Uint16 mod = 0) {
   return e;
 }
 
-std::vector<engine::InputEvent> Frame(engine::Engine& e) {
-  e.GetInput().BeginFrame();
-  return e.GetInput().FrameEvents();
+// Every queued event, over as many frames as they take (a press and its release take two).
+std::vector<engine::InputEvent> Frames(engine::Engine& e) {
+  std::vector<engine::InputEvent> all;
+  for (e.GetInput().BeginFrame(); !e.GetInput().FrameEvents().empty(); e.GetInput().BeginFrame())
+    all.insert(all.end(), e.GetInput().FrameEvents().begin(), e.GetInput().FrameEvents().end());
+  return all;
 }
 
 }  // namespace
@@ -51,7 +56,7 @@ TEST(EventPump, MouseIsPointerZeroAndMovesOnlyWhileHeld) {
                               Mouse(SDL_MOUSEMOTION, 30, 40), Mouse(SDL_MOUSEBUTTONUP, 50, 60),
                               Mouse(SDL_MOUSEMOTION, 2, 2)})
     pump.Handle(ev);
-  auto events = Frame(e);
+  auto events = Frames(e);
   ASSERT_EQ(events.size(), 3u);
   using engine::PointerPhase;
   const PointerPhase phases[] = {PointerPhase::Down, PointerPhase::Move, PointerPhase::Up};
@@ -72,7 +77,7 @@ TEST(EventPump, FingersTakeTheLowestFreeIdsInScreenPixels) {
         Finger(SDL_FINGERUP, 77, 0.5f, 0.5f), Finger(SDL_FINGERDOWN, 9, 1, 1),
         Finger(SDL_FINGERMOTION, 5, 1, 1)})  // a finger never seen going down
     pump.Handle(ev);
-  auto events = Frame(e);
+  auto events = Frames(e);
   ASSERT_EQ(events.size(), 4u);
   const int ids[] = {0, 1, 0, 0};
   for (int i = 0; i < 4; ++i)
@@ -96,7 +101,8 @@ TEST(EventPump, KeysWheelTextResizeAndQuit) {
   for (const SDL_Event& ev :
        {KeyDown(SDLK_ESCAPE), KeyDown(SDLK_z, KMOD_LCTRL), KeyDown(SDLK_F5), wheel, text, resize})
     pump.Handle(ev);
-  auto events = Frame(e);
+  e.GetInput().BeginFrame();  // no pointers: one frame takes them all
+  auto events = e.GetInput().FrameEvents();
   ASSERT_EQ(events.size(), 5u);
   EXPECT_EQ(std::get<engine::KeyEvent>(events[0]).key, engine::Key::Escape);
   EXPECT_TRUE(e.GetInput().BackPressedThisFrame());
@@ -113,6 +119,70 @@ TEST(EventPump, KeysWheelTextResizeAndQuit) {
   EXPECT_FALSE(e.QuitRequested());
   pump.Handle(quit);
   EXPECT_TRUE(e.QuitRequested());
+}
+
+TEST(EventPump, TheWindowLosingItsPixelsAsksForARedraw) {
+  engine::Engine e;
+  engine::EventPump pump(e);
+  EXPECT_FALSE(pump.TakeExposed());
+  for (Uint8 event : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED,
+                      SDL_WINDOWEVENT_SIZE_CHANGED}) {
+    SDL_Event window{};
+    window.type = SDL_WINDOWEVENT;
+    window.window.event = event;
+    window.window.data1 = 90;
+    window.window.data2 = 160;
+    pump.Handle(window);
+    EXPECT_TRUE(pump.TakeExposed()) << int(event);
+    EXPECT_FALSE(pump.TakeExposed()) << int(event);
+  }
+  SDL_Event moved{};
+  moved.type = SDL_WINDOWEVENT;
+  moved.window.event = SDL_WINDOWEVENT_MOVED;
+  pump.Handle(moved);
+  EXPECT_FALSE(pump.TakeExposed());
+}
+
+// Logic frames come at 60 a second of the clock, however the loop is woken; the wait it is told
+// is never nothing, so the loop never spins; a stall does not make it race to catch up.
+TEST(FramePacer, SixtyFramesASecondAndNeverAWaitOfNothing) {
+  constexpr double kFrame = engine::Time::kFrameSeconds;
+  engine::FramePacer pacer(100);
+  EXPECT_EQ(pacer.FramesDue(100), 0);
+  EXPECT_NEAR(pacer.SecondsToNextFrame(100), kFrame, 1e-9);
+  EXPECT_NEAR(pacer.SecondsToNextFrame(100 + kFrame / 4), kFrame * 3 / 4, 1e-9);
+  EXPECT_EQ(pacer.FramesDue(100 + kFrame), 1);
+  EXPECT_EQ(pacer.FramesDue(100 + 3.5 * kFrame), 2);
+  EXPECT_NEAR(pacer.SecondsToNextFrame(100 + 3.5 * kFrame), kFrame / 2, 1e-9);
+
+  EXPECT_EQ(pacer.FramesDue(110), engine::FramePacer::kMaxFramesAtOnce);  // a stall
+  EXPECT_GT(pacer.SecondsToNextFrame(110), 0);
+
+  // Woken every 0.7 ms for just over ten seconds: 600 frames, and always a wait ahead.
+  engine::FramePacer steady(0);
+  int frames = 0;
+  for (int wake = 1; wake <= 14286; ++wake) {
+    double t = wake * 0.0007;
+    frames += steady.FramesDue(t);
+    EXPECT_GT(steady.SecondsToNextFrame(t), 0);
+  }
+  EXPECT_EQ(frames, 600);
+}
+
+// A window whose scene does not change shows its first frame and then nothing more.
+TEST(WindowLoop, AStillSceneIsShownOnce) {
+  engine::Engine e;
+  e.Scenes().Register("Still", [](engine::Scene& s) {
+    s.Root().AddChild("Camera").AddComponent<engine::Camera>().backgroundColor =
+        engine::Color::FromBytes(40, 80, 120);
+  });
+  e.Scenes().LoadScene("Still");
+  engine::SdlRenderer renderer(e, {.windowWidth = 90, .windowHeight = 160});
+  ASSERT_TRUE(renderer.Ok());
+  e.SetRenderer(&renderer);
+  engine::RunWindowLoop(e, renderer, 0.2);
+  EXPECT_GT(e.GetTime().FrameCount(), 0);
+  EXPECT_EQ(renderer.FramesShown(), 1);
 }
 
 TEST(WindowLoop, OpensAWindowAndStopsOnQuit) {

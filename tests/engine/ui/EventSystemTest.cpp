@@ -93,6 +93,24 @@ TEST_F(EventSystemTest, ButtonClicksNeedDownAndUpOnItWhileInteractable) {
   EXPECT_EQ(clicks, 2);
 }
 
+// However short a tap, the button sees its press held for a frame and then clicks once.
+TEST_F(EventSystemTest, ADownAndUpPushedWithinOneFrameClickTheButton) {
+  Node& node = Box(*canvasNode, "Play", {}, {200, 100});
+  auto& button = node.AddComponent<Button>();
+  int clicks = 0;
+  button.onClick.AddListener([&] { ++clicks; });
+  for (int tap = 1; tap <= 2; ++tap) {
+    Pointer(PointerPhase::Down, {0, 0});
+    Pointer(PointerPhase::Up, {0, 0});
+    engine.Step();
+    EXPECT_TRUE(engine.GetInput().PointerHeld());
+    EXPECT_EQ(clicks, tap - 1);
+    engine.Step();
+    EXPECT_FALSE(engine.GetInput().PointerHeld());
+    EXPECT_EQ(clicks, tap);
+  }
+}
+
 TEST_F(EventSystemTest, WorldTargetGetsOnlyThePointersTheUiDoesNotTake) {
   Node& cameraNode = scene->Root().AddChild("Camera");
   cameraNode.AddComponent<Camera>().orthographicSize = 6.4f;  // 100 pixels per unit
@@ -110,6 +128,8 @@ TEST_F(EventSystemTest, WorldTargetGetsOnlyThePointersTheUiDoesNotTake) {
   Pointer(PointerPhase::Down, {100, -200});
   Pointer(PointerPhase::Move, {0, 600});  // drags over the bar: still the board's press
   Pointer(PointerPhase::Up, {0, 600});
+  engine.Step();
+  ASSERT_EQ(got.size(), 2u);  // the release comes a frame later: the board sees the press held
   engine.Step();
   ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(got[0].phase, PointerPhase::Down);

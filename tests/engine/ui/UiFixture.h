@@ -43,11 +43,12 @@ class UiFixture : public ::testing::Test {
   void Pointer(PointerPhase phase, Vec2 canvasPoint, int id = 0) {
     Push(PointerEvent{phase, id, ToScreen(canvasPoint)});
   }
-  /// Down and up at one point within one frame.
+  /// Down and up at one point pushed together (a quick tap), then the two frames that take
+  /// them: the press is held for the first.
   void Tap(Vec2 canvasPoint) {
     Pointer(PointerPhase::Down, canvasPoint);
     Pointer(PointerPhase::Up, canvasPoint);
-    engine.Step();
+    engine.RunFrames(2);
   }
   /// Down at from, then one move per frame in steps, then up at the end.
   void Drag(Vec2 from, Vec2 to, int steps = 5) {

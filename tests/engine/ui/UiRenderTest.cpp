@@ -1,5 +1,9 @@
+#include <functional>
+#include <utility>
+
 #include "UiFixture.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiRender.h"
 
@@ -114,6 +118,79 @@ TEST_F(UiRenderTest, CanvasesDrawBySortingOrderAndScrollContentIsClipped) {
   ExpectRectNear(quads[2].command.clip, {310, 590, 100, 100});  // both clips intersected
   EXPECT_TRUE(quads[2].command.hasClip);
   EXPECT_EQ(quads[3].command.key.order, 10);
+}
+
+// The walk over the canvases is kept between frames, yet every change of what it reads shows in
+// the next recording and hit test: transforms and layout, groups, canvases, scroll views and
+// the screen.
+TEST_F(UiRenderTest, TheKeptWalkSeesEveryChangeItDependsOn) {
+  Node& faded = Box(*canvasNode, "Faded", {-200, 0}, {100, 100});
+  auto& group = faded.AddComponent<CanvasGroup>();
+  Node& view = Box(*canvasNode, "View", {100, 0}, {200, 200});
+  auto& scroll = view.AddComponent<ScrollRect>();
+  Node& content = Box(view, "Content", {}, {200, 600}, false);
+  scroll.content = content.Rect();
+  Node& item = Box(content, "Item", {}, {50, 50});
+  Node& other = Box(*canvasNode, "OtherView", {100, 300}, {100, 100}, false);
+  Node& nested = scene->Root().Find("Canvas")->AddChild("Nested");
+  nested.AddComponent<RectTransform>();
+  auto& inner = nested.AddComponent<Canvas>();
+  inner.sortingOrder = 7;
+  Box(nested, "InNested", {0, -300}, {20, 20});
+  // Each box is known by its red: Faded 0.1, View 0.2, Item 0.3, InNested 0.4.
+  float red = 0.1f;
+  for (Node* box : {&faded, &view, &item, nested.Find("InNested")})
+    box->GetComponent<Image>()->color.r = std::exchange(red, red + 0.1f);
+  auto quadOf = [&](float r) {
+    for (const auto& q : Record().Quads())
+      if (q.command.tint.r == r) return q.command;
+    return QuadCommand{};
+  };
+  Record();
+  engine.Step();
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::function<bool()> seen;
+  };
+  const Case cases[] = {
+      {"a group fades", [&] { group.alpha = 0.5f; }, [&] { return quadOf(0.1f).tint.a == 0.5f; }},
+      {"a group lets pointers through", [&] { group.blocksRaycasts = false; },
+       [&] {
+         return engine.Events().HitTest(engine, ToScreen({-200, 0})) == nullptr;
+       }},
+      {"a node moves by its layout",
+       [&] {
+         faded.Rect()->SetAnchoredPosition({-200, 50});
+       },
+       [&] { return quadOf(0.1f).corners[0] == Vec2(110, 540); }},
+      {"a node scales", [&] { faded.SetLocalScale(2); },
+       [&] { return quadOf(0.1f).corners[0] == Vec2(60, 490); }},
+      {"the content scrolls",
+       [&] {
+         content.Rect()->SetAnchoredPosition({0, 40});
+       },
+       [&] { return quadOf(0.3f).corners[0].y == 575; }},
+      {"the viewport moves out of the way", [&] { scroll.viewport = other.Rect(); },
+       [&] { return !quadOf(0.3f).hasClip; }},
+      {"a nested canvas sorts itself", [&] { inner.overrideSorting = true; },
+       [&] { return quadOf(0.4f).key.order == 7; }},
+      {"a canvas reorders", [&] { canvas->sortingOrder = 9; },
+       [&] { return quadOf(0.1f).key.order == 9; }},
+      {"the screen shrinks",
+       [&] {
+         engine.GetScreen() = Screen{360, 640, {0, 0, 360, 640}};
+         engine.Step();
+       },
+       [&] { return quadOf(0.1f).corners[0] == Vec2(30, 245); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(c.seen());
+    c.change();
+    EXPECT_TRUE(c.seen());
+  }
 }
 
 TEST_F(UiRenderTest, SlicedAndFilledImagesCutTheirSprite) {
