@@ -56,19 +56,10 @@ bool LevelOver(const game::GameManager& gm) {
          (window == "in_game" && s->leftBubbleCount < 1);
 }
 
-bool RunUntil(engine::Engine& engine, const std::function<bool()>& done, double seconds) {
-  const engine::Time& time = engine.GetTime();
-  bool paused = time.TimeScale() == 0;
-  auto clock = [&time, paused] { return paused ? time.RealTime() : time.GameTime(); };
-  for (double start = clock(); !done(); engine.Step())
-    if (clock() - start >= seconds - 1e-9 || engine.QuitRequested()) return false;
-  return true;
-}
-
 bool RunUntilReady(engine::Engine& engine, const game::GameManager& gm, double seconds,
                    const std::function<bool()>& stop) {
-  return RunUntil(
-      engine, [&] { return (stop && stop()) || !ShotBlocker(gm) || LevelOver(gm); }, seconds);
+  return engine.RunUntil([&] { return (stop && stop()) || !ShotBlocker(gm) || LevelOver(gm); },
+                         seconds);
 }
 
 }  // namespace app

@@ -37,9 +37,6 @@ std::optional<std::string> ShotBlocker(const game::GameManager& gm);
 /// and its last turn is over. False before a level has started.
 bool LevelOver(const game::GameManager& gm);
 
-/// Runs frames until done() holds or `seconds` of game time have passed (real time while the
-/// game is paused, as Engine::RunSeconds counts) or a quit is asked for. Whether done() held.
-bool RunUntil(engine::Engine& engine, const std::function<bool()>& done, double seconds);
 /// RunUntil a shot can be taken, the level has ended or stop() holds. The game manager must
 /// stay loaded meanwhile.
 bool RunUntilReady(engine::Engine& engine, const game::GameManager& gm, double seconds,

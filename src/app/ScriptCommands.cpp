@@ -150,8 +150,7 @@ Result UntilWindow(engine::Engine& engine, std::string_view line) {
     if (!ui) return std::nullopt;
     return ui->currentWindow;
   };
-  if (RunUntil(
-          engine, [&] { return window() == game::WindowName{name}; }, *seconds))
+  if (engine.RunUntil([&] { return window() == game::WindowName{name}; }, *seconds))
     return std::nullopt;
   std::optional<game::WindowName> seen = window();
   return fmt::format("until-window: no window '{}' after {} s (the window is {})", name, *seconds,

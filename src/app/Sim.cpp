@@ -128,8 +128,7 @@ class SimRun {
   /// Runs the clear sequence to its end: bonus shots fired, the clear window open and
   /// settled (and the reward window on a reward level).
   SimReport::Clear FinishClear(const std::map<std::string, int>& before) {
-    RunUntil(
-        engine_,
+    engine_.RunUntil(
         [this] {
           const std::string window = gm_.CurrentWindow();
           return !gm_.isClearAim && (window == "clear" || window == "clear_reward");
@@ -208,8 +207,7 @@ class SimRun {
   void DeclineItemWindow() {
     engine::Node* window = gm_.uiManager ? gm_.uiManager->itemPlusWindow : nullptr;
     if (!window || !window->ActiveSelf()) return;
-    RunUntil(
-        engine_, [&] { return gm_.CurrentWindow() != ""; }, kMaxSecondsPerWait);
+    engine_.RunUntil([&] { return gm_.CurrentWindow() != ""; }, kMaxSecondsPerWait);
     Press(window->Find("Popup/Close"));
     RunUntilReady(engine_, gm_, kMaxSecondsPerWait);
   }

@@ -102,10 +102,16 @@ void Engine::RunFrames(int count) {
 }
 
 void Engine::RunSeconds(double seconds) {
-  bool paused = time_.TimeScale() == 0;
-  double start = paused ? time_.RealTime() : time_.GameTime();
-  while (!quitRequested_ && (paused ? time_.RealTime() : time_.GameTime()) - start < seconds - 1e-9)
-    Step();
+  RunUntil([] { return false; }, seconds);
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, double seconds) {
+  for (double passed = 0; !done(); Step()) {
+    if (quitRequested_ || passed >= seconds - 1e-9) return false;
+    const float scale = time_.TimeScale();
+    passed += scale == 0 ? Time::kFrameSeconds : Time::kFrameSeconds * scale;
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 // then nodes marked for destruction go, and queued scene loads happen.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -100,8 +101,12 @@ class Engine {
   /// Runs one logic frame.
   void Step();
   void RunFrames(int count);
-  /// Runs frames until at least the given game seconds have passed (real seconds when paused).
+  /// Runs frames until at least the given seconds have passed: game time, and real time over
+  /// the frames in which the game is paused, so a pause never stops the count.
   void RunSeconds(double seconds);
+  /// RunSeconds that ends early once done() holds (checked before every frame) or a quit is
+  /// asked for; whether done() held.
+  bool RunUntil(const std::function<bool()>& done, double seconds);
 
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }

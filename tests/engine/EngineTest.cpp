@@ -23,6 +23,22 @@ TEST(Time, GameTimeStopsWhenPausedAndRealTimeGoesOn) {
   EXPECT_EQ(engine.GetTime().FrameCount(), 120);
 }
 
+// A wait counts real time over the frames in which the game is paused, so a pause that
+// begins during the wait cannot make it endless.
+TEST(Time, AWaitEndsEvenWhenTheGamePausesMidway) {
+  engine::Engine engine;
+  int frames = 0;
+  auto pauseAtThirty = [&] {
+    if (++frames == 30) engine.GetTime().SetTimeScale(0);
+    return false;
+  };
+  EXPECT_FALSE(engine.RunUntil(pauseAtThirty, 1.0));
+  EXPECT_EQ(engine.GetTime().FrameCount(), 60);
+  engine.RunSeconds(0.5);  // paused throughout: real time
+  EXPECT_EQ(engine.GetTime().FrameCount(), 90);
+  EXPECT_TRUE(engine.RunUntil([&] { return engine.GetTime().FrameCount() == 95; }, 1.0));
+}
+
 TEST(Time, VirtualClockStartsWhereToldAndMovesWithFramesWithoutDrift) {
   const int64_t start = 1'710'498'030'000'000;  // 2024-03-15 10:20:30 UTC
   engine::Engine engine({.screen = {}, .virtualClockStartUtcMicros = start});

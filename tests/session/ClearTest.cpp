@@ -77,8 +77,7 @@ class ClearTest : public testing::Test {
     Settle();
   }
   void Settle() {
-    EXPECT_TRUE(app::RunUntil(
-        engine,
+    EXPECT_TRUE(engine.RunUntil(
         [this] {
           const std::string window = gm->CurrentWindow();
           return !gm->isClearAim && (window == "clear" || window == "clear_reward");
@@ -291,15 +290,13 @@ TEST_P(ClearButtonTest, LeadsOnOnceTheShowIsOver) {
   Start(level);
   gm->starScore = {0, 0, 0};  // three stars land
   gm->LevelClear();
-  ASSERT_TRUE(app::RunUntil(
-      engine, [&] { return gm->clearWindow->ActiveSelf(); }, 10));
+  ASSERT_TRUE(engine.RunUntil([&] { return gm->clearWindow->ActiveSelf(); }, 10));
   ASSERT_TRUE(gm->isClearAim);
   Press(c.handler);  // still animating: ignored
   EXPECT_TRUE(gm->clearWindow->ActiveSelf());
   Settle();
   Press(c.handler);
-  EXPECT_TRUE(app::RunUntil(
-      engine, [&] { return gm->CurrentWindow() == c.window; }, 10));
+  EXPECT_TRUE(engine.RunUntil([&] { return gm->CurrentWindow() == c.window; }, 10));
   EXPECT_EQ(gm->level, levelAfter);
   EXPECT_FALSE(gm->clearWindow->ActiveSelf());
   if (std::string(c.window) != "game_ready") return;
@@ -328,8 +325,7 @@ TEST_F(ClearTest, TheRewardWindowsCloseCountsTheItemInAndReturnsToTheClearWindow
   ASSERT_EQ(gm->CurrentWindow(), "clear_reward");
   const int stock = gm->bubbleShooter->specialBubbleCount[0];
   Press("OnButton_Game_Reward_Close");
-  EXPECT_TRUE(app::RunUntil(
-      engine, [&] { return gm->CurrentWindow() == "clear"; }, 10));
+  EXPECT_TRUE(engine.RunUntil([&] { return gm->CurrentWindow() == "clear"; }, 10));
   EXPECT_FALSE(gm->clearRewardWindow->ActiveSelf());
   EXPECT_EQ(gm->clearRewardItemLabel->count->GetText(), std::to_string(stock));
 }
