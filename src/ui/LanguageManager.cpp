@@ -35,10 +35,13 @@ void LanguageManager::Initialize() {
   if (!csvReader) {
     if (auto* gm = scene().FindObjectOfType<GameManager>(true)) csvReader = &gm->csvReader;
   }
-  if (csvReader)
-    data = csvReader->Read(kTable, true);
-  else
+  if (csvReader) {
+    TableLoad table = csvReader->Read(kTable, true);
+    if (!table) engine::log::Error("{}{}", LogPrefix(), table.error);
+    data = std::move(table.value).value_or(Table{});
+  } else {
     engine::log::Error("{}no table reader: {} is not read", LogPrefix(), kTable);
+  }
   keyRows_.clear();
   for (size_t row = 0; row < data.size(); ++row)
     if (std::optional<std::string> key = FieldText(data[row], kKeyColumn))

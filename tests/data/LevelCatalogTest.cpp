@@ -9,6 +9,7 @@
 #include "common/LogLines.h"
 #include "data/LevelCatalog.h"
 #include "engine/Scratch.h"
+#include "support/CaseNames.h"
 
 using engine::log::Level;
 using game::CSVReader;
@@ -68,30 +69,69 @@ TEST(LevelCatalog, WhereFilesAreLookedUp) {
 TEST(LevelCatalog, ReadLogsTheFileAndKeepsItsState) {
   CSVReader reader(kFixtures);
   LogLines log;
-  EXPECT_EQ(reader.Read("LevelData_1").size(), 1u);
+  EXPECT_EQ(reader.Read("LevelData_1")->size(), 1u);
   EXPECT_TRUE(reader.isFinished);
   EXPECT_EQ(reader.fullPath, (kFixtures / "LevelData/LevelData_1.csv").string());
   EXPECT_TRUE(log.Contains(Level::Info, "LevelData/LevelData_1.csv"));
   log.Clear();
-  EXPECT_EQ(reader.Read("LevelData_1", true).size(), 1u);
+  EXPECT_EQ(reader.Read("LevelData_1", true)->size(), 1u);
   EXPECT_TRUE(log.Lines().empty());
-  EXPECT_TRUE(reader.Read("LevelData_99", true).empty());
-  EXPECT_TRUE(log.Contains(Level::Error, "LevelData/LevelData_99.csv: file is missing"));
+  EXPECT_EQ(reader.Read("LevelData_99", true).error, "LevelData/LevelData_99.csv: file is missing");
+  EXPECT_TRUE(reader.isFinished);
+  EXPECT_EQ(reader.fullPath, (kFixtures / "LevelData/LevelData_99.csv").string());
 }
 
-TEST(LevelCatalog, AMissingFileCanBeToldFromAnEmptyOne) {
+// Each way a level file can stand on disk, as the reader and the level loader tell it.
+struct FileCase {
+  const char* name;
+  std::optional<std::string> content;  // none: no file; "/": a folder in its place
+  std::string readError;               // empty: the reader gives a table
+  size_t records;
+  std::string levelError;  // empty: the level loads
+};
+using test_support::PrintTo;
+
+class LevelFileOnDisk : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(LevelFileOnDisk, TheReaderAndTheLoaderSayWhatIsWrong) {
+  const FileCase& c = GetParam();
   enginetest::ScratchDir dir;
-  std::filesystem::create_directories(dir / "LevelData");
-  std::ofstream(dir / "LevelData" / "LevelData_1.csv") << "LEVEL,CELL\n";  // no data line
+  const std::filesystem::path path = dir / "LevelData/LevelData_1.csv";
+  std::filesystem::create_directories(path.parent_path());
+  if (c.content == "/") {
+    std::filesystem::create_directory(path);
+  } else if (c.content) {
+    Write(path, *c.content);
+  }
   CSVReader reader(dir.Path());
   LogLines log;
-  const std::optional<game::Table> empty = reader.ReadIfFound("LevelData_1");
-  ASSERT_TRUE(empty.has_value());
-  EXPECT_TRUE(empty->empty());
-  EXPECT_FALSE(reader.ReadIfFound("LevelData_2").has_value());
-  EXPECT_TRUE(log.Contains(Level::Error, "LevelData/LevelData_2.csv: file is missing"));
-  EXPECT_EQ(reader.fullPath, (dir / "LevelData/LevelData_2.csv").string());
+  const game::TableLoad table = reader.Read("LevelData_1", true);
+  EXPECT_EQ(table.error, c.readError);
+  EXPECT_EQ(table ? table->size() : 0, c.records);
+  game::Table levelData{{}};
+  log.Clear();
+  const game::LevelLoad level = LevelCatalog::LoadLevel(reader, 1, false, &levelData);
+  EXPECT_EQ(level.error, c.levelError);
+  EXPECT_EQ(levelData.size(), c.records);
+  EXPECT_EQ(log.Count(Level::Error) > 0, !c.levelError.empty());
+  EXPECT_TRUE(c.levelError.empty() || log.Contains(Level::Error, c.levelError));
 }
+
+const std::string kShippedLevel = [] {
+  return *CSVReader::ReadText(kFixtures / "LevelData/LevelData_1.csv");
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelCatalog, LevelFileOnDisk,
+    ::testing::Values(FileCase{"Present", kShippedLevel, "", 1, ""},
+                      FileCase{"Absent", std::nullopt, "LevelData/LevelData_1.csv: file is missing",
+                               0, "LevelData/LevelData_1.csv: file is missing"},
+                      FileCase{"AFolderInItsPlace", "/", "LevelData/LevelData_1.csv: is not a file",
+                               0, "LevelData/LevelData_1.csv: is not a file"},
+                      FileCase{"Empty", "", "", 0, "LevelData/LevelData_1.csv: no data line"},
+                      FileCase{"HeaderOnly", "LEVEL,CELL\n", "", 0,
+                               "LevelData/LevelData_1.csv: no data line"}),
+    test_support::CaseName<FileCase>);
 
 TEST(LevelCatalog, LevelCountInPlayAndEditorMode) {
   CSVReader reader(kFixtures);
@@ -191,7 +231,7 @@ TEST(ShippedLevels, EveryLevelLoadsAndAgreesWithTheSummary) {
   for (int n = 1; n <= count; ++n) {
     const game::LevelLoad load = LevelCatalog::LoadLevel(reader, n);
     ASSERT_TRUE(load) << load.error;
-    const game::LevelFile& level = *load.level;
+    const game::LevelFile& level = *load;
     EXPECT_EQ(level.level, n);
     EXPECT_LT(level.starScore[0], level.starScore[1]) << n;
     EXPECT_LT(level.starScore[1], level.starScore[2]) << n;
