@@ -14,18 +14,29 @@ namespace game {
 namespace {
 
 // Level files of the editor's folder, by the pattern "LevelData_*.csv".
-int CountLevelFiles(const std::filesystem::path& folder) {
+Loaded<int> CountLevelFiles(const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::directory_iterator it(folder, ec);
-  if (ec) {
-    engine::log::Error("{}{}: cannot be listed ({})", LogPrefix(), folder.generic_string(),
-                       ec.message());
-    return 0;
-  }
-  return static_cast<int>(std::count_if(begin(it), end(it), [](const auto& entry) {
+  if (ec)
+    return Loaded<int>::Failed(
+        fmt::format("{}: cannot be listed ({})", folder.generic_string(), ec.message()));
+  const auto isLevelFile = [](const std::filesystem::directory_entry& entry) {
     const std::string name = entry.path().filename().string();
     return entry.is_regular_file() && name.starts_with("LevelData_") && name.ends_with(".csv");
-  }));
+  };
+  return {static_cast<int>(std::count_if(begin(it), end(it), isLevelFile)), {}};
+}
+
+// The whole text of the level count file as one integer.
+Loaded<int> CountInFile(const CSVReader& reader) {
+  const std::filesystem::path path = reader.dataDir / "LevelCount.txt";
+  const Loaded<std::string> text = CSVReader::ReadText(path, reader.Shown(path));
+  if (!text) return Loaded<int>::Failed(text.error);
+  const std::optional<int> count = csv::ParseInt(*text);
+  if (!count || *count < 0)
+    return Loaded<int>::Failed(
+        fmt::format("{}: '{}' is not a level count", reader.Shown(path), *text));
+  return {*count, {}};
 }
 
 // The level of the table as read, or why there is none, logged once after prefix.
@@ -39,28 +50,19 @@ LevelLoad Checked(TableLoad table, std::string_view file, std::string_view prefi
 
 }  // namespace
 
-int LevelCatalog::ReadLevelCount(const CSVReader& reader) {
-  if (reader.isLevelEditor) return CountLevelFiles(reader.editorDataDir / "LevelData");
-  const std::filesystem::path path = reader.dataDir / "LevelCount.txt";
-  const Loaded<std::string> text = CSVReader::ReadText(path, reader.Shown(path));
-  if (!text) {
-    engine::log::Error("{}{}", LogPrefix(), text.error);
-    return 0;
-  }
-  const std::optional<int> count = csv::ParseInt(*text);
-  if (!count || *count < 0) {
-    engine::log::Error("{}{}: '{}' is not a level count", LogPrefix(), reader.Shown(path), *text);
-    return 0;
-  }
-  return *count;
+Loaded<int> LevelCatalog::ReadLevelCount(const CSVReader& reader) {
+  Loaded<int> count = reader.isLevelEditor ? CountLevelFiles(reader.editorDataDir / "LevelData")
+                                           : CountInFile(reader);
+  if (!count) engine::log::Error("{}{}", LogPrefix(), count.error);
+  return count;
 }
 
 std::string LevelCatalog::SummaryName(const CSVReader& reader, int levelCount) {
   return reader.isLevelEditor ? "LevelSummary_Editor" : fmt::format("LevelSummary_{}", levelCount);
 }
 
-std::optional<std::vector<LevelSummary>> LevelCatalog::ReadLevelSummaries(CSVReader& reader,
-                                                                          int levelCount) {
+Loaded<std::vector<LevelSummary>> LevelCatalog::ReadLevelSummaries(CSVReader& reader,
+                                                                   int levelCount) {
   const std::string name = SummaryName(reader, levelCount);
   const TableLoad table = reader.Read(name);
   if (!table) {
@@ -68,7 +70,7 @@ std::optional<std::vector<LevelSummary>> LevelCatalog::ReadLevelSummaries(CSVRea
         reader.isLevelEditor ? engine::log::Level::Warning : engine::log::Level::Error;
     engine::log::Write(
         level, fmt::format("{}{}; the summary is kept as it was", LogPrefix(), table.error));
-    return std::nullopt;
+    return Loaded<std::vector<LevelSummary>>::Failed(table.error);
   }
   const std::string file = reader.Shown(reader.PathOf(name));
   std::vector<LevelSummary> summaries;
@@ -82,7 +84,7 @@ std::optional<std::vector<LevelSummary>> LevelCatalog::ReadLevelSummaries(CSVRea
     }
     summaries.push_back(std::move(row));
   }
-  return summaries;
+  return {std::move(summaries), {}};
 }
 
 LevelSummary LevelCatalog::SummaryOf(const std::vector<LevelSummary>& summaries, int level) {

@@ -177,7 +177,7 @@ void GameManager::LevelInitialize() {
 }
 
 void GameManager::SetLevelCount() {
-  levelCount = LevelCatalog::ReadLevelCount(csvReader);
+  levelCount = LevelCatalog::ReadLevelCount(csvReader).value.value_or(0);
   engine::PrefsStore& prefs = engine().Prefs();
   if (allLevelOpen) keys::Write(prefs, keys::kClearLevel, levelCount);
   if (itemUnlimited)
@@ -187,7 +187,7 @@ void GameManager::SetLevelCount() {
 
 void GameManager::SetLevelSummary() {
   if (auto rows = LevelCatalog::ReadLevelSummaries(csvReader, levelCount))
-    levelSummaries = std::move(*rows);
+    levelSummaries = *std::move(rows);
 }
 
 void GameManager::Update() {

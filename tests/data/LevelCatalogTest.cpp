@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LevelCatalog, LevelCountInPlayAndEditorMode) {
   CSVReader reader(kFixtures);
-  EXPECT_EQ(LevelCatalog::ReadLevelCount(reader), 3);
+  EXPECT_EQ(LevelCatalog::ReadLevelCount(reader).value, 3);
 
   enginetest::ScratchDir dir;
   reader.isLevelEditor = true;
@@ -143,7 +143,7 @@ TEST(LevelCatalog, LevelCountInPlayAndEditorMode) {
   for (const char* name : {"LevelData_1.csv", "LevelData_2.csv", "LevelData_10.csv",
                            "LevelSummary_Editor.csv", "LevelData_3.txt", "notes.csv"})
     Write(dir / "LevelData" / name, "");
-  EXPECT_EQ(LevelCatalog::ReadLevelCount(reader), 3);
+  EXPECT_EQ(LevelCatalog::ReadLevelCount(reader).value, 3);
 
   reader.isLevelEditor = false;
   reader.dataDir = dir.Path();
@@ -161,7 +161,9 @@ TEST(LevelCatalog, LevelCountInPlayAndEditorMode) {
     std::filesystem::remove(dir / "LevelCount.txt");
     if (c.text) Write(dir / "LevelCount.txt", *c.text);
     LogLines log;
-    EXPECT_EQ(LevelCatalog::ReadLevelCount(reader), c.count);
+    const game::Loaded<int> count = LevelCatalog::ReadLevelCount(reader);
+    EXPECT_EQ(count.value.value_or(0), c.count);
+    EXPECT_EQ(count.error, c.error);
     EXPECT_EQ(log.Count(Level::Error), c.error.empty() ? 0 : 1);
     if (!c.error.empty()) {
       EXPECT_TRUE(log.Contains(Level::Error, c.error)) << c.error;
@@ -179,14 +181,15 @@ TEST(LevelCatalog, SummaryRowsAndTheirDefaults) {
   EXPECT_EQ(LevelCatalog::SummaryOf(*summaries, 1), (LevelSummary{1, 0, 0, "x0000", false}));
 
   LogLines log;
-  EXPECT_EQ(LevelCatalog::ReadLevelSummaries(reader, 4), std::nullopt);
+  EXPECT_EQ(LevelCatalog::ReadLevelSummaries(reader, 4).error,
+            "LevelData/LevelSummary_4.csv: file is missing");
   EXPECT_TRUE(log.Contains(Level::Error, "LevelData/LevelSummary_4.csv: file is missing"));
 
   enginetest::ScratchDir dir;
   reader.isLevelEditor = true;
   reader.editorDataDir = dir.Path();
   log.Clear();
-  EXPECT_EQ(LevelCatalog::ReadLevelSummaries(reader, 3), std::nullopt);
+  EXPECT_EQ(LevelCatalog::ReadLevelSummaries(reader, 3).value, std::nullopt);
   EXPECT_TRUE(log.Contains(Level::Warning, "LevelData/LevelSummary_Editor.csv: file is missing"));
 
   Write(dir / "LevelData/LevelSummary_Editor.csv",
@@ -196,7 +199,7 @@ TEST(LevelCatalog, SummaryRowsAndTheirDefaults) {
         "7,0,0,x1000,maybe\n"
         "8,0,0,x0000,TRUE\n");
   log.Clear();
-  EXPECT_EQ(LevelCatalog::ReadLevelSummaries(reader, 3),
+  EXPECT_EQ(LevelCatalog::ReadLevelSummaries(reader, 3).value,
             (std::vector<LevelSummary>{{5, 1, 0, "x0000", false}, {8, 0, 0, "x0000", true}}));
   EXPECT_TRUE(log.Contains(
       Level::Error,
@@ -224,7 +227,7 @@ TEST(LevelCatalog, TheNextLevelThatAllowsAnItem) {
 TEST(ShippedLevels, EveryLevelLoadsAndAgreesWithTheSummary) {
   CSVReader reader(PLINKWHIRL_SOURCE_DATA_DIR);
   LogLines log;
-  const int count = LevelCatalog::ReadLevelCount(reader);
+  const int count = LevelCatalog::ReadLevelCount(reader).value.value_or(0);
   ASSERT_GE(count, 12);
   const auto summaries = LevelCatalog::ReadLevelSummaries(reader, count);
   ASSERT_TRUE(summaries);
