@@ -84,11 +84,11 @@ Loaded<std::string> CSVReader::ReadText(const std::filesystem::path& path, std::
   if (!std::filesystem::is_regular_file(status))
     return Loaded<std::string>::Failed(fmt::format("{}: is not a file", file));
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad())
+  if (!in)
     return Loaded<std::string>::Failed(
         fmt::format("{}: cannot be read ({})", file, std::generic_category().message(errno)));
+  std::ostringstream text;
+  text << in.rdbuf();
   std::string content = std::move(text).str();
   if (content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);
   return {std::move(content), {}};
