@@ -37,8 +37,8 @@ std::optional<std::string> ShotBlocker(const game::GameManager& gm) {
   if (!gm.bubbleShooter) return "the scene has no shooter";
   const game::BubbleShooter& s = *gm.bubbleShooter;
   if (!gm.inGame) return "the level is not in play";
-  if (const std::string window = gm.CurrentWindow(); window != "in_game")
-    return "the window '" + window + "' takes input";
+  if (const game::Window window = gm.CurrentWindow(); window != game::Window::InGame)
+    return "the window '" + std::string(game::WindowText(window)) + "' takes input";
   if (gm.nextTurning) return "a turn is still running";
   if (s.isShooting) return "a shot is flying";
   if (s.bubbleColorChanging) return "a swap is running";
@@ -51,9 +51,9 @@ std::optional<std::string> ShotBlocker(const game::GameManager& gm) {
 bool LevelOver(const game::GameManager& gm) {
   const game::BubbleShooter* s = gm.bubbleShooter;
   if (!s || gm.nextTurning || s->isShooting) return false;
-  const std::string window = gm.CurrentWindow();
-  return gm.clear || window == "fail" || window == "out_of_shot" ||
-         (window == "in_game" && s->leftBubbleCount < 1);
+  const game::Window window = gm.CurrentWindow();
+  return gm.clear || window == game::Window::Fail || window == game::Window::OutOfShot ||
+         (window == game::Window::InGame && s->leftBubbleCount < 1);
 }
 
 bool RunUntilReady(engine::Engine& engine, const game::GameManager& gm, double seconds,

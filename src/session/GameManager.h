@@ -25,6 +25,7 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "progress/PlayerPrefsKeys.h"
+#include "session/WindowName.h"
 #include "ui/ScreenAdaptation.h"
 
 namespace engine {
@@ -229,7 +230,7 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// screen adaptation (the UIManager's, or one of the session's own without it).
   void ResolutionSet();
   /// The window name taking input; "" while one opens, and without a window stack.
-  std::string CurrentWindow() const;
+  Window CurrentWindow() const;
 
   // --- coins ---
   /// Adds a signed amount to the balance (no check), shows it on every coin label, stores
@@ -432,7 +433,7 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// The shop page's stock labels join the shooter's, and show the stock.
   void BindShopLabels();
   /// Sets the window name through the UIManager (nothing without one).
-  void OpenWindow(const char* name);
+  void OpenWindow(Window name);
   /// The fade back to the lobby: overlay shown, the board queued for hiding, the fade started.
   void FadeOutOfLevel();
   /// The level map's buttons redrawn and the map moved to the level to play.
@@ -487,8 +488,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// One of each item number given to the shooter.
   void AddItems(const std::vector<int>& items);
   /// The window name cleared; what it was, to give back when a purchase fails.
-  std::optional<std::string> HoldWindow();
-  void RestoreWindow(const std::optional<std::string>& window);
+  std::optional<Window> HoldWindow();
+  void RestoreWindow(const std::optional<Window>& window);
   /// A rewarded video kept loaded for the next offer.
   void PreloadRewarded();
   engine::Routine Co_LevelFailRoutine();

@@ -255,7 +255,7 @@ void GameManager::GameStart() {
     if (mainCanvas) uiManager->CloseWindow(*mainCanvas);
     uiManager->BlackOnOff();
   }
-  OpenWindow("game_ready");
+  OpenWindow(Window::GameReady);
   ReportLevelStart();
 }
 
@@ -410,7 +410,7 @@ engine::Routine GameManager::Co_StartPopup() {
   co_await engine::WaitSeconds{0.4f};
   if (bubbleShooter) bubbleShooter->ShootAbleTrue();
   SetActive(startPopUp, false);
-  OpenWindow("in_game");
+  OpenWindow(Window::InGame);
   TutorialOpen();
 }
 

@@ -38,7 +38,7 @@ void MainButtonManager::ShowPausePopup() {
       .Scale(*popup, {1, 1}, UIManager::kPopupAimSeconds)
       .SetRealTime()
       .OnComplete([ui] { ui->TimePause(true); });
-  ui->OpenWindow("pause");
+  ui->OpenWindow(Window::Pause);
 }
 
 void MainButtonManager::ShowResumePopup() {
@@ -48,7 +48,7 @@ void MainButtonManager::ShowResumePopup() {
   if (ui->audioManager) ui->audioManager->ScrollSoundPlay();
   ui->Open_Popup_Aim(*popup, false);
   ui->TimePause(true);
-  ui->OpenWindow("pause");
+  ui->OpenWindow(Window::Pause);
 }
 
 void MainButtonManager::OnButton_Shortcut() {
@@ -62,7 +62,7 @@ void MainButtonManager::OnButton_MoreGames() {
 void MainButtonManager::OnButton_Main_Tab(int page) {
   if (auto* gm = scene().FindObjectOfType<GameManager>(true)) gm->Main_Page_Swap(page);
   if (auto* ui = scene().FindObjectOfType<UIManager>(true))
-    ui->OpenWindowHierarchy(page == kMapPage ? "main" : "setting");
+    ui->OpenWindowHierarchy(page == kMapPage ? Window::Main : Window::Setting);
 }
 
 void MainButtonManager::NotInThisBuild(const std::string& handler) {

@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "session/WindowName.h"
 
 namespace engine {
 class Button;
@@ -41,7 +42,7 @@ class PopupManager : public engine::Component {
   // --- lobby popups ---
   /// The generic close: nothing over another lobby popup ("rate", "language" …); otherwise
   /// hides the window, scroll sound and window name `window`.
-  void OnButton_Main_Close(const std::string& window);
+  void OnButton_Main_Close(Window window);
   /// The mission window's play: hides it and starts the level with game time running.
   void OnButton_Main_Play();
   /// The language popup's close: back to "setting".

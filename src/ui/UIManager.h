@@ -16,6 +16,7 @@
 #include "common/Singleton.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "session/WindowName.h"
 #include "ui/ScreenAdaptation.h"
 
 namespace engine {
@@ -41,7 +42,7 @@ struct QueuedWindow {
 };
 
 /// A window name; nullopt is "no window" (before the lobby has loaded, or nothing to return to).
-using WindowName = std::optional<std::string>;
+using WindowName = std::optional<Window>;
 
 class UIManager : public SingletonMono<UIManager> {
  public:
@@ -170,7 +171,7 @@ class UIManager : public SingletonMono<UIManager> {
   /// The lobby tab buttons: OpenWindow(screen) with no window to return to.
   void OpenWindowHierarchy(const WindowName& screen) { OpenWindow(screen); }
   /// True while the window name is "" (a window is opening): guarded handlers do nothing.
-  bool IsWindowOpening() const { return currentWindow && currentWindow->empty(); }
+  bool IsWindowOpening() const { return currentWindow == Window::Opening; }
 
   // --- black fade ---
   /// Queues the object to be shown when the next fade is fully black; an object destroyed

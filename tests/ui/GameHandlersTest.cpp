@@ -4,6 +4,10 @@
 #include "ui/GameHandlers.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +16,8 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/ui/Layout.h"
+#include "session/WindowName.h"
+#include "ui/HandlerName.h"
 
 namespace {
 
@@ -89,6 +95,34 @@ TEST(GameHandlers, EveryNameTheLayoutsBindIsRegisteredWithItsArgument) {
     EXPECT_EQ(h->kind, c.kind) << c.name;
   }
   EXPECT_EQ(handlers.Names().size(), std::size(cases));
+  // The names the code uses are the ones registered.
+  for (const game::Named<game::Handler>& entry : game::kHandlerNames.Entries())
+    EXPECT_NE(handlers.Find(entry.text), nullptr) << entry.text;
+  EXPECT_EQ(handlers.Names().size(), game::kHandlerNames.Entries().size());
+}
+
+TEST(GameHandlers, AButtonNamingAWindowTakesOnlyWindowNames) {
+  engine::LayoutHandlers handlers;
+  game::RegisterGameHandlers(handlers);
+  auto problems = [&](std::string_view window) {
+    return engine::ValidateLayoutText(
+        fmt::format(R"({{"name": "Quit", "children": [{{"name": "Close",
+                       "button": {{"onClick": "OnButton_Main_Close", "arg": "{}"}}}}]}})",
+                    window),
+        handlers, {});
+  };
+  for (const game::Named<game::Window>& entry : game::kWindowNames.Entries()) {
+    if (entry.id == game::Window::Opening) continue;
+    EXPECT_EQ(problems(entry.text), std::vector<engine::LayoutProblem>{}) << entry.text;
+  }
+  for (const char* misspelt : {"mian", "Main", ""}) {
+    const std::vector<engine::LayoutProblem> found = problems(misspelt);
+    ASSERT_EQ(found.size(), 1u) << misspelt;
+    EXPECT_EQ(engine::FormatProblem("quit.json", found[0]),
+              fmt::format("quit.json: /children/0/button/arg: handler 'OnButton_Main_Close' takes "
+                          "no text '{}'",
+                          misspelt));
+  }
 }
 
 TEST(GameHandlers, AButtonOutsideAPopupOrAManagerMissingIsLoggedAndDoesNothing) {
