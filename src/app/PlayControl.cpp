@@ -36,11 +36,27 @@ std::optional<engine::Vec2> WorldToScreen(engine::Engine& engine, engine::Vec2 w
 std::optional<std::string> ShotBlocker(const game::GameManager& gm) {
   if (!gm.bubbleShooter) return "the scene has no shooter";
   const game::BubbleShooter& s = *gm.bubbleShooter;
-  if (!gm.inGame) return "the level is not in play";
+  using enum game::Phase;
+  switch (const game::Phase phase = gm.CurrentPhase()) {
+    case Aiming:
+      break;
+    case Idle:
+    case ClearShow:
+    case Failed:
+      return "the level is not in play (" + std::string(game::PhaseText(phase)) + ")";
+    case Flying:
+      return "a shot is flying";
+    case ResolvingTurn:
+      return "a turn is still running";
+    case Starting:
+    case OutOfShots:
+    case Paused:
+      return "the level is " + std::string(game::PhaseText(phase));
+  }
   if (const game::Window window = gm.CurrentWindow(); window != game::Window::InGame)
     return "the window '" + std::string(game::WindowText(window)) + "' takes input";
+  // A turn begun before aiming did (while the level started) still runs.
   if (gm.nextTurning) return "a turn is still running";
-  if (s.isShooting) return "a shot is flying";
   if (s.bubbleColorChanging) return "a swap is running";
   if (gm.cellManager && gm.cellManager->cellMove) return "the board is scrolling";
   if (s.leftBubbleCount < 1) return "no shots are left";

@@ -109,7 +109,7 @@ std::vector<keys::NumberedKey<int>> GameManager::ClearKeys() const {
 void GameManager::LevelClear() {
   if (clear) return;
   engine::log::Info("{}<color=yellow>Level Clear</color> : {}", LogPrefix(), level);
-  inGame = false;
+  EnterPhase(Phase::ClearShow);
   isClearAim = true;
   rewardCollected_ = false;
   bonusShotCount = 0;

@@ -63,10 +63,11 @@ int GameManager::FailStars(int score, const std::array<int, 3>& starScore) {
 void GameManager::PlusBubbleWindowOpen() {
   if (clear) return;
   if (moveMoreCount >= kMaxContinues) {
-    inGame = false;
+    EnterPhase(Phase::Failed);
     FailWindowOpen();
     return;
   }
+  EnterPhase(Phase::OutOfShots);
   engine::log::Info("{}Out of shots: continue {}", LogPrefix(), moveMoreCount + 1);
   if (audioManager) audioManager->OutshotSoundPlay();
   ShowContinueOffer();
@@ -107,6 +108,7 @@ void GameManager::AddItems(const std::vector<int>& items) {
 }
 
 void GameManager::ResumeAfterContinue() {
+  EnterPhase(Phase::Aiming);
   SetActive(outofshotsWindow, false);
   if (audioManager) audioManager->ScrollSoundPlay();
   OpenWindow(Window::InGame);
@@ -180,7 +182,7 @@ void GameManager::OnButton_Game_OutOfShots_Close() {
   SetActive(outofshotsWindow, false);
   SetActive(moreBubbleWindow, false);
   if (audioManager) audioManager->ScrollSoundPlay();
-  inGame = false;
+  EnterPhase(Phase::Failed);
   FailWindowOpen();
   engine::log::Info("{}continue offer: close", LogPrefix());
 }
@@ -239,7 +241,7 @@ engine::Routine GameManager::Co_LevelFailRoutine() {
     SetActive(failWindowStar[k], static_cast<int>(k) < stars);
   const bool daily = uiManager && uiManager->isPlayingDailyMission;
   for (engine::Node* box : failWindowStarBox) SetActive(box, !daily);
-  inGame = false;
+  EnterPhase(Phase::Failed);
   FailWindowOpen();
 }
 

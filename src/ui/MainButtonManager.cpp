@@ -31,6 +31,7 @@ void MainButtonManager::ShowPausePopup() {
     return;
   }
   if (ui->audioManager) ui->audioManager->ScrollSoundPlay();
+  if (ui->gameManager) ui->gameManager->Pause();
   ui->Open_Popup_Aim(*popup, false);
   // The game runs on through the pop-in: the pause comes when the window's scale tween ends.
   engine()
@@ -46,6 +47,7 @@ void MainButtonManager::ShowResumePopup() {
   engine::Node* popup = ingamePopup.empty() ? nullptr : ingamePopup[0];
   if (!ui || !popup) return;
   if (ui->audioManager) ui->audioManager->ScrollSoundPlay();
+  if (ui->gameManager) ui->gameManager->Pause();
   ui->Open_Popup_Aim(*popup, false);
   ui->TimePause(true);
   ui->OpenWindow(Window::Pause);

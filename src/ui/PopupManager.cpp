@@ -146,6 +146,7 @@ void PopupManager::OnButton_Main_Opinion_Close() {
 void PopupManager::OnButton_Game_Close() {
   FindReference();
   CloseQuietly();
+  if (gameManager) gameManager->Resume();
   if (!ui_) return;
   ui_->OpenWindow(Window::InGame);
   ui_->TimePause(false);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameScene.h"
+#include "app/PlayControl.h"
 #include "board/CellMaker.h"
 #include "common/AudioManager.h"
 #include "common/CSlider.h"
@@ -232,6 +233,8 @@ TEST_F(LobbyTest, PausePopupResumesRetriesOrQuitsToTheLobby) {
     EXPECT_EQ(engine.GetTime().TimeScale(), 1) << "the game runs through the pop-in";
     ASSERT_TRUE(RunUntilWindow(Window::Pause, 1));
     EXPECT_EQ(engine.GetTime().TimeScale(), 0);
+    EXPECT_EQ(gm->CurrentPhase(), game::Phase::Paused);
+    EXPECT_EQ(app::ShotBlocker(*gm), "the level is paused");
 
     Press(c.handler, Button(*pause));
     EXPECT_FALSE(Shown(pause));
@@ -243,6 +246,7 @@ TEST_F(LobbyTest, PausePopupResumesRetriesOrQuitsToTheLobby) {
     ASSERT_TRUE(RunUntilWindow(c.endWindow, 30));
     engine.RunSeconds(0.5);  // the fade ends
     EXPECT_EQ(gm->inGame, c.inGame);
+    EXPECT_EQ(gm->CurrentPhase(), c.inGame ? game::Phase::Aiming : game::Phase::Idle);
     EXPECT_EQ(Shown(lobby), c.lobbyShown);
     EXPECT_EQ(Shown(gm->cellBox), c.boardShown);
     EXPECT_EQ(gm->score, c.countersReset ? 0 : 500);
