@@ -12,7 +12,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "engine/Scene.h"
 #include "engine/ui/Layout.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
@@ -20,6 +19,7 @@
 #include "ui/LanguageManager.h"
 #include "ui/MainButtonManager.h"
 #include "ui/PopupManager.h"
+#include "ui/SceneContext.h"
 #include "ui/UIManager.h"
 #include "ui/VideoStandIn.h"
 
@@ -42,20 +42,19 @@ PopupManager* PopupOf(Sender sender, const std::string& handler) {
 }
 
 template <class T>
-T* ManagerOf(Sender sender, const std::string& handler) {
-  engine::Scene* scene = sender.GetScene();
-  T* found = scene ? scene->FindObjectOfType<T>(true) : nullptr;
+T* ManagerOf(const SceneContext& context, const std::string& handler) {
+  T* found = context.Get<T>();
   if (!found) engine::log::Error("{}: the scene has no {}", handler, TypeName<T>());
   return found;
 }
 
 /// What a handler acts on: the pressed node's popup, or the scene's T.
 template <class T>
-T* OwnerOf(Sender sender, const std::string& handler) {
+T* OwnerOf(const SceneContext& context, Sender sender, const std::string& handler) {
   if constexpr (std::is_same_v<T, PopupManager>)
     return PopupOf(sender, handler);
   else
-    return ManagerOf<T>(sender, handler);
+    return ManagerOf<T>(context, handler);
 }
 
 /// Every window a button may name (not "", the moment between windows).
@@ -68,7 +67,9 @@ std::vector<std::string> WindowTexts() {
 
 class Registry {
  public:
-  explicit Registry(engine::LayoutHandlers& handlers) : handlers_(handlers) {}
+  Registry(engine::LayoutHandlers& handlers, const SceneContext& context)
+      : handlers_(handlers), context_(&context) {}
+  const SceneContext& Context() const { return *context_; }
 
   /// A handler acting on the pressed node's popup.
   void Popup(Handler id, void (PopupManager::*call)()) {
@@ -93,16 +94,17 @@ class Registry {
   template <class T>
   void On(Handler id, std::function<void(T&)> call) {
     const std::string name(HandlerText(id));
-    handlers_.Add(name, std::function<void(Sender)>([name, call](Sender sender) {
-                    if (T* manager = ManagerOf<T>(sender, name)) call(*manager);
+    handlers_.Add(name, std::function<void(Sender)>([name, call, context = context_](Sender) {
+                    if (T* manager = ManagerOf<T>(*context, name)) call(*manager);
                   }));
   }
   template <class T>
   void OnInt(Handler id, std::function<void(T&, int)> call) {
     const std::string name(HandlerText(id));
-    handlers_.Add(name, std::function<void(Sender, int)>([name, call](Sender sender, int arg) {
-                    if (T* manager = ManagerOf<T>(sender, name)) call(*manager, arg);
-                  }));
+    handlers_.Add(
+        name, std::function<void(Sender, int)>([name, call, context = context_](Sender, int arg) {
+          if (T* manager = ManagerOf<T>(*context, name)) call(*manager, arg);
+        }));
   }
   template <class T>
   void On(Handler id, void (T::*call)()) {
@@ -117,8 +119,8 @@ class Registry {
   void OnText(Handler id, void (T::*call)(const std::string&)) {
     const std::string name(HandlerText(id));
     handlers_.Add(name, std::function<void(Sender, const std::string&)>(
-                            [name, call](Sender sender, const std::string& arg) {
-                              if (T* manager = ManagerOf<T>(sender, name)) (manager->*call)(arg);
+                            [name, call, context = context_](Sender, const std::string& arg) {
+                              if (T* manager = ManagerOf<T>(*context, name)) (manager->*call)(arg);
                             }));
   }
   void Popup(Handler id, void (PopupManager::*call)(int)) {
@@ -132,11 +134,12 @@ class Registry {
   template <class T, class... Arg>
   void Purchase(Handler id, bool (T::*buy)(Arg...)) {
     const std::string name(HandlerText(id));
-    handlers_.Add(name, std::function<void(Sender, Arg...)>([name, buy](Sender sender, Arg... arg) {
-                    T* owner = OwnerOf<T>(sender, name);
-                    if (owner && !(owner->*buy)(arg...))
-                      ShowPriceRefused(sender, ManagerOf<AudioManager>(sender, name));
-                  }));
+    handlers_.Add(name, std::function<void(Sender, Arg...)>(
+                            [name, buy, context = context_](Sender sender, Arg... arg) {
+                              T* owner = OwnerOf<T>(*context, sender, name);
+                              if (owner && !(owner->*buy)(arg...))
+                                ShowPriceRefused(sender, ManagerOf<AudioManager>(*context, name));
+                            }));
   }
   /// A button of a feature not in this build; Arg is what its button gives, if anything.
   template <class... Arg>
@@ -148,6 +151,7 @@ class Registry {
 
  private:
   engine::LayoutHandlers& handlers_;
+  const SceneContext* context_;
 };
 
 void RegisterPopups(Registry& r) {
@@ -164,10 +168,11 @@ void RegisterPopups(Registry& r) {
 }
 
 void RegisterLobbyPages(Registry& r) {
-  r.OnInt<LanguageManager>(Handler::MainLanguageSet, [](LanguageManager& languages, int num) {
-    if (auto* audio = languages.scene().FindObjectOfType<AudioManager>(true)) audio->PopSoundPlay();
-    languages.LanguageSet(num);
-  });
+  r.OnInt<LanguageManager>(Handler::MainLanguageSet,
+                           [context = &r.Context()](LanguageManager& languages, int num) {
+                             if (context->audio) context->audio->PopSoundPlay();
+                             languages.LanguageSet(num);
+                           });
   r.OnInt<UIManager>(Handler::MainSettingsToggle, &UIManager::SettingsToggle);
   r.On<UIManager>(Handler::MainQuit, std::function<void(UIManager&)>(
                                          [](UIManager& ui) { ui.engine().RequestQuit(); }));
@@ -237,8 +242,8 @@ void RegisterDebugPanel(Registry& r) {
 
 }  // namespace
 
-void RegisterGameHandlers(engine::LayoutHandlers& handlers) {
-  Registry r(handlers);
+void RegisterGameHandlers(engine::LayoutHandlers& handlers, const SceneContext& context) {
+  Registry r(handlers, context);
   RegisterPopups(r);
   RegisterLobbyPages(r);
   RegisterMainButtons(r);

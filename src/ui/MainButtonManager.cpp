@@ -5,10 +5,10 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "session/GameManager.h"
 #include "ui/LevelMap.h"
+#include "ui/SceneContext.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -24,7 +24,7 @@ void MainButtonManager::OnButton_Pause() {
 }
 
 void MainButtonManager::ShowPausePopup() {
-  auto* ui = scene().FindObjectOfType<UIManager>(true);
+  UIManager* ui = context_.ui;
   engine::Node* popup = ingamePopup.empty() ? nullptr : ingamePopup[0];
   if (!ui || !popup) {
     engine::log::Error("{}no pause popup", LogPrefix());
@@ -43,7 +43,7 @@ void MainButtonManager::ShowPausePopup() {
 }
 
 void MainButtonManager::ShowResumePopup() {
-  auto* ui = scene().FindObjectOfType<UIManager>(true);
+  UIManager* ui = context_.ui;
   engine::Node* popup = ingamePopup.empty() ? nullptr : ingamePopup[0];
   if (!ui || !popup) return;
   if (ui->audioManager) ui->audioManager->ScrollSoundPlay();
@@ -54,16 +54,16 @@ void MainButtonManager::ShowResumePopup() {
 }
 
 void MainButtonManager::OnButton_Shortcut() {
-  if (auto* map = scene().FindObjectOfType<LevelMap>(true)) map->OnTouchShortcutBtn();
+  if (LevelMap* map = context_.levelMap) map->OnTouchShortcutBtn();
 }
 
 void MainButtonManager::OnButton_MoreGames() {
-  if (auto* ui = scene().FindObjectOfType<UIManager>(true)) ui->OpenLink(moreGamesUrl);
+  if (UIManager* ui = context_.ui) ui->OpenLink(moreGamesUrl);
 }
 
 void MainButtonManager::OnButton_Main_Tab(int page) {
-  if (auto* gm = scene().FindObjectOfType<GameManager>(true)) gm->Main_Page_Swap(page);
-  if (auto* ui = scene().FindObjectOfType<UIManager>(true))
+  if (GameManager* gm = context_.gameManager) gm->Main_Page_Swap(page);
+  if (UIManager* ui = context_.ui)
     ui->OpenWindowHierarchy(page == kMapPage ? Window::Main : Window::Setting);
 }
 

@@ -1,4 +1,5 @@
 #include "ui/PopupManager.h"
+#include "ui/SceneContext.h"
 
 #include <algorithm>
 #include <array>
@@ -34,8 +35,8 @@ bool Differs(engine::Vec2 a, engine::Vec2 b) {
 }  // namespace
 
 void PopupManager::FindReference() {
-  if (!gameManager) gameManager = scene().FindObjectOfType<GameManager>(true);
-  if (!ui_) ui_ = scene().FindObjectOfType<UIManager>(true);
+  if (!gameManager) gameManager = context_.gameManager;
+  if (!ui_) ui_ = context_.ui;
   if (!parentObject) parentObject = node().Parent();
   if (useScaler && ui_ && Differs(node().LocalScale(), ui_->currentScaleVector)) SetPopupScale();
 }

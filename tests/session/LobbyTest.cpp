@@ -34,6 +34,7 @@
 #include "ui/MainButtonManager.h"
 #include "ui/PageSwiper.h"
 #include "ui/PopupManager.h"
+#include "ui/SceneContext.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -49,11 +50,12 @@ class LobbyTest : public testing::Test {
     auto sound = std::make_unique<engine::RecordingAudio>();
     audio = sound.get();
     engine.SetAudio(std::move(sound));
-    game::RegisterGameHandlers(handlers);
     engine.Scenes().Register(app::kGameSceneName, [this](engine::Scene& scene) {
       app::GameSceneSettings settings;
       settings.dataDir = PLINKWHIRL_SOURCE_DATA_DIR;
       app::BuildGameScene(scene, settings);
+      context = &scene.FindObjectOfType<game::SceneWiring>(true)->context;
+      game::RegisterGameHandlers(handlers, *context);
       AddLobby(scene);
     });
     engine.Scenes().LoadScene(app::kGameSceneName);
@@ -115,10 +117,10 @@ class LobbyTest : public testing::Test {
   }
 
   /// A window (backdrop) whose body carries the PopupManager and a close button.
-  static engine::Node& Popup(engine::Node& parent, const char* name) {
+  engine::Node& Popup(engine::Node& parent, const char* name) {
     engine::Node& window = parent.AddChild(name);
     engine::Node& body = window.AddChild("Body");
-    auto& popup = body.AddComponent<game::PopupManager>();
+    auto& popup = body.AddComponent<game::PopupManager>(*context);
     popup.backButton = &body.AddChild("Close").AddComponent<engine::Button>();
     window.SetActive(false);
     return window;
@@ -153,6 +155,7 @@ class LobbyTest : public testing::Test {
   engine::Engine engine;
   engine::RecordingAudio* audio = nullptr;
   engine::LayoutHandlers handlers;
+  const game::SceneContext* context = nullptr;
   GameManager* gm = nullptr;
   UIManager* ui = nullptr;
   engine::Node* lobby = nullptr;

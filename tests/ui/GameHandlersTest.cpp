@@ -18,6 +18,8 @@
 #include "engine/ui/Layout.h"
 #include "session/WindowName.h"
 #include "ui/HandlerName.h"
+#include "ui/SceneContext.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -88,7 +90,8 @@ TEST(GameHandlers, EveryNameTheLayoutsBindIsRegisteredWithItsArgument) {
       {"OnTouchOutOfShots", Kind::None},
   };
   engine::LayoutHandlers handlers;
-  game::RegisterGameHandlers(handlers);
+  const game::SceneContext none;  // a scene without managers
+  game::RegisterGameHandlers(handlers, none);
   for (const Case& c : cases) {
     const engine::LayoutHandlers::Handler* h = handlers.Find(c.name);
     ASSERT_NE(h, nullptr) << c.name;
@@ -101,9 +104,27 @@ TEST(GameHandlers, EveryNameTheLayoutsBindIsRegisteredWithItsArgument) {
   EXPECT_EQ(handlers.Names().size(), game::kHandlerNames.Entries().size());
 }
 
+// A press acts on the manager its scene was wired with, wherever the pressed node sits: nothing
+// searches the scene.
+TEST(GameHandlers, APressActsOnTheManagerOfTheSceneContext) {
+  engine::Engine engine;
+  engine.Scenes().Register("Bare", [](engine::Scene&) {});
+  engine::Scene* scene = engine.Scenes().LoadScene("Bare");
+  game::SceneContext context;
+  context.ui = &scene->Root().AddChild("UIManager").AddComponent<game::UIManager>();
+  engine::LayoutHandlers handlers;
+  game::RegisterGameHandlers(handlers, context);
+  engine::Node loose("Quit");  // in no scene at all
+  LogLines log;
+  handlers.Find("OnButton_Main_Quit")->call(loose, {});
+  EXPECT_TRUE(engine.QuitRequested());
+  EXPECT_EQ(log.Count(engine::log::Level::Error), 0);
+}
+
 TEST(GameHandlers, AButtonNamingAWindowTakesOnlyWindowNames) {
   engine::LayoutHandlers handlers;
-  game::RegisterGameHandlers(handlers);
+  const game::SceneContext none;  // a scene without managers
+  game::RegisterGameHandlers(handlers, none);
   auto problems = [&](std::string_view window) {
     return engine::ValidateLayoutText(
         fmt::format(R"({{"name": "Quit", "children": [{{"name": "Close",
@@ -130,7 +151,8 @@ TEST(GameHandlers, AButtonOutsideAPopupOrAManagerMissingIsLoggedAndDoesNothing) 
   engine.Scenes().Register("Bare", [](engine::Scene&) {});
   engine::Node& button = engine.Scenes().LoadScene("Bare")->Root().AddChild("Button");
   engine::LayoutHandlers handlers;
-  game::RegisterGameHandlers(handlers);
+  const game::SceneContext none;  // a scene without managers
+  game::RegisterGameHandlers(handlers, none);
   struct Case {
     const char* name;
     engine::LayoutHandlers::Arg arg;

@@ -20,6 +20,7 @@
 #include "engine/services/PlatformServices.h"
 #include "session/GameManager.h"
 #include "ui/MainButtonManager.h"
+#include "ui/SceneContext.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -177,7 +178,8 @@ TEST_F(SettingsTest, ALinkThatCannotBeOpenedShowsTheNoticeForAWhile) {
   notice.AddChild("Popup");
   notice.SetActive(false);
   ui->linkNotice = &notice;
-  auto& buttons = notice.AddChild("Buttons").AddComponent<game::MainButtonManager>();
+  const game::SceneContext context{.ui = ui};
+  auto& buttons = notice.AddChild("Buttons").AddComponent<game::MainButtonManager>(context);
   const std::vector<std::pair<const char*, std::function<void()>>> links = {
       {"review", [this] { ui->ReviewURLOpen(); }},
       {"terms", [this] { ui->OpenTermsOfService(); }},
