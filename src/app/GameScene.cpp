@@ -381,7 +381,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   context.shooter = &shooter;
 
   // The window stack, the language and the safe area (the game manager finds them).
-  auto& ui = managers.AddChild("UIManager").AddComponent<game::UIManager>();
+  auto& ui = managers.AddChild("UIManager").AddComponent<game::UIManager>(context);
   ui.audioManager = &audio;
   context.ui = &ui;
   context.languages = &managers.AddChild("LanguageManager").AddComponent<game::LanguageManager>();

@@ -41,6 +41,9 @@ struct SceneContext {
   }
 };
 
+/// The context of a scene that holds no managers (a manager made on demand).
+inline const SceneContext kNoManagers{};
+
 /// Keeps the scene's context for as long as the scene lives: components keep a reference to it.
 class SceneWiring : public engine::Component {
  public:

@@ -104,12 +104,11 @@ void UIManager::Awake() {
 }
 
 void UIManager::FindReference() {
-  if (!gameManager) gameManager = scene().FindObjectOfType<GameManager>(true);
-  if (!levelMap) levelMap = scene().FindObjectOfType<LevelMap>(true);
+  if (!gameManager) gameManager = context_.gameManager;
+  if (!levelMap) levelMap = context_.levelMap;
   if (!audioManager)
-    audioManager = gameManager && gameManager->audioManager
-                       ? gameManager->audioManager
-                       : scene().FindObjectOfType<AudioManager>(true);
+    audioManager =
+        gameManager && gameManager->audioManager ? gameManager->audioManager : context_.audio;
 }
 
 void UIManager::Initialize() {
@@ -336,7 +335,7 @@ void UIManager::MissionWindowOpen(int level) {
 void UIManager::ShowMissionLevel(int level) {
   gameManager->level = level;
   if (missionTitleText) {
-    auto* languages = scene().FindObjectOfType<LanguageManager>(true);
+    const LanguageManager* languages = context_.languages;
     const std::string word = languages ? languages->Text("Level") : "Level";
     missionTitleText->SetText(fmt::format("{} {}", word, level));
   }

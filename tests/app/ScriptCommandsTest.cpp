@@ -176,17 +176,18 @@ TEST(ScriptCommands, AimAndReleaseLandAShot) {
 struct LobbySession : Session {
   game::UIManager* ui = nullptr;
   game::LevelMap* map = nullptr;
+  game::SceneContext context;
   std::vector<int> opened;  // levels whose mission window the map asked for
   std::vector<std::string> pressed;
 
   LobbySession() {
     engine.Scenes().Register("Lobby", [this](Scene& sc) {
-      sc.Root().AddChild("GameManager").AddComponent<game::GameManager>();
-      ui = &sc.Root().AddChild("UIManager").AddComponent<game::UIManager>();
+      context.gameManager = &sc.Root().AddChild("GameManager").AddComponent<game::GameManager>();
+      ui = &sc.Root().AddChild("UIManager").AddComponent<game::UIManager>(context);
       Node& canvas = sc.Root().AddChild("Canvas");
       canvas.AddComponent<Canvas>();
       canvas.AddComponent<RectTransform>();
-      map = &game::LevelMap::Build(canvas);
+      map = context.levelMap = &game::LevelMap::Build(canvas);
       Bound(canvas, "Pause", "OnButton_Pause", {}, {-250, 560});
       for (int lang : {0, 1, 2})
         Bound(canvas, "Lang" + std::to_string(lang), "OnButton_Main_Language_Set", lang,

@@ -40,8 +40,8 @@ class UIManagerTest : public testing::Test {
     engine.Scenes().Register(sceneName, [](engine::Scene&) {});
     scene = engine.Scenes().LoadScene(sceneName);
     engine::Node& root = scene->Root();
-    root.AddChild("AudioManager").AddComponent<game::AudioManager>();
-    gm = &root.AddChild("GameManager").AddComponent<game::GameManager>();
+    context.audio = &root.AddChild("AudioManager").AddComponent<game::AudioManager>();
+    gm = context.gameManager = &root.AddChild("GameManager").AddComponent<game::GameManager>();
     engine.Step();  // the scene start
 
     engine::Node& canvas = root.AddChild("Canvas");
@@ -56,7 +56,7 @@ class UIManagerTest : public testing::Test {
     engine::Node& black = canvas.AddChild("Black");
     black.SetActive(false);
 
-    ui = &root.AddChild("UIManager").AddComponent<UIManager>();
+    ui = &root.AddChild("UIManager").AddComponent<UIManager>(context);
     ui->mainCanvas = lobby;
     ui->quitWindow = quit;
     ui->blackImage = &black.AddComponent<engine::Image>();
@@ -93,6 +93,7 @@ class UIManagerTest : public testing::Test {
   float BlackAlpha() const { return ui->blackImage->Alpha(); }
   bool BlackShown() const { return ui->blackImage->node().ActiveSelf(); }
 
+  game::SceneContext context;  // outlives the scene that keeps it
   engine::Engine engine;
   engine::RecordingAudio* audio = nullptr;
   engine::Scene* scene = nullptr;
