@@ -40,10 +40,12 @@ bool InPlay(Phase phase) {
 }
 
 bool SessionPhase::Enter(Phase next) {
-  const bool paused = now_ == Phase::Paused;
   if (next == Phase::Paused) return Pause();
-  if (!PhaseMayFollow(Beneath(), next)) return Refuse(Beneath(), next);
-  if (paused && next != Phase::Idle && next != Phase::Starting)
+  const Phase from = Beneath();
+  if (!PhaseMayFollow(from, next)) return Refuse(from, next);
+  // Starting again or leaving the level ends a pause; any other change waits beneath it.
+  const bool endsPause = next == Phase::Idle || next == Phase::Starting;
+  if (now_ == Phase::Paused && !endsPause)
     beneath_ = next;
   else
     now_ = next;
@@ -51,11 +53,10 @@ bool SessionPhase::Enter(Phase next) {
 }
 
 bool SessionPhase::Pause() {
-  const Phase from = Beneath();
   if (now_ == Phase::Paused) return true;
-  if (from != Phase::Starting && from != Phase::Aiming && from != Phase::ResolvingTurn)
-    return Refuse(from, Phase::Paused);
-  beneath_ = from;
+  if (now_ != Phase::Starting && now_ != Phase::Aiming && now_ != Phase::ResolvingTurn)
+    return Refuse(now_, Phase::Paused);
+  beneath_ = now_;
   now_ = Phase::Paused;
   return true;
 }
