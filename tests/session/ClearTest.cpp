@@ -149,6 +149,7 @@ TEST_P(ClearRewardTest, FirstClearAndReplayStoreAndReward) {
   const bool rewarded = c.rewardItem >= 0;
   EXPECT_EQ(Pref("CLEAR_REWARD"), c.rewardsTaken + (rewarded ? 1 : 0));
   EXPECT_EQ(gm->CurrentWindow(), rewarded ? Window::ClearReward : Window::Clear);
+  EXPECT_EQ(gm->CurrentPhase(), game::Phase::ClearShow);
   EXPECT_EQ(gm->clearRewardWindow->ActiveSelf(), rewarded);
   int granted = 0;
   for (size_t k = 0; k < 4; ++k) {

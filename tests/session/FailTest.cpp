@@ -135,7 +135,9 @@ TEST_F(FailTest, FourContinuesInARowThenTheFifthTimeFailsAtOnce) {
   const std::array<int, 4> before = Stock();
   for (int n = 0; n < 4; ++n) {
     ASSERT_EQ(RunOutOfShots(), Window::OutOfShot) << n;
+    EXPECT_EQ(gm->CurrentPhase(), game::Phase::OutOfShots) << n;
     Click(Content(n), "Buy");
+    EXPECT_EQ(gm->CurrentPhase(), game::Phase::Aiming) << n;
     ASSERT_TRUE(RunUntilWindow(Window::InGame, 1));
   }
   EXPECT_EQ(gm->coin, 4);
@@ -145,6 +147,7 @@ TEST_F(FailTest, FourContinuesInARowThenTheFifthTimeFailsAtOnce) {
   EXPECT_TRUE(gm->failWindow->ActiveSelf());
   EXPECT_FALSE(gm->outofshotsWindow->ActiveSelf());
   EXPECT_FALSE(gm->inGame);
+  EXPECT_EQ(gm->CurrentPhase(), game::Phase::Failed);
   EXPECT_EQ(Sounds("failSound"), 1);
 }
 
