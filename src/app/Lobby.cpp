@@ -246,7 +246,7 @@ void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManag
   ui.quitWindow = LoadPopup(layouts, "quit.json", layer);
   ui.languageWindow = LoadPopup(layouts, "language.json", layer);
   // The language in use shows its mark; the marks are kept by language number.
-  if (auto* languages = layer.GetScene()->FindObjectOfType<game::LanguageManager>(true))
+  if (game::LanguageManager* languages = layouts.Context().languages)
     for (int i = 0; i < game::LanguageManager::kLanguageCount; ++i)
       languages->languageMarks.push_back(
           Part(ui.languageWindow, "Popup/Languages/Language_" + std::to_string(i) + "/Chosen"));
