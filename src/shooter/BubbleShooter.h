@@ -269,7 +269,7 @@ class BubbleShooter : public engine::Component, public Shooter {
   void Item_Hide();
   /// Shows item button k when usable in this level, its lock image otherwise.
   void Item_Show();
-  /// The item window for an item out of stock (only logged in a scene without a UIManager).
+  /// The item window for an item out of stock (only logged in a scene without one).
   void ItemPlusWindowOpen(int num);
   /// Gauge num (0 or 1) is full.
   bool ItemGaugeFull(int num) const { return itemGaugeValue[static_cast<size_t>(num)] >= 1; }
