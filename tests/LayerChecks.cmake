@@ -38,3 +38,8 @@ foreach(entry ${LAYER_CASES})
   # One build at a time in the build folder.
   set_tests_properties(Layers.${id} PROPERTIES RESOURCE_LOCK build-folder)
 endforeach()
+
+# A path that climbs out of its folder ("../ui/…") would pass by the include roots.
+add_test(NAME Layers.no_include_climbs_out_of_its_folder
+  COMMAND grep -rnE "#[[:space:]]*include[[:space:]]*\"[^\"]*\\.\\./" ${PROJECT_SOURCE_DIR}/src)
+set_tests_properties(Layers.no_include_climbs_out_of_its_folder PROPERTIES WILL_FAIL TRUE)
