@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/CSlider.h"
-#include "common/ItemLabel.h"
 #include "data/LevelCatalog.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -15,6 +14,7 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Ui.h"
+#include "progress/ItemLabel.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/GameHandlers.h"

@@ -206,7 +206,8 @@ class SimRun {
 
   /// An item out of stock opens the item window: the run closes it and plays on.
   void DeclineItemWindow() {
-    engine::Node* window = gm_.uiManager ? gm_.uiManager->itemPlusWindow : nullptr;
+    auto* ui = dynamic_cast<game::UIManager*>(gm_.uiManager);
+    engine::Node* window = ui ? ui->itemPlusWindow : nullptr;
     if (!window || !window->ActiveSelf()) return;
     engine_.RunUntil([&] { return gm_.CurrentWindow() != game::Window::Opening; },
                      kMaxSecondsPerWait);

@@ -11,6 +11,7 @@
 #include "board/LevelHost.h"
 #include "board/PoolManager.h"
 #include "board/ResourceManager.h"
+#include "board/Shooter.h"
 #include "common/AudioManager.h"
 #include "common/GlobalDefine.h"
 #include "engine/Engine.h"
@@ -20,7 +21,6 @@
 #include "engine/Rigidbody.h"
 #include "engine/Scene.h"
 #include "engine/render/SpriteRenderer.h"
-#include "shooter/BubbleShooter.h"
 
 namespace game {
 
@@ -180,7 +180,7 @@ bool CellControl::SetFromCode(std::string_view code) {
 // --- arrival ---
 
 void CellControl::BubblePlace() {
-  BubbleShooter& shooter = *bubbleShooter;
+  Shooter& shooter = *bubbleShooter;
   const int item = shooter.specialBubbleNumber;
   if (item == item::kNone) BubbleOn = true;
   Bounce(shooter.lastGuideVector);
@@ -374,7 +374,7 @@ void CellControl::PopSpecialOnce(int points) {
 
 void CellControl::PopScoreUp(int upScore, engine::Color color) {
   const engine::Vec2 at = node().WorldPosition();
-  BubbleShooter& shooter = *bubbleShooter;
+  Shooter& shooter = *bubbleShooter;
   if (shooter.IsRainbowEffect)
     cellManager->PlayEffect(poolManager->rainboPopEffectPool, at, shooter.shotBubbleScale.x,
                             engine::Color::White());

@@ -26,7 +26,7 @@ class ResourceManager;
 class CellManager;
 class CellMaker;
 class AudioManager;
-class BubbleShooter;
+class Shooter;
 class BoardEffect;
 
 // Layer-0 kinds (what the bubble is).
@@ -115,7 +115,7 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   CellManager* cellManager = nullptr;
   CellMaker* cellMaker = nullptr;
   AudioManager* audioManager = nullptr;
-  BubbleShooter* bubbleShooter = nullptr;
+  Shooter* bubbleShooter = nullptr;
 
   /// Builds a cell's node content: the picture slots under cellSpriteRendererTransform and a
   /// circle collider of radius 0.5 tagged "Cell", empty (layer "CellOff").

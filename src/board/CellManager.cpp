@@ -10,6 +10,7 @@
 #include "board/LevelHost.h"
 #include "board/PoolManager.h"
 #include "board/ResourceManager.h"
+#include "board/Shooter.h"
 #include "common/AudioManager.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
@@ -18,7 +19,6 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "progress/PlayerPrefsKeys.h"
-#include "shooter/BubbleShooter.h"
 
 namespace game {
 
@@ -389,7 +389,7 @@ void CellManager::CellBoxPositionSet(bool gameStart) {
 
 engine::Routine CellManager::cellBoxMoveRoutine(bool gameStart) {
   LevelHost& host = *gameManager;
-  BubbleShooter& shooter = *bubbleShooter;
+  Shooter& shooter = *bubbleShooter;
   if (gameStart) startCameraPosition = {};
   cellSpeedMultifier = gameStart && host.isPixelLevel ? 2.f : 1.f;
   const bool capAtStart = host.isPixelLevel && !isLandscapePreview;

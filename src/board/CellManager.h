@@ -25,7 +25,7 @@ class ResourceManager;
 class CellMaker;
 class CellControl;
 class AudioManager;
-class BubbleShooter;
+class Shooter;
 class BoardEffect;
 
 /// One entry of the template list: builds a copy into a fresh node, Count copies in all.
@@ -104,7 +104,7 @@ class CellManager : public engine::Component {
   ResourceManager* resourceManager = nullptr;
   CellMaker* cellMaker = nullptr;
   AudioManager* audioManager = nullptr;
-  BubbleShooter* bubbleShooter = nullptr;
+  Shooter* bubbleShooter = nullptr;
   /// Hook for the achievements service: called with each achievement number reached.
   std::function<void(int)> reportAchievement;
 

@@ -25,9 +25,9 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "progress/PlayerPrefsKeys.h"
+#include "session/ScreenAdaptation.h"
 #include "session/SessionPhase.h"
-#include "session/WindowName.h"
-#include "ui/ScreenAdaptation.h"
+#include "session/SessionUi.h"
 
 namespace engine {
 class Camera;
@@ -46,13 +46,8 @@ class CellControl;
 class CellManager;
 class CSlider;
 class ItemLabel;
-class LanguageManager;
-class LevelMap;
-class NotchScreen;
-class Page_Swiper;
 class PoolManager;
 class ResourceManager;
-class UIManager;
 
 class GameManager : public SingletonMono<GameManager>, public LevelHost {
  public:
@@ -64,11 +59,11 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   ResourceManager* resourceManager = nullptr;
   AudioManager* audioManager = nullptr;
   engine::Camera* mainCamera = nullptr;
-  UIManager* uiManager = nullptr;
-  LanguageManager* languageManager = nullptr;
-  NotchScreen* notchScreen = nullptr;
-  Page_Swiper* pageSwiper = nullptr;
-  LevelMap* levelMap = nullptr;
+  WindowStack* uiManager = nullptr;
+  TextCatalog* languageManager = nullptr;
+  NotchInsets* notchScreen = nullptr;
+  PageView* pageSwiper = nullptr;
+  LevelMapView* levelMap = nullptr;
   /// The board container (`cellBox`): shown at level start, the shooter rides on it.
   engine::Node* cellBox = nullptr;
 

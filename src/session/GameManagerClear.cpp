@@ -13,7 +13,6 @@
 #include "common/AudioManager.h"
 #include "common/CSlider.h"
 #include "common/GlobalDefine.h"
-#include "common/ItemLabel.h"
 #include "common/LogPrefix.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -25,10 +24,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
+#include "progress/ItemLabel.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
-#include "ui/UIManager.h"
 
 namespace game {
 
@@ -55,7 +54,7 @@ void SetText(engine::Text* label, const std::string& text) {
 }
 
 // A popup pops in through the window stack; a bare scene just shows it.
-void ShowPopup(UIManager* ui, engine::Node* window, bool shown) {
+void ShowPopup(WindowStack* ui, engine::Node* window, bool shown) {
   if (!window) return;
   if (!ui) return window->SetActive(shown);
   if (shown)

@@ -13,7 +13,6 @@
 #include "engine/services/PlatformServices.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
-#include "ui/UIManager.h"
 
 namespace game {
 

@@ -16,7 +16,6 @@
 #include "engine/ui/RectTransform.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
-#include "ui/UIManager.h"
 
 namespace game {
 

@@ -26,11 +26,6 @@
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
-#include "ui/LanguageManager.h"
-#include "ui/LevelMap.h"
-#include "ui/NotchScreen.h"
-#include "ui/PageSwiper.h"
-#include "ui/UIManager.h"
 
 namespace game {
 

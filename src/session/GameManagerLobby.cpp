@@ -23,9 +23,6 @@
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
-#include "ui/LevelMap.h"
-#include "ui/PageSwiper.h"
-#include "ui/UIManager.h"
 
 namespace game {
 

@@ -225,7 +225,7 @@ TEST_F(FailTest, TheFailWindowTitleNamesTheLevelInTheLanguageInUse) {
   };
   for (const Case& c : {Case{3, 1, "レベル1"}, Case{15, 12, "Niveau 12"}, Case{1, 7, "Level 7"}}) {
     SCOPED_TRACE(c.title);
-    gm->languageManager->LanguageSet(c.language);
+    gm->scene().FindObjectOfType<game::LanguageManager>(true)->LanguageSet(c.language);
     gm->level = c.level;
     gm->LevelFail();
     ASSERT_TRUE(RunUntilWindow(Window::Fail, 2));
