@@ -527,15 +527,10 @@ void CellControl::CloudAloneCheck() {
   if (!BubbleOn || specialBubbleNumber[0] != kind0::kCloud) return;
   for (CellControl* n : aroundCellControl)
     if (n && n->BubbleOn) return;
-  Drop();
+  cellManager->DropBubble(*this);
 }
 
-void CellControl::Drop() {
-  if (!BubbleOn) return;
-  ++gameManager->dropCount;
-  // Every dropped bubble scores and charges the bomb gauge; its falling bubble only shows it.
-  const int points = GlobalDefine::GetScore_Drop(gameManager->dropCount);
-  gameManager->ScoreUp(points);
+void CellControl::Drop(int points) {
   if (auto* drop = PoolManager::FirstFree(poolManager->dropBubblePool)) {
     const bool duet = specialBubbleNumber[0] == kind0::kDuet;
     drop->itemPicture = item::kNone;

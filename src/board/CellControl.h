@@ -167,8 +167,10 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   void CloudConnectedCheck();
   /// An occupied cloud without any occupied neighbour drops.
   void CloudAloneCheck();
-  /// The bubble falls: a falling bubble takes its place, the cell empties. Nothing if empty.
-  void Drop();
+  /// Shows the fall of the bubble the board has dropped and empties the cell: a falling bubble
+  /// takes its place and later shows the points, or, when none is free, the points show and the
+  /// bomb gauge charges at once.
+  void Drop(int points);
 
   // --- obstacle rules ---
   /// One hit on the masked cell from this cell: counts as a pop of the turn, scores 10, 20, 30

@@ -11,6 +11,7 @@
 #include "board/PoolManager.h"
 #include "board/ResourceManager.h"
 #include "common/AudioManager.h"
+#include "common/GlobalDefine.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -308,7 +309,7 @@ void CellManager::UnconnectedCellCheck() {
     if (cloud->BubbleOn && cloud->specialBubbleNumber[0] == kind0::kCloud)
       cloud->CloudConnectedCheck();
   for (CellControl* cell : pool)
-    if (cell->BubbleOn && !cell->connected && !cell->cloudConnected) cell->Drop();
+    if (cell->BubbleOn && !cell->connected && !cell->cloudConnected) DropBubble(*cell);
 
   if (host.dropCount > 0) {
     const int total = keys::Add(engine().Prefs(), keys::kTotalDrop, host.dropCount);
@@ -320,6 +321,16 @@ void CellManager::UnconnectedCellCheck() {
     comboDrop = 0;
   }
   host.dropCount = 0;
+}
+
+void CellManager::DropBubble(CellControl& cell) {
+  if (!cell.BubbleOn) return;
+  LevelHost& host = *gameManager;
+  ++host.dropCount;
+  // Scored here for every bubble, however many the falling bubbles can show.
+  const int points = GlobalDefine::GetScore_Drop(host.dropCount);
+  host.ScoreUp(points);
+  cell.Drop(points);
 }
 
 int CellManager::DropAchievement(int dropCount) {
@@ -379,7 +390,7 @@ void CellManager::CellBoxPositionSet(bool gameStart) {
   const int left = Get_Last_Bubble();
   host.SetMissionLabel(left);
   if (left == 0) {
-    for (int i = size - 1; i >= 0; --i) pool[i]->Drop();
+    for (int i = size - 1; i >= 0; --i) DropBubble(*pool[i]);
     bottomBubbleTransform = topCell;
     host.LevelClear();
   }

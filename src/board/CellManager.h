@@ -130,6 +130,9 @@ class CellManager : public engine::Component {
   void MatchAbleCheck();
   /// The connectivity check: drops every bubble linked neither to the top row nor to a cloud.
   void UnconnectedCellCheck();
+  /// The bubble in the cell leaves the board: it counts in dropCount and scores in full, and
+  /// the cell shows its fall. Nothing for an empty cell.
+  void DropBubble(CellControl& cell);
   /// Finds the lowest bubble, counts what is left (clearing the level when no coloured bubble
   /// is), and starts the glide.
   void CellBoxPositionSet(bool gameStart);

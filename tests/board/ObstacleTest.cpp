@@ -214,7 +214,7 @@ TEST_F(Obstacle, EveryStateShowsItsPicture) {
   EXPECT_TRUE(hole->ActiveSelf());
   EXPECT_EQ(SpriteName(hole->GetComponent<engine::SpriteRenderer>()),
             "Bubble_Special_0_03_blackhole");
-  Cell(0, 0).Drop();
+  cells->DropBubble(Cell(0, 0));
   engine.Step();
   const game::DropBubbleControl* falling = nullptr;
   for (const auto* drop : pools->dropBubblePool)
