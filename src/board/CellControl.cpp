@@ -511,25 +511,6 @@ engine::Routine CellControl::BounceRoutine(engine::Vec2 dir) {
 
 // --- connectivity and falling ---
 
-void CellControl::ConnectedCheck() {
-  connected = true;
-  for (CellControl* n : aroundCellControl)
-    if (n && n->BubbleOn && !n->connected) n->ConnectedCheck();
-}
-
-void CellControl::CloudConnectedCheck() {
-  cloudConnected = true;
-  for (CellControl* n : aroundCellControl)
-    if (n && n->BubbleOn && !n->cloudConnected) n->CloudConnectedCheck();
-}
-
-void CellControl::CloudAloneCheck() {
-  if (!BubbleOn || specialBubbleNumber[0] != kind0::kCloud) return;
-  for (CellControl* n : aroundCellControl)
-    if (n && n->BubbleOn) return;
-  cellManager->DropBubble(*this);
-}
-
 void CellControl::Drop(int points) {
   if (auto* drop = PoolManager::FirstFree(poolManager->dropBubblePool)) {
     const bool duet = specialBubbleNumber[0] == kind0::kDuet;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/BubbleKinds.h"
 #include "engine/Collider.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -29,44 +30,6 @@ class AudioManager;
 class BubbleShooter;
 class BoardEffect;
 
-// Layer-0 kinds (what the bubble is).
-namespace kind0 {
-constexpr int kNormal = -1, kStone = 0, kIron = 1, kDuet = 2, kBlackHole = 3, kCloud = 4;
-}
-// Layer-1 kinds (what lies on the bubble).
-namespace kind1 {
-constexpr int kNone = -1, kChain = 0, kChainLock = 1, kGlue = 2, kWeb = 3, kIce = 4;
-constexpr int kCounterFirst = 5, kCounterLast = 13, kLightning = 14;
-constexpr int kChainOverGlue = 15, kChainLockOverGlue = 16, kIceOverGlue = 17, kWebOverGlue = 18;
-constexpr int kWebOverChain = 19, kWebOverChainLock = 20, kIceOverChain = 21;
-constexpr int kIceOverChainLock = 22;
-constexpr int kCurtain = 23, kMask = 24, kMorph = 25, kMorphBomb = 26, kGlueBomb = 27;
-constexpr int kColorBomb = 28, kUfo = 29;
-constexpr int kCount = 30;
-
-constexpr bool IsCounter(int k) {
-  return k >= kCounterFirst && k <= kCounterLast;
-}
-/// Glue, alone or under a chain, ice or web.
-constexpr bool IsGlued(int k) {
-  return k == kGlue || (k >= kChainOverGlue && k <= kWebOverGlue);
-}
-/// Web, alone or over glue, a chain or a chain lock.
-constexpr bool IsWeb(int k) {
-  return k == kWeb || k == kWebOverGlue || k == kWebOverChain || k == kWebOverChainLock;
-}
-/// Chain kinds whose pop plays the chain sound.
-constexpr bool IsChainSound(int k) {
-  return k == kChain || k == kChainLock || k == kChainOverGlue || k == kChainLockOverGlue ||
-         (k >= kWebOverChain && k <= kIceOverChainLock);
-}
-}  // namespace kind1
-
-// Item numbers of the shooter's boosters.
-namespace item {
-constexpr int kNone = -1, kBomb = 0, kRainbow = 1, kLightning = 2, kLaser = 3;
-}
-
 class CellControl : public engine::Component, public engine::TriggerListener {
  public:
   // Neighbour directions, the order of aroundCellControl.
@@ -84,8 +47,6 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   int specialCount = -1;
   bool BubbleOn = false;
   bool colorPopAdded = false;
-  bool connected = false;
-  bool cloudConnected = false;
   bool webGroupChecked = false;
   std::vector<CellControl*> targetCells;
   std::vector<CellControl*> selectedCells;
@@ -161,12 +122,6 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   void AroundBounce();
 
   // --- connectivity and falling ---
-  /// Flood fill of `connected` from this cell over occupied cells.
-  void ConnectedCheck();
-  /// Flood fill of `cloudConnected` from this cell over occupied cells.
-  void CloudConnectedCheck();
-  /// An occupied cloud without any occupied neighbour drops.
-  void CloudAloneCheck();
   /// Shows the fall of the bubble the board has dropped and empties the cell: a falling bubble
   /// takes its place and later shows the points, or, when none is free, the points show and the
   /// bomb gauge charges at once.

@@ -297,19 +297,49 @@ void CellManager::MatchAbleCheck() {
 
 // --- connectivity ---
 
-void CellManager::UnconnectedCellCheck() {
+void CellManager::CaptureBoard(BoardState& board) const {
+  const auto& pool = poolManager->cellControlPool;
+  board.gridSizeX = gameManager->gridSizeX;
+  board.gridSizeY = static_cast<int>(pool.size()) / CellControl::kPoolWidth;
+  board.topCellIndex = topCellIndex;
+  board.bottomCellIndex = bottomCellIndex;
+  board.cells.resize(pool.size());
+  for (size_t i = 0; i < pool.size(); ++i) {
+    const CellControl& cell = *pool[i];
+    BoardCell& to = board.cells[i];
+    to.occupied = cell.BubbleOn;
+    to.color = cell.colorNumber;
+    to.kind = cell.specialBubbleNumber;
+    to.specialCount = cell.specialCount;
+    for (size_t k = 0; k < to.around.size(); ++k)
+      to.around[k] =
+          cell.aroundCellControl[k] ? cell.aroundCellControl[k]->cellNumber : BoardCell::kNoCell;
+  }
+}
+
+BoardState CellManager::Board() const {
+  BoardState board;
+  CaptureBoard(board);
+  return board;
+}
+
+void CellManager::ShowDrops() {
   LevelHost& host = *gameManager;
   const auto& pool = poolManager->cellControlPool;
+  for (const DroppedBubble& drop : drops_) {
+    ++host.dropCount;
+    host.ScoreUp(drop.points);
+    pool[static_cast<size_t>(drop.cell)]->Drop(drop.points);
+  }
+  drops_.clear();
+}
+
+void CellManager::UnconnectedCellCheck() {
+  LevelHost& host = *gameManager;
   host.dropCount = 0;
-  for (CellControl* cell : pool) cell->connected = cell->cloudConnected = false;
-  const int top = std::min(host.gridSizeX, static_cast<int>(pool.size()));
-  for (int i = 0; i < top; ++i)
-    if (pool[i]->BubbleOn && !pool[i]->connected) pool[i]->ConnectedCheck();
-  for (CellControl* cloud : poolManager->cloudCellControlPool)
-    if (cloud->BubbleOn && cloud->specialBubbleNumber[0] == kind0::kCloud)
-      cloud->CloudConnectedCheck();
-  for (CellControl* cell : pool)
-    if (cell->BubbleOn && !cell->connected && !cell->cloudConnected) DropBubble(*cell);
+  CaptureBoard(board_);
+  DropUnheld(board_, drops_);
+  ShowDrops();
 
   if (host.dropCount > 0) {
     const int total = keys::Add(engine().Prefs(), keys::kTotalDrop, host.dropCount);
@@ -323,14 +353,13 @@ void CellManager::UnconnectedCellCheck() {
   host.dropCount = 0;
 }
 
-void CellManager::DropBubble(CellControl& cell) {
-  if (!cell.BubbleOn) return;
-  LevelHost& host = *gameManager;
-  ++host.dropCount;
-  // Scored here for every bubble, however many the falling bubbles can show.
-  const int points = GlobalDefine::GetScore_Drop(host.dropCount);
-  host.ScoreUp(points);
-  cell.Drop(points);
+void CellManager::DropLonelyClouds() {
+  cloudCells_.clear();
+  for (const CellControl* cloud : poolManager->cloudCellControlPool)
+    cloudCells_.push_back(cloud->cellNumber);
+  CaptureBoard(board_);
+  game::DropLonelyClouds(board_, cloudCells_, drops_);
+  ShowDrops();
 }
 
 int CellManager::DropAchievement(int dropCount) {
@@ -390,7 +419,9 @@ void CellManager::CellBoxPositionSet(bool gameStart) {
   const int left = Get_Last_Bubble();
   host.SetMissionLabel(left);
   if (left == 0) {
-    for (int i = size - 1; i >= 0; --i) DropBubble(*pool[i]);
+    CaptureBoard(board_);
+    DropAll(board_, drops_);
+    ShowDrops();
     bottomBubbleTransform = topCell;
     host.LevelClear();
   }

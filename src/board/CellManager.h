@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/BoardState.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
@@ -130,9 +131,12 @@ class CellManager : public engine::Component {
   void MatchAbleCheck();
   /// The connectivity check: drops every bubble linked neither to the top row nor to a cloud.
   void UnconnectedCellCheck();
-  /// The bubble in the cell leaves the board: it counts in dropCount and scores in full, and
-  /// the cell shows its fall. Nothing for an empty cell.
-  void DropBubble(CellControl& cell);
+  /// Every cloud of the cloud list left without an occupied neighbour drops.
+  void DropLonelyClouds();
+  /// The cells as plain data, with the grid size and the visible range.
+  BoardState Board() const;
+  /// The same into board, reusing its storage.
+  void CaptureBoard(BoardState& board) const;
   /// Finds the lowest bubble, counts what is left (clearing the level when no coloured bubble
   /// is), and starts the glide.
   void CellBoxPositionSet(bool gameStart);
@@ -164,12 +168,19 @@ class CellManager : public engine::Component {
   engine::Node& AddPooled(engine::Node* parent, const TemplatePool& entry, int index,
                           std::string_view name);
   void ReportAchievement(int number);
+  /// Pays every drop of drops_ (dropCount and score, here for each bubble, however many the
+  /// falling bubbles can show) and has its cell show the fall.
+  void ShowDrops();
   /// Files one pooled copy of a template entry into its pool.
   void File(TemplateEntry entry, engine::Node& copy);
   /// The sound of one pop step: ice or chain by its first special cell, else the pop sound.
   void StepSound(const std::vector<CellControl*>& step);
 
   std::vector<engine::Node*> pooledNodes_;
+  // Reused by every check, so a running level allocates nothing for them.
+  BoardState board_;
+  DropEvents drops_;
+  std::vector<int> cloudCells_;
 };
 
 }  // namespace game

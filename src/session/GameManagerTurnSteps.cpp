@@ -51,8 +51,7 @@ void GameManager::Turn_Counters() {
 }
 
 void GameManager::Turn_Clouds() {
-  if (!poolManager) return;
-  for (CellControl* cell : poolManager->cloudCellControlPool) cell->CloudAloneCheck();
+  if (cellManager) cellManager->DropLonelyClouds();
 }
 
 void GameManager::ForVisibleOfKind(const std::vector<CellControl*>& list, int kind,

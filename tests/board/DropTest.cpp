@@ -56,10 +56,10 @@ TEST_F(Drop, PoppingTheCloudLetsItsGroupFallInTheSameTurn) {
 
 TEST_F(Drop, ALonelyCloudDrops) {
   Load({"C.r........"});
-  for (auto* cloud : pools->cloudCellControlPool) cloud->CloudAloneCheck();
+  cells->DropLonelyClouds();
   EXPECT_FALSE(Cell(0, 0).BubbleOn);
   Load({"Cr........."});
-  for (auto* cloud : pools->cloudCellControlPool) cloud->CloudAloneCheck();
+  cells->DropLonelyClouds();
   EXPECT_TRUE(Cell(0, 0).BubbleOn);
 }
 

@@ -208,13 +208,13 @@ TEST_F(Obstacle, EveryStateShowsItsPicture) {
     EXPECT_EQ(SpriteName(cell.specialCellSpriteRenderer_1), c.special1);
   }
   // A black hole shows its animation on the board and while it falls.
-  Load({"H"});
-  engine::Node* hole = Cell(0, 0).blackHole;
+  Load({"...........", "H"});  // nothing holds it
+  engine::Node* hole = Cell(1, 0).blackHole;
   ASSERT_NE(hole, nullptr);
   EXPECT_TRUE(hole->ActiveSelf());
   EXPECT_EQ(SpriteName(hole->GetComponent<engine::SpriteRenderer>()),
             "Bubble_Special_0_03_blackhole");
-  cells->DropBubble(Cell(0, 0));
+  cells->UnconnectedCellCheck();
   engine.Step();
   const game::DropBubbleControl* falling = nullptr;
   for (const auto* drop : pools->dropBubblePool)

@@ -1,0 +1,55 @@
+#pragma once
+// The board as plain data: what each cell holds, its neighbours by cell number, the grid size
+// and the visible range. The board's rules run over it and return what happened; the scene's
+// cells only show that. A copy is one block of small records, so a turn can be tried on a copy.
+
+#include <array>
+#include <vector>
+
+namespace game {
+
+struct BoardCell {
+  static constexpr int kNoCell = -1;
+
+  bool occupied = false;
+  std::array<int, 2> color{0, 0};
+  /// The kind of bubble (layer 0) and what lies on it (layer 1).
+  std::array<int, 2> kind{0, 0};
+  /// The curtain's or mask's state.
+  int specialCount = -1;
+  /// Left, right, lower left, lower right, upper left, upper right; kNoCell at the edges.
+  std::array<int, 6> around{kNoCell, kNoCell, kNoCell, kNoCell, kNoCell, kNoCell};
+  /// The drop check's mark: linked to the top row or to a cloud.
+  bool held = false;
+
+  bool operator==(const BoardCell&) const = default;
+};
+
+struct BoardState {
+  /// Columns the level uses (the cells are always laid out 11 to a row).
+  int gridSizeX = 11;
+  int gridSizeY = 0;
+  /// The visible range, as cell numbers.
+  int topCellIndex = 0;
+  int bottomCellIndex = 0;
+  std::vector<BoardCell> cells;
+
+  bool operator==(const BoardState&) const = default;
+};
+
+/// A bubble that left the board and the points it scored.
+struct DroppedBubble {
+  int cell = BoardCell::kNoCell;
+  int points = 0;
+};
+using DropEvents = std::vector<DroppedBubble>;
+
+/// Empties every bubble linked by occupied cells neither to the top row nor to a cloud, in cell
+/// order, and adds each to dropped.
+void DropUnheld(BoardState& board, DropEvents& dropped);
+/// Each cloud in the list, in its order, that has no occupied neighbour left drops.
+void DropLonelyClouds(BoardState& board, const std::vector<int>& clouds, DropEvents& dropped);
+/// Every bubble drops, from the last cell to the first (the rest of a cleared board).
+void DropAll(BoardState& board, DropEvents& dropped);
+
+}  // namespace game
