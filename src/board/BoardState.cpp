@@ -25,7 +25,87 @@ void Drop(BoardState& board, int index, DropEvents& dropped) {
   dropped.push_back({index, GlobalDefine::GetScore_Drop(static_cast<int>(dropped.size()) + 1)});
 }
 
+class MatchSearch {
+ public:
+  MatchSearch(const BoardState& board, int start, int startColor, bool glueAware, MatchSteps& match)
+      : board_(board),
+        match_(match),
+        start_(start),
+        startColor_(startColor),
+        glueAware_(glueAware) {
+    for (auto& step : match.steps) {
+      if (step.empty()) break;
+      step.clear();
+    }
+    match.added.assign(board.cells.size(), false);
+    match.bySecondColor.assign(board.cells.size(), false);
+    match.total = 0;
+    match.steps[0].push_back(start);
+    match.added[static_cast<size_t>(start)] = true;
+  }
+
+  /// The neighbours of from that the colour reaches join the step.
+  void Join(int from, int step, int color) {
+    if (step >= MatchSteps::kSteps) return;
+    for (int n : board_.cells[static_cast<size_t>(from)].around) {
+      if (n == BoardCell::kNoCell) continue;
+      const BoardCell& cell = board_.cells[static_cast<size_t>(n)];
+      const size_t i = static_cast<size_t>(n);
+      if (!cell.occupied || match_.added[i]) continue;
+      if (glueAware_ && kind1::IsGlued(cell.kind[1]) &&
+          (cell.color[0] == startColor_ || cell.color[1] == startColor_))
+        continue;
+      if (cell.kind[0] != kind0::kNormal && cell.kind[0] != kind0::kDuet) continue;
+      if (cell.kind[1] == kind1::kMask ||
+          (cell.kind[1] == kind1::kCurtain && cell.specialCount != 1))
+        continue;
+      if (cell.kind[0] == kind0::kDuet && cell.color[1] == color)
+        match_.bySecondColor[i] = true;
+      else if (cell.color[0] != color)
+        continue;
+      match_.added[i] = true;
+      match_.steps[static_cast<size_t>(step)].push_back(n);
+    }
+  }
+
+  void Run() {
+    auto& steps = match_.steps;
+    for (int s = 0; s < MatchSteps::kSteps && !steps[static_cast<size_t>(s)].empty(); ++s) {
+      // Join adds to the next step only, so this step's list stays put.
+      const auto& step = steps[static_cast<size_t>(s)];
+      for (int cell : step) Join(cell, s + 1, PassedColor(cell));
+      match_.total += static_cast<int>(step.size());
+    }
+  }
+
+ private:
+  int PassedColor(int index) const {
+    if (index == start_) return startColor_;
+    const BoardCell& cell = board_.cells[static_cast<size_t>(index)];
+    return match_.bySecondColor[static_cast<size_t>(index)] ? cell.color[1] : cell.color[0];
+  }
+
+  const BoardState& board_;
+  MatchSteps& match_;
+  int start_, startColor_;
+  bool glueAware_;
+};
+
 }  // namespace
+
+void FindMatch(const BoardState& board, int start, bool glueAware, MatchSteps& match) {
+  MatchSearch search(board, start, board.cells[static_cast<size_t>(start)].color[0], glueAware,
+                     match);
+  search.Run();
+}
+
+void FindRainbowMatch(const BoardState& board, int start, MatchSteps& match) {
+  constexpr int kColors = 6;
+  // The rainbow passes on each colour in turn and ends on the last.
+  MatchSearch search(board, start, kColors - 1, false, match);
+  for (int color = 0; color < kColors; ++color) search.Join(start, 0, color);
+  search.Run();
+}
 
 void DropUnheld(BoardState& board, DropEvents& dropped) {
   auto& cells = board.cells;

@@ -44,6 +44,27 @@ struct DroppedBubble {
 };
 using DropEvents = std::vector<DroppedBubble>;
 
+/// The match search's result: the cells by the step at which they join (the start alone at
+/// step 0), which cells joined and which joined by their second colour. Its storage is kept
+/// from search to search.
+struct MatchSteps {
+  static constexpr int kSteps = 1000;
+
+  std::vector<std::vector<int>> steps = std::vector<std::vector<int>>(kSteps);
+  std::vector<bool> added;
+  std::vector<bool> bySecondColor;
+  /// Cells in all steps, the start included.
+  int total = 0;
+};
+
+/// The group of start: from each cell of a step, the occupied plain or duet neighbours (not
+/// masked, curtains only open) of the colour it passes on join the next step; a duet joins by
+/// either colour and then passes on the one it joined by. glueAware: a glued bubble of the
+/// start's colour is never reached.
+void FindMatch(const BoardState& board, int start, bool glueAware, MatchSteps& match);
+/// The rainbow's group: its occupied neighbours of every colour join step 0, then as FindMatch.
+void FindRainbowMatch(const BoardState& board, int start, MatchSteps& match);
+
 /// Empties every bubble linked by occupied cells neither to the top row nor to a cloud, in cell
 /// order, and adds each to dropped.
 void DropUnheld(BoardState& board, DropEvents& dropped);

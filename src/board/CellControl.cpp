@@ -246,60 +246,8 @@ void CellControl::OnTriggerEnter(engine::Collider&, engine::Collider& other) {
 
 // --- the match search ---
 
-void CellControl::AddColorPopListStart() {
-  poolManager->ClearColorPopLists();
-  poolManager->colorPopCellPool[0].push_back(this);
-  for (CellControl* cell : poolManager->cellControlPool) {
-    cell->colorPopAdded = false;
-    cell->secondBubblePop = false;
-  }
-  colorPopAdded = true;
-}
-
-void CellControl::AddColorPopList(int num) {
-  if (num >= PoolManager::kColorPopSteps) return;
-  const bool glueCheck = cellManager->glueColorPopCheck;
-  const int shotColor = poolManager->colorPopCellPool[0].front()->colorNumber[0];
-  for (int i = 0; i < 6; ++i) {
-    CellControl* n = aroundCellControl[i];
-    if (!n || !n->BubbleOn || n->colorPopAdded) continue;
-    // The glue-aware stage never reaches the shot's colour through a glued bubble.
-    if (glueCheck && kind1::IsGlued(n->specialBubbleNumber[1]) &&
-        (n->colorNumber[0] == shotColor || n->colorNumber[1] == shotColor))
-      continue;
-    AddPopList(i, num);
-  }
-}
-
-void CellControl::AddPopList(int i, int num) {
-  CellControl& n = *aroundCellControl[i];
-  const int k0 = n.specialBubbleNumber[0], k1 = n.specialBubbleNumber[1];
-  if (k0 != kind0::kNormal && k0 != kind0::kDuet) return;
-  if (k1 == kind1::kMask || (k1 == kind1::kCurtain && n.specialCount != 1)) return;
-  const int color = PassedColor();
-  if (k0 == kind0::kDuet && n.colorNumber[1] == color)
-    n.secondBubblePop = true;
-  else if (n.colorNumber[0] != color)
-    return;
-  n.colorPopAdded = true;
-  poolManager->colorPopCellPool[num].push_back(&n);
-}
-
-int CellControl::RunSearch(bool glueCheck) {
-  cellManager->glueColorPopCheck = glueCheck;
-  auto& steps = poolManager->colorPopCellPool;
-  int total = 0;
-  for (int s = 0; s < PoolManager::kColorPopSteps && !steps[s].empty(); ++s) {
-    for (size_t k = 0; k < steps[s].size(); ++k) steps[s][k]->AddColorPopList(s + 1);
-    total += static_cast<int>(steps[s].size());
-  }
-  cellManager->glueColorPopCheck = false;
-  return total;
-}
-
 void CellControl::GlueColorPop() {
-  AddColorPopListStart();
-  cellManager->cellPopCount = RunSearch(true);
+  cellManager->cellPopCount = cellManager->FindMatch(*this, true);
   if (cellManager->cellPopCount >= 2)
     ColorPop();
   else
@@ -307,21 +255,11 @@ void CellControl::GlueColorPop() {
 }
 
 void CellControl::ColorPop() {
-  AddColorPopListStart();
-  cellManager->cellPopCount = RunSearch(false);
+  cellManager->cellPopCount = cellManager->FindMatch(*this, false);
   if (cellManager->cellPopCount >= 3)
     cellManager->ColorPop();
   else
     gameManager->NextTurn(false);
-}
-
-int CellControl::RainbowSearch() {
-  AddColorPopListStart();
-  for (int c = 0; c < 6; ++c) {
-    colorNumber[0] = c;
-    AddColorPopList(0);
-  }
-  return RunSearch(false);
 }
 
 // --- popping ---
@@ -397,7 +335,7 @@ void CellControl::ScoreText(int points, engine::Color color) {
 void CellControl::SpecialBubblePop(int num) {
   switch (num) {
     case item::kRainbow:
-      cellManager->cellPopCount += RainbowSearch();
+      cellManager->cellPopCount += cellManager->FindRainbowMatch(*this);
       cellManager->ColorPop();
       return;
     case item::kBomb:
@@ -461,9 +399,7 @@ void CellControl::PopCaught() {
 }
 
 void CellControl::RainbowPopOutLineCheck() {
-  const int color = colorNumber[0];
-  RainbowSearch();
-  colorNumber[0] = color;
+  cellManager->FindRainbowMatch(*this);
   for (const auto& step : poolManager->colorPopCellPool) {
     if (step.empty()) break;
     for (CellControl* cell : step) cell->outLine->SetActive(true);

@@ -100,12 +100,6 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   void GlueColorPop();
   /// Second stage: pops a group of three or more, else ends the turn.
   void ColorPop();
-  /// Restarts the step lists and flags with this cell alone in step 0.
-  void AddColorPopListStart();
-  /// Lets this cell's neighbours join step num.
-  void AddColorPopList(int num);
-  /// Neighbour i joins step num if its kind and colour allow.
-  void AddPopList(int i, int num);
   /// Pops this bubble: scores, peels or empties it. Nothing for an empty cell.
   void Pop();
   /// Effect, floating score text and score for one pop; upScore 0 shows the effect only.
@@ -207,10 +201,6 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   void OnTriggerEnter(engine::Collider& self, engine::Collider& other) override;
 
  private:
-  /// Runs the search from step 0 as it stands; returns the summed size of all steps.
-  int RunSearch(bool glueCheck);
-  /// The rainbow's start: every occupied neighbour of any colour joins step 0.
-  int RainbowSearch();
   /// Catches cells for a bomb (circle) or lightning (box) into popCellControl.
   void CatchArea(bool circle, engine::Vec2 size);
   /// Vibration, effect, and the pop of everything the lightning box covers.

@@ -227,7 +227,33 @@ void CellManager::LevelSetCells(const std::vector<std::string>& cellData, int gr
   }
 }
 
-// --- popping ---
+// --- matching and popping ---
+
+int CellManager::FindMatch(const CellControl& start, bool glueAware) {
+  CaptureBoard(board_);
+  game::FindMatch(board_, start.cellNumber, glueAware, match_);
+  return FileMatch();
+}
+
+int CellManager::FindRainbowMatch(const CellControl& start) {
+  CaptureBoard(board_);
+  game::FindRainbowMatch(board_, start.cellNumber, match_);
+  return FileMatch();
+}
+
+int CellManager::FileMatch() {
+  PoolManager& pools = *poolManager;
+  const auto& cells = pools.cellControlPool;
+  pools.ClearColorPopLists();
+  for (size_t s = 0; s < match_.steps.size() && !match_.steps[s].empty(); ++s)
+    for (int i : match_.steps[s])
+      pools.colorPopCellPool[s].push_back(cells[static_cast<size_t>(i)]);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    cells[i]->colorPopAdded = match_.added[i];
+    cells[i]->secondBubblePop = match_.bySecondColor[i];
+  }
+  return match_.total;
+}
 
 void CellManager::ColorPop() {
   ieColorPopRoutine = StartCoroutine(ColorPopRoutine(), "ColorPopRoutine");

@@ -63,7 +63,6 @@ class CellManager : public engine::Component {
   /// Delay after pop step s: (1 - s / 256) x startDelay.
   std::vector<float> colorPopDelay;
   int cellPopCount = 0;
-  bool glueColorPopCheck = false;
   CellControl* lastLandCellControl = nullptr;
   /// Popped steps of the current landing; indexes colorPopDelay.
   int oneTimePopCount = 0;
@@ -123,6 +122,11 @@ class CellManager : public engine::Component {
   /// used, and switches the roof colliders up to the level width (the cell part of LevelSet).
   void LevelSetCells(const std::vector<std::string>& cellData, int gridSizeX);
 
+  /// Finds the group of start on the board's data and files it for the pop routine: the step
+  /// lists, and each cell's colorPopAdded and secondBubblePop. Returns the group's size.
+  int FindMatch(const CellControl& start, bool glueAware);
+  /// The same for a rainbow landing at start.
+  int FindRainbowMatch(const CellControl& start);
   /// Starts popping the collected group.
   void ColorPop();
   /// Stops a popping routine that runs (level reset).
@@ -171,6 +175,8 @@ class CellManager : public engine::Component {
   /// Pays every drop of drops_ (dropCount and score, here for each bubble, however many the
   /// falling bubbles can show) and has its cell show the fall.
   void ShowDrops();
+  /// Files match_ for the pop routine; its size.
+  int FileMatch();
   /// Files one pooled copy of a template entry into its pool.
   void File(TemplateEntry entry, engine::Node& copy);
   /// The sound of one pop step: ice or chain by its first special cell, else the pop sound.
@@ -180,6 +186,7 @@ class CellManager : public engine::Component {
   // Reused by every check, so a running level allocates nothing for them.
   BoardState board_;
   DropEvents drops_;
+  MatchSteps match_;
   std::vector<int> cloudCells_;
 };
 

@@ -45,6 +45,40 @@ TEST_F(BoardStateTest, ADropIsDecidedOnTheDataInCellOrderAtAHundredABubble) {
   EXPECT_EQ(Cells(dropped), (std::vector<int>{34, 35, 76}));  // the cloud at 49 has its group
 }
 
+TEST_F(BoardStateTest, TheMatchSearchRunsOnTheData) {
+  struct Case {
+    const char* name;
+    std::string_view row;
+    bool glueAware, rainbow;
+    int total;
+  } cases[] = {
+      {"a plain group", "rrrb", false, false, 3},
+      {"glue stops the first stage", "rRr", true, false, 1},
+      {"glue joins the second stage", "rRr", false, false, 3},
+      {"a duet joins by its second colour and passes it on", "rEr", false, false, 3},
+      {"a duet passes on only the colour it joined by", "bEr", false, false, 2},
+      {"a mask stops the group", "rMr", false, false, 1},
+      {"a closed curtain stops the group", "rKr", false, false, 1},
+      {"a rainbow takes every colour next to it", "r.bb", false, true, 4},
+  };
+  game::MatchSteps match;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load({c.row});
+    const BoardState board = cells->Board();
+    if (c.rainbow)
+      game::FindRainbowMatch(board, 1, match);
+    else
+      game::FindMatch(board, 0, c.glueAware, match);
+    EXPECT_EQ(match.total, c.total);
+    EXPECT_EQ(cells->Board(), board);
+  }
+  Load({"rEr"});
+  game::FindMatch(cells->Board(), 0, false, match);
+  EXPECT_TRUE(match.bySecondColor[1]);
+  EXPECT_EQ(match.steps[2], std::vector<int>{2});
+}
+
 TEST_F(BoardStateTest, ATurnOnACopyLeavesTheOriginalAndTheBoardUntouched) {
   Load({"...........", "rrrrrrrrrrr", "C..........", "...........", "b....C....."});
   const BoardState original = cells->Board();
