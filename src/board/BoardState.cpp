@@ -91,7 +91,50 @@ class MatchSearch {
   bool glueAware_;
 };
 
+constexpr int kCurtainOpen = 1, kCurtainClosed = 0;
+constexpr int kMaskBroken = 9, kNoCount = -1;
+
+// Each visible occupied cell of the list whose layer-1 kind passes takes the step.
+template <class Pass, class Step>
+void ForVisible(BoardState& board, const std::vector<int>& list, ChangedCells& changed, Pass pass,
+                Step step) {
+  for (int index : list) {
+    BoardCell& cell = board.cells[static_cast<size_t>(index)];
+    if (!cell.occupied || index < board.topCellIndex || !pass(cell)) continue;
+    step(cell);
+    changed.push_back(index);
+  }
+}
+
 }  // namespace
+
+void CountDown(BoardState& board, const std::vector<int>& counters, ChangedCells& changed) {
+  ForVisible(
+      board, counters, changed, [](const BoardCell& c) { return kind1::IsCounter(c.kind[1]); },
+      [](BoardCell& c) {
+        if (c.kind[1] != kind1::kCounterFirst) return void(--c.kind[1]);
+        c.kind = {kind0::kIron, kind1::kNone};
+        c.color[0] = -1;  // iron has no colour
+      });
+}
+
+void FlipCurtains(BoardState& board, const std::vector<int>& curtains, ChangedCells& changed) {
+  ForVisible(
+      board, curtains, changed, [](const BoardCell& c) { return c.kind[1] == kind1::kCurtain; },
+      [](BoardCell& c) {
+        c.specialCount = c.specialCount == kCurtainOpen ? kCurtainClosed : kCurtainOpen;
+      });
+}
+
+void RemoveBrokenMasks(BoardState& board, const std::vector<int>& masks, ChangedCells& changed) {
+  ForVisible(
+      board, masks, changed,
+      [](const BoardCell& c) { return c.kind[1] == kind1::kMask && c.specialCount == kMaskBroken; },
+      [](BoardCell& c) {
+        c.kind[1] = kind1::kNone;
+        c.specialCount = kNoCount;
+      });
+}
 
 void FindMatch(const BoardState& board, int start, bool glueAware, MatchSteps& match) {
   MatchSearch search(board, start, board.cells[static_cast<size_t>(start)].color[0], glueAware,

@@ -65,6 +65,16 @@ void FindMatch(const BoardState& board, int start, bool glueAware, MatchSteps& m
 /// The rainbow's group: its occupied neighbours of every colour join step 0, then as FindMatch.
 void FindRainbowMatch(const BoardState& board, int start, MatchSteps& match);
 
+/// Cells an end-of-turn step changed, in the order it changed them.
+using ChangedCells = std::vector<int>;
+
+/// Each visible counter of the list counts down: 6..13 show one less, 5 becomes iron.
+void CountDown(BoardState& board, const std::vector<int>& counters, ChangedCells& changed);
+/// Each visible occupied curtain of the list flips open or closed.
+void FlipCurtains(BoardState& board, const std::vector<int>& curtains, ChangedCells& changed);
+/// Each visible broken mask of the list comes off: the bubble under it is plain from now on.
+void RemoveBrokenMasks(BoardState& board, const std::vector<int>& masks, ChangedCells& changed);
+
 /// Empties every bubble linked by occupied cells neither to the top row nor to a cloud, in cell
 /// order, and adds each to dropped.
 void DropUnheld(BoardState& board, DropEvents& dropped);

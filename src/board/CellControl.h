@@ -141,13 +141,10 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   /// A webbed cell less than 10 above the camera webs its first occupied bare plain, stone or iron
   /// neighbour, adds it to group num and sets webTranslated[num]; nothing otherwise.
   void WebTranslate(int num);
-  /// The end-of-turn count: 6..13 show one less, 5 turns the bubble to iron; false (nothing
-  /// changed) for an empty cell or any other kind.
-  bool CountDown();
-  /// Flips a curtain open or closed, with its picture and sound.
-  void ChangeCurtain();
-  /// Takes a mask off: the bubble under it is plain from now on.
-  void RemoveMask();
+  /// Shows the layer-1 picture of the kind and state the cell has now.
+  void ShowLayer1();
+  /// Shows a curtain's new state, with its picture and sound.
+  void ShowCurtain();
 
   // --- booster items (CellItems.cpp) ---
   /// The laser's beam over the cells of the colliders, all at once: iron and closed curtains

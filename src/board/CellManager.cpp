@@ -379,13 +379,51 @@ void CellManager::UnconnectedCellCheck() {
   host.dropCount = 0;
 }
 
+const std::vector<int>& CellManager::Numbers(const std::vector<CellControl*>& list) {
+  listCells_.clear();
+  for (const CellControl* cell : list) listCells_.push_back(cell->cellNumber);
+  return listCells_;
+}
+
 void CellManager::DropLonelyClouds() {
-  cloudCells_.clear();
-  for (const CellControl* cloud : poolManager->cloudCellControlPool)
-    cloudCells_.push_back(cloud->cellNumber);
+  const std::vector<int>& clouds = Numbers(poolManager->cloudCellControlPool);
   CaptureBoard(board_);
-  game::DropLonelyClouds(board_, cloudCells_, drops_);
+  game::DropLonelyClouds(board_, clouds, drops_);
   ShowDrops();
+}
+
+// --- end-of-turn steps ---
+
+template <class Step, class Show>
+int CellManager::RunTurnStep(const std::vector<CellControl*>& list, Step step, Show show) {
+  const std::vector<int>& cells = Numbers(list);
+  CaptureBoard(board_);
+  changed_.clear();
+  step(board_, cells, changed_);
+  for (int i : changed_) {
+    const BoardCell& now = board_.cells[static_cast<size_t>(i)];
+    CellControl& cell = *poolManager->cellControlPool[static_cast<size_t>(i)];
+    cell.specialBubbleNumber = now.kind;
+    cell.colorNumber = now.color;
+    cell.specialCount = now.specialCount;
+    show(cell);
+  }
+  return static_cast<int>(changed_.size());
+}
+
+int CellManager::CountDownCounters() {
+  return RunTurnStep(poolManager->counterCellControlPool, game::CountDown,
+                     [](CellControl& cell) { cell.CellSet(); });
+}
+
+int CellManager::FlipCurtains() {
+  return RunTurnStep(poolManager->curtainCellControlPool, game::FlipCurtains,
+                     [](CellControl& cell) { cell.ShowCurtain(); });
+}
+
+int CellManager::RemoveBrokenMasks() {
+  return RunTurnStep(poolManager->maskCellControlPool, game::RemoveBrokenMasks,
+                     [](CellControl& cell) { cell.ShowLayer1(); });
 }
 
 int CellManager::DropAchievement(int dropCount) {

@@ -135,6 +135,11 @@ class CellManager : public engine::Component {
   void MatchAbleCheck();
   /// The connectivity check: drops every bubble linked neither to the top row nor to a cloud.
   void UnconnectedCellCheck();
+  /// The turn's counters count down, its curtains flip and its broken masks come off (the
+  /// visible ones of each kind's list); each returns how many cells changed.
+  int CountDownCounters();
+  int FlipCurtains();
+  int RemoveBrokenMasks();
   /// Every cloud of the cloud list left without an occupied neighbour drops.
   void DropLonelyClouds();
   /// The cells as plain data, with the grid size and the visible range.
@@ -175,6 +180,11 @@ class CellManager : public engine::Component {
   /// Pays every drop of drops_ (dropCount and score, here for each bubble, however many the
   /// falling bubbles can show) and has its cell show the fall.
   void ShowDrops();
+  /// The cell numbers of a kind's list, in listCells_.
+  const std::vector<int>& Numbers(const std::vector<CellControl*>& list);
+  /// Runs an end-of-turn step on the board's data and has each changed cell show its change.
+  template <class Step, class Show>
+  int RunTurnStep(const std::vector<CellControl*>& list, Step step, Show show);
   /// Files match_ for the pop routine; its size.
   int FileMatch();
   /// Files one pooled copy of a template entry into its pool.
@@ -187,7 +197,8 @@ class CellManager : public engine::Component {
   BoardState board_;
   DropEvents drops_;
   MatchSteps match_;
-  std::vector<int> cloudCells_;
+  std::vector<int> listCells_;
+  ChangedCells changed_;
 };
 
 }  // namespace game

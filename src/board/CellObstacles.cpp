@@ -114,20 +114,12 @@ void CellControl::WebTranslate(int num) {
   }
 }
 
-bool CellControl::CountDown() {
-  int& k1 = specialBubbleNumber[1];
-  if (!BubbleOn || !kind1::IsCounter(k1)) return false;
-  if (k1 == kind1::kCounterFirst)
-    specialBubbleNumber = {kind0::kIron, kind1::kNone};  // CellSet drops the colour
-  else
-    --k1;
-  CellSet();
-  return true;
+void CellControl::ShowLayer1() {
+  specialCellSpriteRenderer_1->sprite = Layer1Picture();
 }
 
-void CellControl::ChangeCurtain() {
-  specialCount = specialCount == 1 ? 0 : 1;
-  specialCellSpriteRenderer_1->sprite = Layer1Picture();
+void CellControl::ShowCurtain() {
+  ShowLayer1();
   audioManager->BS3_SoundPlay(kCurtainSound);
 }
 
@@ -146,12 +138,6 @@ void CellControl::UpdateMaskState(CellControl& masked, bool isLaser) {
   if (isLaser) return;
   PopScoreUp(0, Tint(colorNumber[0]));
   BubbleOn = false;
-}
-
-void CellControl::RemoveMask() {
-  specialBubbleNumber[1] = kind1::kNone;
-  specialCount = -1;
-  specialCellSpriteRenderer_1->sprite = nullptr;
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// The board as plain data: the drop rules over it and what a copy shares with its original.
+// The board as plain data: the rules over it and what a copy shares with its original.
 
 #include "BoardFixture.h"
 #include "board/BoardState.h"
@@ -80,9 +80,16 @@ TEST_F(BoardStateTest, TheMatchSearchRunsOnTheData) {
 }
 
 TEST_F(BoardStateTest, ATurnOnACopyLeavesTheOriginalAndTheBoardUntouched) {
-  Load({"...........", "rrrrrrrrrrr", "C..........", "...........", "b....C....."});
+  // Row 1: a counter, a closed curtain and a broken mask, held up by the cloud below them.
+  Load({"...........", "r3KMrrrrrrr", "C..........", "...........", "b....C....."});
+  Cell(1, 3).specialCount = 9;
   const BoardState original = cells->Board();
   BoardState copy = original;
+  game::ChangedCells changed;
+  game::CountDown(copy, {12}, changed);
+  game::FlipCurtains(copy, {13}, changed);
+  game::RemoveBrokenMasks(copy, {14}, changed);
+  EXPECT_EQ(changed, (std::vector<int>{12, 13, 14}));
   DropEvents dropped;
   game::DropLonelyClouds(copy, {49, 22}, dropped);
   game::DropUnheld(copy, dropped);

@@ -334,7 +334,7 @@ TEST_F(Obstacle, CountersCountDownAndTurnToIronAfterOne) {
     SCOPED_TRACE(c.code);
     Load({"b"});
     CellControl& cell = Put(0, 0, c.code);
-    EXPECT_EQ(cell.CountDown(), c.changed);
+    EXPECT_EQ(cells->CountDownCounters() == 1, c.changed);
     EXPECT_EQ(cell.specialBubbleNumber, (std::array<int, 2>{c.k0, c.k1}));
     EXPECT_EQ(cell.colorNumber[0], c.color);
     if (!c.changed) continue;
@@ -349,13 +349,13 @@ TEST_F(Obstacle, CurtainsFlipEveryTurnWithPictureAndSound) {
   // Each state has its own picture, and neither is iron's: a curtain opens again.
   const std::string closed = SpriteName(curtain.specialCellSpriteRenderer_1);
   EXPECT_EQ(closed, "Bubble_Special_1_23_curtain_closed");
-  curtain.ChangeCurtain();
+  cells->FlipCurtains();
   EXPECT_EQ(curtain.specialCount, 1);
   const std::string open = SpriteName(curtain.specialCellSpriteRenderer_1);
   EXPECT_EQ(open, "Bubble_Special_1_23_curtain_open");
   curtain.CellSet();  // a redraw keeps it open
   EXPECT_EQ(SpriteName(curtain.specialCellSpriteRenderer_1), open);
-  curtain.ChangeCurtain();
+  cells->FlipCurtains();
   EXPECT_EQ(curtain.specialCount, 0);
   EXPECT_EQ(SpriteName(curtain.specialCellSpriteRenderer_1), closed);
   Put(0, 1, "O01-10x");
@@ -390,7 +390,7 @@ TEST_F(Obstacle, AMaskTakesThreeHitsThenComesOffAtTheEndOfTheTurn) {
     EXPECT_EQ(SpriteName(mask.specialCellSpriteRenderer_1), h.picture);
     EXPECT_TRUE(sounds->Played("bubbleShooter3_SFX_1"));
   }
-  mask.RemoveMask();
+  cells->RemoveBrokenMasks();
   EXPECT_EQ(mask.specialBubbleNumber[1], -1);
   EXPECT_EQ(mask.specialCount, -1);
   EXPECT_EQ(SpriteName(mask.specialCellSpriteRenderer_1), "");
