@@ -91,6 +91,18 @@ class MatchSearch {
   bool glueAware_;
 };
 
+void FillWebGroup(const BoardState& board, int index, std::vector<int>& group,
+                  std::vector<bool>& grouped) {
+  group.push_back(index);
+  grouped[static_cast<size_t>(index)] = true;
+  for (int n : board.cells[static_cast<size_t>(index)].around) {
+    if (n == BoardCell::kNoCell) continue;
+    const BoardCell& next = board.cells[static_cast<size_t>(n)];
+    if (next.occupied && !grouped[static_cast<size_t>(n)] && kind1::IsWebLink(next.kind[1]))
+      FillWebGroup(board, n, group, grouped);
+  }
+}
+
 constexpr int kCurtainOpen = 1, kCurtainClosed = 0;
 constexpr int kMaskBroken = 9, kNoCount = -1;
 
@@ -107,6 +119,23 @@ void ForVisible(BoardState& board, const std::vector<int>& list, ChangedCells& c
 }
 
 }  // namespace
+
+void FindWebGroups(const BoardState& board, int maxGroups, WebGroups& webs) {
+  if (static_cast<int>(webs.groups.size()) < maxGroups)
+    webs.groups.resize(static_cast<size_t>(maxGroups));
+  for (auto& group : webs.groups) group.clear();
+  webs.grouped.assign(board.cells.size(), false);
+  webs.count = 0;
+  const int count = static_cast<int>(board.cells.size());
+  for (int i = 0; i < count; ++i) {
+    const BoardCell& cell = board.cells[static_cast<size_t>(i)];
+    if (!cell.occupied || webs.grouped[static_cast<size_t>(i)] || !kind1::IsWeb(cell.kind[1]))
+      continue;
+    if (webs.count >= maxGroups) break;
+    FillWebGroup(board, i, webs.groups[static_cast<size_t>(webs.count)], webs.grouped);
+    ++webs.count;
+  }
+}
 
 void CountDown(BoardState& board, const std::vector<int>& counters, ChangedCells& changed) {
   ForVisible(

@@ -65,6 +65,17 @@ void FindMatch(const BoardState& board, int start, bool glueAware, MatchSteps& m
 /// The rainbow's group: its occupied neighbours of every colour join step 0, then as FindMatch.
 void FindRainbowMatch(const BoardState& board, int start, MatchSteps& match);
 
+/// The turn's web groups. Their storage is kept from turn to turn.
+struct WebGroups {
+  std::vector<std::vector<int>> groups;
+  int count = 0;
+  std::vector<bool> grouped;
+};
+/// From each occupied web not yet in a group, in cell order, a new group floods through the
+/// occupied webs that link (not those on a plain chain), in the order the fill reaches them;
+/// at most maxGroups groups, the rest are left alone this turn.
+void FindWebGroups(const BoardState& board, int maxGroups, WebGroups& webs);
+
 /// Cells an end-of-turn step changed, in the order it changed them.
 using ChangedCells = std::vector<int>;
 

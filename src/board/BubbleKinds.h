@@ -30,6 +30,10 @@ constexpr bool IsGlued(int k) {
 constexpr bool IsWeb(int k) {
   return k == kWeb || k == kWebOverGlue || k == kWebOverChain || k == kWebOverChainLock;
 }
+/// Webs a web group floods through: those that do not sit on a chain.
+constexpr bool IsWebLink(int k) {
+  return k == kWeb || k == kWebOverGlue || k == kWebOverChainLock;
+}
 /// Chain kinds whose pop plays the chain sound.
 constexpr bool IsChainSound(int k) {
   return k == kChain || k == kChainLock || k == kChainOverGlue || k == kChainLockOverGlue ||

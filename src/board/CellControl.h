@@ -47,7 +47,6 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   int specialCount = -1;
   bool BubbleOn = false;
   bool colorPopAdded = false;
-  bool webGroupChecked = false;
   std::vector<CellControl*> targetCells;
   std::vector<CellControl*> selectedCells;
   std::vector<CellControl*> popCellControl;
@@ -135,9 +134,6 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   /// Ices at most two neighbours that are occupied, plain, stone, iron or duet, bare, and not
   /// in the group being popped.
   void Ice();
-  /// Adds this cell to web group num and floods into occupied unchecked neighbours of web kind
-  /// 3, 18 or 20.
-  void WebGroupCheck(int num);
   /// A webbed cell less than 10 above the camera webs its first occupied bare plain, stone or iron
   /// neighbour, adds it to group num and sets webTranslated[num]; nothing otherwise.
   void WebTranslate(int num);

@@ -394,6 +394,19 @@ void CellManager::DropLonelyClouds() {
 
 // --- end-of-turn steps ---
 
+int CellManager::FindWebGroups() {
+  CaptureBoard(board_);
+  game::FindWebGroups(board_, PoolManager::kWebGroups, webGroups_);
+  const auto& cells = poolManager->cellControlPool;
+  auto& lists = poolManager->webCellControlPool;
+  for (size_t g = 0; g < lists.size(); ++g) {
+    lists[g].clear();
+    if (static_cast<int>(g) >= webGroups_.count) continue;
+    for (int i : webGroups_.groups[g]) lists[g].push_back(cells[static_cast<size_t>(i)]);
+  }
+  return webGroups_.count;
+}
+
 template <class Step, class Show>
 int CellManager::RunTurnStep(const std::vector<CellControl*>& list, Step step, Show show) {
   const std::vector<int>& cells = Numbers(list);

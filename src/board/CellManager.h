@@ -135,6 +135,8 @@ class CellManager : public engine::Component {
   void MatchAbleCheck();
   /// The connectivity check: drops every bubble linked neither to the top row nor to a cloud.
   void UnconnectedCellCheck();
+  /// Files the turn's web groups into the pool's group lists; their count.
+  int FindWebGroups();
   /// The turn's counters count down, its curtains flip and its broken masks come off (the
   /// visible ones of each kind's list); each returns how many cells changed.
   int CountDownCounters();
@@ -199,6 +201,7 @@ class CellManager : public engine::Component {
   MatchSteps match_;
   std::vector<int> listCells_;
   ChangedCells changed_;
+  WebGroups webGroups_;
 };
 
 }  // namespace game

@@ -44,11 +44,6 @@ constexpr int kMaskHitEffect = 1;
 constexpr int kCurtainSound = 0, kMaskSound = 1;
 constexpr engine::Color kMaskScoreTint{0.6f, 0.6f, 0.6f, 1};
 
-// A group floods only through webs that do not sit on a chain.
-bool IsWebLink(int k) {
-  return k == kind1::kWeb || k == kind1::kWebOverGlue || k == kind1::kWebOverChainLock;
-}
-
 bool IsBare(const CellControl& cell) {
   return cell.BubbleOn && cell.specialBubbleNumber[1] == kind1::kNone;
 }
@@ -90,14 +85,6 @@ void CellControl::Ice() {
     n->CellSet();
     ++iced;
   }
-}
-
-void CellControl::WebGroupCheck(int num) {
-  poolManager->webCellControlPool[num].push_back(this);
-  webGroupChecked = true;
-  for (CellControl* n : aroundCellControl)
-    if (n && n->BubbleOn && !n->webGroupChecked && IsWebLink(n->specialBubbleNumber[1]))
-      n->WebGroupCheck(num);
 }
 
 void CellControl::WebTranslate(int num) {

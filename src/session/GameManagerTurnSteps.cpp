@@ -19,16 +19,7 @@ bool GameManager::Visible(const CellControl& cell) const {
 }
 
 void GameManager::Turn_WebGroups() {
-  if (!poolManager) return;
-  for (auto& group : poolManager->webCellControlPool) group.clear();
-  for (CellControl* cell : poolManager->cellControlPool) cell->webGroupChecked = false;
-  for (CellControl* cell : poolManager->cellControlPool) {
-    if (!cell->BubbleOn || cell->webGroupChecked || !kind1::IsWeb(cell->specialBubbleNumber[1]))
-      continue;
-    if (webCount >= PoolManager::kWebGroups) break;
-    cell->WebGroupCheck(webCount);
-    ++webCount;
-  }
+  if (cellManager) webCount = cellManager->FindWebGroups();
 }
 
 void GameManager::Turn_WebSpread() {

@@ -49,13 +49,7 @@ class Obstacle : public BoardTest {
   /// The turn's web steps as the session runs them: groups in pool order, then, when nothing
   /// popped, each group grows from its newest cell.
   void WebTurn() {
-    for (auto& group : pools->webCellControlPool) group.clear();
-    for (CellControl* cell : pools->cellControlPool) cell->webGroupChecked = false;
-    host->webCount = 0;
-    for (CellControl* cell : pools->cellControlPool)
-      if (cell->BubbleOn && !cell->webGroupChecked &&
-          game::kind1::IsWeb(cell->specialBubbleNumber[1]))
-        cell->WebGroupCheck(host->webCount++);
+    host->webCount = cells->FindWebGroups();
     if (host->popCount == 0)
       for (int g = 0; g < host->webCount; ++g) {
         host->webTranslated[g] = false;
