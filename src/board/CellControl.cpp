@@ -244,7 +244,7 @@ void CellControl::OnTriggerEnter(engine::Collider&, engine::Collider& other) {
   (body ? body->node() : other.node()).SetActive(false);
 }
 
-// --- the match search ---
+// --- matching (the search runs on the board's data) ---
 
 void CellControl::GlueColorPop() {
   cellManager->cellPopCount = cellManager->FindMatch(*this, true);
@@ -445,7 +445,7 @@ engine::Routine CellControl::BounceRoutine(engine::Vec2 dir) {
     }
 }
 
-// --- connectivity and falling ---
+// --- falling ---
 
 void CellControl::Drop(int points) {
   if (auto* drop = PoolManager::FirstFree(poolManager->dropBubblePool)) {

@@ -1,7 +1,8 @@
 #pragma once
 // The board's checks: the pools of pooled objects, the popping of a match group step by step,
-// the colours on screen, the connectivity check that drops loose bubbles, and the camera glide
-// that follows the lowest bubble and fixes the visible range.
+// the colours on screen, and the camera glide that follows the lowest bubble and fixes the
+// visible range. The match search, the drops and the end-of-turn steps run on the board's data
+// (BoardState); the manager pays what they return and has the cells show it.
 
 #include <array>
 #include <functional>

@@ -1,5 +1,6 @@
-// The obstacle bubbles' own rules on a cell: peeling layers, ice and web spreading, counters,
-// curtains and masks. The match search, the blasts and the falls live in CellControl.cpp.
+// The obstacle bubbles' rules that still run on a cell: peeling layers, ice and web spreading,
+// mask hits, and how a curtain shows its state. Web groups, counters, curtains and masks at the
+// turn's end are decided on the board's data (BoardState.cpp); the blasts live in CellControl.cpp.
 
 #include <algorithm>
 
