@@ -8,7 +8,7 @@
 
 namespace {
 
-// A full board of 64 rows, linked by the honeycomb rule of the scene's cells.
+// A full board of 64 rows.
 game::BoardState FullBoard() {
   constexpr int kWidth = 11, kRows = 64;
   game::BoardState board;
@@ -16,17 +16,11 @@ game::BoardState FullBoard() {
   board.bottomCellIndex = kWidth * kRows - 1;
   board.cells.resize(kWidth * kRows);
   for (int i = 0; i < kWidth * kRows; ++i) {
-    const int row = i / kWidth, column = i % kWidth, p = row % 2;
     game::BoardCell& cell = board.cells[static_cast<size_t>(i)];
     cell.occupied = true;
     cell.kind = {game::kind0::kNormal, game::kind1::kNone};
     cell.color = {i % 6, -1};
-    const bool notLast = row < kRows - 1, notFirst = row >= 1;
-    const bool left = !(p == 0 && column == 0), right = !(p == 1 && column >= 10);
-    auto at = [](bool present, int index) { return present ? index : game::BoardCell::kNoCell; };
-    cell.around = {at(column >= 1, i - 1),           at(column <= 9, i + 1),
-                   at(notLast && left, i + 10 + p),  at(notLast && right, i + 11 + p),
-                   at(notFirst && left, i - 12 + p), at(notFirst && right, i - 11 + p)};
+    cell.around = game::HoneycombNeighbours(i, kRows - 1, kWidth * kRows);
   }
   return board;
 }

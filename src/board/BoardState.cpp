@@ -165,6 +165,22 @@ void RemoveBrokenMasks(BoardState& board, const std::vector<int>& masks, Changed
       });
 }
 
+std::array<int, 6> HoneycombNeighbours(int cell, int lastRow, int cellCount) {
+  constexpr int kWidth = 11;
+  const int row = cell / kWidth, column = cell % kWidth, p = row % 2;
+  auto at = [&](bool present, int index) {
+    return present && index >= 0 && index < cellCount ? index : BoardCell::kNoCell;
+  };
+  const bool notLast = row < lastRow, notFirst = row >= 1;
+  const bool leftDiagonal = !(p == 0 && column == 0), rightDiagonal = !(p == 1 && column >= 10);
+  return {at(column >= 1, cell - 1),
+          at(column <= 9, cell + 1),
+          at(notLast && leftDiagonal, cell + 10 + p),
+          at(notLast && rightDiagonal, cell + 11 + p),
+          at(notFirst && leftDiagonal, cell - 12 + p),
+          at(notFirst && rightDiagonal, cell - 11 + p)};
+}
+
 void FindMatch(const BoardState& board, int start, bool glueAware, MatchSteps& match) {
   MatchSearch search(board, start, board.cells[static_cast<size_t>(start)].color[0], glueAware,
                      match);

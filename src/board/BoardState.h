@@ -37,6 +37,11 @@ struct BoardState {
   bool operator==(const BoardState&) const = default;
 };
 
+/// The honeycomb rule: the neighbours of a cell in rows of 11 cells, odd rows set half a cell
+/// to the right, in BoardCell::around's order; kNoCell past the edges, above the first row,
+/// below lastRow and outside the cellCount cells.
+std::array<int, 6> HoneycombNeighbours(int cell, int lastRow, int cellCount);
+
 /// A bubble that left the board and the points it scored.
 struct DroppedBubble {
   int cell = BoardCell::kNoCell;

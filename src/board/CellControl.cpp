@@ -5,6 +5,7 @@
 
 #include "board/BoardEffects.h"
 #include "board/BoardLayers.h"
+#include "board/BoardState.h"
 #include "board/CellMaker.h"
 #include "board/CellManager.h"
 #include "board/DropBubbleControl.h"
@@ -91,18 +92,9 @@ void CellControl::FindReference() {
 }
 
 void CellControl::AroundCellSet(const std::vector<CellControl*>& pool, int lastLine) {
-  const int i = cellNumber, p = gridY % 2, column = gridX;
-  auto at = [&](bool present, int index) {
-    return present && index >= 0 && index < static_cast<int>(pool.size()) ? pool[index] : nullptr;
-  };
-  const bool notLast = gridY < lastLine, notFirst = gridY >= 1;
-  const bool leftDiagonal = !(p == 0 && column == 0), rightDiagonal = !(p == 1 && column >= 10);
-  aroundCellControl[kLeft] = at(column >= 1, i - 1);
-  aroundCellControl[kRight] = at(column <= 9, i + 1);
-  aroundCellControl[kLowerLeft] = at(notLast && leftDiagonal, i + 10 + p);
-  aroundCellControl[kLowerRight] = at(notLast && rightDiagonal, i + 11 + p);
-  aroundCellControl[kUpperLeft] = at(notFirst && leftDiagonal, i - 12 + p);
-  aroundCellControl[kUpperRight] = at(notFirst && rightDiagonal, i - 11 + p);
+  const auto around = HoneycombNeighbours(cellNumber, lastLine, static_cast<int>(pool.size()));
+  for (size_t k = 0; k < around.size(); ++k)
+    aroundCellControl[k] = around[k] == BoardCell::kNoCell ? nullptr : pool[around[k]];
 }
 
 bool CellControl::IsColored() const {
