@@ -17,19 +17,21 @@
 
 namespace {
 
-// Level 1 with a seed and a list of aims, cell aims, a swap and a continue: 38 turns.
+// Level 1 with a seed and a list of aims, cell aims, a swap and a continue: 26 turns are played
+// before the shots run out.
 constexpr const char* kShots =
     "-48.3;-19;10.3;-48.1;swap;39;18.1;37.4;cell:144;21;cell:64;66.1;-65;-56;-10.7;55.1;cell:113;"
     "-45;-50.8;cell:90;-45.2;14;40;-56.4;51;56;-2.4;-20;-29;48.4;-31.7;continue;47.5;61.3;-56.1;"
     "-47.4;40.3;42.6;decline";
 
-void BM_SimLevelRun(benchmark::State& state) {
+// The shots of a run; none measures the scene build and the opening alone.
+void BM_SimLevelRun(benchmark::State& state, const char* shots) {
   const std::filesystem::path dataDir = engine::paths::DataDir();
   app::SimOptions options;
   options.levelFile = (dataDir / "LevelData" / "LevelData_1.csv").string();
   options.dataDir = dataDir.string();
   options.seed = 1;
-  options.shots = kShots;
+  options.shots = shots;
   app::Options program;  // as `plinkwhirl sim` starts: its screen and fixed clock
   program.command = app::Options::Command::Sim;
   int64_t turns = 0;
@@ -46,6 +48,7 @@ void BM_SimLevelRun(benchmark::State& state) {
   state.counters["turns"] =
       benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SimLevelRun)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimLevelRun, level1, kShots)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimLevelRun, start_only, "")->Unit(benchmark::kMillisecond);
 
 }  // namespace
