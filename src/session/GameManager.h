@@ -25,6 +25,8 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "progress/PlayerPrefsKeys.h"
+#include "session/SessionPhase.h"
+#include "session/WindowName.h"
 #include "ui/ScreenAdaptation.h"
 
 namespace engine {
@@ -229,7 +231,12 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// screen adaptation (the UIManager's, or one of the session's own without it).
   void ResolutionSet();
   /// The window name taking input; "" while one opens, and without a window stack.
-  std::string CurrentWindow() const;
+  Window CurrentWindow() const;
+  /// Where the session stands; Aiming reads Flying while the shooter's shot is in the air.
+  Phase CurrentPhase() const;
+  /// The pause popup opened (the game goes on through its opening), and its resume.
+  void Pause();
+  void Resume();
 
   // --- coins ---
   /// Adds a signed amount to the balance (no check), shows it on every coin label, stores
@@ -368,6 +375,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   static std::vector<int> ScoreUpSteps(int points);
 
  protected:
+  /// The one way the phase changes; `inGame` follows it.
+  void EnterPhase(Phase next);
   void Awake() override;
   void Start() override;
   /// A window resized to another shape gets the screen set-up again, as a device does when
@@ -432,7 +441,10 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// The shop page's stock labels join the shooter's, and show the stock.
   void BindShopLabels();
   /// Sets the window name through the UIManager (nothing without one).
-  void OpenWindow(const char* name);
+  void OpenWindow(Window name);
+  /// A turn's steps start and end (`nextTurning`); they may run on under the clear show.
+  void BeginTurn();
+  void EndTurn();
   /// The fade back to the lobby: overlay shown, the board queued for hiding, the fade started.
   void FadeOutOfLevel();
   /// The level map's buttons redrawn and the map moved to the level to play.
@@ -487,12 +499,13 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// One of each item number given to the shooter.
   void AddItems(const std::vector<int>& items);
   /// The window name cleared; what it was, to give back when a purchase fails.
-  std::optional<std::string> HoldWindow();
-  void RestoreWindow(const std::optional<std::string>& window);
+  std::optional<Window> HoldWindow();
+  void RestoreWindow(const std::optional<Window>& window);
   /// A rewarded video kept loaded for the next offer.
   void PreloadRewarded();
   engine::Routine Co_LevelFailRoutine();
 
+  SessionPhase phase_;
   engine::RoutineHandle nextTurnRoutine_;
   std::array<engine::RoutineHandle, 3> starRoutines_;
   engine::RoutineHandle startPopupRoutine_;

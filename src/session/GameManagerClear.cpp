@@ -109,7 +109,7 @@ std::vector<keys::NumberedKey<int>> GameManager::ClearKeys() const {
 void GameManager::LevelClear() {
   if (clear) return;
   engine::log::Info("{}<color=yellow>Level Clear</color> : {}", LogPrefix(), level);
-  inGame = false;
+  EnterPhase(Phase::ClearShow);
   isClearAim = true;
   rewardCollected_ = false;
   bonusShotCount = 0;
@@ -121,7 +121,7 @@ void GameManager::LevelClear() {
 }
 
 engine::Routine GameManager::Co_LevelClearRoutine() {
-  if (uiManager) uiManager->currentWindow = "";
+  if (uiManager) uiManager->currentWindow = Window::Opening;
   isOpenClearPopup = false;
   for (engine::Node* hint : levelTutorialBox) Show(hint, false);
   if (bubbleShooter) Show(bubbleShooter->boomPopUp, false);
@@ -373,7 +373,7 @@ engine::Routine GameManager::Co_ShowGameClearWindow(bool skipStar) {
   SaveClearData();
   RewardCollect();
   // Analytics fill the clear report here.
-  OpenWindow("clear");
+  OpenWindow(Window::Clear);
   engine::log::Info("===== GAME CLEAR : {} =====", level);
 }
 
@@ -410,7 +410,7 @@ void GameManager::OpenClearRewardWindow() {
   SetText(ClearRewardLabel, Times(reward_item));
   Show(ClearRewardItem[static_cast<size_t>(item)], true);
   Show(ClearRewardAdsObject, true);
-  OpenWindow("clear_reward");
+  OpenWindow(Window::ClearReward);
   ShowPopup(uiManager, clearRewardWindow, true);
   if (audioManager) audioManager->RewardopenSoundPlay();
   keys::Write(prefs, keys::kClearReward, taken + 1);
@@ -448,7 +448,7 @@ engine::Routine GameManager::Co_Clear_Reward_Get_Aim() {
   }
   co_await engine::WaitSeconds{rewardDelay2};
   if (audioManager) audioManager->ScrollSoundPlay();
-  OpenWindow("clear");
+  OpenWindow(Window::Clear);
   if (image) image->SetLocalScale(1);
   ShowPopup(uiManager, clearRewardWindow, false);
 }

@@ -47,7 +47,7 @@ void GameManager::DeviceLocaleCheck() {
 void GameManager::SDKInit() {
   // A level named on the command line is already starting: the lobby's window would take
   // its place.
-  if (!playOnStart) OpenWindow("main");
+  if (!playOnStart) OpenWindow(Window::Main);
   StartCoroutine(Co_SDKInit(), "SDKInit");
 }
 

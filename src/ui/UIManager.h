@@ -16,6 +16,8 @@
 #include "common/Singleton.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "session/WindowName.h"
+#include "ui/SceneContext.h"
 #include "ui/ScreenAdaptation.h"
 
 namespace engine {
@@ -41,10 +43,13 @@ struct QueuedWindow {
 };
 
 /// A window name; nullopt is "no window" (before the lobby has loaded, or nothing to return to).
-using WindowName = std::optional<std::string>;
+using WindowName = std::optional<Window>;
 
 class UIManager : public SingletonMono<UIManager> {
  public:
+  /// The managers it works with come from the scene's context, which outlives it.
+  explicit UIManager(const SceneContext& context = kNoManagers) : context_(context) {}
+
   /// The name of the level editor's scene: the back key there only ends a test play.
   static constexpr const char* kLevelEditorScene = "00.LevelEditor";
   /// Seconds the popup pop-in takes.
@@ -75,7 +80,7 @@ class UIManager : public SingletonMono<UIManager> {
   /// The device popup scale (screen adaptation sets it).
   engine::Vec2 currentScaleVector{1, 1};
 
-  // --- scene references (FindReference fills the managers) ---
+  // --- scene references (FindReference fills the managers from the context) ---
   GameManager* gameManager = nullptr;
   AudioManager* audioManager = nullptr;
   engine::Node* quitWindow = nullptr;
@@ -96,7 +101,7 @@ class UIManager : public SingletonMono<UIManager> {
   CSlider* loadingGauge = nullptr;
   /// The shop page's stock label per item (0 bomb, 1 rainbow, 2 lightning, 3 laser).
   std::array<engine::Text*, 4> shopItemLabels{};
-  /// The level map (found in the scene when not set).
+  /// The level map (the context's when not set).
   LevelMap* levelMap = nullptr;
   /// The root canvas: its size and match factor feed the screen set-up.
   engine::Canvas* canvasScaler = nullptr;
@@ -170,7 +175,7 @@ class UIManager : public SingletonMono<UIManager> {
   /// The lobby tab buttons: OpenWindow(screen) with no window to return to.
   void OpenWindowHierarchy(const WindowName& screen) { OpenWindow(screen); }
   /// True while the window name is "" (a window is opening): guarded handlers do nothing.
-  bool IsWindowOpening() const { return currentWindow && currentWindow->empty(); }
+  bool IsWindowOpening() const { return currentWindow == Window::Opening; }
 
   // --- black fade ---
   /// Queues the object to be shown when the next fade is fully black; an object destroyed
@@ -315,6 +320,7 @@ class UIManager : public SingletonMono<UIManager> {
   /// fade goes on out (no such level), false when it stays black (locked, or the level starts).
   bool GoToNextLevel();
 
+  const SceneContext& context_;
   engine::RoutineHandle ieOpenWindow_;
   engine::RoutineHandle blackRoutine_;
   engine::RoutineHandle linkNoticeRoutine_;
