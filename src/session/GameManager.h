@@ -399,7 +399,7 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   virtual void Turn_OutOfShots();
 
   /// The per-cell rules of the obstacle and transforming bubbles that a turn applies.
-  enum class SpecialStep { Curtain, Mask, Morph, MorphBomb, GlueBomb, ColorBomb, Ufo };
+  enum class SpecialStep { Morph, MorphBomb, GlueBomb, ColorBomb, Ufo };
   /// Applies one such rule to the cell (the obstacle and transforming bubbles fill it).
   virtual void SpecialTurnStep(SpecialStep step, CellControl& cell);
 
