@@ -14,6 +14,7 @@
 #include "engine/Physics.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
+#include "shooter/ShotPath.h"
 
 namespace engine {
 class Image;
@@ -201,8 +202,12 @@ class BubbleShooter : public engine::Component {
   /// Direction, segments, dots and item markers, then the target cell and the item preview.
   /// While a turn is resolved it only hides the guide line.
   void DrawGuideLine();
-  /// Recomputes targetCellControl from the segments; keeps the old target when none is found.
+  /// Recomputes targetCellControl from the shot's path; keeps the old target when none is found.
   void TargetCellControlSet();
+  /// The path of a shot from a point along a direction over the board as it stands now.
+  ShotPath TracePath(engine::Vec2 from, engine::Vec2 direction);
+  /// The path of the present aim (the last one the guide line drew).
+  const ShotPath& AimPath() const { return aimPath_; }
   /// Clears the target; logs when showLogLocal and showLog are both set.
   void SetTargetCellNull(bool showLogLocal);
   /// Builds the dot lists from the containers' children, creating missing dots.
@@ -321,14 +326,13 @@ class BubbleShooter : public engine::Component {
   bool GuardBlocksPointer() const;
   void HideGuide();
   engine::Vec2 ShooterPosition() const;
-  engine::Vec2 SegmentPosition(int i) const;
   engine::Vec2 SegmentDirection(int i) const;
   void SetSegmentDirection(int i, engine::Vec2 direction);
-  std::optional<engine::RaycastHit> SegmentRay(int i, engine::LayerMask mask) const;
+  const ShotBoard& ReadBoard();
+  void TraceAim();
   void PlaceSegments();
   void ShowDots();
   void ShowItemMarkers();
-  CellControl* FindTargetNear(engine::Vec2 probe);
   void SetPicture(int slot, int color);
   void TintGuide(int color);
   void PlayAppear(int slot);
@@ -358,8 +362,10 @@ class BubbleShooter : public engine::Component {
   bool gaugeDraining_ = false;
   engine::TweenRef chargebombSequence;
   engine::TweenRef chargerocketSequence;
-  std::vector<engine::Vec2> segmentStart_;  // scratch of PlaceSegments
-  std::vector<engine::Collider*> nearby_;   // scratch of FindTargetNear
+  ShotBoard board_;  // refilled on every read, kept for its storage
+  ShotPath aimPath_;
+  // aimPath_ was traced in this guide drawing; the target search needs no new trace.
+  bool aimPathFresh_ = false;
 };
 
 }  // namespace game
