@@ -241,10 +241,6 @@ const ShotBoard& BubbleShooter::ReadBoard() {
   return board_;
 }
 
-ShotPath BubbleShooter::TracePath(engine::Vec2 from, engine::Vec2 direction) {
-  return TraceShot(ReadBoard(), from, direction, int(guideLineTransform.size()));
-}
-
 void BubbleShooter::TraceAim() {
   TraceShot(ReadBoard(), ShooterPosition(), shootAngle, int(guideLineTransform.size()), aimPath_);
 }
@@ -347,6 +343,7 @@ void BubbleShooter::TargetCellControlSet() {
       engine::log::Warning("{}no empty cell to settle in by cell {}", LogPrefix(),
                            aimPath_.stopCell);
     lastGuideVector = segments[i].direction;
+    break;
   }
 
   if (targetCellControl) {

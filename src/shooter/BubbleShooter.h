@@ -5,7 +5,6 @@
 
 #include <array>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,10 +203,6 @@ class BubbleShooter : public engine::Component {
   void DrawGuideLine();
   /// Recomputes targetCellControl from the shot's path; keeps the old target when none is found.
   void TargetCellControlSet();
-  /// The path of a shot from a point along a direction over the board as it stands now.
-  ShotPath TracePath(engine::Vec2 from, engine::Vec2 direction);
-  /// The path of the present aim (the last one the guide line drew).
-  const ShotPath& AimPath() const { return aimPath_; }
   /// Clears the target; logs when showLogLocal and showLog are both set.
   void SetTargetCellNull(bool showLogLocal);
   /// Builds the dot lists from the containers' children, creating missing dots.

@@ -116,29 +116,10 @@ int SettlingCell(const ShotBoard& board, const ShotPath& path, Vec2 bubbleCentre
 
 }  // namespace
 
-int ShotPath::StopSegment() const {
-  return stopCell == -1 ? -1 : int(segments.size()) - 1;
-}
-
 float ShotPath::StopDistance() const {
   float distance = 0;
   for (const ShotSegment& segment : segments) distance += segment.length.value_or(kInfinite);
   return stopCell == -1 ? kInfinite : distance;
-}
-
-Vec2 ShotPath::PointAt(float distance, Vec2* direction) const {
-  for (size_t i = 0; i < segments.size(); ++i) {
-    const ShotSegment& segment = segments[i];
-    bool last = i + 1 == segments.size();
-    float length = last ? kInfinite : segment.length.value_or(kInfinite);
-    if (distance <= length) {
-      if (direction) *direction = segment.direction;
-      return segment.start + segment.direction * distance;
-    }
-    distance -= length;
-  }
-  if (direction) *direction = {};
-  return {};
 }
 
 std::optional<float> ShotPath::FirstTouch(Vec2 centre, float upTo) const {

@@ -1,8 +1,8 @@
 #pragma once
 // The shot's path over the board, worked out by plain geometry: from the shooter it bounces off
 // the two side walls and stops against the first bubble (or the roof) it meets; the target is
-// the empty cell it then settles in. The guide line draws this path, the aim keeps its target,
-// and the flight follows the same path into that cell, so what the player sees is what happens.
+// the empty cell it then settles in. The guide line draws this path and the aim keeps its
+// target; the flying shot bounces off the same walls along it, so it touches that cell on its way.
 //
 // The shot's centre is traced as a point against bubbles of radius 0.5: that is where a shot of
 // a bubble's size first touches one. It can settle only in a cell it touches on its way.
@@ -48,11 +48,6 @@ struct ShotPath {
   /// The empty cell the shot settles in (pool index); -1 when there is none.
   int target = -1;
 
-  /// The segment that stops against a bubble, or -1.
-  int StopSegment() const;
-  /// Where the shot stands after travelling distance along the path (past the last segment it
-  /// goes on straight), and its direction there.
-  engine::Vec2 PointAt(float distance, engine::Vec2* direction = nullptr) const;
   /// The distance along the path at which the shot first touches a cell at centre (centres
   /// closer than a bubble's size); none when it never does. upTo limits the search.
   std::optional<float> FirstTouch(engine::Vec2 centre, float upTo = 1e9f) const;
