@@ -218,19 +218,23 @@ void BubbleShooter::SetSegmentDirection(int i, engine::Vec2 direction) {
 }
 
 // The walls the guide bounces off, the cells in play and the roof's virtual row, as they stand.
+// Cells carry colliders, so the physics transform epoch tells when one of them may have moved;
+// until then their centres are kept.
 const ShotBoard& BubbleShooter::ReadBoard() {
-  board_.centres.clear();
   board_.cells.clear();
   board_.roof.clear();
-  if (poolManager) {
-    for (const CellControl* cell : poolManager->cellControlPool) {
-      const engine::Node& n = cell->node();
-      board_.centres.push_back(n.WorldPosition());
-      board_.cells.push_back(!n.ActiveInHierarchy() ? ShotBoard::Cell::kAbsent
-                             : cell->BubbleOn       ? ShotBoard::Cell::kOccupied
-                                                    : ShotBoard::Cell::kEmpty);
-    }
+  const std::vector<CellControl*> none;
+  const auto& pool = poolManager ? poolManager->cellControlPool : none;
+  const uint64_t epoch = engine::Node::PhysicsTransformEpoch();
+  if (board_.centres.size() != pool.size() || centresEpoch_ != epoch) {
+    board_.centres.clear();
+    for (const CellControl* cell : pool) board_.centres.push_back(cell->node().WorldPosition());
+    centresEpoch_ = epoch;
   }
+  for (const CellControl* cell : pool)
+    board_.cells.push_back(!cell->node().ActiveInHierarchy() ? ShotBoard::Cell::kAbsent
+                           : cell->BubbleOn                  ? ShotBoard::Cell::kOccupied
+                                                             : ShotBoard::Cell::kEmpty);
   const CellMaker* maker = cellManager ? cellManager->cellMaker : nullptr;
   if (maker) {
     for (const engine::Collider* roof : maker->roofColliders)

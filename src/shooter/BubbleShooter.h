@@ -357,7 +357,8 @@ class BubbleShooter : public engine::Component {
   bool gaugeDraining_ = false;
   engine::TweenRef chargebombSequence;
   engine::TweenRef chargerocketSequence;
-  ShotBoard board_;  // refilled on every read, kept for its storage
+  ShotBoard board_;            // refilled on every read, kept for its storage
+  uint64_t centresEpoch_ = 0;  // the physics transform epoch board_'s centres were read at
   ShotPath aimPath_;
   // aimPath_ was traced in this guide drawing; the target search needs no new trace.
   bool aimPathFresh_ = false;

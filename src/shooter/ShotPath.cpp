@@ -1,5 +1,6 @@
 #include "shooter/ShotPath.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -63,10 +64,18 @@ void ForEachBubble(const ShotBoard& board, Each&& each) {
 }
 
 // The first bubble on the look from p1 to p2; a look that starts inside one meets it at once.
+// Bubbles well off the line, or beyond the nearest met so far, are passed over unmeasured.
 Hit FirstBubble(const ShotBoard& board, Vec2 p1, Vec2 p2) {
+  constexpr float kMargin = kBubbleRadius + 0.01f;
+  const Vec2 along = (p2 - p1).Normalized();
+  const float reach = (p2 - p1).Length();
   Hit first;
   ForEachBubble(board, [&](int cell, Vec2 centre) {
-    if (first.part == 0) return;
+    const Vec2 offset = centre - p1;
+    const float ahead = Dot(offset, along);
+    if (std::abs(offset.x * along.y - offset.y * along.x) > kMargin || ahead < -kMargin ||
+        ahead - kMargin > reach * std::min(first.part, 1.f))
+      return;
     std::optional<float> part = Inside(p1, centre) ? 0.f : EnterCircle(p1, p2, centre);
     if (part && *part < first.part) first = {*part, cell, centre};
   });
