@@ -32,7 +32,7 @@ float Dot(Vec2 a, Vec2 b) {
 }
 
 struct Hit {
-  float part = kInfinite;  // of the look from `from` to `to`
+  float part = kInfinite;  // along the look from p1 to p2, 0 to 1
   int cell = -1;           // pool index, ShotPath::kRoof, or -1 for a wall
   Vec2 centre;
 };
@@ -106,9 +106,9 @@ int RingOf(float distance) {
   return ring;
 }
 
-// The empty cell the shot settles in after stopping against the bubble at centre: the one
-// nearest (by rings) to the bubble's centre mirrored through the stop point, about a cell back
-// towards the shot, among the cells the shot touched on its way.
+// The empty cell the shot settles in after stopping against the bubble at bubbleCentre: the one
+// nearest (by rings) to the probe, that centre mirrored through the stop point (half a cell
+// back towards the shot), among the cells the shot touched on its way there.
 int SettlingCell(const ShotBoard& board, const ShotPath& path, Vec2 bubbleCentre) {
   const Vec2 probe = path.stopPoint * 2 - bubbleCentre;
   const float stop = path.StopDistance();
