@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/CSlider.h"
-#include "common/ItemLabel.h"
 #include "data/LevelCatalog.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -15,6 +14,7 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Ui.h"
+#include "progress/ItemLabel.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/GameHandlers.h"
@@ -24,6 +24,7 @@
 #include "ui/NotchScreen.h"
 #include "ui/PageSwiper.h"
 #include "ui/PopupManager.h"
+#include "ui/SceneContext.h"
 #include "ui/UIManager.h"
 #include "ui/VideoStandIn.h"
 
@@ -68,8 +69,9 @@ engine::Node& AddCanvas(engine::Scene& scene, const char* name, int sortingOrder
 // The layout files of one folder, loaded with the game's handlers.
 class Layouts {
  public:
-  Layouts(fs::path dir, const engine::SpriteLibrary& sprites) : dir_(std::move(dir)) {
-    game::RegisterGameHandlers(handlers_);
+  Layouts(fs::path dir, const engine::SpriteLibrary& sprites, const game::SceneContext& context)
+      : dir_(std::move(dir)), context_(context) {
+    game::RegisterGameHandlers(handlers_, context);
     // An engine without atlases (a headless run) draws no sprite at all: any name will do.
     if (sprites.SpriteCount() > 0)
       sprites_ = engine::SpritesOf(sprites);
@@ -80,9 +82,11 @@ class Layouts {
   engine::Node* Load(const char* file, engine::Node& parent) const {
     return engine::LoadLayout(dir_ / file, parent, handlers_, sprites_);
   }
+  const game::SceneContext& Context() const { return context_; }
 
  private:
   fs::path dir_;
+  const game::SceneContext& context_;
   engine::LayoutHandlers handlers_;
   engine::LayoutSprites sprites_;
 };
@@ -120,7 +124,7 @@ engine::Node* LoadPopup(const Layouts& layouts, const char* file, engine::Node& 
   engine::Node* window = layouts.Load(file, layer);
   engine::Node* body = Part(window, "Popup");
   if (!body) return window;
-  auto& popup = body->AddComponent<game::PopupManager>();
+  auto& popup = body->AddComponent<game::PopupManager>(layouts.Context());
   popup.parentObject = window;
   popup.backButton = PartOf<engine::Button>(body, "Close");
   return window;
@@ -205,6 +209,7 @@ void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, const UiManage
     if (map.comingSoonCloud) LabelTheCloud(map.comingSoonCloud->node());
     gm.levelMap = &map;
     ui.levelMap = &map;
+    m.context.levelMap = &map;
   }
   if (engine::Node* shopPage = Part(lobby, "Pager/Pages/ShopPage")) {
     engine::Node* shop = layouts.Load("shop.json", *shopPage);
@@ -241,7 +246,7 @@ void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManag
   ui.quitWindow = LoadPopup(layouts, "quit.json", layer);
   ui.languageWindow = LoadPopup(layouts, "language.json", layer);
   // The language in use shows its mark; the marks are kept by language number.
-  if (auto* languages = layer.GetScene()->FindObjectOfType<game::LanguageManager>(true))
+  if (game::LanguageManager* languages = layouts.Context().languages)
     for (int i = 0; i < game::LanguageManager::kLanguageCount; ++i)
       languages->languageMarks.push_back(
           Part(ui.languageWindow, "Popup/Languages/Language_" + std::to_string(i) + "/Chosen"));
@@ -381,9 +386,10 @@ void BuildItemBar(const Layouts& layouts, engine::Node& layer, game::GameManager
 }
 
 // The desktop's rewarded video: its countdown and the close control that ends it.
-void BindVideoStandIn(engine::Node* window) {
+void BindVideoStandIn(engine::Node* window, game::SceneContext& context) {
   if (!window) return;
   auto& standIn = window->AddComponent<game::VideoStandIn>();
+  context.video = &standIn;
   standIn.countdown = Part(window, "Popup/Countdown");
   standIn.countdownLabel = PartOf<engine::Text>(window, "Popup/Countdown/Label");
   standIn.closeButton = Part(window, "Popup/Close");
@@ -405,7 +411,7 @@ UiLayers AddUiLayers(engine::Scene& scene) {
 void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers& m) {
   game::GameManager& gm = m.gm;
   game::UIManager& ui = m.ui;
-  const Layouts layouts(uiDir, layers.levelCanvas->GetScene()->GetEngine().Sprites());
+  const Layouts layouts(uiDir, layers.levelCanvas->GetScene()->GetEngine().Sprites(), m.context);
   gm.gameCanvas = layers.levelCanvas;
   gm.gamePopupCanvas = layers.levelPopupCanvas;
   gm.mainCanvas = ui.mainCanvas = layers.lobbyCanvas;
@@ -427,7 +433,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers&
   BuildLobbyPopups(layouts, *layers.lobbyPopupCanvas, ui);
   BuildDebugPanel(layouts, *layers.globalPopupCanvas, gm);
   // The stand-in for a rewarded video covers the lobby and the level alike.
-  BindVideoStandIn(LoadPopup(layouts, "video.json", *layers.globalPopupCanvas));
+  BindVideoStandIn(LoadPopup(layouts, "video.json", *layers.globalPopupCanvas), m.context);
   // Links open from lobby pages and popups alike; the notice lets every tap through.
   ui.linkNotice = layouts.Load("notice.json", *layers.globalPopupCanvas);
   ui.blackImage = PartOf<engine::Image>(layouts.Load("black.json", *layers.blackCanvas), "");

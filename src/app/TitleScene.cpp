@@ -16,8 +16,8 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/Ui.h"
+#include "session/ScreenAdaptation.h"
 #include "ui/LanguageManager.h"
-#include "ui/ScreenAdaptation.h"
 
 namespace app {
 
