@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/HudEffects.h"
 #include "common/CSlider.h"
 #include "common/ItemLabel.h"
 #include "data/LevelCatalog.h"
@@ -36,6 +37,9 @@ namespace fs = std::filesystem;
 constexpr int kLobbyStartPage = 1;  // the level map
 
 constexpr engine::Vec2 kReference{720, 1280};
+// The outlines of the HUD's bright letters.
+const engine::Color kInk = engine::Color::FromBytes(0x5a, 0x2d, 0x8c);
+const engine::Color kDeepRed = engine::Color::FromBytes(0x6a, 0x08, 0x1e);
 
 // Phones match the width, so the layouts' 720 units always fit across; a screen wider than
 // 16:9 (a tablet) matches the height, so their 1280 units fit from top to bottom.
@@ -347,6 +351,89 @@ void BuildDebugPanel(const Layouts& layouts, engine::Node& layer, game::GameMana
   gm.TestInputField_Piggy = PartOf<engine::InputField>(panel, "Input_Piggy");
 }
 
+// The level's HUD (hud.json): the top bar, the shots left with their warning, the notices, the
+// combo, the start banner and the stars that fly in. Their motions are game components put on
+// the layout's nodes here; the numbers of each motion sit beside it.
+void BuildHud(const Layouts& layouts, engine::Node& layer, const UiManagers& m) {
+  game::GameManager& gm = m.gm;
+  engine::Node* hud = layouts.Load("hud.json", layer);
+  if (!hud) return;
+  // On a notched screen the backdrop grows into the notch and the bar's contents move below it.
+  Append(m.notch.notchTopSpanArray, Rects(hud, {"TopBarBack"}));
+  Append(m.notch.notchTopDownArray, Rects(hud, {"TopBar", "PauseButton"}));
+  m.ui.pauseButton = PartOf<engine::Button>(hud, "PauseButton");
+  gm.swapButton = Part(hud, "SwapButton");
+  if (engine::Node* bar = Part(hud, "TopBar")) gm.topBarHeightCanvas = bar->Rect()->SizeDelta().y;
+
+  gm.levelLabel = PartOf<engine::Text>(hud, "TopBar/Level/Label");
+  gm.scoreLabel = PartOf<engine::Text>(hud, "TopBar/Score/Label");
+  gm.missionLabel = PartOf<engine::Text>(hud, "TopBar/BubblesLeft/Count/Label");
+  auto fillBar = [hud](const std::string& path) -> game::CSlider* {
+    engine::Node* bar = Part(hud, path);
+    return bar ? &bar->AddComponent<game::CSlider>() : nullptr;
+  };
+  gm.scoreGauge = fillBar("TopBar/ScoreGauge/Gauge");
+  for (int k = 0; k < 3; ++k) {
+    const std::string star = "TopBar/TopStar_" + std::to_string(k);
+    // A mark rides on the right end of its bar's moving part: at the star's share of the score.
+    gm.starSlider[k] = fillBar("TopBar/ScoreGauge/StarMark_" + std::to_string(k));
+    gm.starIntroTarget[k] = Part(hud, star);
+    gm.topStarImage[k] = PartOf<engine::Image>(hud, star);
+  }
+
+  if (engine::Node* warning = Part(hud, "ShotsLeft/LowShotWarning")) {
+    // The red pill beats while five shots or fewer are left.
+    if (auto* label = PartOf<engine::Text>(warning, "Text/Label"))
+      AddTextOutline(*label, kDeepRed, 2.5f);
+    warning->AddComponent<Flourish>(Flourish::Look{.growTime = 0.45f,
+                                                   .fromScale = 1,
+                                                   .toScale = 1.1f,
+                                                   .ease = engine::Ease::InOutSine,
+                                                   .yoyo = true});
+    if (gm.bubbleShooter)
+      warning->Parent()->AddComponent<LowShotWarning>(*gm.bubbleShooter, *warning);
+  }
+  if (gm.bubbleShooter)
+    gm.bubbleShooter->leftBubbleCountLabel = PartOf<engine::Text>(hud, "ShotsLeft/Label");
+  gm.move10 = Part(hud, "Move10");
+  gm.clearNotice = Part(hud, "LevelClear");
+  // The combo pops in as large gold letters, stays a moment and fades; every new combo
+  // replays it.
+  gm.comboCountObject = Part(hud, "Combo");
+  gm.comboCountLabel = PartOf<engine::Text>(hud, "Combo/Inner/Label");
+  if (gm.comboCountLabel) AddTextOutline(*gm.comboCountLabel, kInk, 4);
+  if (gm.comboCountObject)
+    gm.comboCountObject->AddComponent<Flourish>(Flourish::Look{.growTime = 0.25f,
+                                                               .fromScale = 0.4f,
+                                                               .toScale = 1,
+                                                               .ease = engine::Ease::OutBack,
+                                                               .lifetime = 1.1f,
+                                                               .fadeTime = 0.3f,
+                                                               .hideAtEnd = true});
+  gm.startPopUp = Part(hud, "StartPopUp");
+  gm.startPopupLabel = PartOf<engine::Text>(hud, "StartPopUp/PopUp/Label");
+
+  // Stars fly in from the middle in a pulsing glow and flash as they land.
+  for (int k = 0; k < 3; ++k) {
+    const std::string n = std::to_string(k);
+    gm.starIntroEffect[k] = Part(hud, "StarEffects/StarIntro_" + n);
+    if (engine::Node* glow = Part(hud, "StarEffects/StarIntro_" + n + "/Glow"))
+      glow->AddComponent<Flourish>(Flourish::Look{.growTime = 0.3f,
+                                                  .fromScale = 0.8f,
+                                                  .toScale = 1.15f,
+                                                  .ease = engine::Ease::InOutSine,
+                                                  .yoyo = true});
+    gm.starEndEffect[k] = Part(hud, "TopBar/TopStar_" + n + "/StarEnd_" + n);
+    if (gm.starEndEffect[k])
+      gm.starEndEffect[k]->AddComponent<Flourish>(Flourish::Look{.growTime = 0.5f,
+                                                                 .fromScale = 0.5f,
+                                                                 .toScale = 1.9f,
+                                                                 .ease = engine::Ease::OutCubic,
+                                                                 .lifetime = 0.5f,
+                                                                 .fadeTime = 0.4f});
+  }
+}
+
 // The item buttons below the board, their stock, locks and gauges, and the cancel control.
 void BuildItemBar(const Layouts& layouts, engine::Node& layer, game::GameManager& gm) {
   game::BubbleShooter& shooter = *gm.bubbleShooter;
@@ -413,10 +500,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers&
   gm.globalPopupCanvas = layers.globalPopupCanvas;
   ui.canvasScaler = layers.lobbyCanvas->GetComponent<engine::Canvas>();
 
-  engine::Node* hud = layouts.Load("hud.json", *layers.levelCanvas);
-  ui.pauseButton = PartOf<engine::Button>(hud, "PauseButton");
-  gm.swapButton = Part(hud, "SwapButton");
-  Append(m.notch.notchTopDownArray, Rects(hud, {"PauseButton"}));
+  BuildHud(layouts, *layers.levelCanvas, m);
   if (gm.bubbleShooter) BuildItemBar(layouts, *layers.levelCanvas, gm);
   if (engine::Node* pause = LoadPopup(layouts, "pause.json", *layers.levelPopupCanvas))
     m.buttons.ingamePopup = {pause};
