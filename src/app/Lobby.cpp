@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/HudEffects.h"
+#include "app/Layouts.h"
 #include "common/CSlider.h"
 #include "common/ItemLabel.h"
 #include "data/LevelCatalog.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/Ui.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
-#include "ui/GameHandlers.h"
 #include "ui/LanguageManager.h"
 #include "ui/LevelMap.h"
 #include "ui/MainButtonManager.h"
@@ -68,28 +68,6 @@ engine::Node& AddCanvas(engine::Scene& scene, const char* name, int sortingOrder
   node.AddComponent<CanvasMatch>(canvas);
   return node;
 }
-
-// The layout files of one folder, loaded with the game's handlers.
-class Layouts {
- public:
-  Layouts(fs::path dir, const engine::SpriteLibrary& sprites) : dir_(std::move(dir)) {
-    game::RegisterGameHandlers(handlers_);
-    // An engine without atlases (a headless run) draws no sprite at all: any name will do.
-    if (sprites.SpriteCount() > 0)
-      sprites_ = engine::SpritesOf(sprites);
-    else
-      sprites_ = [](std::string_view) { return true; };
-  }
-  /// The file's root under parent; null when it is missing or refused (the loader says why).
-  engine::Node* Load(const char* file, engine::Node& parent) const {
-    return engine::LoadLayout(dir_ / file, parent, handlers_, sprites_);
-  }
-
- private:
-  fs::path dir_;
-  engine::LayoutHandlers handlers_;
-  engine::LayoutSprites sprites_;
-};
 
 // A node of a loaded layout ("" is its root); null when the layout is missing (already
 // logged) or lacks the node (logged here: the layout and the code disagree).
