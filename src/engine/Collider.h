@@ -53,7 +53,6 @@ class Collider : public Component {
   /// Centre of the shape in the node's space.
   Vec2 Offset() const { return offset_; }
   void SetOffset(Vec2 offset);
-  const PhysicsMaterial& Material() const { return material_; }
   /// Applies to contacts that begin afterwards.
   void SetMaterial(PhysicsMaterial material);
 
