@@ -2,13 +2,14 @@
 // The layout files of one folder, loaded with the game's handlers and the engine's sprites.
 
 #include <filesystem>
+#include <string_view>
 
+#include "engine/Node.h"
 #include "engine/ui/Layout.h"
 
 namespace engine {
-class Node;
 class SpriteLibrary;
-}  // namespace engine
+}
 
 namespace app {
 
@@ -23,5 +24,22 @@ class Layouts {
   engine::LayoutHandlers handlers_;
   engine::LayoutSprites sprites_;
 };
+
+/// A node of a loaded layout ("" is its root); null when the layout is missing (already
+/// logged) or lacks the node, which is logged for the reader ("[Lobby] layout 'Hud' has no node
+/// 'TopBar'"): the layout and the code that reads it disagree.
+engine::Node* LayoutPart(std::string_view reader, engine::Node* root, std::string_view path);
+/// Logs that the node the reader found lacks the component it expected.
+void ReportMissingComponent(std::string_view reader, const engine::Node& root,
+                            std::string_view path);
+
+/// The component of a node of a loaded layout; null (logged) when the node or it is missing.
+template <class T>
+T* LayoutPartOf(std::string_view reader, engine::Node* root, std::string_view path) {
+  engine::Node* node = LayoutPart(reader, root, path);
+  T* component = node ? node->GetComponent<T>() : nullptr;
+  if (node && !component) ReportMissingComponent(reader, *root, path);
+  return component;
+}
 
 }  // namespace app

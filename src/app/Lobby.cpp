@@ -69,23 +69,13 @@ engine::Node& AddCanvas(engine::Scene& scene, const char* name, int sortingOrder
   return node;
 }
 
-// A node of a loaded layout ("" is its root); null when the layout is missing (already
-// logged) or lacks the node (logged here: the layout and the code disagree).
 engine::Node* Part(engine::Node* root, std::string_view path) {
-  if (!root) return nullptr;
-  engine::Node* node = path.empty() ? root : root->Find(path);
-  if (!node) engine::log::Error("[Lobby] layout '{}' has no node '{}'", root->name, path);
-  return node;
+  return LayoutPart("Lobby", root, path);
 }
 
 template <class T>
 T* PartOf(engine::Node* root, std::string_view path) {
-  engine::Node* node = Part(root, path);
-  T* component = node ? node->GetComponent<T>() : nullptr;
-  if (node && !component)
-    engine::log::Error("[Lobby] layout '{}': node '{}' lacks the expected component", root->name,
-                       path);
-  return component;
+  return LayoutPartOf<T>("Lobby", root, path);
 }
 
 std::vector<engine::Node*> Parts(engine::Node* root,

@@ -155,25 +155,21 @@ void BuildTitleScene(engine::Scene& scene, const std::filesystem::path& dataDir)
   engine::Node* canvas = layouts.Load("title.json", scene.Root());
   if (!canvas) return;
   auto& title = canvas->AddComponent<TitleManager>();
-  if (engine::Node* sky = canvas->Find("Background")) {
+  auto part = [canvas](std::string_view path) { return LayoutPart("TitleScene", canvas, path); };
+  if (engine::Node* sky = part("Background")) {
     sky->AddComponent<CoverParent>(sky->Rect()->SizeDelta());
     title.tapArea = &sky->AddComponent<SplashTap>();  // the whole screen takes the tap
   }
-  if (engine::Node* bubbles = canvas->Find("Bubbles")) Drift(*bubbles, tweens);
-  if (engine::Node* safeArea = canvas->Find("SafeArea")) {
-    title.notchBottomOffsetArray = {safeArea->Rect()};
-    if (auto* version = safeArea->Find("Version/Label")) {
-      if (auto* label = version->GetComponent<engine::Text>())
-        label->SetText("v" PLINKWHIRL_VERSION);
-    }
-  }
+  if (engine::Node* bubbles = part("Bubbles")) Drift(*bubbles, tweens);
+  if (engine::Node* safeArea = part("SafeArea")) title.notchBottomOffsetArray = {safeArea->Rect()};
+  if (auto* version = LayoutPartOf<engine::Text>("TitleScene", canvas, "SafeArea/Version/Label"))
+    version->SetText("v" PLINKWHIRL_VERSION);
   // The content is scaled about the safe area's bottom edge.
-  engine::Node* content = canvas->Find("SafeArea/Content");
-  if (content) title.scaleObject = {content};
+  if (engine::Node* content = part("SafeArea/Content")) title.scaleObject = {content};
 
   // The logo pops in, then breathes. Both tweens are bound to the logo from the start, so they
   // end with it when the game scene replaces the title in the middle of the pop.
-  if (engine::Node* logo = content ? content->Find("Logo") : nullptr) {
+  if (engine::Node* logo = part("SafeArea/Content/Logo")) {
     constexpr float kPopTime = 0.6f;
     logo->SetLocalScale(0.6f);
     tweens.Scale(*logo, {1, 1}, kPopTime).SetEase(engine::Ease::OutBack);
@@ -183,7 +179,7 @@ void BuildTitleScene(engine::Scene& scene, const std::filesystem::path& dataDir)
         .SetLoops(-1, engine::LoopType::Yoyo);
   }
   // "Tap to start" pulses gently on its pill.
-  if (engine::Node* start = content ? content->Find("TapToStart") : nullptr)
+  if (engine::Node* start = part("SafeArea/Content/TapToStart"))
     tweens.Scale(*start, {1.08f, 1.08f}, 0.8f)
         .SetEase(engine::Ease::InOutSine)
         .SetLoops(-1, engine::LoopType::Yoyo);
