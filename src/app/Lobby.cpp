@@ -1,5 +1,4 @@
 #include "app/Lobby.h"
-#include "app/UiNodes.h"
 
 #include <string>
 #include <string_view>
@@ -134,7 +133,9 @@ void LabelTheCloud(engine::Node& cloud) {
   label.alignment = engine::TextAlign::MiddleCenter;
   label.wrap = false;
   label.raycastTarget = false;
-  FitToRect(label);
+  // Shrinks to fit as the layouts' labels do, to about two thirds of its size.
+  label.bestFit = true;
+  label.minFontSize = 27;
   node.AddComponent<engine::LocalizeKey>().key = label.GetText();
 }
 
