@@ -58,8 +58,6 @@ class Collider : public Component {
 
   /// The rigidbody this collider moves with; null when it stands alone or is out of the world.
   Rigidbody* AttachedRigidbody() const { return rigidbody_; }
-  /// Standing in a physics world (active and enabled on a node of a scene).
-  bool InWorld() const { return world_ != nullptr; }
 
   /// Free for the game (a kind, an index); physics never reads it.
   int userTag = 0;
