@@ -25,6 +25,7 @@
 #include "ui/LanguageManager.h"
 #include "ui/MainButtonManager.h"
 #include "ui/NotchScreen.h"
+#include "ui/SceneContext.h"
 #include "ui/UIManager.h"
 
 namespace app {
@@ -75,7 +76,10 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   camera.node().Find("Background")->AddComponent<CoverCamera>(camera);
 
   engine::Node& managers = scene.Root().AddChild("Managers");
+  // Filled as the managers are built; they and the UI's handlers keep it.
+  game::SceneContext& context = managers.AddComponent<game::SceneWiring>().context;
   auto& audio = managers.AddChild("AudioManager").AddComponent<game::AudioManager>();
+  context.audio = &audio;
   auto& resources = managers.AddChild("ResourceManager").AddComponent<game::ResourceManager>();
   auto& pools = managers.AddChild("PoolManager").AddComponent<game::PoolManager>();
   auto& cellManager = managers.AddChild("CellManager").AddComponent<game::CellManager>();
@@ -87,16 +91,21 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
       [](engine::Node& n) { game::BubbleControl::Create(n); }, 4};
   auto& cellMaker = managers.AddChild("CellMaker").AddComponent<game::CellMaker>();
   game::BubbleShooter& shooter = game::BuildBubbleShooter(scene.Root());
+  context.shooter = &shooter;
 
   // The window stack, the language and the safe area (the game manager finds them).
-  auto& ui = managers.AddChild("UIManager").AddComponent<game::UIManager>();
+  auto& ui = managers.AddChild("UIManager").AddComponent<game::UIManager>(context);
   ui.audioManager = &audio;
-  managers.AddChild("LanguageManager").AddComponent<game::LanguageManager>();
+  context.ui = &ui;
+  context.languages = &managers.AddChild("LanguageManager").AddComponent<game::LanguageManager>();
   auto& notch = managers.AddChild("NotchScreen").AddComponent<game::NotchScreen>();
-  auto& buttons = managers.AddChild("MainButtonManager").AddComponent<game::MainButtonManager>();
+  auto& buttons =
+      managers.AddChild("MainButtonManager").AddComponent<game::MainButtonManager>(context);
+  context.buttons = &buttons;
 
   // The game manager comes last: its scene start (Start) finds every other manager built.
   auto& gm = managers.AddChild("GameManager").AddComponent<game::GameManager>();
+  context.gameManager = &gm;
   gm.csvReader.dataDir = settings.dataDir;
   gm.level = settings.level;
   gm.levelFile = settings.levelFile;
@@ -147,7 +156,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   shooter.BindTouchArea(touch);
 
   const UiLayers layers = AddUiLayers(scene);
-  BuildLobby(layers, settings.dataDir / "ui", {gm, ui, buttons, notch});
+  BuildLobby(layers, settings.dataDir / "ui", {gm, ui, buttons, notch, context});
 }
 
 void RegisterGameScene(engine::SceneManager& scenes, GameSceneSettings settings) {

@@ -3,12 +3,14 @@
 #include "engine/Log.h"
 #include "engine/render/SpriteLibrary.h"
 #include "ui/GameHandlers.h"
+#include "ui/SceneContext.h"
 
 namespace app {
 
-Layouts::Layouts(std::filesystem::path dir, const engine::SpriteLibrary& sprites)
-    : dir_(std::move(dir)) {
-  game::RegisterGameHandlers(handlers_);
+Layouts::Layouts(std::filesystem::path dir, const engine::SpriteLibrary& sprites,
+                 const game::SceneContext& context)
+    : dir_(std::move(dir)), context_(context) {
+  game::RegisterGameHandlers(handlers_, context);
   // An engine without atlases (a headless run) draws no sprite at all: any name will do.
   if (sprites.SpriteCount() > 0)
     sprites_ = engine::SpritesOf(sprites);

@@ -1,5 +1,6 @@
 #pragma once
-// The layout files of one folder, loaded with the game's handlers and the engine's sprites.
+// The layout files of one folder, loaded with the game's handlers (acting on the scene's
+// context) and the engine's sprites.
 
 #include <filesystem>
 #include <string_view>
@@ -10,17 +11,23 @@
 namespace engine {
 class SpriteLibrary;
 }
+namespace game {
+struct SceneContext;
+}
 
 namespace app {
 
 class Layouts {
  public:
-  Layouts(std::filesystem::path dir, const engine::SpriteLibrary& sprites);
+  Layouts(std::filesystem::path dir, const engine::SpriteLibrary& sprites,
+          const game::SceneContext& context);
   /// The file's root under parent; null when it is missing or refused (the loader says why).
   engine::Node* Load(const char* file, engine::Node& parent) const;
+  const game::SceneContext& Context() const { return context_; }
 
  private:
   std::filesystem::path dir_;
+  const game::SceneContext& context_;
   engine::LayoutHandlers handlers_;
   engine::LayoutSprites sprites_;
 };

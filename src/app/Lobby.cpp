@@ -7,7 +7,6 @@
 #include "app/HudEffects.h"
 #include "app/Layouts.h"
 #include "common/CSlider.h"
-#include "common/ItemLabel.h"
 #include "data/LevelCatalog.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -16,6 +15,7 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Ui.h"
+#include "progress/ItemLabel.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/LanguageManager.h"
@@ -24,6 +24,7 @@
 #include "ui/NotchScreen.h"
 #include "ui/PageSwiper.h"
 #include "ui/PopupManager.h"
+#include "ui/SceneContext.h"
 #include "ui/UIManager.h"
 #include "ui/VideoStandIn.h"
 
@@ -91,7 +92,7 @@ engine::Node* LoadPopup(const Layouts& layouts, const char* file, engine::Node& 
   engine::Node* window = layouts.Load(file, layer);
   engine::Node* body = Part(window, "Popup");
   if (!body) return window;
-  auto& popup = body->AddComponent<game::PopupManager>();
+  auto& popup = body->AddComponent<game::PopupManager>(layouts.Context());
   popup.parentObject = window;
   popup.backButton = PartOf<engine::Button>(body, "Close");
   return window;
@@ -178,6 +179,7 @@ void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, const UiManage
     if (map.comingSoonCloud) LabelTheCloud(map.comingSoonCloud->node());
     gm.levelMap = &map;
     ui.levelMap = &map;
+    m.context.levelMap = &map;
   }
   if (engine::Node* shopPage = Part(lobby, "Pager/Pages/ShopPage")) {
     engine::Node* shop = layouts.Load("shop.json", *shopPage);
@@ -214,7 +216,7 @@ void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManag
   ui.quitWindow = LoadPopup(layouts, "quit.json", layer);
   ui.languageWindow = LoadPopup(layouts, "language.json", layer);
   // The language in use shows its mark; the marks are kept by language number.
-  if (auto* languages = layer.GetScene()->FindObjectOfType<game::LanguageManager>(true))
+  if (game::LanguageManager* languages = layouts.Context().languages)
     for (int i = 0; i < game::LanguageManager::kLanguageCount; ++i)
       languages->languageMarks.push_back(
           Part(ui.languageWindow, "Popup/Languages/Language_" + std::to_string(i) + "/Chosen"));
@@ -437,9 +439,10 @@ void BuildItemBar(const Layouts& layouts, engine::Node& layer, game::GameManager
 }
 
 // The desktop's rewarded video: its countdown and the close control that ends it.
-void BindVideoStandIn(engine::Node* window) {
+void BindVideoStandIn(engine::Node* window, game::SceneContext& context) {
   if (!window) return;
   auto& standIn = window->AddComponent<game::VideoStandIn>();
+  context.video = &standIn;
   standIn.countdown = Part(window, "Popup/Countdown");
   standIn.countdownLabel = PartOf<engine::Text>(window, "Popup/Countdown/Label");
   standIn.closeButton = Part(window, "Popup/Close");
@@ -461,7 +464,7 @@ UiLayers AddUiLayers(engine::Scene& scene) {
 void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers& m) {
   game::GameManager& gm = m.gm;
   game::UIManager& ui = m.ui;
-  const Layouts layouts(uiDir, layers.levelCanvas->GetScene()->GetEngine().Sprites());
+  const Layouts layouts(uiDir, layers.levelCanvas->GetScene()->GetEngine().Sprites(), m.context);
   gm.gameCanvas = layers.levelCanvas;
   gm.gamePopupCanvas = layers.levelPopupCanvas;
   gm.mainCanvas = ui.mainCanvas = layers.lobbyCanvas;
@@ -480,7 +483,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers&
   BuildLobbyPopups(layouts, *layers.lobbyPopupCanvas, ui);
   BuildDebugPanel(layouts, *layers.globalPopupCanvas, gm);
   // The stand-in for a rewarded video covers the lobby and the level alike.
-  BindVideoStandIn(LoadPopup(layouts, "video.json", *layers.globalPopupCanvas));
+  BindVideoStandIn(LoadPopup(layouts, "video.json", *layers.globalPopupCanvas), m.context);
   // Links open from lobby pages and popups alike; the notice lets every tap through.
   ui.linkNotice = layouts.Load("notice.json", *layers.globalPopupCanvas);
   ui.blackImage = PartOf<engine::Image>(layouts.Load("black.json", *layers.blackCanvas), "");

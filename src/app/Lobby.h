@@ -16,6 +16,7 @@ class GameManager;
 class MainButtonManager;
 class NotchScreen;
 class UIManager;
+struct SceneContext;
 }  // namespace game
 
 namespace app {
@@ -34,12 +35,14 @@ struct UiLayers {
 /// reference canvas drawn above the one before.
 UiLayers AddUiLayers(engine::Scene& scene);
 
-/// The managers the UI shell binds to.
+/// The managers the UI shell binds to, and the scene's context: the shell's handlers act on
+/// it and the managers the shell builds (the level map, the video stand-in) join it.
 struct UiManagers {
   game::GameManager& gm;
   game::UIManager& ui;
   game::MainButtonManager& buttons;
   game::NotchScreen& notch;
+  game::SceneContext& context;
 };
 
 /// Loads every layout file of uiDir into its layer and binds the managers' references to

@@ -36,11 +36,27 @@ std::optional<engine::Vec2> WorldToScreen(engine::Engine& engine, engine::Vec2 w
 std::optional<std::string> ShotBlocker(const game::GameManager& gm) {
   if (!gm.bubbleShooter) return "the scene has no shooter";
   const game::BubbleShooter& s = *gm.bubbleShooter;
-  if (!gm.inGame) return "the level is not in play";
-  if (const std::string window = gm.CurrentWindow(); window != "in_game")
-    return "the window '" + window + "' takes input";
+  using enum game::Phase;
+  switch (const game::Phase phase = gm.CurrentPhase()) {
+    case Aiming:
+      break;
+    case Idle:
+    case ClearShow:
+    case Failed:
+      return "the level is not in play (" + std::string(game::PhaseText(phase)) + ")";
+    case Flying:
+      return "a shot is flying";
+    case ResolvingTurn:
+      return "a turn is still running";
+    case Starting:
+    case OutOfShots:
+    case Paused:
+      return "the level is " + std::string(game::PhaseText(phase));
+  }
+  if (const game::Window window = gm.CurrentWindow(); window != game::Window::InGame)
+    return "the window '" + std::string(game::WindowText(window)) + "' takes input";
+  // A turn begun before aiming did (while the level started) still runs.
   if (gm.nextTurning) return "a turn is still running";
-  if (s.isShooting) return "a shot is flying";
   if (s.bubbleColorChanging) return "a swap is running";
   if (gm.cellManager && gm.cellManager->cellMove) return "the board is scrolling";
   if (s.leftBubbleCount < 1) return "no shots are left";
@@ -51,9 +67,9 @@ std::optional<std::string> ShotBlocker(const game::GameManager& gm) {
 bool LevelOver(const game::GameManager& gm) {
   const game::BubbleShooter* s = gm.bubbleShooter;
   if (!s || gm.nextTurning || s->isShooting) return false;
-  const std::string window = gm.CurrentWindow();
-  return gm.clear || window == "fail" || window == "out_of_shot" ||
-         (window == "in_game" && s->leftBubbleCount < 1);
+  const game::Window window = gm.CurrentWindow();
+  return gm.clear || window == game::Window::Fail || window == game::Window::OutOfShot ||
+         (window == game::Window::InGame && s->leftBubbleCount < 1);
 }
 
 bool RunUntilReady(engine::Engine& engine, const game::GameManager& gm, double seconds,

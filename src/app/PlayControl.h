@@ -30,8 +30,9 @@ inline constexpr float kAimDistance = 10;
 /// A world point in screen pixels through the main camera; none without a main camera.
 std::optional<engine::Vec2> WorldToScreen(engine::Engine& engine, engine::Vec2 world);
 
-/// Why the player cannot shoot now (not in play, a turn, shot or swap running, the board
-/// scrolling, another window taking input, no shots left); none when a shot can be taken.
+/// Why the player cannot shoot now: the session's phase is not aiming (or a shot flies), another
+/// window takes input, a swap runs, the board scrolls or no shots are left; none when a shot
+/// can be taken.
 std::optional<std::string> ShotBlocker(const game::GameManager& gm);
 /// The level has ended (cleared, failed or out of shots, the offer of a continue standing)
 /// and its last turn is over. False before a level has started.

@@ -42,7 +42,14 @@ T* FindLoaded(engine::Engine& engine) {
 
 // A window name as a failure shows it.
 std::string Shown(const game::WindowName& window) {
-  return window ? fmt::format("'{}'", *window) : "(none)";
+  return window ? fmt::format("'{}'", game::WindowText(*window)) : "(none)";
+}
+
+// The window a script names, or why the name is none.
+std::variant<game::Window, std::string> ScriptedWindow(std::string_view command,
+                                                       std::string_view name) {
+  if (std::optional<game::Window> window = game::WindowNamed(name)) return *window;
+  return fmt::format("{}: no window is named '{}'", command, name);
 }
 
 // The one finger a script holds on the screen, and where it went down.
@@ -127,9 +134,11 @@ Result UntilReady(engine::Engine& engine, const Args& a) {
 }
 
 Result ExpectWindow(engine::Engine& engine, const std::string& name) {
+  auto named = ScriptedWindow("expect-window", name);
+  if (auto* why = std::get_if<std::string>(&named)) return *why;
   auto* ui = FindLoaded<game::UIManager>(engine);
   if (!ui) return "expect-window: no UIManager in a loaded scene";
-  if (ui->currentWindow == name) return std::nullopt;
+  if (ui->currentWindow == std::get<game::Window>(named)) return std::nullopt;
   return fmt::format("expect-window: the window is {}, not '{}'", Shown(ui->currentWindow), name);
 }
 
@@ -144,13 +153,16 @@ Result UntilWindow(engine::Engine& engine, std::string_view line) {
     seconds = ParseNumber<double>(limit);
   }
   if (!seconds || *seconds < 0) return fmt::format("until-window: '{}' is not a duration", limit);
+  auto named = ScriptedWindow("until-window", name);
+  if (auto* why = std::get_if<std::string>(&named)) return *why;
   // Looked up each frame: a scene load replaces the UIManager.
   auto window = [&engine]() -> std::optional<game::WindowName> {
     auto* ui = FindLoaded<game::UIManager>(engine);
     if (!ui) return std::nullopt;
     return ui->currentWindow;
   };
-  if (engine.RunUntil([&] { return window() == game::WindowName{name}; }, *seconds))
+  if (engine.RunUntil([&] { return window() == game::WindowName{std::get<game::Window>(named)}; },
+                      *seconds))
     return std::nullopt;
   std::optional<game::WindowName> seen = window();
   return fmt::format("until-window: no window '{}' after {} s (the window is {})", name, *seconds,

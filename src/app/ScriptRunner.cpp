@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
+#include "ui/HandlerName.h"
 
 namespace app {
 
@@ -86,6 +87,7 @@ std::variant<engine::Node*, std::string> BoundButton(engine::Engine& engine,
   std::string_view handler = target.substr(0, colon);
   std::optional<std::string_view> arg;
   if (colon != std::string_view::npos) arg = target.substr(colon + 1);
+  if (!game::HandlerNamed(handler)) return fmt::format("click: no handler is named @{}", handler);
   std::vector<engine::Button*> found;
   for (engine::Scene* scene : ScenesInOrder(engine))
     for (engine::Button* button : engine::FindButtonsBoundTo(*scene, handler))

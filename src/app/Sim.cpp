@@ -95,8 +95,8 @@ class SimRun {
   }
 
   bool Over() const { return LevelOver(gm_); }
-  bool Offering() const { return gm_.CurrentWindow() == "out_of_shot"; }
-  bool Failed() const { return gm_.CurrentWindow() == "fail"; }
+  bool Offering() const { return gm_.CurrentWindow() == game::Window::OutOfShot; }
+  bool Failed() const { return gm_.CurrentWindow() == game::Window::Fail; }
 
   /// Whether the entry can be played now: anything while the level is in play, only an answer
   /// while a continue is offered, nothing once the level is over.
@@ -130,8 +130,9 @@ class SimRun {
   SimReport::Clear FinishClear(const std::map<std::string, int>& before) {
     engine_.RunUntil(
         [this] {
-          const std::string window = gm_.CurrentWindow();
-          return !gm_.isClearAim && (window == "clear" || window == "clear_reward");
+          const game::Window window = gm_.CurrentWindow();
+          return !gm_.isClearAim &&
+                 (window == game::Window::Clear || window == game::Window::ClearReward);
         },
         kMaxSecondsPerWait);
     SimReport::Clear clear{gm_.starCount, gm_.bonusShotCount, gm_.score};
@@ -205,9 +206,11 @@ class SimRun {
 
   /// An item out of stock opens the item window: the run closes it and plays on.
   void DeclineItemWindow() {
-    engine::Node* window = gm_.uiManager ? gm_.uiManager->itemPlusWindow : nullptr;
+    auto* ui = dynamic_cast<game::UIManager*>(gm_.uiManager);
+    engine::Node* window = ui ? ui->itemPlusWindow : nullptr;
     if (!window || !window->ActiveSelf()) return;
-    engine_.RunUntil([&] { return gm_.CurrentWindow() != ""; }, kMaxSecondsPerWait);
+    engine_.RunUntil([&] { return gm_.CurrentWindow() != game::Window::Opening; },
+                     kMaxSecondsPerWait);
     Press(window->Find("Popup/Close"));
     RunUntilReady(engine_, gm_, kMaxSecondsPerWait);
   }

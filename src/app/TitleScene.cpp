@@ -16,8 +16,9 @@
 #include "engine/Tween.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/Ui.h"
+#include "session/ScreenAdaptation.h"
 #include "ui/LanguageManager.h"
-#include "ui/ScreenAdaptation.h"
+#include "ui/SceneContext.h"
 
 namespace app {
 
@@ -151,7 +152,8 @@ void BuildTitleScene(engine::Scene& scene, const std::filesystem::path& dataDir)
 
   // The canvas matches the screen's height; the title manager scales the content back to fit
   // the width of taller screens. The splash fades out as a whole (its canvas group).
-  const Layouts layouts(engine::paths::DataDir(dataDir) / "ui", engine.Sprites());
+  const Layouts layouts(engine::paths::DataDir(dataDir) / "ui", engine.Sprites(),
+                        game::kNoManagers);
   engine::Node* canvas = layouts.Load("title.json", scene.Root());
   if (!canvas) return;
   auto& title = canvas->AddComponent<TitleManager>();

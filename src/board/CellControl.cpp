@@ -5,12 +5,14 @@
 
 #include "board/BoardEffects.h"
 #include "board/BoardLayers.h"
+#include "board/BoardState.h"
 #include "board/CellMaker.h"
 #include "board/CellManager.h"
 #include "board/DropBubbleControl.h"
 #include "board/LevelHost.h"
 #include "board/PoolManager.h"
 #include "board/ResourceManager.h"
+#include "board/Shooter.h"
 #include "common/AudioManager.h"
 #include "common/GlobalDefine.h"
 #include "engine/Engine.h"
@@ -20,7 +22,6 @@
 #include "engine/Rigidbody.h"
 #include "engine/Scene.h"
 #include "engine/render/SpriteRenderer.h"
-#include "shooter/BubbleShooter.h"
 
 namespace game {
 
@@ -91,18 +92,9 @@ void CellControl::FindReference() {
 }
 
 void CellControl::AroundCellSet(const std::vector<CellControl*>& pool, int lastLine) {
-  const int i = cellNumber, p = gridY % 2, column = gridX;
-  auto at = [&](bool present, int index) {
-    return present && index >= 0 && index < static_cast<int>(pool.size()) ? pool[index] : nullptr;
-  };
-  const bool notLast = gridY < lastLine, notFirst = gridY >= 1;
-  const bool leftDiagonal = !(p == 0 && column == 0), rightDiagonal = !(p == 1 && column >= 10);
-  aroundCellControl[kLeft] = at(column >= 1, i - 1);
-  aroundCellControl[kRight] = at(column <= 9, i + 1);
-  aroundCellControl[kLowerLeft] = at(notLast && leftDiagonal, i + 10 + p);
-  aroundCellControl[kLowerRight] = at(notLast && rightDiagonal, i + 11 + p);
-  aroundCellControl[kUpperLeft] = at(notFirst && leftDiagonal, i - 12 + p);
-  aroundCellControl[kUpperRight] = at(notFirst && rightDiagonal, i - 11 + p);
+  const auto around = HoneycombNeighbours(cellNumber, lastLine, static_cast<int>(pool.size()));
+  for (size_t k = 0; k < around.size(); ++k)
+    aroundCellControl[k] = around[k] == BoardCell::kNoCell ? nullptr : pool[around[k]];
 }
 
 bool CellControl::IsColored() const {
@@ -180,7 +172,7 @@ bool CellControl::SetFromCode(std::string_view code) {
 // --- arrival ---
 
 void CellControl::BubblePlace() {
-  BubbleShooter& shooter = *bubbleShooter;
+  Shooter& shooter = *bubbleShooter;
   const int item = shooter.specialBubbleNumber;
   if (item == item::kNone) BubbleOn = true;
   Bounce(shooter.lastGuideVector);
@@ -244,62 +236,10 @@ void CellControl::OnTriggerEnter(engine::Collider&, engine::Collider& other) {
   (body ? body->node() : other.node()).SetActive(false);
 }
 
-// --- the match search ---
-
-void CellControl::AddColorPopListStart() {
-  poolManager->ClearColorPopLists();
-  poolManager->colorPopCellPool[0].push_back(this);
-  for (CellControl* cell : poolManager->cellControlPool) {
-    cell->colorPopAdded = false;
-    cell->secondBubblePop = false;
-  }
-  colorPopAdded = true;
-}
-
-void CellControl::AddColorPopList(int num) {
-  if (num >= PoolManager::kColorPopSteps) return;
-  const bool glueCheck = cellManager->glueColorPopCheck;
-  const int shotColor = poolManager->colorPopCellPool[0].front()->colorNumber[0];
-  for (int i = 0; i < 6; ++i) {
-    CellControl* n = aroundCellControl[i];
-    if (!n || !n->BubbleOn || n->colorPopAdded) continue;
-    // The glue-aware stage never reaches the shot's colour through a glued bubble.
-    if (glueCheck && kind1::IsGlued(n->specialBubbleNumber[1]) &&
-        (n->colorNumber[0] == shotColor || n->colorNumber[1] == shotColor))
-      continue;
-    AddPopList(i, num);
-  }
-}
-
-void CellControl::AddPopList(int i, int num) {
-  CellControl& n = *aroundCellControl[i];
-  const int k0 = n.specialBubbleNumber[0], k1 = n.specialBubbleNumber[1];
-  if (k0 != kind0::kNormal && k0 != kind0::kDuet) return;
-  if (k1 == kind1::kMask || (k1 == kind1::kCurtain && n.specialCount != 1)) return;
-  const int color = PassedColor();
-  if (k0 == kind0::kDuet && n.colorNumber[1] == color)
-    n.secondBubblePop = true;
-  else if (n.colorNumber[0] != color)
-    return;
-  n.colorPopAdded = true;
-  poolManager->colorPopCellPool[num].push_back(&n);
-}
-
-int CellControl::RunSearch(bool glueCheck) {
-  cellManager->glueColorPopCheck = glueCheck;
-  auto& steps = poolManager->colorPopCellPool;
-  int total = 0;
-  for (int s = 0; s < PoolManager::kColorPopSteps && !steps[s].empty(); ++s) {
-    for (size_t k = 0; k < steps[s].size(); ++k) steps[s][k]->AddColorPopList(s + 1);
-    total += static_cast<int>(steps[s].size());
-  }
-  cellManager->glueColorPopCheck = false;
-  return total;
-}
+// --- matching (the search runs on the board's data) ---
 
 void CellControl::GlueColorPop() {
-  AddColorPopListStart();
-  cellManager->cellPopCount = RunSearch(true);
+  cellManager->cellPopCount = cellManager->FindMatch(*this, true);
   if (cellManager->cellPopCount >= 2)
     ColorPop();
   else
@@ -307,21 +247,11 @@ void CellControl::GlueColorPop() {
 }
 
 void CellControl::ColorPop() {
-  AddColorPopListStart();
-  cellManager->cellPopCount = RunSearch(false);
+  cellManager->cellPopCount = cellManager->FindMatch(*this, false);
   if (cellManager->cellPopCount >= 3)
     cellManager->ColorPop();
   else
     gameManager->NextTurn(false);
-}
-
-int CellControl::RainbowSearch() {
-  AddColorPopListStart();
-  for (int c = 0; c < 6; ++c) {
-    colorNumber[0] = c;
-    AddColorPopList(0);
-  }
-  return RunSearch(false);
 }
 
 // --- popping ---
@@ -374,7 +304,7 @@ void CellControl::PopSpecialOnce(int points) {
 
 void CellControl::PopScoreUp(int upScore, engine::Color color) {
   const engine::Vec2 at = node().WorldPosition();
-  BubbleShooter& shooter = *bubbleShooter;
+  Shooter& shooter = *bubbleShooter;
   if (shooter.IsRainbowEffect)
     cellManager->PlayEffect(poolManager->rainboPopEffectPool, at, shooter.shotBubbleScale.x,
                             engine::Color::White());
@@ -397,7 +327,7 @@ void CellControl::ScoreText(int points, engine::Color color) {
 void CellControl::SpecialBubblePop(int num) {
   switch (num) {
     case item::kRainbow:
-      cellManager->cellPopCount += RainbowSearch();
+      cellManager->cellPopCount += cellManager->FindRainbowMatch(*this);
       cellManager->ColorPop();
       return;
     case item::kBomb:
@@ -461,9 +391,7 @@ void CellControl::PopCaught() {
 }
 
 void CellControl::RainbowPopOutLineCheck() {
-  const int color = colorNumber[0];
-  RainbowSearch();
-  colorNumber[0] = color;
+  cellManager->FindRainbowMatch(*this);
   for (const auto& step : poolManager->colorPopCellPool) {
     if (step.empty()) break;
     for (CellControl* cell : step) cell->outLine->SetActive(true);
@@ -509,33 +437,9 @@ engine::Routine CellControl::BounceRoutine(engine::Vec2 dir) {
     }
 }
 
-// --- connectivity and falling ---
+// --- falling ---
 
-void CellControl::ConnectedCheck() {
-  connected = true;
-  for (CellControl* n : aroundCellControl)
-    if (n && n->BubbleOn && !n->connected) n->ConnectedCheck();
-}
-
-void CellControl::CloudConnectedCheck() {
-  cloudConnected = true;
-  for (CellControl* n : aroundCellControl)
-    if (n && n->BubbleOn && !n->cloudConnected) n->CloudConnectedCheck();
-}
-
-void CellControl::CloudAloneCheck() {
-  if (!BubbleOn || specialBubbleNumber[0] != kind0::kCloud) return;
-  for (CellControl* n : aroundCellControl)
-    if (n && n->BubbleOn) return;
-  Drop();
-}
-
-void CellControl::Drop() {
-  if (!BubbleOn) return;
-  ++gameManager->dropCount;
-  // Every dropped bubble scores and charges the bomb gauge; its falling bubble only shows it.
-  const int points = GlobalDefine::GetScore_Drop(gameManager->dropCount);
-  gameManager->ScoreUp(points);
+void CellControl::Drop(int points) {
   if (auto* drop = PoolManager::FirstFree(poolManager->dropBubblePool)) {
     const bool duet = specialBubbleNumber[0] == kind0::kDuet;
     drop->itemPicture = item::kNone;

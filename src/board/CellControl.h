@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/BubbleKinds.h"
 #include "engine/Collider.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -26,46 +27,8 @@ class ResourceManager;
 class CellManager;
 class CellMaker;
 class AudioManager;
-class BubbleShooter;
+class Shooter;
 class BoardEffect;
-
-// Layer-0 kinds (what the bubble is).
-namespace kind0 {
-constexpr int kNormal = -1, kStone = 0, kIron = 1, kDuet = 2, kBlackHole = 3, kCloud = 4;
-}
-// Layer-1 kinds (what lies on the bubble).
-namespace kind1 {
-constexpr int kNone = -1, kChain = 0, kChainLock = 1, kGlue = 2, kWeb = 3, kIce = 4;
-constexpr int kCounterFirst = 5, kCounterLast = 13, kLightning = 14;
-constexpr int kChainOverGlue = 15, kChainLockOverGlue = 16, kIceOverGlue = 17, kWebOverGlue = 18;
-constexpr int kWebOverChain = 19, kWebOverChainLock = 20, kIceOverChain = 21;
-constexpr int kIceOverChainLock = 22;
-constexpr int kCurtain = 23, kMask = 24, kMorph = 25, kMorphBomb = 26, kGlueBomb = 27;
-constexpr int kColorBomb = 28, kUfo = 29;
-constexpr int kCount = 30;
-
-constexpr bool IsCounter(int k) {
-  return k >= kCounterFirst && k <= kCounterLast;
-}
-/// Glue, alone or under a chain, ice or web.
-constexpr bool IsGlued(int k) {
-  return k == kGlue || (k >= kChainOverGlue && k <= kWebOverGlue);
-}
-/// Web, alone or over glue, a chain or a chain lock.
-constexpr bool IsWeb(int k) {
-  return k == kWeb || k == kWebOverGlue || k == kWebOverChain || k == kWebOverChainLock;
-}
-/// Chain kinds whose pop plays the chain sound.
-constexpr bool IsChainSound(int k) {
-  return k == kChain || k == kChainLock || k == kChainOverGlue || k == kChainLockOverGlue ||
-         (k >= kWebOverChain && k <= kIceOverChainLock);
-}
-}  // namespace kind1
-
-// Item numbers of the shooter's boosters.
-namespace item {
-constexpr int kNone = -1, kBomb = 0, kRainbow = 1, kLightning = 2, kLaser = 3;
-}
 
 class CellControl : public engine::Component, public engine::TriggerListener {
  public:
@@ -84,9 +47,6 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   int specialCount = -1;
   bool BubbleOn = false;
   bool colorPopAdded = false;
-  bool connected = false;
-  bool cloudConnected = false;
-  bool webGroupChecked = false;
   std::vector<CellControl*> targetCells;
   std::vector<CellControl*> selectedCells;
   std::vector<CellControl*> popCellControl;
@@ -115,7 +75,7 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   CellManager* cellManager = nullptr;
   CellMaker* cellMaker = nullptr;
   AudioManager* audioManager = nullptr;
-  BubbleShooter* bubbleShooter = nullptr;
+  Shooter* bubbleShooter = nullptr;
 
   /// Builds a cell's node content: the picture slots under cellSpriteRendererTransform and a
   /// circle collider of radius 0.5 tagged "Cell", empty (layer "CellOff").
@@ -139,12 +99,6 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   void GlueColorPop();
   /// Second stage: pops a group of three or more, else ends the turn.
   void ColorPop();
-  /// Restarts the step lists and flags with this cell alone in step 0.
-  void AddColorPopListStart();
-  /// Lets this cell's neighbours join step num.
-  void AddColorPopList(int num);
-  /// Neighbour i joins step num if its kind and colour allow.
-  void AddPopList(int i, int num);
   /// Pops this bubble: scores, peels or empties it. Nothing for an empty cell.
   void Pop();
   /// Effect, floating score text and score for one pop; upScore 0 shows the effect only.
@@ -161,14 +115,10 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   void AroundBounce();
 
   // --- connectivity and falling ---
-  /// Flood fill of `connected` from this cell over occupied cells.
-  void ConnectedCheck();
-  /// Flood fill of `cloudConnected` from this cell over occupied cells.
-  void CloudConnectedCheck();
-  /// An occupied cloud without any occupied neighbour drops.
-  void CloudAloneCheck();
-  /// The bubble falls: a falling bubble takes its place, the cell empties. Nothing if empty.
-  void Drop();
+  /// Shows the fall of the bubble the board has dropped and empties the cell: a falling bubble
+  /// takes its place and later shows the points, or, when none is free, the points show and the
+  /// bomb gauge charges at once.
+  void Drop(int points);
 
   // --- obstacle rules ---
   /// One hit on the masked cell from this cell: counts as a pop of the turn, scores 10, 20, 30
@@ -184,19 +134,13 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   /// Ices at most two neighbours that are occupied, plain, stone, iron or duet, bare, and not
   /// in the group being popped.
   void Ice();
-  /// Adds this cell to web group num and floods into occupied unchecked neighbours of web kind
-  /// 3, 18 or 20.
-  void WebGroupCheck(int num);
   /// A webbed cell less than 10 above the camera webs its first occupied bare plain, stone or iron
   /// neighbour, adds it to group num and sets webTranslated[num]; nothing otherwise.
   void WebTranslate(int num);
-  /// The end-of-turn count: 6..13 show one less, 5 turns the bubble to iron; false (nothing
-  /// changed) for an empty cell or any other kind.
-  bool CountDown();
-  /// Flips a curtain open or closed, with its picture and sound.
-  void ChangeCurtain();
-  /// Takes a mask off: the bubble under it is plain from now on.
-  void RemoveMask();
+  /// Shows the layer-1 picture of the kind and state the cell has now.
+  void ShowLayer1();
+  /// Shows a curtain's new state, with its picture and sound.
+  void ShowCurtain();
 
   // --- booster items (CellItems.cpp) ---
   /// The laser's beam over the cells of the colliders, all at once: iron and closed curtains
@@ -250,10 +194,6 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   void OnTriggerEnter(engine::Collider& self, engine::Collider& other) override;
 
  private:
-  /// Runs the search from step 0 as it stands; returns the summed size of all steps.
-  int RunSearch(bool glueCheck);
-  /// The rainbow's start: every occupied neighbour of any colour joins step 0.
-  int RainbowSearch();
   /// Catches cells for a bomb (circle) or lightning (box) into popCellControl.
   void CatchArea(bool circle, engine::Vec2 size);
   /// Vibration, effect, and the pop of everything the lightning box covers.

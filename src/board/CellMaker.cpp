@@ -8,13 +8,13 @@
 #include "board/GridList.h"
 #include "board/LevelHost.h"
 #include "board/PoolManager.h"
+#include "board/Shooter.h"
 #include "common/CSlider.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "shooter/BubbleShooter.h"
 
 namespace game {
 

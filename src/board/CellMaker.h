@@ -22,7 +22,7 @@ class LevelHost;
 class PoolManager;
 class CellManager;
 class CellControl;
-class BubbleShooter;
+class Shooter;
 class CSlider;
 
 class CellMaker : public engine::Component {
@@ -88,7 +88,7 @@ class CellMaker : public engine::Component {
   LevelHost* gameManager = nullptr;
   PoolManager* poolManager = nullptr;
   CellManager* cellManager = nullptr;
-  BubbleShooter* bubbleShooter = nullptr;
+  Shooter* bubbleShooter = nullptr;
   /// The scene's asset loader: one per board builder, its routines run on this component.
   AssetLoader assetLoader{*this};
 

@@ -10,7 +10,9 @@
 #include "board/LevelHost.h"
 #include "board/PoolManager.h"
 #include "board/ResourceManager.h"
+#include "board/Shooter.h"
 #include "common/AudioManager.h"
+#include "common/GlobalDefine.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -18,7 +20,6 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "progress/PlayerPrefsKeys.h"
-#include "shooter/BubbleShooter.h"
 
 namespace game {
 
@@ -226,7 +227,33 @@ void CellManager::LevelSetCells(const std::vector<std::string>& cellData, int gr
   }
 }
 
-// --- popping ---
+// --- matching and popping ---
+
+int CellManager::FindMatch(const CellControl& start, bool glueAware) {
+  CaptureBoard(board_);
+  game::FindMatch(board_, start.cellNumber, glueAware, match_);
+  return FileMatch();
+}
+
+int CellManager::FindRainbowMatch(const CellControl& start) {
+  CaptureBoard(board_);
+  game::FindRainbowMatch(board_, start.cellNumber, match_);
+  return FileMatch();
+}
+
+int CellManager::FileMatch() {
+  PoolManager& pools = *poolManager;
+  const auto& cells = pools.cellControlPool;
+  pools.ClearColorPopLists();
+  for (size_t s = 0; s < match_.steps.size() && !match_.steps[s].empty(); ++s)
+    for (int i : match_.steps[s])
+      pools.colorPopCellPool[s].push_back(cells[static_cast<size_t>(i)]);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    cells[i]->colorPopAdded = match_.added[i];
+    cells[i]->secondBubblePop = match_.bySecondColor[i];
+  }
+  return match_.total;
+}
 
 void CellManager::ColorPop() {
   ieColorPopRoutine = StartCoroutine(ColorPopRoutine(), "ColorPopRoutine");
@@ -296,19 +323,49 @@ void CellManager::MatchAbleCheck() {
 
 // --- connectivity ---
 
-void CellManager::UnconnectedCellCheck() {
+void CellManager::CaptureBoard(BoardState& board) const {
+  const auto& pool = poolManager->cellControlPool;
+  board.gridSizeX = gameManager->gridSizeX;
+  board.gridSizeY = static_cast<int>(pool.size()) / CellControl::kPoolWidth;
+  board.topCellIndex = topCellIndex;
+  board.bottomCellIndex = bottomCellIndex;
+  board.cells.resize(pool.size());
+  for (size_t i = 0; i < pool.size(); ++i) {
+    const CellControl& cell = *pool[i];
+    BoardCell& to = board.cells[i];
+    to.occupied = cell.BubbleOn;
+    to.color = cell.colorNumber;
+    to.kind = cell.specialBubbleNumber;
+    to.specialCount = cell.specialCount;
+    for (size_t k = 0; k < to.around.size(); ++k)
+      to.around[k] =
+          cell.aroundCellControl[k] ? cell.aroundCellControl[k]->cellNumber : BoardCell::kNoCell;
+  }
+}
+
+BoardState CellManager::Board() const {
+  BoardState board;
+  CaptureBoard(board);
+  return board;
+}
+
+void CellManager::ShowDrops() {
   LevelHost& host = *gameManager;
   const auto& pool = poolManager->cellControlPool;
+  for (const DroppedBubble& drop : drops_) {
+    ++host.dropCount;
+    host.ScoreUp(drop.points);
+    pool[static_cast<size_t>(drop.cell)]->Drop(drop.points);
+  }
+  drops_.clear();
+}
+
+void CellManager::UnconnectedCellCheck() {
+  LevelHost& host = *gameManager;
   host.dropCount = 0;
-  for (CellControl* cell : pool) cell->connected = cell->cloudConnected = false;
-  const int top = std::min(host.gridSizeX, static_cast<int>(pool.size()));
-  for (int i = 0; i < top; ++i)
-    if (pool[i]->BubbleOn && !pool[i]->connected) pool[i]->ConnectedCheck();
-  for (CellControl* cloud : poolManager->cloudCellControlPool)
-    if (cloud->BubbleOn && cloud->specialBubbleNumber[0] == kind0::kCloud)
-      cloud->CloudConnectedCheck();
-  for (CellControl* cell : pool)
-    if (cell->BubbleOn && !cell->connected && !cell->cloudConnected) cell->Drop();
+  CaptureBoard(board_);
+  DropUnheld(board_, drops_);
+  ShowDrops();
 
   if (host.dropCount > 0) {
     const int total = keys::Add(engine().Prefs(), keys::kTotalDrop, host.dropCount);
@@ -320,6 +377,66 @@ void CellManager::UnconnectedCellCheck() {
     comboDrop = 0;
   }
   host.dropCount = 0;
+}
+
+const std::vector<int>& CellManager::Numbers(const std::vector<CellControl*>& list) {
+  listCells_.clear();
+  for (const CellControl* cell : list) listCells_.push_back(cell->cellNumber);
+  return listCells_;
+}
+
+void CellManager::DropLonelyClouds() {
+  const std::vector<int>& clouds = Numbers(poolManager->cloudCellControlPool);
+  CaptureBoard(board_);
+  game::DropLonelyClouds(board_, clouds, drops_);
+  ShowDrops();
+}
+
+// --- end-of-turn steps ---
+
+int CellManager::FindWebGroups() {
+  CaptureBoard(board_);
+  game::FindWebGroups(board_, PoolManager::kWebGroups, webGroups_);
+  const auto& cells = poolManager->cellControlPool;
+  auto& lists = poolManager->webCellControlPool;
+  for (size_t g = 0; g < lists.size(); ++g) {
+    lists[g].clear();
+    if (static_cast<int>(g) >= webGroups_.count) continue;
+    for (int i : webGroups_.groups[g]) lists[g].push_back(cells[static_cast<size_t>(i)]);
+  }
+  return webGroups_.count;
+}
+
+template <class Step, class Show>
+int CellManager::RunTurnStep(const std::vector<CellControl*>& list, Step step, Show show) {
+  const std::vector<int>& cells = Numbers(list);
+  CaptureBoard(board_);
+  changed_.clear();
+  step(board_, cells, changed_);
+  for (int i : changed_) {
+    const BoardCell& now = board_.cells[static_cast<size_t>(i)];
+    CellControl& cell = *poolManager->cellControlPool[static_cast<size_t>(i)];
+    cell.specialBubbleNumber = now.kind;
+    cell.colorNumber = now.color;
+    cell.specialCount = now.specialCount;
+    show(cell);
+  }
+  return static_cast<int>(changed_.size());
+}
+
+int CellManager::CountDownCounters() {
+  return RunTurnStep(poolManager->counterCellControlPool, game::CountDown,
+                     [](CellControl& cell) { cell.CellSet(); });
+}
+
+int CellManager::FlipCurtains() {
+  return RunTurnStep(poolManager->curtainCellControlPool, game::FlipCurtains,
+                     [](CellControl& cell) { cell.ShowCurtain(); });
+}
+
+int CellManager::RemoveBrokenMasks() {
+  return RunTurnStep(poolManager->maskCellControlPool, game::RemoveBrokenMasks,
+                     [](CellControl& cell) { cell.ShowLayer1(); });
 }
 
 int CellManager::DropAchievement(int dropCount) {
@@ -379,7 +496,9 @@ void CellManager::CellBoxPositionSet(bool gameStart) {
   const int left = Get_Last_Bubble();
   host.SetMissionLabel(left);
   if (left == 0) {
-    for (int i = size - 1; i >= 0; --i) pool[i]->Drop();
+    CaptureBoard(board_);
+    DropAll(board_, drops_);
+    ShowDrops();
     bottomBubbleTransform = topCell;
     host.LevelClear();
   }
@@ -389,7 +508,7 @@ void CellManager::CellBoxPositionSet(bool gameStart) {
 
 engine::Routine CellManager::cellBoxMoveRoutine(bool gameStart) {
   LevelHost& host = *gameManager;
-  BubbleShooter& shooter = *bubbleShooter;
+  Shooter& shooter = *bubbleShooter;
   if (gameStart) startCameraPosition = {};
   cellSpeedMultifier = gameStart && host.isPixelLevel ? 2.f : 1.f;
   const bool capAtStart = host.isPixelLevel && !isLandscapePreview;

@@ -1,7 +1,8 @@
 #pragma once
 // The board's checks: the pools of pooled objects, the popping of a match group step by step,
-// the colours on screen, the connectivity check that drops loose bubbles, and the camera glide
-// that follows the lowest bubble and fixes the visible range.
+// the colours on screen, and the camera glide that follows the lowest bubble and fixes the
+// visible range. The match search, the drops and the end-of-turn steps run on the board's data
+// (BoardState); the manager pays what they return and has the cells show it.
 
 #include <array>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/BoardState.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
@@ -25,7 +27,7 @@ class ResourceManager;
 class CellMaker;
 class CellControl;
 class AudioManager;
-class BubbleShooter;
+class Shooter;
 class BoardEffect;
 
 /// One entry of the template list: builds a copy into a fresh node, Count copies in all.
@@ -62,7 +64,6 @@ class CellManager : public engine::Component {
   /// Delay after pop step s: (1 - s / 256) x startDelay.
   std::vector<float> colorPopDelay;
   int cellPopCount = 0;
-  bool glueColorPopCheck = false;
   CellControl* lastLandCellControl = nullptr;
   /// Popped steps of the current landing; indexes colorPopDelay.
   int oneTimePopCount = 0;
@@ -104,7 +105,7 @@ class CellManager : public engine::Component {
   ResourceManager* resourceManager = nullptr;
   CellMaker* cellMaker = nullptr;
   AudioManager* audioManager = nullptr;
-  BubbleShooter* bubbleShooter = nullptr;
+  Shooter* bubbleShooter = nullptr;
   /// Hook for the achievements service: called with each achievement number reached.
   std::function<void(int)> reportAchievement;
 
@@ -122,6 +123,11 @@ class CellManager : public engine::Component {
   /// used, and switches the roof colliders up to the level width (the cell part of LevelSet).
   void LevelSetCells(const std::vector<std::string>& cellData, int gridSizeX);
 
+  /// Finds the group of start on the board's data and files it for the pop routine: the step
+  /// lists, and each cell's colorPopAdded and secondBubblePop. Returns the group's size.
+  int FindMatch(const CellControl& start, bool glueAware);
+  /// The same for a rainbow landing at start.
+  int FindRainbowMatch(const CellControl& start);
   /// Starts popping the collected group.
   void ColorPop();
   /// Stops a popping routine that runs (level reset).
@@ -130,6 +136,19 @@ class CellManager : public engine::Component {
   void MatchAbleCheck();
   /// The connectivity check: drops every bubble linked neither to the top row nor to a cloud.
   void UnconnectedCellCheck();
+  /// Files the turn's web groups into the pool's group lists; their count.
+  int FindWebGroups();
+  /// The turn's counters count down, its curtains flip and its broken masks come off (the
+  /// visible ones of each kind's list); each returns how many cells changed.
+  int CountDownCounters();
+  int FlipCurtains();
+  int RemoveBrokenMasks();
+  /// Every cloud of the cloud list left without an occupied neighbour drops.
+  void DropLonelyClouds();
+  /// The cells as plain data, with the grid size and the visible range.
+  BoardState Board() const;
+  /// The same into board, reusing its storage.
+  void CaptureBoard(BoardState& board) const;
   /// Finds the lowest bubble, counts what is left (clearing the level when no coloured bubble
   /// is), and starts the glide.
   void CellBoxPositionSet(bool gameStart);
@@ -161,12 +180,29 @@ class CellManager : public engine::Component {
   engine::Node& AddPooled(engine::Node* parent, const TemplatePool& entry, int index,
                           std::string_view name);
   void ReportAchievement(int number);
+  /// Pays every drop of drops_ (dropCount and score, here for each bubble, however many the
+  /// falling bubbles can show) and has its cell show the fall.
+  void ShowDrops();
+  /// The cell numbers of a kind's list, in listCells_.
+  const std::vector<int>& Numbers(const std::vector<CellControl*>& list);
+  /// Runs an end-of-turn step on the board's data and has each changed cell show its change.
+  template <class Step, class Show>
+  int RunTurnStep(const std::vector<CellControl*>& list, Step step, Show show);
+  /// Files match_ for the pop routine; its size.
+  int FileMatch();
   /// Files one pooled copy of a template entry into its pool.
   void File(TemplateEntry entry, engine::Node& copy);
   /// The sound of one pop step: ice or chain by its first special cell, else the pop sound.
   void StepSound(const std::vector<CellControl*>& step);
 
   std::vector<engine::Node*> pooledNodes_;
+  // Reused by every check, so a running level allocates nothing for them.
+  BoardState board_;
+  DropEvents drops_;
+  MatchSteps match_;
+  std::vector<int> listCells_;
+  ChangedCells changed_;
+  WebGroups webGroups_;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
-// The obstacle bubbles' own rules on a cell: peeling layers, ice and web spreading, counters,
-// curtains and masks. The match search, the blasts and the falls live in CellControl.cpp.
+// The obstacle bubbles' rules that still run on a cell: peeling layers, ice and web spreading,
+// mask hits, and how a curtain shows its state. Web groups, counters, curtains and masks at the
+// turn's end are decided on the board's data (BoardState.cpp); the blasts live in CellControl.cpp.
 
 #include <algorithm>
 
@@ -44,11 +45,6 @@ constexpr int kMaskHitEffect = 1;
 constexpr int kCurtainSound = 0, kMaskSound = 1;
 constexpr engine::Color kMaskScoreTint{0.6f, 0.6f, 0.6f, 1};
 
-// A group floods only through webs that do not sit on a chain.
-bool IsWebLink(int k) {
-  return k == kind1::kWeb || k == kind1::kWebOverGlue || k == kind1::kWebOverChainLock;
-}
-
 bool IsBare(const CellControl& cell) {
   return cell.BubbleOn && cell.specialBubbleNumber[1] == kind1::kNone;
 }
@@ -92,14 +88,6 @@ void CellControl::Ice() {
   }
 }
 
-void CellControl::WebGroupCheck(int num) {
-  poolManager->webCellControlPool[num].push_back(this);
-  webGroupChecked = true;
-  for (CellControl* n : aroundCellControl)
-    if (n && n->BubbleOn && !n->webGroupChecked && IsWebLink(n->specialBubbleNumber[1]))
-      n->WebGroupCheck(num);
-}
-
 void CellControl::WebTranslate(int num) {
   if (!BubbleOn || !kind1::IsWeb(specialBubbleNumber[1]) ||
       HeightOverCamera(*this) >= kWebSpreadHeight)
@@ -114,20 +102,12 @@ void CellControl::WebTranslate(int num) {
   }
 }
 
-bool CellControl::CountDown() {
-  int& k1 = specialBubbleNumber[1];
-  if (!BubbleOn || !kind1::IsCounter(k1)) return false;
-  if (k1 == kind1::kCounterFirst)
-    specialBubbleNumber = {kind0::kIron, kind1::kNone};  // CellSet drops the colour
-  else
-    --k1;
-  CellSet();
-  return true;
+void CellControl::ShowLayer1() {
+  specialCellSpriteRenderer_1->sprite = Layer1Picture();
 }
 
-void CellControl::ChangeCurtain() {
-  specialCount = specialCount == 1 ? 0 : 1;
-  specialCellSpriteRenderer_1->sprite = Layer1Picture();
+void CellControl::ShowCurtain() {
+  ShowLayer1();
   audioManager->BS3_SoundPlay(kCurtainSound);
 }
 
@@ -146,12 +126,6 @@ void CellControl::UpdateMaskState(CellControl& masked, bool isLaser) {
   if (isLaser) return;
   PopScoreUp(0, Tint(colorNumber[0]));
   BubbleOn = false;
-}
-
-void CellControl::RemoveMask() {
-  specialBubbleNumber[1] = kind1::kNone;
-  specialCount = -1;
-  specialCellSpriteRenderer_1->sprite = nullptr;
 }
 
 }  // namespace game

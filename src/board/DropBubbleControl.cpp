@@ -6,6 +6,7 @@
 #include "board/LevelHost.h"
 #include "board/PoolManager.h"
 #include "board/ResourceManager.h"
+#include "board/Shooter.h"
 #include "common/AudioManager.h"
 #include "common/GlobalDefine.h"
 #include "engine/Collider.h"
@@ -13,7 +14,6 @@
 #include "engine/Node.h"
 #include "engine/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
-#include "shooter/BubbleShooter.h"
 
 namespace game {
 
@@ -274,7 +274,7 @@ void CollectBubbleControl::Update() {
   node().SetActive(false);
 }
 
-void CollectDroppedBubble(const LevelHost& host, BubbleShooter& shooter) {
+void CollectDroppedBubble(const LevelHost& host, Shooter& shooter) {
   if (host.clear)
     shooter.itemGaugeValue[0] = 0;  // the booster items empty its picture
   else

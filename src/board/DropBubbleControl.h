@@ -22,7 +22,7 @@ class PoolManager;
 class ResourceManager;
 class CellManager;
 class AudioManager;
-class BubbleShooter;
+class Shooter;
 
 /// The pictures of a bubble off the board, shown as a cell shows them except that a counter
 /// shows one less, a curtain its state picture and a mask its hit picture.
@@ -54,7 +54,7 @@ struct BubblePictures {
 
 /// A dropped bubble reaches the collector: the bomb gauge is charged for it, or emptied once
 /// the level is cleared. Without a free falling or collect bubble to show it, at once.
-void CollectDroppedBubble(const LevelHost& host, BubbleShooter& shooter);
+void CollectDroppedBubble(const LevelHost& host, Shooter& shooter);
 
 /// A falling bubble only shows what the rules already paid: a dropped bubble's points are
 /// scored when it leaves the board, a remaining shot's when it is fired.
@@ -82,7 +82,7 @@ class DropBubbleControl : public engine::Component {
   ResourceManager* resourceManager = nullptr;
   CellManager* cellManager = nullptr;
   AudioManager* audioManager = nullptr;
-  BubbleShooter* bubbleShooter = nullptr;
+  Shooter* bubbleShooter = nullptr;
 
   /// Builds the node content: pictures, a dynamic body on layer "DropBubble" and its circle.
   static DropBubbleControl& Create(engine::Node& node);
@@ -122,7 +122,7 @@ class CollectBubbleControl : public engine::Component {
 
   LevelHost* gameManager = nullptr;
   ResourceManager* resourceManager = nullptr;
-  BubbleShooter* bubbleShooter = nullptr;
+  Shooter* bubbleShooter = nullptr;
 
   static CollectBubbleControl& Create(engine::Node& node);
   /// Sets the look and switches the bubble on at the world position.

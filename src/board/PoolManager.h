@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "board/BoardState.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
 
@@ -23,7 +24,7 @@ class BoardEffect;
 
 class PoolManager : public engine::Component {
  public:
-  static constexpr int kColorPopSteps = 1000;
+  static constexpr int kColorPopSteps = MatchSteps::kSteps;
   static constexpr int kWebGroups = 100;
 
   std::vector<CellControl*> cellControlPool;

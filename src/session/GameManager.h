@@ -25,7 +25,9 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "progress/PlayerPrefsKeys.h"
-#include "ui/ScreenAdaptation.h"
+#include "session/ScreenAdaptation.h"
+#include "session/SessionPhase.h"
+#include "session/SessionUi.h"
 
 namespace engine {
 class Camera;
@@ -44,13 +46,8 @@ class CellControl;
 class CellManager;
 class CSlider;
 class ItemLabel;
-class LanguageManager;
-class LevelMap;
-class NotchScreen;
-class Page_Swiper;
 class PoolManager;
 class ResourceManager;
-class UIManager;
 
 class GameManager : public SingletonMono<GameManager>, public LevelHost {
  public:
@@ -62,11 +59,11 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   ResourceManager* resourceManager = nullptr;
   AudioManager* audioManager = nullptr;
   engine::Camera* mainCamera = nullptr;
-  UIManager* uiManager = nullptr;
-  LanguageManager* languageManager = nullptr;
-  NotchScreen* notchScreen = nullptr;
-  Page_Swiper* pageSwiper = nullptr;
-  LevelMap* levelMap = nullptr;
+  WindowStack* uiManager = nullptr;
+  TextCatalog* languageManager = nullptr;
+  NotchInsets* notchScreen = nullptr;
+  PageView* pageSwiper = nullptr;
+  LevelMapView* levelMap = nullptr;
   /// The board container (`cellBox`): shown at level start, the shooter rides on it.
   engine::Node* cellBox = nullptr;
 
@@ -229,7 +226,12 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// screen adaptation (the UIManager's, or one of the session's own without it).
   void ResolutionSet();
   /// The window name taking input; "" while one opens, and without a window stack.
-  std::string CurrentWindow() const;
+  Window CurrentWindow() const;
+  /// Where the session stands; Aiming reads Flying while the shooter's shot is in the air.
+  Phase CurrentPhase() const;
+  /// The pause popup opened (the game goes on through its opening), and its resume.
+  void Pause();
+  void Resume();
 
   // --- coins ---
   /// Adds a signed amount to the balance (no check), shows it on every coin label, stores
@@ -368,6 +370,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   static std::vector<int> ScoreUpSteps(int points);
 
  protected:
+  /// The one way the phase changes; `inGame` follows it.
+  void EnterPhase(Phase next);
   void Awake() override;
   void Start() override;
   /// A window resized to another shape gets the screen set-up again, as a device does when
@@ -395,7 +399,7 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   virtual void Turn_OutOfShots();
 
   /// The per-cell rules of the obstacle and transforming bubbles that a turn applies.
-  enum class SpecialStep { Curtain, Mask, Morph, MorphBomb, GlueBomb, ColorBomb, Ufo };
+  enum class SpecialStep { Morph, MorphBomb, GlueBomb, ColorBomb, Ufo };
   /// Applies one such rule to the cell (the obstacle and transforming bubbles fill it).
   virtual void SpecialTurnStep(SpecialStep step, CellControl& cell);
 
@@ -432,7 +436,10 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// The shop page's stock labels join the shooter's, and show the stock.
   void BindShopLabels();
   /// Sets the window name through the UIManager (nothing without one).
-  void OpenWindow(const char* name);
+  void OpenWindow(Window name);
+  /// A turn's steps start and end (`nextTurning`); they may run on under the clear show.
+  void BeginTurn();
+  void EndTurn();
   /// The fade back to the lobby: overlay shown, the board queued for hiding, the fade started.
   void FadeOutOfLevel();
   /// The level map's buttons redrawn and the map moved to the level to play.
@@ -487,12 +494,13 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// One of each item number given to the shooter.
   void AddItems(const std::vector<int>& items);
   /// The window name cleared; what it was, to give back when a purchase fails.
-  std::optional<std::string> HoldWindow();
-  void RestoreWindow(const std::optional<std::string>& window);
+  std::optional<Window> HoldWindow();
+  void RestoreWindow(const std::optional<Window>& window);
   /// A rewarded video kept loaded for the next offer.
   void PreloadRewarded();
   engine::Routine Co_LevelFailRoutine();
 
+  SessionPhase phase_;
   engine::RoutineHandle nextTurnRoutine_;
   std::array<engine::RoutineHandle, 3> starRoutines_;
   engine::RoutineHandle startPopupRoutine_;

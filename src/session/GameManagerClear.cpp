@@ -13,7 +13,6 @@
 #include "common/AudioManager.h"
 #include "common/CSlider.h"
 #include "common/GlobalDefine.h"
-#include "common/ItemLabel.h"
 #include "common/LogPrefix.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -25,10 +24,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
+#include "progress/ItemLabel.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
-#include "ui/UIManager.h"
 
 namespace game {
 
@@ -55,7 +54,7 @@ void SetText(engine::Text* label, const std::string& text) {
 }
 
 // A popup pops in through the window stack; a bare scene just shows it.
-void ShowPopup(UIManager* ui, engine::Node* window, bool shown) {
+void ShowPopup(WindowStack* ui, engine::Node* window, bool shown) {
   if (!window) return;
   if (!ui) return window->SetActive(shown);
   if (shown)
@@ -109,7 +108,7 @@ std::vector<keys::NumberedKey<int>> GameManager::ClearKeys() const {
 void GameManager::LevelClear() {
   if (clear) return;
   engine::log::Info("{}<color=yellow>Level Clear</color> : {}", LogPrefix(), level);
-  inGame = false;
+  EnterPhase(Phase::ClearShow);
   isClearAim = true;
   rewardCollected_ = false;
   bonusShotCount = 0;
@@ -121,7 +120,7 @@ void GameManager::LevelClear() {
 }
 
 engine::Routine GameManager::Co_LevelClearRoutine() {
-  if (uiManager) uiManager->currentWindow = "";
+  if (uiManager) uiManager->currentWindow = Window::Opening;
   isOpenClearPopup = false;
   for (engine::Node* hint : levelTutorialBox) Show(hint, false);
   if (bubbleShooter) Show(bubbleShooter->boomPopUp, false);
@@ -373,7 +372,7 @@ engine::Routine GameManager::Co_ShowGameClearWindow(bool skipStar) {
   SaveClearData();
   RewardCollect();
   // Analytics fill the clear report here.
-  OpenWindow("clear");
+  OpenWindow(Window::Clear);
   engine::log::Info("===== GAME CLEAR : {} =====", level);
 }
 
@@ -410,7 +409,7 @@ void GameManager::OpenClearRewardWindow() {
   SetText(ClearRewardLabel, Times(reward_item));
   Show(ClearRewardItem[static_cast<size_t>(item)], true);
   Show(ClearRewardAdsObject, true);
-  OpenWindow("clear_reward");
+  OpenWindow(Window::ClearReward);
   ShowPopup(uiManager, clearRewardWindow, true);
   if (audioManager) audioManager->RewardopenSoundPlay();
   keys::Write(prefs, keys::kClearReward, taken + 1);
@@ -448,7 +447,7 @@ engine::Routine GameManager::Co_Clear_Reward_Get_Aim() {
   }
   co_await engine::WaitSeconds{rewardDelay2};
   if (audioManager) audioManager->ScrollSoundPlay();
-  OpenWindow("clear");
+  OpenWindow(Window::Clear);
   if (image) image->SetLocalScale(1);
   ShowPopup(uiManager, clearRewardWindow, false);
 }

@@ -13,7 +13,6 @@
 #include "engine/services/PlatformServices.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
-#include "ui/UIManager.h"
 
 namespace game {
 
@@ -47,7 +46,7 @@ void GameManager::DeviceLocaleCheck() {
 void GameManager::SDKInit() {
   // A level named on the command line is already starting: the lobby's window would take
   // its place.
-  if (!playOnStart) OpenWindow("main");
+  if (!playOnStart) OpenWindow(Window::Main);
   StartCoroutine(Co_SDKInit(), "SDKInit");
 }
 

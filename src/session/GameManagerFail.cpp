@@ -16,7 +16,6 @@
 #include "engine/ui/RectTransform.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
-#include "ui/UIManager.h"
 
 namespace game {
 
@@ -63,10 +62,11 @@ int GameManager::FailStars(int score, const std::array<int, 3>& starScore) {
 void GameManager::PlusBubbleWindowOpen() {
   if (clear) return;
   if (moveMoreCount >= kMaxContinues) {
-    inGame = false;
+    EnterPhase(Phase::Failed);
     FailWindowOpen();
     return;
   }
+  EnterPhase(Phase::OutOfShots);
   engine::log::Info("{}Out of shots: continue {}", LogPrefix(), moveMoreCount + 1);
   if (audioManager) audioManager->OutshotSoundPlay();
   ShowContinueOffer();
@@ -81,17 +81,17 @@ void GameManager::ShowContinueOffer() {
   ShowAll(moveMoreAds, !continueByVideo);
   ShowAll(moveMoreNoads, continueByVideo);
   PreloadRewarded();
-  OpenWindow("out_of_shot");
+  OpenWindow(Window::OutOfShot);
 }
 
-std::optional<std::string> GameManager::HoldWindow() {
+std::optional<Window> GameManager::HoldWindow() {
   if (!uiManager) return std::nullopt;
-  std::optional<std::string> held = uiManager->currentWindow;
-  uiManager->currentWindow = "";
+  std::optional<Window> held = uiManager->currentWindow;
+  uiManager->currentWindow = Window::Opening;
   return held;
 }
 
-void GameManager::RestoreWindow(const std::optional<std::string>& window) {
+void GameManager::RestoreWindow(const std::optional<Window>& window) {
   if (uiManager) uiManager->currentWindow = window;
 }
 
@@ -107,14 +107,15 @@ void GameManager::AddItems(const std::vector<int>& items) {
 }
 
 void GameManager::ResumeAfterContinue() {
+  EnterPhase(Phase::Aiming);
   SetActive(outofshotsWindow, false);
   if (audioManager) audioManager->ScrollSoundPlay();
-  OpenWindow("in_game");
+  OpenWindow(Window::InGame);
   if (bubbleShooter) bubbleShooter->Check_LeftBubble();
 }
 
 bool GameManager::OnButton_Game_OutOfShots_Plus(const std::string& log) {
-  const std::optional<std::string> held = HoldWindow();
+  const std::optional<Window> held = HoldWindow();
   const std::optional<ContinueOffer> offer = ContinueOfferFor(moveMoreCount);
   // The balance must exceed the price: exactly the price is not enough.
   if (!offer || coin <= offer->price) {
@@ -176,11 +177,11 @@ void GameManager::PlusShootBubbleReward() {
 }
 
 void GameManager::OnButton_Game_OutOfShots_Close() {
-  if (uiManager) uiManager->currentWindow = "";
+  if (uiManager) uiManager->currentWindow = Window::Opening;
   SetActive(outofshotsWindow, false);
   SetActive(moreBubbleWindow, false);
   if (audioManager) audioManager->ScrollSoundPlay();
-  inGame = false;
+  EnterPhase(Phase::Failed);
   FailWindowOpen();
   engine::log::Info("{}continue offer: close", LogPrefix());
 }
@@ -192,19 +193,19 @@ void GameManager::MoreBubbleWindowOpen() {
   SetActive(outofshotsWindow, false);
   if (audioManager) audioManager->ScrollSoundPlay();
   if (uiManager && moreBubbleWindow) uiManager->Open_Popup_Aim(*moreBubbleWindow, false);
-  OpenWindow("more_bubble");
+  OpenWindow(Window::MoreBubble);
 }
 
 void GameManager::OnButton_Game_MoreBubbles_Close() {
   if (!uiManager || uiManager->IsWindowOpening()) return;
-  uiManager->currentWindow = "";
+  uiManager->currentWindow = Window::Opening;
   SetActive(moreBubbleWindow, false);
   if (audioManager) audioManager->ScrollSoundPlay();
   ShowContinueOffer();
 }
 
 bool GameManager::OnButton_Game_MoreBubbles() {
-  const std::optional<std::string> held = HoldWindow();
+  const std::optional<Window> held = HoldWindow();
   if (coin < kMoreBubblesPrice) {
     RestoreWindow(held);
     return false;
@@ -224,7 +225,7 @@ void GameManager::FailWindowOpen() {
   if (failLevelLabel) failLevelLabel->SetText(LevelTitle(level));
   if (uiManager && failWindow) uiManager->Open_Popup_Aim(*failWindow, false);
   if (audioManager) audioManager->FailSoundPlay();
-  OpenWindow("fail");
+  OpenWindow(Window::Fail);
 }
 
 void GameManager::LevelFail() {
@@ -232,25 +233,25 @@ void GameManager::LevelFail() {
 }
 
 engine::Routine GameManager::Co_LevelFailRoutine() {
-  if (uiManager) uiManager->currentWindow = "";
+  if (uiManager) uiManager->currentWindow = Window::Opening;
   co_await engine::WaitSeconds{kLevelFailDelay};
   const int stars = FailStars(score, starScore);
   for (size_t k = 0; k < failWindowStar.size(); ++k)
     SetActive(failWindowStar[k], static_cast<int>(k) < stars);
   const bool daily = uiManager && uiManager->isPlayingDailyMission;
   for (engine::Node* box : failWindowStarBox) SetActive(box, !daily);
-  inGame = false;
+  EnterPhase(Phase::Failed);
   FailWindowOpen();
 }
 
 void GameManager::OnButton_Game_Fail_Close() {
   if (!uiManager || uiManager->IsWindowOpening()) return;
-  uiManager->currentWindow = "";
+  uiManager->currentWindow = Window::Opening;
   SetActive(failWindow, false);
   if (cellBox) uiManager->CloseWindow(*cellBox);
   if (failWindow) uiManager->CloseWindow(*failWindow);
   if (audioManager) audioManager->ScrollSoundPlay();
-  OpenWindow("main");
+  OpenWindow(Window::Main);
   CloseFailWindow();
   RefreshLevelMap();
   engine::log::Info("{}fail window: close", LogPrefix());
@@ -259,13 +260,13 @@ void GameManager::OnButton_Game_Fail_Close() {
 
 void GameManager::OnButton_Game_Fail_Retry() {
   if (!uiManager || uiManager->IsWindowOpening()) return;
-  uiManager->currentWindow = "";
+  uiManager->currentWindow = Window::Opening;
   SetActive(failWindow, false);
   isPixelLevel = false;
   if (audioManager) audioManager->ScrollSoundPlay();
   DelayReset();
   uiManager->BlackOnOff();
-  OpenWindow("game_ready");
+  OpenWindow(Window::GameReady);
   engine::log::Info("{}fail window: retry", LogPrefix());
   RequestInterstitial();
 }

@@ -26,11 +26,6 @@
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
-#include "ui/LanguageManager.h"
-#include "ui/LevelMap.h"
-#include "ui/NotchScreen.h"
-#include "ui/PageSwiper.h"
-#include "ui/UIManager.h"
 
 namespace game {
 
@@ -248,14 +243,14 @@ void GameManager::ResolutionSet() {
 void GameManager::GameStart() {
   engine::log::Info("{}Level : {}", LogPrefix(), level);
   isPixelLevel = false;
-  inGame = true;
+  EnterPhase(Phase::Starting);
   HideChildren(gamePopupCanvas);
   StartCoroutine(Co_DelayResetRoutine(), "DelayResetRoutine");
   if (uiManager) {
     if (mainCanvas) uiManager->CloseWindow(*mainCanvas);
     uiManager->BlackOnOff();
   }
-  OpenWindow("game_ready");
+  OpenWindow(Window::GameReady);
   ReportLevelStart();
 }
 
@@ -364,8 +359,8 @@ void GameManager::ResetBoardAndShooter() {
   }
   if (cellManager) cellManager->UnconnectedCellCheck();
   PlaceShooter();
+  EnterPhase(Phase::Starting);
   startPopupRoutine_ = StartCoroutine(Co_StartPopup(), "StartPopup");
-  inGame = true;
 }
 
 void GameManager::PlaceShooter() {
@@ -386,6 +381,7 @@ void GameManager::PlaceShooter() {
 engine::Routine GameManager::Co_StartPopup() {
   if (csvReader.isLevelEditor) {
     if (bubbleShooter) bubbleShooter->ShootAbleTrue();
+    EnterPhase(Phase::Aiming);
     co_return;
   }
   engine::log::Info("{}<color=yellow>Start Popup</color>", LogPrefix());
@@ -410,12 +406,13 @@ engine::Routine GameManager::Co_StartPopup() {
   co_await engine::WaitSeconds{0.4f};
   if (bubbleShooter) bubbleShooter->ShootAbleTrue();
   SetActive(startPopUp, false);
-  OpenWindow("in_game");
+  EnterPhase(Phase::Aiming);
+  OpenWindow(Window::InGame);
   TutorialOpen();
 }
 
 void GameManager::GameEnd() {
-  inGame = false;
+  EnterPhase(Phase::Idle);
   continueByVideo = false;
   StopClear();
   // The coin box comes with the piggy bank.
@@ -497,7 +494,7 @@ void GameManager::ApplyLevel(const LevelFile& file) {
 }
 
 void GameManager::RefuseLevel(const std::string& error) {
-  inGame = false;
+  EnterPhase(Phase::Idle);
   isGameStarting = false;
   if (onLevelRefused) {
     onLevelRefused(error);

@@ -23,9 +23,6 @@
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
-#include "ui/LevelMap.h"
-#include "ui/PageSwiper.h"
-#include "ui/UIManager.h"
 
 namespace game {
 
@@ -38,12 +35,12 @@ constexpr int kItemsPerPurchase = 3;
 
 // --- window names ---
 
-std::string GameManager::CurrentWindow() const {
-  return uiManager ? uiManager->currentWindow.value_or("") : "";
+Window GameManager::CurrentWindow() const {
+  return uiManager ? uiManager->currentWindow.value_or(Window::Opening) : Window::Opening;
 }
 
-void GameManager::OpenWindow(const char* name) {
-  if (uiManager) uiManager->OpenWindow(std::string(name));
+void GameManager::OpenWindow(Window name) {
+  if (uiManager) uiManager->OpenWindow(name);
 }
 
 // --- coins ---
@@ -132,7 +129,7 @@ void GameManager::QuitLevel() {
   StopCoroutine(startPopupRoutine_);
   GameEnd();
   if (uiManager) uiManager->BlackOnOff();
-  OpenWindow("main");
+  OpenWindow(Window::Main);
   RefreshLevelMap();
   RequestInterstitial();
 }
@@ -247,13 +244,13 @@ void GameManager::OnTouchSetPiggy() {
 }
 
 void GameManager::OnTouchLevelClear() {
-  if (CurrentWindow() != "in_game") return;
+  if (CurrentWindow() != Window::InGame) return;
   engine::log::Info("<color=yellow>[Debug] Level Clear</color>");
   LevelClear();
 }
 
 void GameManager::OnTouchOutOfShots() {
-  if (CurrentWindow() != "in_game" || !bubbleShooter) return;
+  if (CurrentWindow() != Window::InGame || !bubbleShooter) return;
   engine::log::Info("<color=yellow>[Debug] Out Of Shots</color>");
   bubbleShooter->leftBubbleCount = 0;
   NextTurn(false);

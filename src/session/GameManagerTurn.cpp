@@ -42,7 +42,7 @@ void GameManager::NextTurn(bool delay) {
 
 engine::Routine GameManager::Co_NextTurnRoutine(bool delay) {
   webCount = 0;
-  nextTurning = true;
+  BeginTurn();
   bubblesAtTurnStart = BubblesOnBoard();
   Turn_WebGroups();
   if (popCount == 0 && webCount > 0) Turn_WebSpread();
@@ -68,12 +68,12 @@ engine::Routine GameManager::Co_NextTurnRoutine(bool delay) {
   co_await engine::WaitWhile{[this] { return Turn_BoardMoving(); }};
   Turn_ShootReady();
   if (!clear && LeftBubbleCount() < 1) Turn_OutOfShots();
-  nextTurning = false;
+  EndTurn();
 }
 
 void GameManager::Turn_OutOfShots() {
   if (plusBubble) {
-    inGame = false;
+    EnterPhase(Phase::Failed);
     FailWindowOpen();
   } else {
     PlusBubbleWindowOpen();

@@ -1,6 +1,6 @@
-// The turn's steps as they reach the board and the shooter. The obstacle bubbles' per-turn
-// rules live on their cells; the steps here choose the cells and the order. SpecialTurnStep
-// hands a cell to its kind's rule.
+// The turn's steps as they reach the board and the shooter. Counters, curtains, masks, clouds
+// and drops are decided on the board's data (CellManager); the webs' and the transforming
+// bubbles' rules still live on their cells, and SpecialTurnStep hands a cell to its kind's rule.
 
 #include "engine/Physics.h"  // before the board: its cells name layer masks
 
@@ -19,16 +19,7 @@ bool GameManager::Visible(const CellControl& cell) const {
 }
 
 void GameManager::Turn_WebGroups() {
-  if (!poolManager) return;
-  for (auto& group : poolManager->webCellControlPool) group.clear();
-  for (CellControl* cell : poolManager->cellControlPool) cell->webGroupChecked = false;
-  for (CellControl* cell : poolManager->cellControlPool) {
-    if (!cell->BubbleOn || cell->webGroupChecked || !kind1::IsWeb(cell->specialBubbleNumber[1]))
-      continue;
-    if (webCount >= PoolManager::kWebGroups) break;
-    cell->WebGroupCheck(webCount);
-    ++webCount;
-  }
+  if (cellManager) webCount = cellManager->FindWebGroups();
 }
 
 void GameManager::Turn_WebSpread() {
@@ -46,13 +37,11 @@ void GameManager::Turn_Counters() {
   if (!poolManager || !bubbleShooter) return;
   int item = bubbleShooter->specialBubbleNumber;
   if (item == item::kBomb || item == item::kLaser) return;
-  for (CellControl* cell : poolManager->counterCellControlPool)
-    if (Visible(*cell)) cell->CountDown();
+  if (cellManager) cellManager->CountDownCounters();
 }
 
 void GameManager::Turn_Clouds() {
-  if (!poolManager) return;
-  for (CellControl* cell : poolManager->cloudCellControlPool) cell->CloudAloneCheck();
+  if (cellManager) cellManager->DropLonelyClouds();
 }
 
 void GameManager::ForVisibleOfKind(const std::vector<CellControl*>& list, int kind,
@@ -64,14 +53,11 @@ void GameManager::ForVisibleOfKind(const std::vector<CellControl*>& list, int ki
 }
 
 void GameManager::Turn_Curtains() {
-  if (poolManager)
-    ForVisibleOfKind(poolManager->curtainCellControlPool, kind1::kCurtain, SpecialStep::Curtain);
+  if (cellManager) cellManager->FlipCurtains();
 }
 
 void GameManager::Turn_Masks() {
-  if (poolManager)
-    ForVisibleOfKind(poolManager->maskCellControlPool, kind1::kMask, SpecialStep::Mask,
-                     [](const CellControl& c) { return c.specialCount == 9; });
+  if (cellManager) cellManager->RemoveBrokenMasks();
 }
 
 void GameManager::Turn_Morphs() {
@@ -129,10 +115,6 @@ void GameManager::Turn_ShootReady() {
 
 void GameManager::SpecialTurnStep(SpecialStep step, CellControl& cell) {
   switch (step) {
-    case SpecialStep::Curtain:
-      return cell.ChangeCurtain();
-    case SpecialStep::Mask:
-      return cell.RemoveMask();
     case SpecialStep::Morph:
       return cell.ChangeColor(true, cell.colorNumber[1] >= 0, 0, -1);
     case SpecialStep::MorphBomb:

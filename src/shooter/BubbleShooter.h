@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "board/Shooter.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Physics.h"
@@ -37,7 +38,7 @@ class ResourceManager;
 /// climbs about 2.3 units per bounce, so five segments reach the lowest row from the shooter.
 constexpr int kGuideSegmentCount = 5;
 
-class BubbleShooter : public engine::Component {
+class BubbleShooter : public engine::Component, public Shooter {
  public:
   // --- references, set when the scene is assembled (FindReference fills the missing ones) ---
   LevelHost* gameManager = nullptr;
@@ -73,10 +74,8 @@ class BubbleShooter : public engine::Component {
   engine::Node* targetOutline = nullptr;
   std::vector<engine::SpriteRenderer*> outlineSpriteRenderer;
   std::array<engine::Node*, 4> itemGuideRenderer{};
-  CellControl* targetCellControl = nullptr;
   int lastGuideLineIndex = 0;
   int lastGuideDotIndex = 0;
-  engine::Vec2 lastGuideVector;
   bool shootTargetSet = false;
   engine::LayerMask lineReflectWallLayer = 0;
   engine::LayerMask cellOnLayer = 0;
@@ -95,13 +94,9 @@ class BubbleShooter : public engine::Component {
   float shootAccelMax = 2;
   engine::Vec2 sizeDelta{0.3f, 0.3f};
   int shootCount = 0;
-  int shootBubbleColor = -1;
-  int specialBubbleNumber = -1;
   bool specialBubbleShooted = false;
-  bool IsRainbowEffect = false;
   float fireBallDisableDelay = 0.5f;
   bool showLog = false;
-  engine::Vec2 shotBubbleScale{1, 1};
   /// The shooter's rotating base, hidden while an item is readied.
   engine::Node* shooterRotater = nullptr;
 
@@ -109,8 +104,6 @@ class BubbleShooter : public engine::Component {
   float shooterScale = 1;
 
   // --- booster items ---
-  /// Gauges from 0 to 1: 0 the bomb's (collected bubbles), 1 the laser's (combos).
-  std::array<float, 2> itemGaugeValue{};
   float previousBoomGauge = 0;
   /// The lightning's area; screen adaptation sets it to (3 x gridSizeX, 0.5).
   engine::Vec2 electricBoxSize{30, 0.5f};
@@ -170,8 +163,6 @@ class BubbleShooter : public engine::Component {
   /// The objects that play the appear animation (grow from nothing) of current and next.
   std::array<engine::Node*, 2> bubbleSpriteAnimator{};
   std::vector<int> levelBubbleColorNum;
-  std::vector<int> bubbleOnColorNumberPool;
-  int leftBubbleCount = 0;
   engine::Text* leftBubbleCountLabel = nullptr;
 
   // --- item stock ---
@@ -220,24 +211,24 @@ class BubbleShooter : public engine::Component {
   /// holds, paused game included.
   void ShootBubble();
   /// Allows shooting unless the board scrolls or it is already allowed; clears IsRainbowEffect.
-  void ShootAbleTrue();
-  void ShootAbleFalse();
-  void ShootingTrue();
-  void ShootingFalse();
+  void ShootAbleTrue() override;
+  void ShootAbleFalse() override;
+  void ShootingTrue() override;
+  void ShootingFalse() override;
   /// The game time scale is exactly 1 and every other condition of a shot holds.
   bool CanShoot() const;
 
   // --- the queue ---
   /// Loads the next shot after a turn: swap, new next colour, pictures.
-  void ShootReady();
+  void ShootReady() override;
   /// Re-checks both colours against the pool, refreshes pictures and guide tint.
-  void ColorSet();
+  void ColorSet() override;
   /// A colour of the pool, never exceptColor when it is 0 or more; 0 for an empty pool.
   int GetRandomBubbleColor(int exceptColor = -1);
   /// Adds a visible occupied cell's colours to bubbleOnColorNumberPool by the colour-pool rule
   /// (the board's matchability check calls it for each such cell, then ColorSet).
   void AddBubbleOnColor(const std::array<int, 2>& colorNumber,
-                        const std::array<int, 2>& specialBubbleNumber);
+                        const std::array<int, 2>& specialBubbleNumber) override;
   /// The swap button: swaps when no swap runs and shooting is allowed.
   void BubbleChangeStart();
   /// Starts a swap: exchanges colours and picture objects, then animates them.
@@ -247,7 +238,7 @@ class BubbleShooter : public engine::Component {
   /// Puts the swap animation to rest; a swap still running ends at once (ChangeFinish runs).
   void SetIdle();
   /// The swap animation is short of its end (the board waits for it).
-  bool SwapAnimationPlaying() const;
+  bool SwapAnimationPlaying() const override;
   /// The low-count warning: on below 6 shots left.
   void Check_LeftBubble();
   /// "{current} - {next}" with colour names, for logs.
@@ -278,7 +269,7 @@ class BubbleShooter : public engine::Component {
   void Item_Hide();
   /// Shows item button k when usable in this level, its lock image otherwise.
   void Item_Show();
-  /// The item window for an item out of stock (only logged in a scene without a UIManager).
+  /// The item window for an item out of stock (only logged in a scene without one).
   void ItemPlusWindowOpen(int num);
   /// Gauge num (0 or 1) is full.
   bool ItemGaugeFull(int num) const { return itemGaugeValue[static_cast<size_t>(num)] >= 1; }
@@ -300,7 +291,7 @@ class BubbleShooter : public engine::Component {
   /// Raises gauge num (0 or 1) by value in steps of 0.01 a frame and shows it; above 0.97 it
   /// counts as full, a full gauge takes nothing more; value 0 only refreshes the display. A full
   /// gauge plays its charge animation once per charge while the level goes on.
-  void ItemGaugeUp(int num, float value);
+  void ItemGaugeUp(int num, float value) override;
   /// Drains the laser gauge to 0 by 0.01 a frame (a fill stops the drain, a fill under way
   /// stops).
   void ItemGaugeZero();

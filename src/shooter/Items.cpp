@@ -22,7 +22,7 @@
 #include "progress/PlayerPrefsKeys.h"
 #include "shooter/BubbleShooter.h"
 #include "shooter/GuideLine.h"
-#include "ui/UIManager.h"
+#include "shooter/ItemWindow.h"
 
 namespace game {
 
@@ -139,7 +139,7 @@ void BubbleShooter::ShowUnlockLevel(int num) {
 }
 
 void BubbleShooter::ItemPlusWindowOpen(int num) {
-  if (auto* ui = scene().FindObjectOfType<UIManager>(true))
+  if (auto* ui = scene().FindObjectOfType<ItemWindow>(true))
     ui->ItemPlusWindowOpen(num);
   else
     engine::log::Info("{}no stock of item {} and no item window", LogPrefix(), num);

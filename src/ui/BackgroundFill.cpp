@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/ScreenAdaptation.h"
+#include "session/ScreenAdaptation.h"
 
 namespace game {
 

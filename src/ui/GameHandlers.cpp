@@ -1,8 +1,10 @@
 #include "ui/GameHandlers.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "common/AudioManager.h"
 #include "common/PriceRefusal.h"
@@ -10,13 +12,14 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "engine/Scene.h"
 #include "engine/ui/Layout.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
+#include "ui/HandlerName.h"
 #include "ui/LanguageManager.h"
 #include "ui/MainButtonManager.h"
 #include "ui/PopupManager.h"
+#include "ui/SceneContext.h"
 #include "ui/UIManager.h"
 #include "ui/VideoStandIn.h"
 
@@ -39,68 +42,89 @@ PopupManager* PopupOf(Sender sender, const std::string& handler) {
 }
 
 template <class T>
-T* ManagerOf(Sender sender, const std::string& handler) {
-  engine::Scene* scene = sender.GetScene();
-  T* found = scene ? scene->FindObjectOfType<T>(true) : nullptr;
+T* ManagerOf(const SceneContext& context, const std::string& handler) {
+  T* found = context.Get<T>();
   if (!found) engine::log::Error("{}: the scene has no {}", handler, TypeName<T>());
   return found;
 }
 
 /// What a handler acts on: the pressed node's popup, or the scene's T.
 template <class T>
-T* OwnerOf(Sender sender, const std::string& handler) {
+T* OwnerOf(const SceneContext& context, Sender sender, const std::string& handler) {
   if constexpr (std::is_same_v<T, PopupManager>)
     return PopupOf(sender, handler);
   else
-    return ManagerOf<T>(sender, handler);
+    return ManagerOf<T>(context, handler);
+}
+
+/// Every window a button may name (not "", the moment between windows).
+std::vector<std::string> WindowTexts() {
+  std::vector<std::string> texts;
+  for (const Named<Window>& entry : kWindowNames.Entries())
+    if (entry.id != Window::Opening) texts.emplace_back(entry.text);
+  return texts;
 }
 
 class Registry {
  public:
-  explicit Registry(engine::LayoutHandlers& handlers) : handlers_(handlers) {}
+  Registry(engine::LayoutHandlers& handlers, const SceneContext& context)
+      : handlers_(handlers), context_(&context) {}
+  const SceneContext& Context() const { return *context_; }
 
   /// A handler acting on the pressed node's popup.
-  void Popup(const std::string& name, void (PopupManager::*call)()) {
+  void Popup(Handler id, void (PopupManager::*call)()) {
+    const std::string name(HandlerText(id));
     handlers_.Add(name, std::function<void(Sender)>([name, call](Sender sender) {
                     if (PopupManager* popup = PopupOf(sender, name)) (popup->*call)();
                   }));
   }
-  void Popup(const std::string& name, void (PopupManager::*call)(const std::string&)) {
-    handlers_.Add(name, std::function<void(Sender, const std::string&)>(
-                            [name, call](Sender sender, const std::string& arg) {
-                              if (PopupManager* popup = PopupOf(sender, name)) (popup->*call)(arg);
-                            }));
+  /// A popup handler whose button names a window: a layout may give only window names.
+  void Popup(Handler id, void (PopupManager::*call)(Window)) {
+    const std::string name(HandlerText(id));
+    handlers_.Add(name,
+                  std::function<void(Sender, const std::string&)>(
+                      [name, call](Sender sender, const std::string& arg) {
+                        PopupManager* popup = PopupOf(sender, name);
+                        if (std::optional<Window> window = WindowNamed(arg); popup && window)
+                          (popup->*call)(*window);
+                      }),
+                  WindowTexts());
   }
   /// A handler acting on the scene's T.
   template <class T>
-  void On(const std::string& name, std::function<void(T&)> call) {
-    handlers_.Add(name, std::function<void(Sender)>([name, call](Sender sender) {
-                    if (T* manager = ManagerOf<T>(sender, name)) call(*manager);
+  void On(Handler id, std::function<void(T&)> call) {
+    const std::string name(HandlerText(id));
+    handlers_.Add(name, std::function<void(Sender)>([name, call, context = context_](Sender) {
+                    if (T* manager = ManagerOf<T>(*context, name)) call(*manager);
                   }));
   }
   template <class T>
-  void OnInt(const std::string& name, std::function<void(T&, int)> call) {
-    handlers_.Add(name, std::function<void(Sender, int)>([name, call](Sender sender, int arg) {
-                    if (T* manager = ManagerOf<T>(sender, name)) call(*manager, arg);
-                  }));
+  void OnInt(Handler id, std::function<void(T&, int)> call) {
+    const std::string name(HandlerText(id));
+    handlers_.Add(
+        name, std::function<void(Sender, int)>([name, call, context = context_](Sender, int arg) {
+          if (T* manager = ManagerOf<T>(*context, name)) call(*manager, arg);
+        }));
   }
   template <class T>
-  void On(const std::string& name, void (T::*call)()) {
-    On<T>(name, std::function<void(T&)>([call](T& manager) { (manager.*call)(); }));
+  void On(Handler id, void (T::*call)()) {
+    On<T>(id, std::function<void(T&)>([call](T& manager) { (manager.*call)(); }));
   }
   template <class T>
-  void OnInt(const std::string& name, void (T::*call)(int)) {
-    OnInt<T>(name,
+  void OnInt(Handler id, void (T::*call)(int)) {
+    OnInt<T>(id,
              std::function<void(T&, int)>([call](T& manager, int arg) { (manager.*call)(arg); }));
   }
   template <class T>
-  void OnText(const std::string& name, void (T::*call)(const std::string&)) {
+  void OnText(Handler id, void (T::*call)(const std::string&)) {
+    const std::string name(HandlerText(id));
     handlers_.Add(name, std::function<void(Sender, const std::string&)>(
-                            [name, call](Sender sender, const std::string& arg) {
-                              if (T* manager = ManagerOf<T>(sender, name)) (manager->*call)(arg);
+                            [name, call, context = context_](Sender, const std::string& arg) {
+                              if (T* manager = ManagerOf<T>(*context, name)) (manager->*call)(arg);
                             }));
   }
-  void Popup(const std::string& name, void (PopupManager::*call)(int)) {
+  void Popup(Handler id, void (PopupManager::*call)(int)) {
+    const std::string name(HandlerText(id));
     handlers_.Add(name, std::function<void(Sender, int)>([name, call](Sender sender, int arg) {
                     if (PopupManager* popup = PopupOf(sender, name)) (popup->*call)(arg);
                   }));
@@ -108,113 +132,118 @@ class Registry {
   /// A purchase: a press the balance cannot pay shows on the pressed price. (Offering the way
   /// to more coins comes with the lobby's coin sources.)
   template <class T, class... Arg>
-  void Purchase(const std::string& name, bool (T::*buy)(Arg...)) {
-    handlers_.Add(name, std::function<void(Sender, Arg...)>([name, buy](Sender sender, Arg... arg) {
-                    T* owner = OwnerOf<T>(sender, name);
-                    if (owner && !(owner->*buy)(arg...))
-                      ShowPriceRefused(sender, ManagerOf<AudioManager>(sender, name));
-                  }));
+  void Purchase(Handler id, bool (T::*buy)(Arg...)) {
+    const std::string name(HandlerText(id));
+    handlers_.Add(name, std::function<void(Sender, Arg...)>(
+                            [name, buy, context = context_](Sender sender, Arg... arg) {
+                              T* owner = OwnerOf<T>(*context, sender, name);
+                              if (owner && !(owner->*buy)(arg...))
+                                ShowPriceRefused(sender, ManagerOf<AudioManager>(*context, name));
+                            }));
   }
   /// A button of a feature not in this build; Arg is what its button gives, if anything.
   template <class... Arg>
-  void Later(const std::string& name) {
+  void Later(Handler id) {
+    const std::string name(HandlerText(id));
     handlers_.Add(name, std::function<void(Arg...)>(
                             [name](Arg...) { MainButtonManager::NotInThisBuild(name); }));
   }
 
  private:
   engine::LayoutHandlers& handlers_;
+  const SceneContext* context_;
 };
 
 void RegisterPopups(Registry& r) {
-  r.Popup("OnButton_Main_Close", &PopupManager::OnButton_Main_Close);
-  r.Popup("OnButton_Main_Play", &PopupManager::OnButton_Main_Play);
-  r.Popup("OnButton_Main_Language_Close", &PopupManager::OnButton_Main_Language_Close);
-  r.Popup("OnButton_Main_RateUs", &PopupManager::OnButton_Main_RateUs);
-  r.Popup("OnButton_Main_Opinion", &PopupManager::OnButton_Main_Opinion);
-  r.Popup("OnButton_Main_RateUs_Close", &PopupManager::OnButton_Main_RateUs_Close);
-  r.Popup("OnButton_Main_Opinion_Close", &PopupManager::OnButton_Main_Opinion_Close);
-  r.Popup("OnButton_Game_Close", &PopupManager::OnButton_Game_Close);
-  r.Popup("OnButton_Game_Retry", &PopupManager::OnButton_Game_Retry);
-  r.Popup("OnButton_Game_Quit", &PopupManager::OnButton_Game_Quit);
+  r.Popup(Handler::MainClose, &PopupManager::OnButton_Main_Close);
+  r.Popup(Handler::MainPlay, &PopupManager::OnButton_Main_Play);
+  r.Popup(Handler::MainLanguageClose, &PopupManager::OnButton_Main_Language_Close);
+  r.Popup(Handler::MainRateUs, &PopupManager::OnButton_Main_RateUs);
+  r.Popup(Handler::MainOpinion, &PopupManager::OnButton_Main_Opinion);
+  r.Popup(Handler::MainRateUsClose, &PopupManager::OnButton_Main_RateUs_Close);
+  r.Popup(Handler::MainOpinionClose, &PopupManager::OnButton_Main_Opinion_Close);
+  r.Popup(Handler::GameClose, &PopupManager::OnButton_Game_Close);
+  r.Popup(Handler::GameRetry, &PopupManager::OnButton_Game_Retry);
+  r.Popup(Handler::GameQuit, &PopupManager::OnButton_Game_Quit);
 }
 
 void RegisterLobbyPages(Registry& r) {
-  r.OnInt<LanguageManager>("OnButton_Main_Language_Set", [](LanguageManager& languages, int num) {
-    if (auto* audio = languages.scene().FindObjectOfType<AudioManager>(true)) audio->PopSoundPlay();
-    languages.LanguageSet(num);
-  });
-  r.OnInt<UIManager>("OnButton_Main_Settings_Toggle", &UIManager::SettingsToggle);
-  r.On<UIManager>("OnButton_Main_Quit", std::function<void(UIManager&)>(
-                                            [](UIManager& ui) { ui.engine().RequestQuit(); }));
-  r.On("OnButton_Main_Language_Open", &UIManager::LanguageWindowOpen);
-  r.On("OnButton_Main_Review", &UIManager::ReviewURLOpen);
-  r.On("OnButton_Main_Terms", &UIManager::OpenTermsOfService);
-  r.On("OnButton_Main_Privacy", &UIManager::OpenPrivacyPolicy);
-  r.On("OnButton_Main_Feedback", &UIManager::SendMail);
-  r.Purchase("OnButton_Main_Shop_Buy", &GameManager::BuySpecialBubble);
+  r.OnInt<LanguageManager>(Handler::MainLanguageSet,
+                           [context = &r.Context()](LanguageManager& languages, int num) {
+                             if (context->audio) context->audio->PopSoundPlay();
+                             languages.LanguageSet(num);
+                           });
+  r.OnInt<UIManager>(Handler::MainSettingsToggle, &UIManager::SettingsToggle);
+  r.On<UIManager>(Handler::MainQuit, std::function<void(UIManager&)>(
+                                         [](UIManager& ui) { ui.engine().RequestQuit(); }));
+  r.On(Handler::MainLanguageOpen, &UIManager::LanguageWindowOpen);
+  r.On(Handler::MainReview, &UIManager::ReviewURLOpen);
+  r.On(Handler::MainTerms, &UIManager::OpenTermsOfService);
+  r.On(Handler::MainPrivacy, &UIManager::OpenPrivacyPolicy);
+  r.On(Handler::MainFeedback, &UIManager::SendMail);
+  r.Purchase(Handler::MainShopBuy, &GameManager::BuySpecialBubble);
 }
 
 void RegisterMainButtons(Registry& r) {
-  r.On("OnButton_Pause", &MainButtonManager::OnButton_Pause);
-  r.On("OnButton_Shortcut", &MainButtonManager::OnButton_Shortcut);
-  r.On("OnButton_MoreGames", &MainButtonManager::OnButton_MoreGames);
-  r.OnInt<MainButtonManager>("OnButton_Main_Tab", &MainButtonManager::OnButton_Main_Tab);
-  for (const char* later :
-       {"OnButton_PiggyBank", "OnButton_LuckySpin", "OnButton_BonusSpin", "OnButton_DailyBonus",
-        "OnButton_DailyPuzzle", "OnButton_PremiumPass", "OnButton_FreeCoin"})
+  r.On(Handler::Pause, &MainButtonManager::OnButton_Pause);
+  r.On(Handler::Shortcut, &MainButtonManager::OnButton_Shortcut);
+  r.On(Handler::MoreGames, &MainButtonManager::OnButton_MoreGames);
+  r.OnInt<MainButtonManager>(Handler::MainTab, &MainButtonManager::OnButton_Main_Tab);
+  for (Handler later :
+       {Handler::PiggyBank, Handler::LuckySpin, Handler::BonusSpin, Handler::DailyBonus,
+        Handler::DailyPuzzle, Handler::PremiumPass, Handler::FreeCoin})
     r.Later(later);
-  r.OnInt<BubbleShooter>("OnButton_Game_Item", &BubbleShooter::SpecialBubbleReady);
-  r.On("OnButton_SpecialBubbleCancel", &BubbleShooter::SpecialBubbleCancel);
-  r.On<BubbleShooter>("OnButton_Game_Swap", std::function<void(BubbleShooter&)>(
-                                                [](BubbleShooter& s) { s.BubbleChangeStart(); }));
+  r.OnInt<BubbleShooter>(Handler::GameItem, &BubbleShooter::SpecialBubbleReady);
+  r.On(Handler::SpecialBubbleCancel, &BubbleShooter::SpecialBubbleCancel);
+  r.On<BubbleShooter>(Handler::GameSwap, std::function<void(BubbleShooter&)>(
+                                             [](BubbleShooter& s) { s.BubbleChangeStart(); }));
 }
 
 // The clear show and the clear and reward windows.
 void RegisterLevelClear(Registry& r) {
-  r.Popup("OnButton_Game_Clear_Next", &PopupManager::OnButton_Game_Clear_Next);
-  r.Popup("OnButton_Game_Clear_Retry", &PopupManager::OnButton_Game_Clear_Retry);
-  r.Popup("OnButton_Game_Clear_Close", &PopupManager::OnButton_Game_Clear_Close);
-  r.Popup("OnButton_Game_Reward_Close", &PopupManager::OnButton_Game_Reward_Close);
-  r.On("OnButton_Game_Clear_Skip", &GameManager::Clear_Skip);
+  r.Popup(Handler::GameClearNext, &PopupManager::OnButton_Game_Clear_Next);
+  r.Popup(Handler::GameClearRetry, &PopupManager::OnButton_Game_Clear_Retry);
+  r.Popup(Handler::GameClearClose, &PopupManager::OnButton_Game_Clear_Close);
+  r.Popup(Handler::GameRewardClose, &PopupManager::OnButton_Game_Reward_Close);
+  r.On(Handler::GameClearSkip, &GameManager::Clear_Skip);
 }
 
 // The reward window's video offer; rewarded videos for it come later.
 void RegisterLevelResults(Registry& r) {
-  r.Later<int>("OnButton_RequestAD_RewardVideo");
+  r.Later<int>(Handler::RequestADRewardVideo);
 }
 
 // Running out of shots, the fail window and the item window.
 void RegisterLevelFail(Registry& r) {
-  r.Purchase("OnButton_Game_OutOfShots_Plus", &GameManager::OnButton_Game_OutOfShots_Plus);
+  r.Purchase(Handler::GameOutOfShotsPlus, &GameManager::OnButton_Game_OutOfShots_Plus);
   // The video button asks for a video; only its reward continues.
-  r.OnText<GameManager>("OnButton_Game_OutOfShots_Ads_Plus", &GameManager::RequestContinueVideo);
-  r.On("OnButton_Game_OutOfShots_Close", &GameManager::OnButton_Game_OutOfShots_Close);
-  r.Purchase("OnButton_Game_MoreBubbles", &GameManager::OnButton_Game_MoreBubbles);
-  r.On("OnButton_Game_MoreBubbles_Open", &GameManager::MoreBubbleWindowOpen);
-  r.On("OnButton_Game_DontGiveUp_Close", &GameManager::OnButton_Game_MoreBubbles_Close);
-  r.On("OnButton_Game_Fail_Retry", &GameManager::OnButton_Game_Fail_Retry);
-  r.On("OnButton_Game_Fail_Close", &GameManager::OnButton_Game_Fail_Close);
-  r.Purchase("OnButton_Game_ItemPlus", &PopupManager::OnButton_Game_ItemPlus);
-  r.On("OnButton_Video_Close", &VideoStandIn::Close);
+  r.OnText<GameManager>(Handler::GameOutOfShotsAdsPlus, &GameManager::RequestContinueVideo);
+  r.On(Handler::GameOutOfShotsClose, &GameManager::OnButton_Game_OutOfShots_Close);
+  r.Purchase(Handler::GameMoreBubbles, &GameManager::OnButton_Game_MoreBubbles);
+  r.On(Handler::GameMoreBubblesOpen, &GameManager::MoreBubbleWindowOpen);
+  r.On(Handler::GameDontGiveUpClose, &GameManager::OnButton_Game_MoreBubbles_Close);
+  r.On(Handler::GameFailRetry, &GameManager::OnButton_Game_Fail_Retry);
+  r.On(Handler::GameFailClose, &GameManager::OnButton_Game_Fail_Close);
+  r.Purchase(Handler::GameItemPlus, &PopupManager::OnButton_Game_ItemPlus);
+  r.On(Handler::VideoClose, &VideoStandIn::Close);
 }
 
 void RegisterDebugPanel(Registry& r) {
-  r.On("OnTouchResetData", &GameManager::OnTouchResetData);
-  r.On("OnTouchResetTime", &GameManager::OnTouchResetTime);
-  r.On("OnTouchSetClear", &GameManager::OnTouchSetClear);
-  r.On("OnTouchPlayLevel", &GameManager::OnTouchPlayLevel);
-  r.On("OnTouchSetItem", &GameManager::OnTouchSetItem);
-  r.On("OnTouchSetCoin", &GameManager::OnTouchSetCoin);
-  r.On("OnTouchSetPiggy", &GameManager::OnTouchSetPiggy);
-  r.On("OnTouchLevelClear", &GameManager::OnTouchLevelClear);
-  r.On("OnTouchOutOfShots", &GameManager::OnTouchOutOfShots);
+  r.On(Handler::DebugResetData, &GameManager::OnTouchResetData);
+  r.On(Handler::DebugResetTime, &GameManager::OnTouchResetTime);
+  r.On(Handler::DebugSetClear, &GameManager::OnTouchSetClear);
+  r.On(Handler::DebugPlayLevel, &GameManager::OnTouchPlayLevel);
+  r.On(Handler::DebugSetItem, &GameManager::OnTouchSetItem);
+  r.On(Handler::DebugSetCoin, &GameManager::OnTouchSetCoin);
+  r.On(Handler::DebugSetPiggy, &GameManager::OnTouchSetPiggy);
+  r.On(Handler::DebugLevelClear, &GameManager::OnTouchLevelClear);
+  r.On(Handler::DebugOutOfShots, &GameManager::OnTouchOutOfShots);
 }
 
 }  // namespace
 
-void RegisterGameHandlers(engine::LayoutHandlers& handlers) {
-  Registry r(handlers);
+void RegisterGameHandlers(engine::LayoutHandlers& handlers, const SceneContext& context) {
+  Registry r(handlers, context);
   RegisterPopups(r);
   RegisterLobbyPages(r);
   RegisterMainButtons(r);

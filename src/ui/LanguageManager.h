@@ -24,6 +24,7 @@
 #include "data/Table.h"
 #include "engine/Component.h"
 #include "engine/ui/UiEvent.h"
+#include "session/SessionUi.h"
 
 namespace engine {
 class Node;
@@ -34,7 +35,7 @@ namespace game {
 
 class CSVReader;
 
-class LanguageManager : public engine::Component {
+class LanguageManager : public engine::Component, public TextCatalog {
  public:
   static constexpr int kLanguageCount = 18;
   static constexpr int kEnglish = 1;
@@ -69,8 +70,6 @@ class LanguageManager : public engine::Component {
   std::string m_oThaiFont = "th";
   /// Reads the text table; none: the game manager's reader (nothing is read without either).
   CSVReader* csvReader = nullptr;
-  /// Raised after each LanguageSet: code-made labels ask Text() again.
-  engine::UiEvent<> onLanguageChanged;
   /// The language popup's mark on each language's button, by language index (a missing one is
   /// skipped): only the language in use shows its mark.
   std::vector<engine::Node*> languageMarks;
@@ -78,7 +77,7 @@ class LanguageManager : public engine::Component {
   /// Reads "StringData" (no log line), remembers every label's language and applies the stored
   /// "language" (default -1: the device's language). A missing table is logged and leaves the
   /// labels as they are.
-  void Initialize();
+  void Initialize() override;
   /// Applies language num to every label that has a table row and stores it as "language";
   /// -1, an index outside 0..17 (logged) or no choice made yet (IS_SET_LANGUAGE false) takes
   /// the device's language and stores IS_SET_LANGUAGE = true. A row without the column is
@@ -93,7 +92,7 @@ class LanguageManager : public engine::Component {
   /// key itself (logged) when no row has it, or before a language is applied.
   std::string Text(std::string_view key) const;
   /// Text(key) with its "{0}" replaced by the number ("Level {0}" → "Level 7", "第7關").
-  std::string Format(std::string_view key, int number) const;
+  std::string Format(std::string_view key, int number) const override;
 
  private:
   /// Relabels every live text of the scene that has a LocalizeKey with its key's row.

@@ -10,6 +10,7 @@
 #include "common/Singleton.h"
 #include "data/LevelCatalog.h"
 #include "engine/Math.h"
+#include "session/SessionUi.h"
 
 namespace engine {
 class Node;
@@ -24,7 +25,7 @@ class GameManager;
 class LevelButtonManager;
 class ScrollController;
 
-class LevelMap : public SingletonMono<LevelMap> {
+class LevelMap : public SingletonMono<LevelMap>, public LevelMapView {
  public:
   /// List length per level, and the padding before level 1.
   static constexpr float kLevelLength = 80;
@@ -89,16 +90,16 @@ class LevelMap : public SingletonMono<LevelMap> {
   // --- operations ---
   /// The level count was read: sets scrollLimit from the root canvas height and places the
   /// cloud.
-  void SetLevelCount();
+  void SetLevelCount() override;
   /// The screen's ratio (height / width) and size changed: lays every row out for the ratio
   /// (those made later too) and sets scrollLimit for the root canvas height.
   void ResolutionSet(float ratio);
   /// Redraws every registered button.
-  void RefreshButtons();
+  void RefreshButtons() override;
   /// Scrolls to the level to play and refreshes the shortcut's label and hard badge.
-  void LevelScrollPosSet();
+  void LevelScrollPosSet() override;
   /// The play shortcut's label ("Level {0}" with the level to play) and its hard badge.
-  void RefreshShortcut();
+  void RefreshShortcut() override;
   /// Clamps the content at scrollLimit and moves the marker onto its button; runs every frame.
   void ScrollViewMovingCheck();
   /// Sets a content pushed past scrollLimit back to it and stops its glide; true when it did.

@@ -5,10 +5,10 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "session/GameManager.h"
 #include "ui/LevelMap.h"
+#include "ui/SceneContext.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -24,13 +24,14 @@ void MainButtonManager::OnButton_Pause() {
 }
 
 void MainButtonManager::ShowPausePopup() {
-  auto* ui = scene().FindObjectOfType<UIManager>(true);
+  UIManager* ui = context_.ui;
   engine::Node* popup = ingamePopup.empty() ? nullptr : ingamePopup[0];
   if (!ui || !popup) {
     engine::log::Error("{}no pause popup", LogPrefix());
     return;
   }
   if (ui->audioManager) ui->audioManager->ScrollSoundPlay();
+  if (ui->gameManager) ui->gameManager->Pause();
   ui->Open_Popup_Aim(*popup, false);
   // The game runs on through the pop-in: the pause comes when the window's scale tween ends.
   engine()
@@ -38,31 +39,32 @@ void MainButtonManager::ShowPausePopup() {
       .Scale(*popup, {1, 1}, UIManager::kPopupAimSeconds)
       .SetRealTime()
       .OnComplete([ui] { ui->TimePause(true); });
-  ui->OpenWindow("pause");
+  ui->OpenWindow(Window::Pause);
 }
 
 void MainButtonManager::ShowResumePopup() {
-  auto* ui = scene().FindObjectOfType<UIManager>(true);
+  UIManager* ui = context_.ui;
   engine::Node* popup = ingamePopup.empty() ? nullptr : ingamePopup[0];
   if (!ui || !popup) return;
   if (ui->audioManager) ui->audioManager->ScrollSoundPlay();
+  if (ui->gameManager) ui->gameManager->Pause();
   ui->Open_Popup_Aim(*popup, false);
   ui->TimePause(true);
-  ui->OpenWindow("pause");
+  ui->OpenWindow(Window::Pause);
 }
 
 void MainButtonManager::OnButton_Shortcut() {
-  if (auto* map = scene().FindObjectOfType<LevelMap>(true)) map->OnTouchShortcutBtn();
+  if (LevelMap* map = context_.levelMap) map->OnTouchShortcutBtn();
 }
 
 void MainButtonManager::OnButton_MoreGames() {
-  if (auto* ui = scene().FindObjectOfType<UIManager>(true)) ui->OpenLink(moreGamesUrl);
+  if (UIManager* ui = context_.ui) ui->OpenLink(moreGamesUrl);
 }
 
 void MainButtonManager::OnButton_Main_Tab(int page) {
-  if (auto* gm = scene().FindObjectOfType<GameManager>(true)) gm->Main_Page_Swap(page);
-  if (auto* ui = scene().FindObjectOfType<UIManager>(true))
-    ui->OpenWindowHierarchy(page == kMapPage ? "main" : "setting");
+  if (GameManager* gm = context_.gameManager) gm->Main_Page_Swap(page);
+  if (UIManager* ui = context_.ui)
+    ui->OpenWindowHierarchy(page == kMapPage ? Window::Main : Window::Setting);
 }
 
 void MainButtonManager::NotInThisBuild(const std::string& handler) {

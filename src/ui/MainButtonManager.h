@@ -13,8 +13,13 @@ class Node;
 
 namespace game {
 
+struct SceneContext;
+
 class MainButtonManager : public engine::Component {
  public:
+  /// The managers the buttons act on come from the scene's context, which outlives them.
+  explicit MainButtonManager(const SceneContext& context) : context_(context) {}
+
   /// Lobby popups by the left buttons (0 piggy bank, 1 daily bonus) and the right ones (0
   /// season pass, 4 free coins), and the level's popups (0 the pause popup).
   std::vector<engine::Node*> leftItemPopup;
@@ -39,6 +44,9 @@ class MainButtonManager : public engine::Component {
   void OnButton_Main_Tab(int page);
   /// A button whose feature is not in this build: logged as a warning.
   static void NotInThisBuild(const std::string& handler);
+
+ private:
+  const SceneContext& context_;
 };
 
 }  // namespace game

@@ -6,7 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/ScreenAdaptation.h"
+#include "session/ScreenAdaptation.h"
 
 namespace game {
 

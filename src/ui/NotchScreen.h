@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "session/SessionUi.h"
 
 namespace engine {
 class RectTransform;
@@ -13,7 +14,7 @@ class RectTransform;
 
 namespace game {
 
-class NotchScreen : public engine::Component {
+class NotchScreen : public engine::Component, public NotchInsets {
  public:
   /// Use manualNotchSize as the top inset instead of the measured one (a notch still must be
   /// measured for anything to move).
@@ -28,11 +29,9 @@ class NotchScreen : public engine::Component {
   float safeHeightDevice = 0;
   float notchSizeTopDevice = 0;
   float notchSizeBottomDevice = 0;
-  // The same in canvas units.
+  // The same in canvas units (the insets are NotchInsets').
   float screenHeightCanvas = 0;
   float safeHeightCanvas = 0;
-  float notchSizeTopCanvas = 0;
-  float notchSizeBottomCanvas = 0;
 
   // Rectangles to adjust by the top inset T or the bottom inset B; null entries are skipped.
   std::vector<engine::RectTransform*> notchTopDownArray;       // anchored y - T
@@ -52,7 +51,7 @@ class NotchScreen : public engine::Component {
   /// Measures engine().GetScreen()'s safe area in pixels and in units of a canvas canvasHeight
   /// high, then, when the safe area is shorter than the screen, moves every listed rectangle.
   /// Each call measures again and moves again.
-  void Initialize(float canvasHeight);
+  void Initialize(float canvasHeight) override;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/PointerHandler.h"
+#include "session/SessionUi.h"
 
 namespace engine {
 class Scrollbar;
@@ -13,7 +14,7 @@ class Scrollbar;
 
 namespace game {
 
-class Page_Swiper : public engine::PointerHandler {
+class Page_Swiper : public engine::PointerHandler, public PageView {
  public:
   /// Horizontal scroll position of the pages, 0 to 1.
   engine::Scrollbar* scrollbar = nullptr;
@@ -36,7 +37,7 @@ class Page_Swiper : public engine::PointerHandler {
   void Initialize();
   /// Aims at page; without dragging the scrollbar jumps there at once (and is held there every
   /// frame after). A page outside 0..size-1 is logged and ignored.
-  void SetPage(int page);
+  void SetPage(int page) override;
   /// The position of the page whose half-width band holds the scrollbar's value (that page
   /// becomes currentPage); 0, currentPage kept, when none does.
   float NearestPage();

@@ -1,4 +1,5 @@
 #include "ui/PopupManager.h"
+#include "ui/SceneContext.h"
 
 #include <algorithm>
 #include <array>
@@ -21,10 +22,10 @@ namespace game {
 namespace {
 
 /// Windows that show over another lobby popup: the generic close leaves them alone.
-constexpr std::array<std::string_view, 8> kOverOtherPopups{"free_coin_reward", "daily_bonus_reward",
-                                                           "spinner_reward",   "spinner_reward2",
-                                                           "premium_pass",     "rate",
-                                                           "opinion",          "language"};
+constexpr std::array kOverOtherPopups{Window::FreeCoinReward, Window::DailyBonusReward,
+                                      Window::SpinnerReward,  Window::SpinnerReward2,
+                                      Window::PremiumPass,    Window::Rate,
+                                      Window::Opinion,        Window::Language};
 
 bool Differs(engine::Vec2 a, engine::Vec2 b) {
   const engine::Vec2 d{a.x - b.x, a.y - b.y};
@@ -34,8 +35,8 @@ bool Differs(engine::Vec2 a, engine::Vec2 b) {
 }  // namespace
 
 void PopupManager::FindReference() {
-  if (!gameManager) gameManager = scene().FindObjectOfType<GameManager>(true);
-  if (!ui_) ui_ = scene().FindObjectOfType<UIManager>(true);
+  if (!gameManager) gameManager = context_.gameManager;
+  if (!ui_) ui_ = context_.ui;
   if (!parentObject) parentObject = node().Parent();
   if (useScaler && ui_ && Differs(node().LocalScale(), ui_->currentScaleVector)) SetPopupScale();
 }
@@ -56,7 +57,7 @@ void PopupManager::OnEnable() {
   backKeyListener_ = engine().Events().AddBackKeyListener([this] {
     if (!backButton || !backButton->node().ActiveInHierarchy()) return;
     if (gameManager && gameManager->csvReader.isLevelEditor) return;
-    if (ui_ && ui_->currentWindow != "") backButton->Invoke();
+    if (ui_ && ui_->currentWindow != Window::Opening) backButton->Invoke();
   });
 }
 
@@ -76,14 +77,14 @@ void PopupManager::ScrollSound() {
 }
 
 void PopupManager::CloseQuietly() {
-  if (ui_) ui_->currentWindow = "";
+  if (ui_) ui_->currentWindow = Window::Opening;
   Parent_Close();
   ScrollSound();
 }
 
 // --- lobby popups ---
 
-void PopupManager::OnButton_Main_Close(const std::string& window) {
+void PopupManager::OnButton_Main_Close(Window window) {
   FindReference();
   // A tap while a window opens is dropped, so a close never undoes the opening under it.
   if (!ui_ || ui_->IsWindowOpening()) return;
@@ -98,7 +99,7 @@ void PopupManager::OnButton_Main_Close(const std::string& window) {
 
 void PopupManager::OnButton_Main_Play() {
   FindReference();
-  if (ui_) ui_->currentWindow = "";
+  if (ui_) ui_->currentWindow = Window::Opening;
   Parent_Close();
   if (gameManager) gameManager->GameStart();
   ScrollSound();
@@ -108,26 +109,26 @@ void PopupManager::OnButton_Main_Play() {
 void PopupManager::OnButton_Main_Language_Close() {
   FindReference();
   CloseQuietly();
-  if (ui_) ui_->OpenWindow("setting");
+  if (ui_) ui_->OpenWindow(Window::Setting);
 }
 
 void PopupManager::OnButton_Main_RateUs() {
   FindReference();
   if (!ui_) return;
-  ui_->currentWindow = "";
+  ui_->currentWindow = Window::Opening;
   ui_->Rated();
   ui_->ReviewURLOpen();
-  ui_->OpenWindow("rate_thanks");
+  ui_->OpenWindow(Window::RateThanks);
 }
 
 void PopupManager::OnButton_Main_Opinion() {
   FindReference();
   if (!ui_) return;
-  ui_->currentWindow = "";
+  ui_->currentWindow = Window::Opening;
   Parent_Close();
   ui_->Rated();
   ui_->SendMail();
-  ui_->OpenWindow("mission");
+  ui_->OpenWindow(Window::Mission);
 }
 
 void PopupManager::OnButton_Main_RateUs_Close() {
@@ -138,7 +139,7 @@ void PopupManager::OnButton_Main_RateUs_Close() {
 void PopupManager::OnButton_Main_Opinion_Close() {
   FindReference();
   CloseQuietly();
-  if (ui_) ui_->OpenWindow("mission");
+  if (ui_) ui_->OpenWindow(Window::Mission);
 }
 
 // --- the pause popup ---
@@ -146,14 +147,15 @@ void PopupManager::OnButton_Main_Opinion_Close() {
 void PopupManager::OnButton_Game_Close() {
   FindReference();
   CloseQuietly();
+  if (gameManager) gameManager->Resume();
   if (!ui_) return;
-  ui_->OpenWindow("in_game");
+  ui_->OpenWindow(Window::InGame);
   ui_->TimePause(false);
 }
 
 void PopupManager::OnButton_Game_Retry() {
   FindReference();
-  if (ui_) ui_->currentWindow = "";
+  if (ui_) ui_->currentWindow = Window::Opening;
   Parent_Close();
   if (gameManager) gameManager->isPixelLevel = false;
   ScrollSound();
@@ -161,14 +163,14 @@ void PopupManager::OnButton_Game_Retry() {
   if (gameManager) gameManager->DelayReset();
   if (ui_) {
     ui_->BlackOnOff();
-    ui_->OpenWindow("game_ready");
+    ui_->OpenWindow(Window::GameReady);
   }
   // Advertising fills the interstitial ask here.
 }
 
 void PopupManager::OnButton_Game_Quit() {
   FindReference();
-  if (ui_) ui_->currentWindow = "";
+  if (ui_) ui_->currentWindow = Window::Opening;
   Parent_Close();
   if (gameManager) gameManager->QuitLevel();
 }
@@ -179,28 +181,28 @@ bool PopupManager::OnButton_Game_ItemPlus(int num) {
   FindReference();
   if (!ui_ || !gameManager) return false;
   const WindowName held = ui_->currentWindow;
-  ui_->currentWindow = "";
+  ui_->currentWindow = Window::Opening;
   if (!gameManager->BuySpecialBubble(num)) {
     ui_->currentWindow = held;
     return false;
   }
   Parent_Close();
-  ui_->OpenWindow("in_game");
+  ui_->OpenWindow(Window::InGame);
   return true;
 }
 
 // --- the clear window ---
 
 bool PopupManager::ClearWindowReady() const {
-  return gameManager && ui_ && !gameManager->isClearAim && ui_->currentWindow != "";
+  return gameManager && ui_ && !gameManager->isClearAim && ui_->currentWindow != Window::Opening;
 }
 
 void PopupManager::LeaveClearToLobby() {
-  ui_->currentWindow = "";
+  ui_->currentWindow = Window::Opening;
   Parent_Close();
   if (gameManager->startPopUp) ui_->CloseWindow(*gameManager->startPopUp);
   ScrollSound();
-  ui_->OpenWindow("main");
+  ui_->OpenWindow(Window::Main);
   gameManager->CloseClearWindow(true, false);
   if (gameManager->levelMap) gameManager->levelMap->LevelScrollPosSet();
   // Analytics ("close"), the lobby event popups and the interstitial ask come later.
@@ -209,18 +211,19 @@ void PopupManager::LeaveClearToLobby() {
 void PopupManager::OnButton_Game_Clear_Close() {
   FindReference();
   if (!ClearWindowReady()) return;
-  const std::string& now = ui_->currentWindow.value_or("");
-  if (now == "clear_reward" || now == "premium_pass" || now == "premium_pass_buy") return;
+  const WindowName& now = ui_->currentWindow;
+  if (now == Window::ClearReward || now == Window::PremiumPass || now == Window::PremiumPassBuy)
+    return;
   LeaveClearToLobby();
 }
 
 void PopupManager::OnButton_Game_Clear_Retry() {
   FindReference();
   if (!ClearWindowReady()) return;
-  ui_->currentWindow = "";
+  ui_->currentWindow = Window::Opening;
   Parent_Close();
   ScrollSound();
-  ui_->OpenWindow("game_ready");
+  ui_->OpenWindow(Window::GameReady);
   gameManager->Retry();
 }
 
@@ -228,18 +231,18 @@ void PopupManager::OnButton_Game_Clear_Next() {
   FindReference();
   if (!ClearWindowReady()) return;
   if (gameManager->level >= gameManager->levelCount) return LeaveClearToLobby();
-  ui_->currentWindow = "";
+  ui_->currentWindow = Window::Opening;
   Parent_Close();
   // Event levels, a full coin box and a season pass reward lead to the lobby here later.
   ScrollSound();
-  ui_->OpenWindow("game_ready");
+  ui_->OpenWindow(Window::GameReady);
   gameManager->NextLevel();
 }
 
 void PopupManager::OnButton_Game_Reward_Close() {
   FindReference();
-  if (!gameManager || !ui_ || ui_->currentWindow != "clear_reward") return;
-  ui_->currentWindow = "";
+  if (!gameManager || !ui_ || ui_->currentWindow != Window::ClearReward) return;
+  ui_->currentWindow = Window::Opening;
   gameManager->Clear_Reward_Get_Aim();
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "session/WindowName.h"
 
 namespace engine {
 class Button;
@@ -18,9 +19,13 @@ namespace game {
 
 class GameManager;
 class UIManager;
+struct SceneContext;
 
 class PopupManager : public engine::Component {
  public:
+  /// The managers come from the scene's context, which outlives the popup.
+  explicit PopupManager(const SceneContext& context) : context_(context) {}
+
   GameManager* gameManager = nullptr;
   /// The window hidden on close; the body's parent when not set.
   engine::Node* parentObject = nullptr;
@@ -30,7 +35,8 @@ class PopupManager : public engine::Component {
   bool useScaler = true;
   std::vector<engine::Node*> scalerOthers;
 
-  /// Fills the managers and parentObject when unset, and applies the popup scale when the
+  /// Fills the managers (from the context) and parentObject when unset, and applies the popup
+  /// scale when the
   /// body's differs; runs at creation and at the start of every handler.
   void FindReference();
   /// The body and every scalerOthers entry to the device popup scale.
@@ -41,7 +47,7 @@ class PopupManager : public engine::Component {
   // --- lobby popups ---
   /// The generic close: nothing over another lobby popup ("rate", "language" …); otherwise
   /// hides the window, scroll sound and window name `window`.
-  void OnButton_Main_Close(const std::string& window);
+  void OnButton_Main_Close(Window window);
   /// The mission window's play: hides it and starts the level with game time running.
   void OnButton_Main_Play();
   /// The language popup's close: back to "setting".
@@ -92,6 +98,7 @@ class PopupManager : public engine::Component {
   bool ClearWindowReady() const;
   /// The way back to the lobby the clear window's close and last-level next share.
   void LeaveClearToLobby();
+  const SceneContext& context_;
   int backKeyListener_ = 0;
   UIManager* ui_ = nullptr;
   engine::Vec2 appliedScale_{1, 1};

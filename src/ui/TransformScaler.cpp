@@ -2,7 +2,7 @@
 
 #include "engine/Node.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/ScreenAdaptation.h"
+#include "session/ScreenAdaptation.h"
 
 namespace game {
 

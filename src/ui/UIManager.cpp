@@ -104,12 +104,11 @@ void UIManager::Awake() {
 }
 
 void UIManager::FindReference() {
-  if (!gameManager) gameManager = scene().FindObjectOfType<GameManager>(true);
-  if (!levelMap) levelMap = scene().FindObjectOfType<LevelMap>(true);
+  if (!gameManager) gameManager = context_.gameManager;
+  if (!levelMap) levelMap = context_.levelMap;
   if (!audioManager)
-    audioManager = gameManager && gameManager->audioManager
-                       ? gameManager->audioManager
-                       : scene().FindObjectOfType<AudioManager>(true);
+    audioManager =
+        gameManager && gameManager->audioManager ? gameManager->audioManager : context_.audio;
 }
 
 void UIManager::Initialize() {
@@ -137,7 +136,7 @@ void UIManager::Update() {
 // --- window names ---
 
 void UIManager::OpenWindow(const WindowName& screen, const WindowName& prevScreen) {
-  prevWindow = currentWindow == "pause" ? std::nullopt : currentWindow;
+  prevWindow = currentWindow == Window::Pause ? std::nullopt : currentWindow;
   StopCoroutine(ieOpenWindow_);
   ieOpenWindow_ = StartCoroutine(Co_OpenWindowRoutine(screen, prevScreen), "OpenWindowRoutine");
   if (sendAnalyticsScene) sendAnalyticsScene(currentWindowReport);
@@ -145,8 +144,8 @@ void UIManager::OpenWindow(const WindowName& screen, const WindowName& prevScree
 
 engine::Routine UIManager::Co_OpenWindowRoutine(WindowName screen, WindowName prevScreen) {
   if (screen) {
-    currentWindow = "";
-    currentWindowReport = *screen;
+    currentWindow = Window::Opening;
+    currentWindowReport = WindowText(*screen);
     co_await engine::WaitRealSeconds{openWindowDelay};
     currentWindow = screen;
   } else {
@@ -280,11 +279,11 @@ void UIManager::ItemPlusWindowOpen(int num) {
     entry->SetActive(true);
   ScrollSound();
   if (itemPlusWindow) Open_Popup_Aim(*itemPlusWindow, false);
-  OpenWindow("more_special_bubble");
+  OpenWindow(Window::MoreSpecialBubble);
 }
 
 void UIManager::RateWindowOpen() {
-  OpenWindow("rate");
+  OpenWindow(Window::Rate);
   if (rateWindow) Open_Popup_Aim(*rateWindow, false);
   if (thanksWindow) thanksWindow->SetActive(false);
 }
@@ -296,7 +295,7 @@ void UIManager::Rated() {
 void UIManager::LanguageWindowOpen() {
   ScrollSound();
   if (languageWindow) Open_Popup_Aim(*languageWindow, false);
-  OpenWindow("language");
+  OpenWindow(Window::Language);
 }
 
 // --- the mission window ---
@@ -330,13 +329,13 @@ void UIManager::MissionWindowOpen(int level) {
   gm->isPixelLevel = row.isPixelLevel;
   if (missionWindow) Open_Popup_Aim(*missionWindow, false);
   ScrollSound();
-  OpenWindow("mission");
+  OpenWindow(Window::Mission);
 }
 
 void UIManager::ShowMissionLevel(int level) {
   gameManager->level = level;
   if (missionTitleText) {
-    auto* languages = scene().FindObjectOfType<LanguageManager>(true);
+    const LanguageManager* languages = context_.languages;
     const std::string word = languages ? languages->Text("Level") : "Level";
     missionTitleText->SetText(fmt::format("{} {}", word, level));
   }
@@ -376,7 +375,7 @@ engine::Routine UIManager::Co_DrawSplashAndLoad() {
     while (maker && maker->isLoading) co_await engine::NextFrame{};
     SetActive(titlePanel, false);
     // The first start may already be on its way into level 1.
-    if (!gm || !gm->inGame) OpenWindow("main");
+    if (!gm || !gm->inGame) OpenWindow(Window::Main);
     if (audioManager) audioManager->BGMSoundPlay();
   }
   co_await engine::NextFrame{};
@@ -545,9 +544,9 @@ void UIManager::OnBackKey() {
 }
 
 UIManager::BackAction UIManager::BackActionFor(const WindowName& window) {
-  if (window == "in_game") return BackAction::PressPause;
-  if (window == "main") return BackAction::OpenQuit;
-  if (window == "setting") return BackAction::BackToLevelMap;
+  if (window == Window::InGame) return BackAction::PressPause;
+  if (window == Window::Main) return BackAction::OpenQuit;
+  if (window == Window::Setting) return BackAction::BackToLevelMap;
   return BackAction::Nothing;
 }
 
@@ -557,20 +556,20 @@ void UIManager::BackButton() {
       return;
     case BackAction::PressPause:
       if (Showing(mainCanvas)) return;  // the lobby is still leaving
-      currentWindow = "";
+      currentWindow = Window::Opening;
       if (pauseButton) pauseButton->Invoke();
       return;
     case BackAction::OpenQuit:
       // The lobby popup layer's last child is not a popup of its own (it stays up).
       if (AnyChildShowing(gameManager ? gameManager->mainPopupCanvas : nullptr, 1)) return;
-      currentWindow = "";
+      currentWindow = Window::Opening;
       ScrollSound();
-      OpenWindow("quit");
+      OpenWindow(Window::Quit);
       if (quitWindow) Open_Popup_Aim(*quitWindow, false);
       return;
     case BackAction::BackToLevelMap:
       if (mainPageSwap) mainPageSwap(1);
-      OpenWindow("main");
+      OpenWindow(Window::Main);
       return;
   }
 }

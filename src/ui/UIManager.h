@@ -16,7 +16,10 @@
 #include "common/Singleton.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
-#include "ui/ScreenAdaptation.h"
+#include "session/SessionUi.h"
+#include "shooter/ItemWindow.h"
+#include "ui/LevelMap.h"  // its level map is the session's LevelMapView
+#include "ui/SceneContext.h"
 
 namespace engine {
 class Button;
@@ -32,7 +35,6 @@ namespace game {
 class AudioManager;
 class CSlider;
 class GameManager;
-class LevelMap;
 
 /// An object queued for the black fade's swap. The queue forgets it when it is destroyed first.
 struct QueuedWindow {
@@ -40,18 +42,17 @@ struct QueuedWindow {
   std::weak_ptr<void> alive;
 };
 
-/// A window name; nullopt is "no window" (before the lobby has loaded, or nothing to return to).
-using WindowName = std::optional<std::string>;
-
-class UIManager : public SingletonMono<UIManager> {
+class UIManager : public SingletonMono<UIManager>, public WindowStack, public ItemWindow {
  public:
+  /// The managers it works with come from the scene's context, which outlives it.
+  explicit UIManager(const SceneContext& context = kNoManagers) : context_(context) {}
+
   /// The name of the level editor's scene: the back key there only ends a test play.
   static constexpr const char* kLevelEditorScene = "00.LevelEditor";
   /// Seconds the popup pop-in takes.
   static constexpr float kPopupAimSeconds = 0.3f;
 
-  // --- window names ---
-  WindowName currentWindow;
+  // --- window names (currentWindow is the stack's) ---
   /// Where a pass close returns to.
   WindowName prevWindow;
   /// The last name given to OpenWindow, for analytics.
@@ -75,7 +76,7 @@ class UIManager : public SingletonMono<UIManager> {
   /// The device popup scale (screen adaptation sets it).
   engine::Vec2 currentScaleVector{1, 1};
 
-  // --- scene references (FindReference fills the managers) ---
+  // --- scene references (FindReference fills the managers from the context) ---
   GameManager* gameManager = nullptr;
   AudioManager* audioManager = nullptr;
   engine::Node* quitWindow = nullptr;
@@ -88,15 +89,10 @@ class UIManager : public SingletonMono<UIManager> {
   engine::Node* mainCanvas = nullptr;
   /// The in-level pause button: the back key in a level presses it.
   engine::Button* pauseButton = nullptr;
-  /// The lobby tab highlight, and the tab buttons in page order (shop, map, settings).
-  engine::RectTransform* img_main_select = nullptr;
-  std::vector<engine::RectTransform*> mainTabButtons;
   /// The lobby's loading cover and its gauge.
   engine::Node* titlePanel = nullptr;
   CSlider* loadingGauge = nullptr;
-  /// The shop page's stock label per item (0 bomb, 1 rainbow, 2 lightning, 3 laser).
-  std::array<engine::Text*, 4> shopItemLabels{};
-  /// The level map (found in the scene when not set).
+  /// The level map (the context's when not set).
   LevelMap* levelMap = nullptr;
   /// The root canvas: its size and match factor feed the screen set-up.
   engine::Canvas* canvasScaler = nullptr;
@@ -109,19 +105,14 @@ class UIManager : public SingletonMono<UIManager> {
   /// Shown for a normal level, and for a hard one (the hard badge among them).
   std::vector<engine::Node*> missionNormalLook;
   std::vector<engine::Node*> missionHardLook;
-  /// Daily missions (a later feature): the window opened for one, the one in play, its type.
+  /// Daily missions (a later feature): the window opened for one (the one in play and its type
+  /// are the stack's).
   bool isDailyMission = false;
-  bool isPlayingDailyMission = false;
-  int dailyMissionType = 0;
 
   // --- the item window ---
   /// The window selling more of an item, and its entry per item number.
   engine::Node* itemPlusWindow = nullptr;
   std::array<engine::Node*, 4> itemPlusWindowContents{};
-
-  // --- screen adaptation ---
-  /// The screen-dependent values; ResolutionSet fills them.
-  ScreenAdaptation screen;
 
   // --- settings: mirrors of the stored switches, and their indicators in the scene ---
   bool soundOn = true;
@@ -166,24 +157,22 @@ class UIManager : public SingletonMono<UIManager> {
   /// Sets the window name after openWindowDelay (real time), "" meanwhile; a null screen goes
   /// back to the window before the call at once. A later call cancels a pending one; "pause" is
   /// never kept as prevWindow. prevScreen, when given, becomes prevWindow with the new name.
-  void OpenWindow(const WindowName& screen, const WindowName& prevScreen = std::nullopt);
+  void OpenWindow(const WindowName& screen, const WindowName& prevScreen = std::nullopt) override;
   /// The lobby tab buttons: OpenWindow(screen) with no window to return to.
   void OpenWindowHierarchy(const WindowName& screen) { OpenWindow(screen); }
-  /// True while the window name is "" (a window is opening): guarded handlers do nothing.
-  bool IsWindowOpening() const { return currentWindow && currentWindow->empty(); }
 
   // --- black fade ---
   /// Queues the object to be shown when the next fade is fully black; an object destroyed
   /// before then is left out.
-  void OpenWindow(engine::Node& window) { openWindowPool.push_back(Queued(window)); }
+  void OpenWindow(engine::Node& window) override { openWindowPool.push_back(Queued(window)); }
   /// Queues the object to be hidden at that moment (the same guard).
-  void CloseWindow(engine::Node& window) { closeWindowPool.push_back(Queued(window)); }
+  void CloseWindow(engine::Node& window) override { closeWindowPool.push_back(Queued(window)); }
   /// Restarts the fade: in over 11 frames (unless skipBlackFirstHalf), black while the board
   /// builds, the queued objects swapped, then out over 11 frames, or on to the next level when
   /// the session asked for it (GameManager.goToNextLevel).
-  void BlackOnOff();
+  void BlackOnOff() override;
   /// Shows the overlay fully black at once (leaving a level: the fade then starts over it).
-  void ShowBlackAtOnce();
+  void ShowBlackAtOnce() override;
   /// True from the start of a fade until it has ended.
   bool IsBlackFading() const { return blackRoutine_.IsRunning(); }
   /// The overlay alpha for a at the renderer's colour space: 1 - srgbToLinear(1 - a) in linear
@@ -195,9 +184,9 @@ class UIManager : public SingletonMono<UIManager> {
   /// to 1 with doNotScale) over 0.3 s with OutBack, in real time so a paused game still sees
   /// it; the window itself shows at once. Reopening restarts from zero; a window without
   /// children only shows.
-  void Open_Popup_Aim(engine::Node& window, bool doNotScale);
+  void Open_Popup_Aim(engine::Node& window, bool doNotScale) override;
   /// Hides the window.
-  void Close_Popup_Aim(engine::Node& window);
+  void Close_Popup_Aim(engine::Node& window) override;
   /// The rate-us popup, opened by the lobby event popups: window "rate", its thank-you panel
   /// hidden.
   void RateWindowOpen();
@@ -208,27 +197,27 @@ class UIManager : public SingletonMono<UIManager> {
   void LanguageWindowOpen();
   /// The item window for item num: only entry num shown, scroll sound, popped in, window
   /// "more_special_bubble". An item outside 0..3 is logged and nothing opens.
-  void ItemPlusWindowOpen(int num);
+  void ItemPlusWindowOpen(int num) override;
   /// The level start popup of level: refused with the error sound and a light vibration above
   /// CLEAR_LEVEL + 1 (not in the level editor) or above the level count; otherwise sets the
   /// session's level, the title, the stars, the normal or hard look and isPixelLevel, pops the
   /// window in with the scroll sound and opens "mission". With isDailyMission the argument is
   /// the mission type and nothing opens (the caller goes on to play).
-  void MissionWindowOpen(int level);
+  void MissionWindowOpen(int level) override;
   /// The lobby's loading: the title panel and gauge, the map placed, the grid built, then
   /// "main" and the music once the board builder is done; the panel goes a frame later.
-  void DrawSplashAndLoad();
+  void DrawSplashAndLoad() override;
 
   // --- screen adaptation ---
   /// Runs the camera and UI scale set-up for the screen with the session's inputs (board
   /// width, notch, top bar); the canvas and the tab buttons come from here. Then popups take
   /// the new scale, the tab highlight its width and the level map its rows and scroll limit.
-  void ResolutionSet(ResolutionInputs in);
+  void ResolutionSet(ResolutionInputs in) override;
 
   // --- settings ---
   /// The start-up of the window stack: applies the stored switches, and lets the level map's
   /// taps open the mission window and the back key move the pager (unless already set).
-  void Initialize();
+  void Initialize() override;
   /// Reads SOUND_ON, VIBRATION_ON, NOTIFICATION_ON and MUSIC_ON (on unless they hold another
   /// value than 1) into the mirrors, shows each switch's on or off indicators, mutes the
   /// effects and music channels of switches that are off (unmutes the others) and passes
@@ -266,7 +255,7 @@ class UIManager : public SingletonMono<UIManager> {
 
   // --- time and the back key ---
   /// Game time scale 0 (pause) or 1; logged, and nothing when it already has that value.
-  void TimePause(bool pause);
+  void TimePause(bool pause) override;
   /// True when no child of the level popup layer shows.
   bool IsEnableShowPause() const;
   /// What the back key does on a window, by its name.
@@ -315,6 +304,7 @@ class UIManager : public SingletonMono<UIManager> {
   /// fade goes on out (no such level), false when it stays black (locked, or the level starts).
   bool GoToNextLevel();
 
+  const SceneContext& context_;
   engine::RoutineHandle ieOpenWindow_;
   engine::RoutineHandle blackRoutine_;
   engine::RoutineHandle linkNoticeRoutine_;

@@ -180,7 +180,7 @@ class LayoutLanguages : public ::testing::TestWithParam<int> {
 
   /// Frames until the game scene's window is the named one; false (and a failure) after the
   /// seconds.
-  bool UntilWindow(const game::UIManager& ui, const std::string& name, double seconds = 10) {
+  bool UntilWindow(const game::UIManager& ui, game::Window name, double seconds = 10) {
     for (int frame = 0; frame < seconds * 60 && ui.currentWindow != name; ++frame) engine.Step();
     if (ui.currentWindow != name)
       ADD_FAILURE() << language << ": no window '" << name << "' after " << seconds << " s";
@@ -260,7 +260,7 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
   auto& shooter = *scene->FindObjectOfType<game::BubbleShooter>(true);
 
   // The level: its top bar, the few-shots warning, a notice and the items.
-  ASSERT_TRUE(UntilWindow(ui, "in_game", 30));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::InGame, 30));
   ASSERT_TRUE(Run("until-ready"));
   shooter.leftBubbleCount = 5;
   shooter.ShowLeftBubbleCount();
@@ -269,11 +269,11 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
   engine.RunSeconds(0.45);
   Look("level");
   ASSERT_TRUE(Run("click @OnButton_Pause"));
-  ASSERT_TRUE(UntilWindow(ui, "pause"));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::Pause));
   engine.RunSeconds(0.4);
   Look("pause");
   ASSERT_TRUE(Run("click LevelPopupCanvas/PauseWindow/Popup/Resume"));
-  ASSERT_TRUE(UntilWindow(ui, "in_game"));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::InGame));
   for (int item = 3; item >= 0; --item) {
     ui.ItemPlusWindowOpen(item);
     engine.RunSeconds(0.4);
@@ -281,24 +281,24 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
   }
   Look("item");
   ASSERT_TRUE(Run("click @OnButton_Game_Close"));
-  ASSERT_TRUE(UntilWindow(ui, "in_game"));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::InGame));
 
   // Cleared: the show, skipped, then the clear window and its reward.
   gm.OnTouchLevelClear();
   engine.RunSeconds(0.4);
   Look("clear_show");
   ASSERT_TRUE(Run("click @OnButton_Game_Clear_Skip"));
-  ASSERT_TRUE(UntilWindow(ui, "clear"));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::Clear));
   engine.RunSeconds(1.5);
   Look("clear");
   LookAtHidden(*scene, "LevelPopupCanvas/ClearRewardWindow", "clear_reward");
   ASSERT_TRUE(Run("click @OnButton_Game_Clear_Next"));
 
   // Level 2 runs out of shots: the continue, ten more shots, the video, then the fail window.
-  ASSERT_TRUE(UntilWindow(ui, "in_game", 30));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::InGame, 30));
   ASSERT_TRUE(Run("until-ready"));
   gm.OnTouchOutOfShots();
-  ASSERT_TRUE(UntilWindow(ui, "out_of_shot"));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::OutOfShot));
   engine.RunSeconds(0.4);
   Look("out_of_shots");
   // The offers of the later continues, each in its place.
@@ -314,56 +314,56 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
   Look("video");
   video.Close();
   ASSERT_TRUE(Run("click @OnButton_Game_MoreBubbles_Open"));
-  ASSERT_TRUE(UntilWindow(ui, "more_bubble"));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::MoreBubble));
   engine.RunSeconds(0.4);
   Look("more_bubble");
   ASSERT_TRUE(Run("click @OnButton_Game_DontGiveUp_Close"));
-  ASSERT_TRUE(UntilWindow(ui, "out_of_shot"));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::OutOfShot));
   ASSERT_TRUE(Run("click @OnButton_Game_OutOfShots_Close"));
-  ASSERT_TRUE(UntilWindow(ui, "fail"));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::Fail));
   engine.RunSeconds(1);
   Look("fail");
   ASSERT_TRUE(Run("click @OnButton_Game_Fail_Close"));
 
   // The lobby: the map, the shop, the settings and the popups.
-  ASSERT_TRUE(UntilWindow(ui, "main", 20));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::Main, 20));
   engine.RunSeconds(0.5);
   Look("lobby_map");
   ASSERT_TRUE(Run("click @OnButton_Main_Tab:0"));
   engine.RunSeconds(0.6);
   Look("lobby_shop");
   ASSERT_TRUE(Run("click @OnButton_Main_Tab:2"));
-  ASSERT_TRUE(UntilWindow(ui, "setting"));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::Setting));
   engine.RunSeconds(0.6);
   Look("settings");
   for (int toggle = 0; toggle < 4; ++toggle)
     ASSERT_TRUE(Run(fmt::format("click @OnButton_Main_Settings_Toggle:{}", toggle)));
   Look("settings_off");
   ASSERT_TRUE(Run("click @OnButton_Main_Language_Open"));
-  ASSERT_TRUE(UntilWindow(ui, "language"));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::Language));
   engine.RunSeconds(0.4);
   Look("language");
   ASSERT_TRUE(Run("click @OnButton_Main_Language_Close"));
   ASSERT_TRUE(Run("click @OnButton_Main_Tab:1"));
-  ASSERT_TRUE(UntilWindow(ui, "main"));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::Main));
   engine.RunSeconds(0.6);
   ASSERT_TRUE(Run("click level:1"));
-  ASSERT_TRUE(UntilWindow(ui, "mission"));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::Mission));
   engine.RunSeconds(0.4);
   Look("mission");
   ASSERT_TRUE(Run("click @OnButton_Main_Close:main"));
-  ASSERT_TRUE(UntilWindow(ui, "main"));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::Main));
   ASSERT_TRUE(Run("back"));
-  ASSERT_TRUE(UntilWindow(ui, "quit"));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::Quit));
   engine.RunSeconds(0.4);
   Look("quit");
   ASSERT_TRUE(Run("click MainPopupCanvas/QuitWindow/Popup/No"));
-  ASSERT_TRUE(UntilWindow(ui, "main"));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::Main));
   ui.RateWindowOpen();
   engine.RunSeconds(0.4);
   Look("rate");
   ASSERT_TRUE(Run("click @OnButton_Main_RateUs"));
-  ASSERT_TRUE(UntilWindow(ui, "rate_thanks"));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::RateThanks));
   LookAtHidden(*scene, "MainPopupCanvas/RateWindow/Popup/ThanksPanel", "rate_thanks");
 }
 

@@ -176,17 +176,18 @@ TEST(ScriptCommands, AimAndReleaseLandAShot) {
 struct LobbySession : Session {
   game::UIManager* ui = nullptr;
   game::LevelMap* map = nullptr;
+  game::SceneContext context;
   std::vector<int> opened;  // levels whose mission window the map asked for
   std::vector<std::string> pressed;
 
   LobbySession() {
     engine.Scenes().Register("Lobby", [this](Scene& sc) {
-      sc.Root().AddChild("GameManager").AddComponent<game::GameManager>();
-      ui = &sc.Root().AddChild("UIManager").AddComponent<game::UIManager>();
+      context.gameManager = &sc.Root().AddChild("GameManager").AddComponent<game::GameManager>();
+      ui = &sc.Root().AddChild("UIManager").AddComponent<game::UIManager>(context);
       Node& canvas = sc.Root().AddChild("Canvas");
       canvas.AddComponent<Canvas>();
       canvas.AddComponent<RectTransform>();
-      map = &game::LevelMap::Build(canvas);
+      map = context.levelMap = &game::LevelMap::Build(canvas);
       Bound(canvas, "Pause", "OnButton_Pause", {}, {-250, 560});
       for (int lang : {0, 1, 2})
         Bound(canvas, "Lang" + std::to_string(lang), "OnButton_Main_Language_Set", lang,
@@ -197,7 +198,8 @@ struct LobbySession : Session {
     });
     Scene* scene = engine.Scenes().LoadScene("Lobby");
     // The game manager starts, the map's rows fill and the lobby takes input.
-    for (int frame = 0; frame < 600 && ui->currentWindow != "main"; ++frame) engine.Step();
+    for (int frame = 0; frame < 600 && ui->currentWindow != game::Window::Main; ++frame)
+      engine.Step();
     map->openMissionWindow = [this](int level) { opened.push_back(level); };
     scene->FindObjectOfType<game::GameManager>(true)->levelCount = 100;
     map->SetLevelCount();
@@ -230,6 +232,9 @@ TEST(ScriptCommands, WindowChecksNameTheWindowSeen) {
        "until-window: no window 'pause' after 0.5 s (the window is 'main')"},
       {"until-window main soon", "until-window: 'soon' is not a duration"},
       {"until-window", "usage: until-window NAME [MAXSECONDS]"},
+      // A misspelt name fails at once instead of waiting out the time.
+      {"until-window in_gmae 600", "until-window: no window is named 'in_gmae'"},
+      {"expect-window Main", "expect-window: no window is named 'Main'"},
       {"open mission\nuntil-window mission 0.1",
        "until-window: no window 'mission' after 0.1 s (the window is '')"},
       {"open mission\nuntil-window mission\nexpect-window mission", nullptr},
@@ -239,7 +244,7 @@ TEST(ScriptCommands, WindowChecksNameTheWindowSeen) {
   for (const Case& c : cases) {
     LobbySession s;
     s.runner.Add("open", {1, false, "open NAME", [&s](const app::ScriptRunner::Args& a) {
-                            s.ui->OpenWindow(a[0]);
+                            s.ui->OpenWindow(game::WindowNamed(a[0]));
                             return std::optional<std::string>{};
                           }});
     int status = s.Run(c.script);
@@ -286,6 +291,7 @@ TEST(ScriptCommands, ClickFailsNamingTheButtons) {
       {"click @OnButton_Main_Language_Set:7",
        "click: no shown button calls @OnButton_Main_Language_Set:7"},
       {"click @OnButton_Main_Quit", "click: no shown button calls @OnButton_Main_Quit"},
+      {"click @OnButton_Paus", "click: no handler is named @OnButton_Paus"},
       {"click @OnButton_Main_Close", "click: '@OnButton_Main_Close' is covered by 'Canvas/Cover'"},
       {"click level:0", "click: no level 0 on the map (levels 1 to 100)"},
       {"click level:101", "click: no level 101 on the map (levels 1 to 100)"},

@@ -56,10 +56,10 @@ TEST_F(Drop, PoppingTheCloudLetsItsGroupFallInTheSameTurn) {
 
 TEST_F(Drop, ALonelyCloudDrops) {
   Load({"C.r........"});
-  for (auto* cloud : pools->cloudCellControlPool) cloud->CloudAloneCheck();
+  cells->DropLonelyClouds();
   EXPECT_FALSE(Cell(0, 0).BubbleOn);
   Load({"Cr........."});
-  for (auto* cloud : pools->cloudCellControlPool) cloud->CloudAloneCheck();
+  cells->DropLonelyClouds();
   EXPECT_TRUE(Cell(0, 0).BubbleOn);
 }
 
@@ -115,21 +115,24 @@ TEST_F(Drop, AFallingBubbleScoresAtOnceShowsItsPointsAfterASecondAndFades) {
 // More bubbles drop at once than the pool has falling bubbles to show.
 class BigDrop : public BoardTest {
  protected:
-  BigDrop() : BoardTest(20) {}
+  BigDrop() : BoardTest(29) {}
 };
 
-TEST_F(BigDrop, EveryDroppedBubbleScoresWhetherOrNotAFallingBubbleShowsIt) {
+TEST_F(BigDrop, ADropOf300ScoresInFullAndEveryBubbleChargesTheBombGauge) {
   const int shown = static_cast<int>(pools->dropBubblePool.size());
-  std::vector<std::string_view> level(20, "rrrrrrrrrrr");
-  level[0] = "...........";  // nothing holds the 19 full rows
+  std::vector<std::string_view> level(29, "rrrrrrrrrrr");
+  level[0] = "...........";  // nothing holds the rows below
+  level[28] = "rrr........";
   Load(level);
   cells->UnconnectedCellCheck();
-  const int dropped = 19 * 11;
-  ASSERT_GT(dropped, shown);
+  ASSERT_GT(300, shown);
   EXPECT_EQ(Occupied(), 0);
-  EXPECT_EQ(host->scored, dropped * 100);
+  EXPECT_EQ(host->scored, 30000);
+  EXPECT_EQ(engine.Prefs().GetInt("TOTAL_DROP", 0), 300);
   engine.RunFrames(61);  // the falling bubbles show their points after a second
-  EXPECT_EQ(host->displayed, dropped * 100);
+  EXPECT_EQ(host->displayed, 30000);
+  engine.RunFrames(120);  // the collect bubbles arrive and the gauge steps up
+  EXPECT_FLOAT_EQ(shooter->itemGaugeValue[0], 1);
 }
 
 TEST_F(Drop, WithoutAFreeFallingOrCollectBubbleTheDropStillScoresAndChargesTheBombGauge) {

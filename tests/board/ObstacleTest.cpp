@@ -49,13 +49,7 @@ class Obstacle : public BoardTest {
   /// The turn's web steps as the session runs them: groups in pool order, then, when nothing
   /// popped, each group grows from its newest cell.
   void WebTurn() {
-    for (auto& group : pools->webCellControlPool) group.clear();
-    for (CellControl* cell : pools->cellControlPool) cell->webGroupChecked = false;
-    host->webCount = 0;
-    for (CellControl* cell : pools->cellControlPool)
-      if (cell->BubbleOn && !cell->webGroupChecked &&
-          game::kind1::IsWeb(cell->specialBubbleNumber[1]))
-        cell->WebGroupCheck(host->webCount++);
+    host->webCount = cells->FindWebGroups();
     if (host->popCount == 0)
       for (int g = 0; g < host->webCount; ++g) {
         host->webTranslated[g] = false;
@@ -208,13 +202,13 @@ TEST_F(Obstacle, EveryStateShowsItsPicture) {
     EXPECT_EQ(SpriteName(cell.specialCellSpriteRenderer_1), c.special1);
   }
   // A black hole shows its animation on the board and while it falls.
-  Load({"H"});
-  engine::Node* hole = Cell(0, 0).blackHole;
+  Load({"...........", "H"});  // nothing holds it
+  engine::Node* hole = Cell(1, 0).blackHole;
   ASSERT_NE(hole, nullptr);
   EXPECT_TRUE(hole->ActiveSelf());
   EXPECT_EQ(SpriteName(hole->GetComponent<engine::SpriteRenderer>()),
             "Bubble_Special_0_03_blackhole");
-  Cell(0, 0).Drop();
+  cells->UnconnectedCellCheck();
   engine.Step();
   const game::DropBubbleControl* falling = nullptr;
   for (const auto* drop : pools->dropBubblePool)
@@ -334,7 +328,7 @@ TEST_F(Obstacle, CountersCountDownAndTurnToIronAfterOne) {
     SCOPED_TRACE(c.code);
     Load({"b"});
     CellControl& cell = Put(0, 0, c.code);
-    EXPECT_EQ(cell.CountDown(), c.changed);
+    EXPECT_EQ(cells->CountDownCounters() == 1, c.changed);
     EXPECT_EQ(cell.specialBubbleNumber, (std::array<int, 2>{c.k0, c.k1}));
     EXPECT_EQ(cell.colorNumber[0], c.color);
     if (!c.changed) continue;
@@ -349,13 +343,13 @@ TEST_F(Obstacle, CurtainsFlipEveryTurnWithPictureAndSound) {
   // Each state has its own picture, and neither is iron's: a curtain opens again.
   const std::string closed = SpriteName(curtain.specialCellSpriteRenderer_1);
   EXPECT_EQ(closed, "Bubble_Special_1_23_curtain_closed");
-  curtain.ChangeCurtain();
+  cells->FlipCurtains();
   EXPECT_EQ(curtain.specialCount, 1);
   const std::string open = SpriteName(curtain.specialCellSpriteRenderer_1);
   EXPECT_EQ(open, "Bubble_Special_1_23_curtain_open");
   curtain.CellSet();  // a redraw keeps it open
   EXPECT_EQ(SpriteName(curtain.specialCellSpriteRenderer_1), open);
-  curtain.ChangeCurtain();
+  cells->FlipCurtains();
   EXPECT_EQ(curtain.specialCount, 0);
   EXPECT_EQ(SpriteName(curtain.specialCellSpriteRenderer_1), closed);
   Put(0, 1, "O01-10x");
@@ -390,7 +384,7 @@ TEST_F(Obstacle, AMaskTakesThreeHitsThenComesOffAtTheEndOfTheTurn) {
     EXPECT_EQ(SpriteName(mask.specialCellSpriteRenderer_1), h.picture);
     EXPECT_TRUE(sounds->Played("bubbleShooter3_SFX_1"));
   }
-  mask.RemoveMask();
+  cells->RemoveBrokenMasks();
   EXPECT_EQ(mask.specialBubbleNumber[1], -1);
   EXPECT_EQ(mask.specialCount, -1);
   EXPECT_EQ(SpriteName(mask.specialCellSpriteRenderer_1), "");

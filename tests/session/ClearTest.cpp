@@ -11,7 +11,6 @@
 #include "app/PlayControl.h"
 #include "board/PoolManager.h"
 #include "common/CSlider.h"
-#include "common/ItemLabel.h"
 #include "data/LevelCatalog.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Ui.h"
+#include "progress/ItemLabel.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
 #include "support/CaseNames.h"
@@ -33,6 +33,7 @@ namespace {
 using test_support::PrintTo;
 
 using game::GameManager;
+using game::Window;
 
 TEST(ClearRules, StarsAreEarnedStrictlyAboveTheThresholds) {
   const std::array<int, 3> thresholds{1000, 2000, 3000};
@@ -66,7 +67,7 @@ class ClearTest : public testing::Test {
     scene = engine.Scenes().LoadScene(app::kGameSceneName);
     gm = scene->FindObjectOfType<GameManager>(true);
     ASSERT_TRUE(app::RunUntilReady(engine, *gm, 30));
-    ASSERT_EQ(gm->CurrentWindow(), "in_game");
+    ASSERT_EQ(gm->CurrentWindow(), Window::InGame);
   }
 
   /// The clear with this score (and shots left), run until the window settles.
@@ -79,8 +80,8 @@ class ClearTest : public testing::Test {
   void Settle() {
     EXPECT_TRUE(engine.RunUntil(
         [this] {
-          const std::string window = gm->CurrentWindow();
-          return !gm->isClearAim && (window == "clear" || window == "clear_reward");
+          const Window window = gm->CurrentWindow();
+          return !gm->isClearAim && (window == Window::Clear || window == Window::ClearReward);
         },
         30));
   }
@@ -147,7 +148,8 @@ TEST_P(ClearRewardTest, FirstClearAndReplayStoreAndReward) {
   EXPECT_NEAR(gm->ClearSlider->Percent(), c.gaugeAfter, 1e-4);
   const bool rewarded = c.rewardItem >= 0;
   EXPECT_EQ(Pref("CLEAR_REWARD"), c.rewardsTaken + (rewarded ? 1 : 0));
-  EXPECT_EQ(gm->CurrentWindow(), rewarded ? "clear_reward" : "clear");
+  EXPECT_EQ(gm->CurrentWindow(), rewarded ? Window::ClearReward : Window::Clear);
+  EXPECT_EQ(gm->CurrentPhase(), game::Phase::ClearShow);
   EXPECT_EQ(gm->clearRewardWindow->ActiveSelf(), rewarded);
   int granted = 0;
   for (size_t k = 0; k < 4; ++k) {
@@ -274,7 +276,7 @@ struct ButtonCase {
   const char* name;
   const char* handler;
   int level;
-  const char* window;
+  Window window;
   int levelAfter;
 };
 
@@ -299,7 +301,7 @@ TEST_P(ClearButtonTest, LeadsOnOnceTheShowIsOver) {
   EXPECT_TRUE(engine.RunUntil([&] { return gm->CurrentWindow() == c.window; }, 10));
   EXPECT_EQ(gm->level, levelAfter);
   EXPECT_FALSE(gm->clearWindow->ActiveSelf());
-  if (std::string(c.window) != "game_ready") return;
+  if (c.window != Window::GameReady) return;
   // The level starts again with the shooter's pictures the clear emptied.
   ASSERT_TRUE(app::RunUntilReady(engine, *gm, 30));
   EXPECT_FALSE(gm->clear);
@@ -310,11 +312,11 @@ TEST_P(ClearButtonTest, LeadsOnOnceTheShowIsOver) {
 INSTANTIATE_TEST_SUITE_P(
     Buttons, ClearButtonTest,
     testing::Values(
-        ButtonCase{"NextPlaysTheNextLevel", "OnButton_Game_Clear_Next", 2, "game_ready", 3},
-        ButtonCase{"RetryPlaysTheLevelAgain", "OnButton_Game_Clear_Retry", 2, "game_ready", 2},
-        ButtonCase{"CloseGoesToTheLobby", "OnButton_Game_Clear_Close", 2, "main", 2},
-        ButtonCase{"NextAfterTheLastLevelGoesToTheLobby", "OnButton_Game_Clear_Next", 0, "main",
-                   0}),
+        ButtonCase{"NextPlaysTheNextLevel", "OnButton_Game_Clear_Next", 2, Window::GameReady, 3},
+        ButtonCase{"RetryPlaysTheLevelAgain", "OnButton_Game_Clear_Retry", 2, Window::GameReady, 2},
+        ButtonCase{"CloseGoesToTheLobby", "OnButton_Game_Clear_Close", 2, Window::Main, 2},
+        ButtonCase{"NextAfterTheLastLevelGoesToTheLobby", "OnButton_Game_Clear_Next", 0,
+                   Window::Main, 0}),
     test_support::CaseName<ButtonCase>);
 
 TEST_F(ClearTest, TheRewardWindowsCloseCountsTheItemInAndReturnsToTheClearWindow) {
@@ -322,10 +324,10 @@ TEST_F(ClearTest, TheRewardWindowsCloseCountsTheItemInAndReturnsToTheClearWindow
   engine.Prefs().SetInt("CLEAR_REWARD", 0);
   Start(4);
   Clear(0);
-  ASSERT_EQ(gm->CurrentWindow(), "clear_reward");
+  ASSERT_EQ(gm->CurrentWindow(), Window::ClearReward);
   const int stock = gm->bubbleShooter->specialBubbleCount[0];
   Press("OnButton_Game_Reward_Close");
-  EXPECT_TRUE(engine.RunUntil([&] { return gm->CurrentWindow() == "clear"; }, 10));
+  EXPECT_TRUE(engine.RunUntil([&] { return gm->CurrentWindow() == Window::Clear; }, 10));
   EXPECT_FALSE(gm->clearRewardWindow->ActiveSelf());
   EXPECT_EQ(gm->clearRewardItemLabel->count->GetText(), std::to_string(stock));
 }

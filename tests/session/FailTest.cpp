@@ -36,6 +36,8 @@
 namespace {
 
 using game::GameManager;
+using game::Window;
+using game::WindowName;
 
 class FailTest : public testing::Test {
  protected:
@@ -52,24 +54,25 @@ class FailTest : public testing::Test {
     gm = scene->FindObjectOfType<GameManager>(true);
     ui = scene->FindObjectOfType<game::UIManager>(true);
     // A fresh profile: the first start goes straight into level 1.
-    EXPECT_TRUE(RunUntilWindow("in_game", 60));
+    EXPECT_TRUE(RunUntilWindow(Window::InGame, 60));
     EXPECT_EQ(gm->level, 1);
   }
 
-  bool RunUntilWindow(const std::string& window, double seconds) {
+  bool RunUntilWindow(Window window, double seconds) {
     for (int frame = 0; frame < seconds * 60 && ui->currentWindow != window; ++frame) engine.Step();
     return ui->currentWindow == window;
   }
 
   /// The last shot's turn ends: the window it leads to, once it takes input.
-  std::string RunOutOfShots() {
+  WindowName RunOutOfShots() {
     gm->OnTouchOutOfShots();
     for (int frame = 0; frame < 5 * 60; ++frame) {
       engine.Step();
-      if (!gm->nextTurning && ui->currentWindow != "" && ui->currentWindow != "in_game")
-        return *ui->currentWindow;
+      if (!gm->nextTurning && ui->currentWindow != Window::Opening &&
+          ui->currentWindow != Window::InGame)
+        return ui->currentWindow;
     }
-    return ui->currentWindow.value_or("none");
+    return ui->currentWindow;
   }
 
   static void Click(engine::Node* root, const std::string& path) {
@@ -105,7 +108,7 @@ TEST_F(FailTest, AContinueNeedsMoreCoinsThanItsPrice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "continue " << c.taken << " with " << c.coins);
     gm->moveMoreCount = c.taken;
-    ASSERT_EQ(RunOutOfShots(), "out_of_shot");
+    ASSERT_EQ(RunOutOfShots(), Window::OutOfShot);
     for (int n = 0; n < 4; ++n) EXPECT_EQ(Content(n)->ActiveSelf(), n == c.taken);
     EXPECT_EQ(Sounds("outshotSound"), 1);
     SetCoins(c.coins);
@@ -117,11 +120,11 @@ TEST_F(FailTest, AContinueNeedsMoreCoinsThanItsPrice) {
     for (size_t k = 0; k < 4; ++k) EXPECT_EQ(Stock()[k], before[k] + c.items[k]) << k;
     EXPECT_EQ(gm->outofshotsWindow->ActiveSelf(), !c.bought);
     if (c.bought) {
-      EXPECT_TRUE(RunUntilWindow("in_game", 1));
+      EXPECT_TRUE(RunUntilWindow(Window::InGame, 1));
     } else {
-      EXPECT_EQ(ui->currentWindow, "out_of_shot") << "the offer stays";
+      EXPECT_EQ(ui->currentWindow, Window::OutOfShot) << "the offer stays";
       gm->outofshotsWindow->SetActive(false);
-      ui->currentWindow = "in_game";
+      ui->currentWindow = Window::InGame;
     }
     audio->effects.clear();
   }
@@ -131,29 +134,32 @@ TEST_F(FailTest, FourContinuesInARowThenTheFifthTimeFailsAtOnce) {
   SetCoins(70 + 70 + 140 + 210 + 4);
   const std::array<int, 4> before = Stock();
   for (int n = 0; n < 4; ++n) {
-    ASSERT_EQ(RunOutOfShots(), "out_of_shot") << n;
+    ASSERT_EQ(RunOutOfShots(), Window::OutOfShot) << n;
+    EXPECT_EQ(gm->CurrentPhase(), game::Phase::OutOfShots) << n;
     Click(Content(n), "Buy");
-    ASSERT_TRUE(RunUntilWindow("in_game", 1));
+    EXPECT_EQ(gm->CurrentPhase(), game::Phase::Aiming) << n;
+    ASSERT_TRUE(RunUntilWindow(Window::InGame, 1));
   }
   EXPECT_EQ(gm->coin, 4);
   EXPECT_EQ(Stock()[0], before[0] + 2);
   EXPECT_EQ(Stock()[2], before[2] + 1);
-  EXPECT_EQ(RunOutOfShots(), "fail");
+  EXPECT_EQ(RunOutOfShots(), Window::Fail);
   EXPECT_TRUE(gm->failWindow->ActiveSelf());
   EXPECT_FALSE(gm->outofshotsWindow->ActiveSelf());
   EXPECT_FALSE(gm->inGame);
+  EXPECT_EQ(gm->CurrentPhase(), game::Phase::Failed);
   EXPECT_EQ(Sounds("failSound"), 1);
 }
 
 TEST_F(FailTest, TheVideoContinueGivesThreeShotsOncePerLevel) {
   auto& ads = static_cast<engine::TestAds&>(*engine.Services().ads);
-  ASSERT_EQ(RunOutOfShots(), "out_of_shot");
+  ASSERT_EQ(RunOutOfShots(), Window::OutOfShot);
   Click(gm->outofshotsWindow, "Popup/Ads");
   EXPECT_EQ(Shots(), 3);
   EXPECT_EQ(gm->moveMoreCount, 1);
-  ASSERT_TRUE(RunUntilWindow("in_game", 1));
+  ASSERT_TRUE(RunUntilWindow(Window::InGame, 1));
 
-  ASSERT_EQ(RunOutOfShots(), "out_of_shot");
+  ASSERT_EQ(RunOutOfShots(), Window::OutOfShot);
   EXPECT_FALSE(gm->outofshotsWindow->Find("Popup/Ads")->ActiveSelf());
   EXPECT_TRUE(gm->outofshotsWindow->Find("Popup/NoAds")->ActiveSelf());
   EXPECT_EQ(gm->outofshotsPopup->Rect()->AnchoredPosition(), (engine::Vec2{0, -60}));
@@ -166,41 +172,41 @@ TEST_F(FailTest, TheVideoContinueGivesThreeShotsOncePerLevel) {
   gm->continueByVideo = false;
   Click(gm->outofshotsWindow, "Popup/Ads");
   EXPECT_EQ(Shots(), 0);
-  EXPECT_EQ(ui->currentWindow, "out_of_shot");
+  EXPECT_EQ(ui->currentWindow, Window::OutOfShot);
 }
 
 TEST_F(FailTest, TenMoreShotsForFifteenCoinsThenRunningOutFailsWithoutAnOffer) {
   SetCoins(14);
-  ASSERT_EQ(RunOutOfShots(), "out_of_shot");
+  ASSERT_EQ(RunOutOfShots(), Window::OutOfShot);
   Click(gm->outofshotsWindow, "Popup/MoreBubbles");  // the offer takes the continue's place
   EXPECT_FALSE(gm->outofshotsWindow->ActiveSelf());
-  ASSERT_TRUE(RunUntilWindow("more_bubble", 1));
+  ASSERT_TRUE(RunUntilWindow(Window::MoreBubble, 1));
   Click(gm->moreBubbleWindow, "Popup/Buy");
   EXPECT_EQ(Shots(), 0);
-  EXPECT_EQ(ui->currentWindow, "more_bubble");
+  EXPECT_EQ(ui->currentWindow, Window::MoreBubble);
 
   SetCoins(15);
   Click(gm->moreBubbleWindow, "Popup/Buy");
   EXPECT_EQ(gm->coin, 0);
   EXPECT_EQ(Shots(), 10);
   EXPECT_FALSE(gm->moreBubbleWindow->ActiveSelf());
-  ASSERT_TRUE(RunUntilWindow("in_game", 1));
+  ASSERT_TRUE(RunUntilWindow(Window::InGame, 1));
   const int offers = Sounds("outshotSound");
-  EXPECT_EQ(RunOutOfShots(), "fail");
+  EXPECT_EQ(RunOutOfShots(), Window::Fail);
   EXPECT_EQ(Sounds("outshotSound"), offers) << "no offer the second time";
 }
 
 TEST_F(FailTest, ClosingTheTenMoreShotsReturnsToTheOfferItCameFrom) {
   gm->moveMoreCount = 2;
   gm->continueByVideo = true;
-  ASSERT_EQ(RunOutOfShots(), "out_of_shot");
+  ASSERT_EQ(RunOutOfShots(), Window::OutOfShot);
   Click(gm->outofshotsWindow, "Popup/MoreBubbles");
-  ASSERT_TRUE(RunUntilWindow("more_bubble", 1));
+  ASSERT_TRUE(RunUntilWindow(Window::MoreBubble, 1));
   Click(gm->moreBubbleWindow, "Popup/Close");
   EXPECT_FALSE(gm->moreBubbleWindow->ActiveSelf());
   EXPECT_FALSE(gm->failWindow->ActiveSelf());
   EXPECT_EQ(Sounds("failSound"), 0);
-  ASSERT_TRUE(RunUntilWindow("out_of_shot", 1));
+  ASSERT_TRUE(RunUntilWindow(Window::OutOfShot, 1));
   EXPECT_TRUE(gm->outofshotsWindow->ActiveSelf());
   for (int n = 0; n < 4; ++n) EXPECT_EQ(Content(n)->ActiveSelf(), n == 2) << n;
   EXPECT_FALSE(gm->outofshotsWindow->Find("Popup/Ads")->ActiveSelf()) << "the video stays used";
@@ -219,10 +225,10 @@ TEST_F(FailTest, TheFailWindowTitleNamesTheLevelInTheLanguageInUse) {
   };
   for (const Case& c : {Case{3, 1, "レベル1"}, Case{15, 12, "Niveau 12"}, Case{1, 7, "Level 7"}}) {
     SCOPED_TRACE(c.title);
-    gm->languageManager->LanguageSet(c.language);
+    gm->scene().FindObjectOfType<game::LanguageManager>(true)->LanguageSet(c.language);
     gm->level = c.level;
     gm->LevelFail();
-    ASSERT_TRUE(RunUntilWindow("fail", 2));
+    ASSERT_TRUE(RunUntilWindow(Window::Fail, 2));
     EXPECT_EQ(gm->failWindow->Find("Popup/Title/Label")->GetComponent<engine::Text>()->ShownText(),
               c.title);
     gm->failWindow->SetActive(false);
@@ -232,21 +238,22 @@ TEST_F(FailTest, TheFailWindowTitleNamesTheLevelInTheLanguageInUse) {
 TEST_F(FailTest, DecliningFailsAndTheFailWindowRetriesWithFreshCountersOrGoesBack) {
   struct Case {
     const char* button;
-    const char* endWindow;
+    Window endWindow;
     bool inGame;
   };
-  const Case cases[] = {{"Popup/Retry", "in_game", true}, {"Popup/Close", "main", false}};
+  const Case cases[] = {{"Popup/Retry", Window::InGame, true},
+                        {"Popup/Close", Window::Main, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     gm->moveMoreCount = 1;
     gm->continueByVideo = true;
-    ASSERT_EQ(RunOutOfShots(), "out_of_shot");
+    ASSERT_EQ(RunOutOfShots(), Window::OutOfShot);
     Click(gm->outofshotsWindow, "Popup/Close");
     EXPECT_FALSE(gm->inGame);
     EXPECT_TRUE(gm->failWindow->ActiveSelf());
     Click(gm->failWindow, c.button);  // dropped while the window opens
     EXPECT_TRUE(gm->failWindow->ActiveSelf());
-    ASSERT_TRUE(RunUntilWindow("fail", 1));
+    ASSERT_TRUE(RunUntilWindow(Window::Fail, 1));
     Click(gm->failWindow, c.button);
     EXPECT_FALSE(gm->failWindow->ActiveSelf());
     ASSERT_TRUE(RunUntilWindow(c.endWindow, 30));
@@ -260,9 +267,9 @@ TEST_F(FailTest, DecliningFailsAndTheFailWindowRetriesWithFreshCountersOrGoesBac
 }
 
 TEST_F(FailTest, RetryStartsTheLevelWithoutTheLastLevelsScoreTextsAndEffects) {
-  ASSERT_EQ(RunOutOfShots(), "out_of_shot");
+  ASSERT_EQ(RunOutOfShots(), Window::OutOfShot);
   Click(gm->outofshotsWindow, "Popup/Close");
-  ASSERT_TRUE(RunUntilWindow("fail", 1));
+  ASSERT_TRUE(RunUntilWindow(Window::Fail, 1));
   // What the last pops and drops still show.
   game::PoolManager& pools = *gm->poolManager;
   for (int n = 0; n < 3; ++n) gm->cellManager->ShowPlusScore({0, 0}, 100, {1, 1, 1, 1});
@@ -288,7 +295,7 @@ TEST_F(FailTest, LevelFailShowsTheStarsTheScorePassed) {
     SCOPED_TRACE(c.score);
     gm->score = c.score;
     gm->LevelFail();
-    ASSERT_TRUE(RunUntilWindow("fail", 2));
+    ASSERT_TRUE(RunUntilWindow(Window::Fail, 2));
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(gm->failWindowStar[static_cast<size_t>(k)]->ActiveSelf(), k < c.stars) << k;
       EXPECT_TRUE(gm->failWindowStarBox[static_cast<size_t>(k)]->ActiveSelf());
@@ -305,7 +312,7 @@ TEST_F(FailTest, TheItemWindowSellsThreeForItsPriceAndAnEqualBalanceIsEnough) {
     SCOPED_TRACE(c.coins);
     gm->bubbleShooter->SpecialBubbleCountControl(1, -Stock()[1]);
     gm->bubbleShooter->SpecialBubbleReady(1);  // no rainbow in stock: the item window
-    ASSERT_TRUE(RunUntilWindow("more_special_bubble", 1));
+    ASSERT_TRUE(RunUntilWindow(Window::MoreSpecialBubble, 1));
     for (size_t n = 0; n < 4; ++n) EXPECT_EQ(ui->itemPlusWindowContents[n]->ActiveSelf(), n == 1);
     SetCoins(c.coins);
     Click(ui->itemPlusWindowContents[1], "Buy");
@@ -313,11 +320,11 @@ TEST_F(FailTest, TheItemWindowSellsThreeForItsPriceAndAnEqualBalanceIsEnough) {
     EXPECT_EQ(gm->coin, c.bought ? 0 : c.coins);
     EXPECT_EQ(ui->itemPlusWindow->ActiveSelf(), !c.bought);
     if (c.bought) {
-      EXPECT_TRUE(RunUntilWindow("in_game", 1));
+      EXPECT_TRUE(RunUntilWindow(Window::InGame, 1));
     } else {
-      EXPECT_EQ(ui->currentWindow, "more_special_bubble");
+      EXPECT_EQ(ui->currentWindow, Window::MoreSpecialBubble);
       Click(ui->itemPlusWindow, "Popup/Close");
-      ASSERT_TRUE(RunUntilWindow("in_game", 1));
+      ASSERT_TRUE(RunUntilWindow(Window::InGame, 1));
     }
   }
 }
@@ -338,22 +345,22 @@ TEST_F(FailTest, APriceTheBalanceCannotPayShakesFlashesRedAndSoundsTheError) {
        [&] {
          gm->bubbleShooter->SpecialBubbleCountControl(1, -Stock()[1]);
          gm->bubbleShooter->SpecialBubbleReady(1);
-         EXPECT_TRUE(RunUntilWindow("more_special_bubble", 1));
+         EXPECT_TRUE(RunUntilWindow(Window::MoreSpecialBubble, 1));
          return ui->itemPlusWindowContents[1]->Find("Buy");
        },
        "Price"},
       {"continue offer",
        [&] {
          Click(ui->itemPlusWindow, "Popup/Close");
-         EXPECT_TRUE(RunUntilWindow("in_game", 1));
-         EXPECT_EQ(RunOutOfShots(), "out_of_shot");
+         EXPECT_TRUE(RunUntilWindow(Window::InGame, 1));
+         EXPECT_EQ(RunOutOfShots(), Window::OutOfShot);
          return Content(0)->Find("Buy");
        },
        "Price"},
       {"ten more shots",
        [&] {
          Click(gm->outofshotsWindow, "Popup/MoreBubbles");
-         EXPECT_TRUE(RunUntilWindow("more_bubble", 1));
+         EXPECT_TRUE(RunUntilWindow(Window::MoreBubble, 1));
          return gm->moreBubbleWindow->Find("Popup/Buy");
        },
        "Price"},

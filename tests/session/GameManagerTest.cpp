@@ -21,6 +21,11 @@ class RecordingGameManager : public game::GameManager {
  public:
   std::vector<std::string> steps;
   bool ufoLanded = false;
+  /// The level in play, as its start popup leaves it.
+  void Play() {
+    EnterPhase(game::Phase::Starting);
+    EnterPhase(game::Phase::Aiming);
+  }
   mutable int boardMovingFrames = 0;
 
  protected:
@@ -168,22 +173,25 @@ TEST_F(GameManagerTest, OutOfShotsOffersMoreThenFailsButNeverAfterAClear) {
     bool plusBubble;
     const char* last;  // the turn's last step
     bool inGameAfter;
+    game::Phase phaseAfter;
   };
-  const Case cases[] = {{true, false, "shootReady", true},
-                        {true, true, "shootReady", true},
-                        {false, false, "plusBubbleWindow", true},
-                        {false, true, "failWindow", false}};
+  using enum game::Phase;
+  const Case cases[] = {{true, false, "shootReady", true, Aiming},
+                        {true, true, "shootReady", true, Aiming},
+                        {false, false, "plusBubbleWindow", true, Aiming},
+                        {false, true, "failWindow", false, Failed}};
   for (const Case& c : cases) {
     gm->steps.clear();
     gm->clear = c.clear;
     gm->plusBubble = c.plusBubble;
-    gm->inGame = true;
+    gm->Play();
     gm->NextTurn(false);  // no shooter here: no shots left
     RunTurn();
     ASSERT_FALSE(gm->steps.empty());
     std::string last = gm->steps.back();
     EXPECT_EQ(last.substr(last.find(' ') + 1), c.last) << c.clear << c.plusBubble;
     EXPECT_EQ(gm->inGame, c.inGameAfter);
+    EXPECT_EQ(gm->CurrentPhase(), c.phaseAfter);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameScene.h"
+#include "app/PlayControl.h"
 #include "board/CellMaker.h"
 #include "common/AudioManager.h"
 #include "common/CSlider.h"
@@ -33,12 +34,14 @@
 #include "ui/MainButtonManager.h"
 #include "ui/PageSwiper.h"
 #include "ui/PopupManager.h"
+#include "ui/SceneContext.h"
 #include "ui/UIManager.h"
 
 namespace {
 
 using game::GameManager;
 using game::UIManager;
+using game::Window;
 using game::WindowName;
 
 class LobbyTest : public testing::Test {
@@ -47,25 +50,26 @@ class LobbyTest : public testing::Test {
     auto sound = std::make_unique<engine::RecordingAudio>();
     audio = sound.get();
     engine.SetAudio(std::move(sound));
-    game::RegisterGameHandlers(handlers);
     engine.Scenes().Register(app::kGameSceneName, [this](engine::Scene& scene) {
       app::GameSceneSettings settings;
       settings.dataDir = PLINKWHIRL_SOURCE_DATA_DIR;
       app::BuildGameScene(scene, settings);
+      context = &scene.FindObjectOfType<game::SceneWiring>(true)->context;
+      game::RegisterGameHandlers(handlers, *context);
       AddLobby(scene);
     });
     engine.Scenes().LoadScene(app::kGameSceneName);
     engine.Step();  // the scene start
     // A fresh profile: the first start goes straight into level 1; quitting it leads to the
     // lobby.
-    for (int frame = 0; frame < 30 * 60 && ui->currentWindow != "in_game"; ++frame) {
+    for (int frame = 0; frame < 30 * 60 && ui->currentWindow != Window::InGame; ++frame) {
       coverShownWhileLoading |= ui->titlePanel && Shown(ui->titlePanel) && gm->cellMaker->isLoading;
       engine.Step();
     }
-    EXPECT_EQ(ui->currentWindow, "in_game");
+    EXPECT_EQ(ui->currentWindow, Window::InGame);
     EXPECT_EQ(gm->level, 1);
     gm->QuitLevel();
-    EXPECT_TRUE(RunUntilWindow("main", 2));
+    EXPECT_TRUE(RunUntilWindow(Window::Main, 2));
   }
 
   /// The lobby layer, the popups, the overlay and the pager the lobby's layouts stand for.
@@ -113,10 +117,10 @@ class LobbyTest : public testing::Test {
   }
 
   /// A window (backdrop) whose body carries the PopupManager and a close button.
-  static engine::Node& Popup(engine::Node& parent, const char* name) {
+  engine::Node& Popup(engine::Node& parent, const char* name) {
     engine::Node& window = parent.AddChild(name);
     engine::Node& body = window.AddChild("Body");
-    auto& popup = body.AddComponent<game::PopupManager>();
+    auto& popup = body.AddComponent<game::PopupManager>(*context);
     popup.backButton = &body.AddChild("Close").AddComponent<engine::Button>();
     window.SetActive(false);
     return window;
@@ -129,7 +133,7 @@ class LobbyTest : public testing::Test {
   }
   engine::Node& Button(engine::Node& window) { return *window.Child(0)->Find("Close"); }
 
-  bool RunUntilWindow(const std::string& window, double seconds) {
+  bool RunUntilWindow(Window window, double seconds) {
     for (int frame = 0; frame < seconds * 60; ++frame) {
       if (ui->currentWindow == window) return true;
       engine.Step();
@@ -140,9 +144,9 @@ class LobbyTest : public testing::Test {
   /// From the lobby through the mission window's play to the level in play.
   void StartLevel(int level) {
     ui->MissionWindowOpen(level);
-    ASSERT_TRUE(RunUntilWindow("mission", 1));
+    ASSERT_TRUE(RunUntilWindow(Window::Mission, 1));
     Press("OnButton_Main_Play", Button(*mission));
-    ASSERT_TRUE(RunUntilWindow("in_game", 30));
+    ASSERT_TRUE(RunUntilWindow(Window::InGame, 30));
   }
 
   bool Shown(const engine::Node* node) const { return node->ActiveSelf(); }
@@ -151,6 +155,7 @@ class LobbyTest : public testing::Test {
   engine::Engine engine;
   engine::RecordingAudio* audio = nullptr;
   engine::LayoutHandlers handlers;
+  const game::SceneContext* context = nullptr;
   GameManager* gm = nullptr;
   UIManager* ui = nullptr;
   engine::Node* lobby = nullptr;
@@ -171,9 +176,9 @@ TEST_F(LobbyTest, OnlyTheFirstStartGoesStraightIntoLevelOne) {
   EXPECT_FALSE(engine.Prefs().GetBool("FIRST_START", true));
   engine.Scenes().LoadScene(app::kGameSceneName);
   engine.Step();
-  ASSERT_TRUE(RunUntilWindow("main", 30));
+  ASSERT_TRUE(RunUntilWindow(Window::Main, 30));
   engine.RunSeconds(1);
-  EXPECT_EQ(ui->currentWindow, "main");
+  EXPECT_EQ(ui->currentWindow, Window::Main);
   EXPECT_FALSE(gm->inGame);
 }
 
@@ -189,7 +194,7 @@ TEST_F(LobbyTest, LoadingShowsTheCoverUntilTheBoardIsBuiltThenTheLobbyWithMusic)
 
 TEST_F(LobbyTest, PlayStartsTheLevelUnderTheFadeAndTheStartPopupBeforeInGame) {
   ui->MissionWindowOpen(1);
-  ASSERT_TRUE(RunUntilWindow("mission", 1));
+  ASSERT_TRUE(RunUntilWindow(Window::Mission, 1));
   Press("OnButton_Main_Play", Button(*mission));
   EXPECT_FALSE(Shown(mission));
   EXPECT_TRUE(Shown(&ui->blackImage->node()));
@@ -198,11 +203,11 @@ TEST_F(LobbyTest, PlayStartsTheLevelUnderTheFadeAndTheStartPopupBeforeInGame) {
   // The start popup takes about 2.2 s: the level takes no input until it has slid out.
   engine.RunSeconds(1);
   EXPECT_FALSE(Shown(lobby));
-  EXPECT_EQ(ui->currentWindow, "game_ready");
+  EXPECT_EQ(ui->currentWindow, Window::GameReady);
   engine.RunSeconds(1.1);
   EXPECT_TRUE(Shown(gm->startPopUp));
-  EXPECT_EQ(ui->currentWindow, "game_ready");
-  EXPECT_TRUE(RunUntilWindow("in_game", 1));
+  EXPECT_EQ(ui->currentWindow, Window::GameReady);
+  EXPECT_TRUE(RunUntilWindow(Window::InGame, 1));
   EXPECT_FALSE(Shown(gm->startPopUp));
   EXPECT_FALSE(Shown(&ui->blackImage->node()));
   EXPECT_TRUE(gm->inGame);
@@ -212,13 +217,13 @@ TEST_F(LobbyTest, PlayStartsTheLevelUnderTheFadeAndTheStartPopupBeforeInGame) {
 TEST_F(LobbyTest, PausePopupResumesRetriesOrQuitsToTheLobby) {
   struct Case {
     const char* handler;
-    const char* endWindow;
+    Window endWindow;
     bool inGame, lobbyShown, boardShown, countersReset;
   };
   const Case cases[] = {
-      {"OnButton_Game_Close", "in_game", true, false, true, false},
-      {"OnButton_Game_Retry", "in_game", true, false, true, true},
-      {"OnButton_Game_Quit", "main", false, true, false, false},
+      {"OnButton_Game_Close", Window::InGame, true, false, true, false},
+      {"OnButton_Game_Retry", Window::InGame, true, false, true, true},
+      {"OnButton_Game_Quit", Window::Main, false, true, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.handler);
@@ -229,19 +234,22 @@ TEST_F(LobbyTest, PausePopupResumesRetriesOrQuitsToTheLobby) {
     Press("OnButton_Pause", *gm->gameCanvas);
     engine.RunFrames(2);
     EXPECT_EQ(engine.GetTime().TimeScale(), 1) << "the game runs through the pop-in";
-    ASSERT_TRUE(RunUntilWindow("pause", 1));
+    ASSERT_TRUE(RunUntilWindow(Window::Pause, 1));
     EXPECT_EQ(engine.GetTime().TimeScale(), 0);
+    EXPECT_EQ(gm->CurrentPhase(), game::Phase::Paused);
+    EXPECT_EQ(app::ShotBlocker(*gm), "the level is paused");
 
     Press(c.handler, Button(*pause));
     EXPECT_FALSE(Shown(pause));
     EXPECT_EQ(engine.GetTime().TimeScale(), 1);
     // Retry passes through "game_ready" before its start popup ends in "in_game".
     if (c.countersReset) {
-      EXPECT_TRUE(RunUntilWindow("game_ready", 1));
+      EXPECT_TRUE(RunUntilWindow(Window::GameReady, 1));
     }
     ASSERT_TRUE(RunUntilWindow(c.endWindow, 30));
     engine.RunSeconds(0.5);  // the fade ends
     EXPECT_EQ(gm->inGame, c.inGame);
+    EXPECT_EQ(gm->CurrentPhase(), c.inGame ? game::Phase::Aiming : game::Phase::Idle);
     EXPECT_EQ(Shown(lobby), c.lobbyShown);
     EXPECT_EQ(Shown(gm->cellBox), c.boardShown);
     EXPECT_EQ(gm->score, c.countersReset ? 0 : 500);
@@ -249,7 +257,7 @@ TEST_F(LobbyTest, PausePopupResumesRetriesOrQuitsToTheLobby) {
     EXPECT_EQ(gm->bubbleShooter->leftBubbleCount, gm->maxBubbleCount - (c.countersReset ? 0 : 3));
     if (c.inGame) {  // back to the lobby for the next case
       gm->QuitLevel();
-      ASSERT_TRUE(RunUntilWindow("main", 5));
+      ASSERT_TRUE(RunUntilWindow(Window::Main, 5));
     }
   }
 }
@@ -259,23 +267,23 @@ TEST_F(LobbyTest, BackKeyOnThePausePopupPressesItsOwnCloseButton) {
   pause->Child(0)->GetComponent<game::PopupManager>()->backButton->onClick.AddListener(
       [this] { Press("OnButton_Game_Close", Button(*pause)); });
   Press("OnButton_Pause", *gm->gameCanvas);
-  ASSERT_TRUE(RunUntilWindow("pause", 1));
+  ASSERT_TRUE(RunUntilWindow(Window::Pause, 1));
   engine.GetInput().Push(engine::KeyEvent{engine::Key::Escape});
   engine.Step();
   EXPECT_FALSE(Shown(pause));
   EXPECT_EQ(engine.GetTime().TimeScale(), 1);
-  EXPECT_TRUE(RunUntilWindow("in_game", 1));
+  EXPECT_TRUE(RunUntilWindow(Window::InGame, 1));
 }
 
 TEST_F(LobbyTest, GenericCloseIsDroppedWhileAWindowOpens) {
   ui->MissionWindowOpen(1);
-  ASSERT_EQ(ui->currentWindow, "");
+  ASSERT_EQ(ui->currentWindow, Window::Opening);
   Press("OnButton_Main_Close", Button(*mission), std::string("main"));
   EXPECT_TRUE(Shown(mission));
-  ASSERT_TRUE(RunUntilWindow("mission", 1));
+  ASSERT_TRUE(RunUntilWindow(Window::Mission, 1));
   Press("OnButton_Main_Close", Button(*mission), std::string("main"));
   EXPECT_FALSE(Shown(mission));
-  EXPECT_TRUE(RunUntilWindow("main", 1));
+  EXPECT_TRUE(RunUntilWindow(Window::Main, 1));
 }
 
 TEST_F(LobbyTest, ClearAndFailWindowsQueueTheBoardAndTheLobbyForTheFade) {
@@ -301,8 +309,8 @@ TEST_F(LobbyTest, ClearAndFailWindowsQueueTheBoardAndTheLobbyForTheFade) {
     EXPECT_FALSE(Shown(gm->cellBox));
     EXPECT_EQ(Shown(lobby), c.lobbyQueued);
     lobby->SetActive(true);
-    ui->OpenWindow("main");
-    ASSERT_TRUE(RunUntilWindow("main", 1));
+    ui->OpenWindow(Window::Main);
+    ASSERT_TRUE(RunUntilWindow(Window::Main, 1));
   }
 }
 
@@ -312,11 +320,11 @@ TEST_F(LobbyTest, NextLevelStartsUnderTheFadeWithoutTheLobby) {
   gm->NextLevel();
   EXPECT_EQ(gm->level, 2);
   bool lobbySeen = false;
-  for (int frame = 0; frame < 30 * 60 && ui->currentWindow != "in_game"; ++frame) {
+  for (int frame = 0; frame < 30 * 60 && ui->currentWindow != Window::InGame; ++frame) {
     engine.Step();
     lobbySeen |= Shown(lobby);
   }
-  EXPECT_EQ(ui->currentWindow, "in_game");
+  EXPECT_EQ(ui->currentWindow, Window::InGame);
   EXPECT_FALSE(lobbySeen);
   EXPECT_TRUE(Shown(gm->cellBox));
 }
@@ -358,7 +366,7 @@ TEST_F(LobbyTest, MissionWindowRefusesLockedLevelsAndShowsTitleStarsAndLook) {
             (std::vector<bool>{true, true, false}));
   EXPECT_TRUE(Shown(ui->missionHardLook[0]));
   EXPECT_FALSE(Shown(ui->missionNormalLook[0]));
-  EXPECT_TRUE(RunUntilWindow("mission", 1));
+  EXPECT_TRUE(RunUntilWindow(Window::Mission, 1));
 }
 
 TEST_F(LobbyTest, ShopBuysThreeWhenTheBalanceCoversThePrice) {
@@ -411,7 +419,7 @@ TEST_F(LobbyTest, TheTwoHundredthLevelStartClearsRateUsOnce) {
   EXPECT_FALSE(engine.Prefs().GetBool("RATE_US", true));
   engine.Prefs().SetBool("RATE_US", true);
   gm->DelayReset();
-  ASSERT_TRUE(RunUntilWindow("in_game", 30));
+  ASSERT_TRUE(RunUntilWindow(Window::InGame, 30));
   EXPECT_EQ(engine.Prefs().GetInt("PLAY_COUNT", 0), 201);
   EXPECT_TRUE(engine.Prefs().GetBool("RATE_US", false));
 }
@@ -427,12 +435,12 @@ TEST_F(LobbyTest, SidePageTabOpensSettingAndTheBackKeyReturnsToTheMap) {
   EXPECT_LT(highlight.WorldPosition().x, ui->mainTabButtons[2]->node().WorldPosition().x);
   engine.RunFrames(7);  // 0.2 s
   EXPECT_FLOAT_EQ(highlight.WorldPosition().x, ui->mainTabButtons[2]->node().WorldPosition().x);
-  ASSERT_TRUE(RunUntilWindow("setting", 1));
+  ASSERT_TRUE(RunUntilWindow(Window::Setting, 1));
   engine.GetInput().Push(engine::KeyEvent{engine::Key::Escape});
   engine.Step();
   EXPECT_EQ(swiper->currentPage, 1);
   EXPECT_FLOAT_EQ(swiper->scrollbar->Value(), 0.5f);
-  EXPECT_TRUE(RunUntilWindow("main", 1));
+  EXPECT_TRUE(RunUntilWindow(Window::Main, 1));
 }
 
 }  // namespace

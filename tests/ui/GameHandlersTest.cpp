@@ -4,6 +4,10 @@
 #include "ui/GameHandlers.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +16,10 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/ui/Layout.h"
+#include "session/WindowName.h"
+#include "ui/HandlerName.h"
+#include "ui/SceneContext.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -82,13 +90,60 @@ TEST(GameHandlers, EveryNameTheLayoutsBindIsRegisteredWithItsArgument) {
       {"OnTouchOutOfShots", Kind::None},
   };
   engine::LayoutHandlers handlers;
-  game::RegisterGameHandlers(handlers);
+  const game::SceneContext none;  // a scene without managers
+  game::RegisterGameHandlers(handlers, none);
   for (const Case& c : cases) {
     const engine::LayoutHandlers::Handler* h = handlers.Find(c.name);
     ASSERT_NE(h, nullptr) << c.name;
     EXPECT_EQ(h->kind, c.kind) << c.name;
   }
   EXPECT_EQ(handlers.Names().size(), std::size(cases));
+  // The names the code uses are the ones registered.
+  for (const game::Named<game::Handler>& entry : game::kHandlerNames.Entries())
+    EXPECT_NE(handlers.Find(entry.text), nullptr) << entry.text;
+  EXPECT_EQ(handlers.Names().size(), game::kHandlerNames.Entries().size());
+}
+
+// A press acts on the manager its scene was wired with, wherever the pressed node sits: nothing
+// searches the scene.
+TEST(GameHandlers, APressActsOnTheManagerOfTheSceneContext) {
+  engine::Engine engine;
+  engine.Scenes().Register("Bare", [](engine::Scene&) {});
+  engine::Scene* scene = engine.Scenes().LoadScene("Bare");
+  game::SceneContext context;
+  context.ui = &scene->Root().AddChild("UIManager").AddComponent<game::UIManager>();
+  engine::LayoutHandlers handlers;
+  game::RegisterGameHandlers(handlers, context);
+  engine::Node loose("Quit");  // in no scene at all
+  LogLines log;
+  handlers.Find("OnButton_Main_Quit")->call(loose, {});
+  EXPECT_TRUE(engine.QuitRequested());
+  EXPECT_EQ(log.Count(engine::log::Level::Error), 0);
+}
+
+TEST(GameHandlers, AButtonNamingAWindowTakesOnlyWindowNames) {
+  engine::LayoutHandlers handlers;
+  const game::SceneContext none;  // a scene without managers
+  game::RegisterGameHandlers(handlers, none);
+  auto problems = [&](std::string_view window) {
+    return engine::ValidateLayoutText(
+        fmt::format(R"({{"name": "Quit", "children": [{{"name": "Close",
+                       "button": {{"onClick": "OnButton_Main_Close", "arg": "{}"}}}}]}})",
+                    window),
+        handlers, {});
+  };
+  for (const game::Named<game::Window>& entry : game::kWindowNames.Entries()) {
+    if (entry.id == game::Window::Opening) continue;
+    EXPECT_EQ(problems(entry.text), std::vector<engine::LayoutProblem>{}) << entry.text;
+  }
+  for (const char* misspelt : {"mian", "Main", ""}) {
+    const std::vector<engine::LayoutProblem> found = problems(misspelt);
+    ASSERT_EQ(found.size(), 1u) << misspelt;
+    EXPECT_EQ(engine::FormatProblem("quit.json", found[0]),
+              fmt::format("quit.json: /children/0/button/arg: handler 'OnButton_Main_Close' takes "
+                          "no text '{}'",
+                          misspelt));
+  }
 }
 
 TEST(GameHandlers, AButtonOutsideAPopupOrAManagerMissingIsLoggedAndDoesNothing) {
@@ -96,7 +151,8 @@ TEST(GameHandlers, AButtonOutsideAPopupOrAManagerMissingIsLoggedAndDoesNothing) 
   engine.Scenes().Register("Bare", [](engine::Scene&) {});
   engine::Node& button = engine.Scenes().LoadScene("Bare")->Root().AddChild("Button");
   engine::LayoutHandlers handlers;
-  game::RegisterGameHandlers(handlers);
+  const game::SceneContext none;  // a scene without managers
+  game::RegisterGameHandlers(handlers, none);
   struct Case {
     const char* name;
     engine::LayoutHandlers::Arg arg;

@@ -1,6 +1,6 @@
 // Fitting the board camera, the UI scales, the safe area and the backgrounds to real screens.
 
-#include "ui/ScreenAdaptation.h"
+#include "session/ScreenAdaptation.h"
 
 #include <iterator>
 #include <string>

@@ -20,6 +20,7 @@
 #include "engine/services/PlatformServices.h"
 #include "session/GameManager.h"
 #include "ui/MainButtonManager.h"
+#include "ui/SceneContext.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -34,11 +35,12 @@ class SettingsTest : public testing::Test {
     engine.SetAudio(std::move(sound));
     engine.Scenes().Register("02.GameScene", [](engine::Scene&) {});
     engine::Node& root = engine.Scenes().LoadScene("02.GameScene")->Root();
-    audioManager = &root.AddChild("AudioManager").AddComponent<game::AudioManager>();
-    root.AddChild("GameManager").AddComponent<game::GameManager>();
+    audioManager = context.audio =
+        &root.AddChild("AudioManager").AddComponent<game::AudioManager>();
+    context.gameManager = &root.AddChild("GameManager").AddComponent<game::GameManager>();
     engine.Step();  // the scene start
 
-    ui = &root.AddChild("UIManager").AddComponent<UIManager>();
+    ui = &root.AddChild("UIManager").AddComponent<UIManager>(context);
     ui->pushAgree = [this](bool agree) { agreed.push_back(agree); };
     for (auto* list : {&ui->soundOnObject, &ui->soundOffObject, &ui->bgmOnObject, &ui->bgmOffObject,
                        &ui->vibrationOnObject, &ui->vibrationOffObject, &ui->notificationOnObject,
@@ -57,6 +59,7 @@ class SettingsTest : public testing::Test {
     return static_cast<engine::TestUrlOpener&>(*engine.Services().urls).opened;
   }
 
+  game::SceneContext context;  // outlives the scene that keeps it
   engine::Engine engine;
   engine::RecordingAudio* audio = nullptr;
   game::AudioManager* audioManager = nullptr;
@@ -177,7 +180,8 @@ TEST_F(SettingsTest, ALinkThatCannotBeOpenedShowsTheNoticeForAWhile) {
   notice.AddChild("Popup");
   notice.SetActive(false);
   ui->linkNotice = &notice;
-  auto& buttons = notice.AddChild("Buttons").AddComponent<game::MainButtonManager>();
+  const game::SceneContext context{.ui = ui};
+  auto& buttons = notice.AddChild("Buttons").AddComponent<game::MainButtonManager>(context);
   const std::vector<std::pair<const char*, std::function<void()>>> links = {
       {"review", [this] { ui->ReviewURLOpen(); }},
       {"terms", [this] { ui->OpenTermsOfService(); }},

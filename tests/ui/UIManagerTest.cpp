@@ -26,6 +26,7 @@
 namespace {
 
 using game::UIManager;
+using game::Window;
 using game::WindowName;
 
 constexpr int kOpenDelayFrames = 36;  // 0.6 s at 60 frames per second
@@ -39,8 +40,8 @@ class UIManagerTest : public testing::Test {
     engine.Scenes().Register(sceneName, [](engine::Scene&) {});
     scene = engine.Scenes().LoadScene(sceneName);
     engine::Node& root = scene->Root();
-    root.AddChild("AudioManager").AddComponent<game::AudioManager>();
-    gm = &root.AddChild("GameManager").AddComponent<game::GameManager>();
+    context.audio = &root.AddChild("AudioManager").AddComponent<game::AudioManager>();
+    gm = context.gameManager = &root.AddChild("GameManager").AddComponent<game::GameManager>();
     engine.Step();  // the scene start
 
     engine::Node& canvas = root.AddChild("Canvas");
@@ -55,7 +56,7 @@ class UIManagerTest : public testing::Test {
     engine::Node& black = canvas.AddChild("Black");
     black.SetActive(false);
 
-    ui = &root.AddChild("UIManager").AddComponent<UIManager>();
+    ui = &root.AddChild("UIManager").AddComponent<UIManager>(context);
     ui->mainCanvas = lobby;
     ui->quitWindow = quit;
     ui->blackImage = &black.AddComponent<engine::Image>();
@@ -64,7 +65,7 @@ class UIManagerTest : public testing::Test {
     pauseButton = &level->AddChild("PauseButton").AddComponent<engine::Button>();
     pauseButton->onClick.AddListener([this] {  // as the pause popup opens
       ++pausePresses;
-      ui->OpenWindow("pause");
+      ui->OpenWindow(Window::Pause);
     });
     ui->pauseButton = pauseButton;
   }
@@ -83,7 +84,7 @@ class UIManagerTest : public testing::Test {
   }
 
   /// Opens the window and lets its delay pass.
-  void Settle(const std::string& window) {
+  void Settle(Window window) {
     ui->OpenWindow(window);
     engine.RunFrames(kOpenDelayFrames);
     ASSERT_EQ(ui->currentWindow, window);
@@ -92,6 +93,7 @@ class UIManagerTest : public testing::Test {
   float BlackAlpha() const { return ui->blackImage->Alpha(); }
   bool BlackShown() const { return ui->blackImage->node().ActiveSelf(); }
 
+  game::SceneContext context;  // outlives the scene that keeps it
   engine::Engine engine;
   engine::RecordingAudio* audio = nullptr;
   engine::Scene* scene = nullptr;
@@ -112,29 +114,29 @@ class UIManagerTest : public testing::Test {
 
 TEST_F(UIManagerTest, AWindowTakesInputAfterThreeFifthsOfARealSecondEvenWhilePaused) {
   engine.GetTime().SetTimeScale(0);
-  ui->OpenWindow("main");
-  EXPECT_EQ(ui->currentWindow, "");
+  ui->OpenWindow(Window::Main);
+  EXPECT_EQ(ui->currentWindow, Window::Opening);
   EXPECT_TRUE(ui->IsWindowOpening());
   EXPECT_EQ(ui->currentWindowReport, "main");
   EXPECT_EQ(reports, std::vector<std::string>{"main"});
   engine.RunFrames(kOpenDelayFrames - 1);
-  EXPECT_EQ(ui->currentWindow, "");
+  EXPECT_EQ(ui->currentWindow, Window::Opening);
   engine.Step();
-  EXPECT_EQ(ui->currentWindow, "main");
+  EXPECT_EQ(ui->currentWindow, Window::Main);
   EXPECT_FALSE(ui->IsWindowOpening());
 }
 
 TEST_F(UIManagerTest, OnlyTheLastOfTwoQuickCallsTakesEffect) {
-  ui->OpenWindow("spinner");
+  ui->OpenWindow(Window::Spinner);
   engine.RunFrames(18);
-  ui->OpenWindow("daily_bonus");
+  ui->OpenWindow(Window::DailyBonus);
   engine.RunFrames(kOpenDelayFrames - 1);
-  EXPECT_EQ(ui->currentWindow, "");
+  EXPECT_EQ(ui->currentWindow, Window::Opening);
   engine.Step();
-  EXPECT_EQ(ui->currentWindow, "daily_bonus");
-  EXPECT_EQ(ui->prevWindow, "");  // the first call was still opening
+  EXPECT_EQ(ui->currentWindow, Window::DailyBonus);
+  EXPECT_EQ(ui->prevWindow, Window::Opening);  // the first call was still opening
   engine.RunFrames(60);
-  EXPECT_EQ(ui->currentWindow, "daily_bonus");
+  EXPECT_EQ(ui->currentWindow, Window::DailyBonus);
 }
 
 TEST_F(UIManagerTest, PrevWindowFollowsTheNameBeforeTheCallButNeverPause) {
@@ -143,19 +145,20 @@ TEST_F(UIManagerTest, PrevWindowFollowsTheNameBeforeTheCallButNeverPause) {
     WindowName nowCurrent, nowPrev;    // right after the call
     WindowName thenCurrent, thenPrev;  // once the delay is over
   };
+  using enum Window;
   const WindowName none;
   const Case cases[] = {
-      {none, "main", none, "", none, "main", none},
-      {"main", "setting", none, "", "main", "setting", "main"},
-      {"main", "quit", "mission", "", "main", "quit", "mission"},
-      {"pause", "in_game", none, "", none, "in_game", none},
+      {none, Main, none, Opening, none, Main, none},
+      {Main, Setting, none, Opening, Main, Setting, Main},
+      {Main, Quit, Mission, Opening, Main, Quit, Mission},
+      {Pause, InGame, none, Opening, none, InGame, none},
       // A null screen goes back to the name before the call at once; after "pause": to none.
-      {"mission", none, none, "mission", "mission", "mission", "mission"},
-      {"mission", none, "main", "mission", "main", "mission", "main"},
-      {"pause", none, none, none, none, none, none},
+      {Mission, none, none, Mission, Mission, Mission, Mission},
+      {Mission, none, Main, Mission, Main, Mission, Main},
+      {Pause, none, none, none, none, none, none},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.before.value_or("null") + " -> " + c.screen.value_or("null"));
+    SCOPED_TRACE(testing::PrintToString(c.before) + " -> " + testing::PrintToString(c.screen));
     ui->currentWindow = c.before;
     ui->OpenWindow(c.screen, c.prevScreen);
     EXPECT_EQ(ui->currentWindow, c.nowCurrent);
@@ -171,49 +174,33 @@ TEST_F(UIManagerTest, PrevWindowFollowsTheNameBeforeTheCallButNeverPause) {
 TEST_F(UIManagerTest, BackKeyTableOverEveryWindowName) {
   using A = UIManager::BackAction;
   struct Case {
-    const char* window;
+    Window window;
     A action;
   };
   const Case cases[] = {
-      {"", A::Nothing},
-      {"main", A::OpenQuit},
-      {"setting", A::BackToLevelMap},
-      {"quit", A::Nothing},
-      {"mission", A::Nothing},
-      {"game_ready", A::Nothing},
-      {"in_game", A::PressPause},
-      {"pause", A::Nothing},
-      {"clear", A::Nothing},
-      {"clear_reward", A::Nothing},
-      {"fail", A::Nothing},
-      {"out_of_shot", A::Nothing},
-      {"more_bubble", A::Nothing},
-      {"more_special_bubble", A::Nothing},
-      {"daily_bonus", A::Nothing},
-      {"daily_bonus_reward", A::Nothing},
-      {"free_coin_alert", A::Nothing},
-      {"free_coin_reward", A::Nothing},
-      {"spinner", A::Nothing},
-      {"spinner_reward", A::Nothing},
-      {"spinner_reward2", A::Nothing},
-      {"piggy_bank", A::Nothing},
-      {"piggyFX", A::Nothing},
-      {"premium_pass", A::Nothing},
-      {"daily_puzzle", A::Nothing},
-      {"rate", A::Nothing},
-      {"rate_thanks", A::Nothing},
-      {"opinion", A::Nothing},
-      {"language", A::Nothing},
-      {"tutorial", A::Nothing},
-      {"tutorialSplash", A::Nothing},
-      {"tutorial_laser", A::Nothing},
-      {"ConsentDescPopup", A::Nothing},
+      {Window::Opening, A::Nothing},        {Window::Main, A::OpenQuit},
+      {Window::Setting, A::BackToLevelMap}, {Window::Quit, A::Nothing},
+      {Window::Mission, A::Nothing},        {Window::GameReady, A::Nothing},
+      {Window::InGame, A::PressPause},      {Window::Pause, A::Nothing},
+      {Window::Clear, A::Nothing},          {Window::ClearReward, A::Nothing},
+      {Window::Fail, A::Nothing},           {Window::OutOfShot, A::Nothing},
+      {Window::MoreBubble, A::Nothing},     {Window::MoreSpecialBubble, A::Nothing},
+      {Window::DailyBonus, A::Nothing},     {Window::DailyBonusReward, A::Nothing},
+      {Window::FreeCoinAlert, A::Nothing},  {Window::FreeCoinReward, A::Nothing},
+      {Window::Spinner, A::Nothing},        {Window::SpinnerReward, A::Nothing},
+      {Window::SpinnerReward2, A::Nothing}, {Window::PiggyBank, A::Nothing},
+      {Window::PiggyFx, A::Nothing},        {Window::PremiumPass, A::Nothing},
+      {Window::DailyPuzzle, A::Nothing},    {Window::Rate, A::Nothing},
+      {Window::RateThanks, A::Nothing},     {Window::Opinion, A::Nothing},
+      {Window::Language, A::Nothing},       {Window::Tutorial, A::Nothing},
+      {Window::TutorialSplash, A::Nothing}, {Window::TutorialLaser, A::Nothing},
+      {Window::ConsentDesc, A::Nothing},
   };
   EXPECT_EQ(UIManager::BackActionFor(std::nullopt), A::Nothing);
   lobby->SetActive(false);  // in a level
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);
-    EXPECT_EQ(UIManager::BackActionFor(std::string(c.window)), c.action);
+    EXPECT_EQ(UIManager::BackActionFor(c.window), c.action);
     // What the key does through the engine, from a settled window.
     quit->SetActive(false);
     pausePresses = 0;
@@ -222,54 +209,54 @@ TEST_F(UIManagerTest, BackKeyTableOverEveryWindowName) {
     ui->currentWindow = c.window;
     Back();
     bool acts = c.action != A::Nothing;
-    EXPECT_EQ(ui->currentWindow, acts ? WindowName("") : WindowName(c.window));
+    EXPECT_EQ(ui->currentWindow, acts ? Window::Opening : c.window);
     EXPECT_EQ(pausePresses, c.action == A::PressPause ? 1 : 0);
     EXPECT_EQ(quit->ActiveSelf(), c.action == A::OpenQuit);
     EXPECT_EQ(audio->EffectClips().size(), c.action == A::OpenQuit ? 1u : 0u);
     EXPECT_EQ(pages, c.action == A::BackToLevelMap ? std::vector<int>{1} : std::vector<int>{});
     engine.RunFrames(kOpenDelayFrames);
-    const char* opened = c.action == A::OpenQuit         ? "quit"
-                         : c.action == A::BackToLevelMap ? "main"
-                         : c.action == A::PressPause     ? "pause"
-                                                         : c.window;
+    const Window opened = c.action == A::OpenQuit         ? Window::Quit
+                          : c.action == A::BackToLevelMap ? Window::Main
+                          : c.action == A::PressPause     ? Window::Pause
+                                                          : c.window;
     EXPECT_EQ(ui->currentWindow, opened);
   }
 }
 
 TEST_F(UIManagerTest, BackTwiceInTheLobbyOpensTheQuitPopupOnce) {
-  Settle("main");
+  Settle(Window::Main);
   Back();
   Back();
   EXPECT_EQ(audio->EffectClips(), std::vector<std::string>{"scrollSound"});
   EXPECT_EQ(reports.back(), "quit");
   EXPECT_EQ(reports.size(), 2u);
   engine.RunFrames(kOpenDelayFrames);
-  EXPECT_EQ(ui->currentWindow, "quit");
+  EXPECT_EQ(ui->currentWindow, Window::Quit);
   Back();  // the quit popup closes through its own close button, not here
-  EXPECT_EQ(ui->currentWindow, "quit");
+  EXPECT_EQ(ui->currentWindow, Window::Quit);
 }
 
 TEST_F(UIManagerTest, BackInTheLobbyStandsBackWhileALobbyPopupShows) {
-  Settle("main");
+  Settle(Window::Main);
   lobbyPopup->SetActive(true);
   Back();
-  EXPECT_EQ(ui->currentWindow, "main");
+  EXPECT_EQ(ui->currentWindow, Window::Main);
   EXPECT_FALSE(quit->ActiveSelf());
   lobbyPopup->SetActive(false);  // the layer's last child does not count
   lobbyPopupsLast->SetActive(true);
   Back();
-  EXPECT_EQ(ui->currentWindow, "");
+  EXPECT_EQ(ui->currentWindow, Window::Opening);
   EXPECT_TRUE(quit->ActiveSelf());
 }
 
 TEST_F(UIManagerTest, BackInALevelWaitsForTheLobbyToLeave) {
-  Settle("in_game");
+  Settle(Window::InGame);
   Back();  // the lobby layer still shows: a transition runs
-  EXPECT_EQ(ui->currentWindow, "in_game");
+  EXPECT_EQ(ui->currentWindow, Window::InGame);
   EXPECT_EQ(pausePresses, 0);
   lobby->SetActive(false);
   Back();
-  EXPECT_EQ(ui->currentWindow, "");
+  EXPECT_EQ(ui->currentWindow, Window::Opening);
   EXPECT_EQ(pausePresses, 1);
 }
 
@@ -284,14 +271,14 @@ TEST_F(LevelEditorBackKeyTest, OnlyEndsATestPlay) {
   ui->editorTestPlaying = [&] { return testPlay; };
   ui->unloadGameSceneEditor = [&] { ++unloads; };
   lobby->SetActive(false);
-  ui->currentWindow = "in_game";
+  ui->currentWindow = Window::InGame;
   Back();
   EXPECT_EQ(unloads, 0);
   testPlay = true;
   Back();
   EXPECT_EQ(unloads, 1);
   EXPECT_EQ(pausePresses, 0);
-  EXPECT_EQ(ui->currentWindow, "in_game");
+  EXPECT_EQ(ui->currentWindow, Window::InGame);
 }
 
 // --- the black fade ---
@@ -491,9 +478,9 @@ TEST_F(UIManagerTest, RatePopupOpensWithoutItsThankYouPanel) {
   EXPECT_TRUE(rate.ActiveSelf());
   EXPECT_EQ(rate.Child(0)->LocalScale().x, 0);
   EXPECT_FALSE(ui->thanksWindow->ActiveSelf());
-  EXPECT_EQ(ui->currentWindow, "");
+  EXPECT_EQ(ui->currentWindow, Window::Opening);
   engine.RunFrames(kOpenDelayFrames);
-  EXPECT_EQ(ui->currentWindow, "rate");
+  EXPECT_EQ(ui->currentWindow, Window::Rate);
 }
 
 TEST_F(UIManagerTest, TimePauseLogsOnlyChanges) {

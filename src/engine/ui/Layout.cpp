@@ -363,7 +363,8 @@ const char* KindName(LayoutHandlers::ArgKind kind) {
 
 /// A button's `arg` as the handler's kind wants it; none (and reported) when it does not fit.
 std::optional<LayoutHandlers::Arg> ReadArg(Fields& f, const std::string& name,
-                                           LayoutHandlers::ArgKind kind) {
+                                           const LayoutHandlers::Handler& handler) {
+  const LayoutHandlers::ArgKind kind = handler.kind;
   const json* v = f.Take("arg");
   LayoutHandlers::ArgKind given = !v               ? LayoutHandlers::ArgKind::None
                                   : v->is_string() ? LayoutHandlers::ArgKind::Text
@@ -374,7 +375,15 @@ std::optional<LayoutHandlers::Arg> ReadArg(Fields& f, const std::string& name,
     return std::nullopt;
   }
   if (kind == LayoutHandlers::ArgKind::None) return LayoutHandlers::Arg{};
-  if (kind == LayoutHandlers::ArgKind::Text) return LayoutHandlers::Arg{v->get<std::string>()};
+  if (kind == LayoutHandlers::ArgKind::Text) {
+    std::string text = v->get<std::string>();
+    const std::vector<std::string>& texts = handler.texts;
+    if (!texts.empty() && std::find(texts.begin(), texts.end(), text) == texts.end()) {
+      f.ctx.Problem(f.At("arg"), fmt::format("handler '{}' takes no text '{}'", name, text));
+      return std::nullopt;
+    }
+    return LayoutHandlers::Arg{std::move(text)};
+  }
   int value = 0;
   if (Error error = Convert(*v, value)) {
     f.ctx.Problem(f.At("arg"), *error);
@@ -390,7 +399,7 @@ void ReadButton(Fields& f, Button& button) {
   bool named = f.Required("onClick", name);
   const LayoutHandlers::Handler* handler = named ? Handler(f, "onClick", name) : nullptr;
   if (!handler) return void(f.Take("arg"));
-  std::optional<LayoutHandlers::Arg> arg = ReadArg(f, name, handler->kind);
+  std::optional<LayoutHandlers::Arg> arg = ReadArg(f, name, *handler);
   if (!arg || !f.ctx.building) return;
   button.onClick.AddListener(
       [call = handler->call, &sender = button.node(), value = *arg] { call(sender, value); });
@@ -590,9 +599,12 @@ void LayoutHandlers::Add(std::string name, std::function<void(int)> handler) {
   Put(std::move(name), ArgKind::Int,
       [h = std::move(handler)](Node&, const Arg& a) { h(std::get<int>(a)); });
 }
-void LayoutHandlers::Add(std::string name, std::function<void(const std::string&)> handler) {
-  Put(std::move(name), ArgKind::Text,
-      [h = std::move(handler)](Node&, const Arg& a) { h(std::get<std::string>(a)); });
+void LayoutHandlers::Add(std::string name, std::function<void(const std::string&)> handler,
+                         std::vector<std::string> texts) {
+  Put(
+      std::move(name), ArgKind::Text,
+      [h = std::move(handler)](Node&, const Arg& a) { h(std::get<std::string>(a)); },
+      std::move(texts));
 }
 void LayoutHandlers::Add(std::string name, std::function<void(Node&)> handler) {
   Put(std::move(name), ArgKind::None, [h = std::move(handler)](Node& n, const Arg&) { h(n); });
@@ -601,9 +613,12 @@ void LayoutHandlers::Add(std::string name, std::function<void(Node&, int)> handl
   Put(std::move(name), ArgKind::Int,
       [h = std::move(handler)](Node& n, const Arg& a) { h(n, std::get<int>(a)); });
 }
-void LayoutHandlers::Add(std::string name, std::function<void(Node&, const std::string&)> handler) {
-  Put(std::move(name), ArgKind::Text,
-      [h = std::move(handler)](Node& n, const Arg& a) { h(n, std::get<std::string>(a)); });
+void LayoutHandlers::Add(std::string name, std::function<void(Node&, const std::string&)> handler,
+                         std::vector<std::string> texts) {
+  Put(
+      std::move(name), ArgKind::Text,
+      [h = std::move(handler)](Node& n, const Arg& a) { h(n, std::get<std::string>(a)); },
+      std::move(texts));
 }
 
 const LayoutHandlers::Handler* LayoutHandlers::Find(std::string_view name) const {

@@ -34,23 +34,28 @@ class LayoutHandlers {
   struct Handler {
     ArgKind kind = ArgKind::None;
     std::function<void(Node& sender, const Arg& arg)> call;
+    /// The only texts a text handler takes (a layout giving another is refused); empty: any.
+    std::vector<std::string> texts;
   };
 
   /// Registers (or replaces) a handler; the forms with a Node& get the calling node.
   void Add(std::string name, std::function<void()> handler);
   void Add(std::string name, std::function<void(int)> handler);
-  void Add(std::string name, std::function<void(const std::string&)> handler);
+  void Add(std::string name, std::function<void(const std::string&)> handler,
+           std::vector<std::string> texts = {});
   void Add(std::string name, std::function<void(Node& sender)> handler);
   void Add(std::string name, std::function<void(Node& sender, int)> handler);
-  void Add(std::string name, std::function<void(Node& sender, const std::string&)> handler);
+  void Add(std::string name, std::function<void(Node& sender, const std::string&)> handler,
+           std::vector<std::string> texts = {});
   /// The handler of that name; null when none is registered.
   const Handler* Find(std::string_view name) const;
   /// Every registered name, sorted.
   std::vector<std::string> Names() const;
 
  private:
-  void Put(std::string name, ArgKind kind, std::function<void(Node&, const Arg&)> call) {
-    handlers_[std::move(name)] = Handler{kind, std::move(call)};
+  void Put(std::string name, ArgKind kind, std::function<void(Node&, const Arg&)> call,
+           std::vector<std::string> texts = {}) {
+    handlers_[std::move(name)] = Handler{kind, std::move(call), std::move(texts)};
   }
   std::unordered_map<std::string, Handler> handlers_;
 };

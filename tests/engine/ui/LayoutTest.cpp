@@ -13,6 +13,7 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Ui.h"
 #include "ui/GameHandlers.h"
+#include "ui/SceneContext.h"
 
 namespace ui_test {
 namespace {
@@ -302,7 +303,8 @@ TEST_F(LayoutTest, EveryProblemIsReportedAndTheFileRefusedWhole) {
 // A shipped layout with a misspelt handler, field or sprite fails here, not in play.
 TEST(ShippedLayouts, EveryFileUnderDataUiLoadsWithTheGamesHandlers) {
   LayoutHandlers handlers;
-  game::RegisterGameHandlers(handlers);
+  const game::SceneContext none;  // only the names and arguments are checked
+  game::RegisterGameHandlers(handlers, none);
   int files = 0;
   for (auto& entry : fs::recursive_directory_iterator(kUiDir)) {
     if (entry.path().extension() != ".json" || entry.path().parent_path().filename() == "samples")

@@ -1,9 +1,9 @@
-#include "common/ItemLabel.h"
+#include "progress/ItemLabel.h"
 
 #include <gtest/gtest.h>
 
-#include "UiScene.h"
 #include "common/LogLines.h"
+#include "common/UiScene.h"
 #include "engine/Prefs.h"
 #include "engine/ui/Graphic.h"
 #include "progress/PlayerPrefsKeys.h"

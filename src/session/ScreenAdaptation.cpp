@@ -1,4 +1,4 @@
-#include "ui/ScreenAdaptation.h"
+#include "session/ScreenAdaptation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "common/ItemLabel.h"
+#include "progress/ItemLabel.h"
 
 #include "common/LogPrefix.h"
 #include "engine/Engine.h"

@@ -1,0 +1,229 @@
+#include "board/BoardState.h"
+
+#include "board/BubbleKinds.h"
+#include "common/GlobalDefine.h"
+
+namespace game {
+
+namespace {
+
+// Recursive over the six neighbours, as deep as the longest chain of bubbles; allocates nothing.
+void MarkHeld(BoardState& board, int index) {
+  BoardCell& cell = board.cells[static_cast<size_t>(index)];
+  cell.held = true;
+  for (int n : cell.around) {
+    if (n == BoardCell::kNoCell) continue;
+    const BoardCell& next = board.cells[static_cast<size_t>(n)];
+    if (next.occupied && !next.held) MarkHeld(board, n);
+  }
+}
+
+void Drop(BoardState& board, int index, DropEvents& dropped) {
+  BoardCell& cell = board.cells[static_cast<size_t>(index)];
+  if (!cell.occupied) return;
+  cell.occupied = false;
+  dropped.push_back({index, GlobalDefine::GetScore_Drop(static_cast<int>(dropped.size()) + 1)});
+}
+
+class MatchSearch {
+ public:
+  MatchSearch(const BoardState& board, int start, int startColor, bool glueAware, MatchSteps& match)
+      : board_(board),
+        match_(match),
+        start_(start),
+        startColor_(startColor),
+        glueAware_(glueAware) {
+    for (auto& step : match.steps) {
+      if (step.empty()) break;
+      step.clear();
+    }
+    match.added.assign(board.cells.size(), false);
+    match.bySecondColor.assign(board.cells.size(), false);
+    match.total = 0;
+    match.steps[0].push_back(start);
+    match.added[static_cast<size_t>(start)] = true;
+  }
+
+  /// The neighbours of from that the colour reaches join the step.
+  void Join(int from, int step, int color) {
+    if (step >= MatchSteps::kSteps) return;
+    for (int n : board_.cells[static_cast<size_t>(from)].around) {
+      if (n == BoardCell::kNoCell) continue;
+      const BoardCell& cell = board_.cells[static_cast<size_t>(n)];
+      const size_t i = static_cast<size_t>(n);
+      if (!cell.occupied || match_.added[i]) continue;
+      if (glueAware_ && kind1::IsGlued(cell.kind[1]) &&
+          (cell.color[0] == startColor_ || cell.color[1] == startColor_))
+        continue;
+      if (cell.kind[0] != kind0::kNormal && cell.kind[0] != kind0::kDuet) continue;
+      if (cell.kind[1] == kind1::kMask ||
+          (cell.kind[1] == kind1::kCurtain && cell.specialCount != 1))
+        continue;
+      if (cell.kind[0] == kind0::kDuet && cell.color[1] == color)
+        match_.bySecondColor[i] = true;
+      else if (cell.color[0] != color)
+        continue;
+      match_.added[i] = true;
+      match_.steps[static_cast<size_t>(step)].push_back(n);
+    }
+  }
+
+  void Run() {
+    auto& steps = match_.steps;
+    for (int s = 0; s < MatchSteps::kSteps && !steps[static_cast<size_t>(s)].empty(); ++s) {
+      // Join adds to the next step only, so this step's list stays put.
+      const auto& step = steps[static_cast<size_t>(s)];
+      for (int cell : step) Join(cell, s + 1, PassedColor(cell));
+      match_.total += static_cast<int>(step.size());
+    }
+  }
+
+ private:
+  int PassedColor(int index) const {
+    if (index == start_) return startColor_;
+    const BoardCell& cell = board_.cells[static_cast<size_t>(index)];
+    return match_.bySecondColor[static_cast<size_t>(index)] ? cell.color[1] : cell.color[0];
+  }
+
+  const BoardState& board_;
+  MatchSteps& match_;
+  int start_, startColor_;
+  bool glueAware_;
+};
+
+void FillWebGroup(const BoardState& board, int index, std::vector<int>& group,
+                  std::vector<bool>& grouped) {
+  group.push_back(index);
+  grouped[static_cast<size_t>(index)] = true;
+  for (int n : board.cells[static_cast<size_t>(index)].around) {
+    if (n == BoardCell::kNoCell) continue;
+    const BoardCell& next = board.cells[static_cast<size_t>(n)];
+    if (next.occupied && !grouped[static_cast<size_t>(n)] && kind1::IsWebLink(next.kind[1]))
+      FillWebGroup(board, n, group, grouped);
+  }
+}
+
+constexpr int kCurtainOpen = 1, kCurtainClosed = 0;
+constexpr int kMaskBroken = 9, kNoCount = -1;
+
+// Each visible occupied cell of the list whose layer-1 kind passes takes the step.
+template <class Pass, class Step>
+void ForVisible(BoardState& board, const std::vector<int>& list, ChangedCells& changed, Pass pass,
+                Step step) {
+  for (int index : list) {
+    BoardCell& cell = board.cells[static_cast<size_t>(index)];
+    if (!cell.occupied || index < board.topCellIndex || !pass(cell)) continue;
+    step(cell);
+    changed.push_back(index);
+  }
+}
+
+}  // namespace
+
+void FindWebGroups(const BoardState& board, int maxGroups, WebGroups& webs) {
+  if (static_cast<int>(webs.groups.size()) < maxGroups)
+    webs.groups.resize(static_cast<size_t>(maxGroups));
+  for (auto& group : webs.groups) group.clear();
+  webs.grouped.assign(board.cells.size(), false);
+  webs.count = 0;
+  const int count = static_cast<int>(board.cells.size());
+  for (int i = 0; i < count; ++i) {
+    const BoardCell& cell = board.cells[static_cast<size_t>(i)];
+    if (!cell.occupied || webs.grouped[static_cast<size_t>(i)] || !kind1::IsWeb(cell.kind[1]))
+      continue;
+    if (webs.count >= maxGroups) break;
+    FillWebGroup(board, i, webs.groups[static_cast<size_t>(webs.count)], webs.grouped);
+    ++webs.count;
+  }
+}
+
+void CountDown(BoardState& board, const std::vector<int>& counters, ChangedCells& changed) {
+  ForVisible(
+      board, counters, changed, [](const BoardCell& c) { return kind1::IsCounter(c.kind[1]); },
+      [](BoardCell& c) {
+        if (c.kind[1] != kind1::kCounterFirst) return void(--c.kind[1]);
+        c.kind = {kind0::kIron, kind1::kNone};
+        c.color[0] = -1;  // iron has no colour
+      });
+}
+
+void FlipCurtains(BoardState& board, const std::vector<int>& curtains, ChangedCells& changed) {
+  ForVisible(
+      board, curtains, changed, [](const BoardCell& c) { return c.kind[1] == kind1::kCurtain; },
+      [](BoardCell& c) {
+        c.specialCount = c.specialCount == kCurtainOpen ? kCurtainClosed : kCurtainOpen;
+      });
+}
+
+void RemoveBrokenMasks(BoardState& board, const std::vector<int>& masks, ChangedCells& changed) {
+  ForVisible(
+      board, masks, changed,
+      [](const BoardCell& c) { return c.kind[1] == kind1::kMask && c.specialCount == kMaskBroken; },
+      [](BoardCell& c) {
+        c.kind[1] = kind1::kNone;
+        c.specialCount = kNoCount;
+      });
+}
+
+std::array<int, 6> HoneycombNeighbours(int cell, int lastRow, int cellCount) {
+  constexpr int kWidth = 11;
+  const int row = cell / kWidth, column = cell % kWidth, p = row % 2;
+  auto at = [&](bool present, int index) {
+    return present && index >= 0 && index < cellCount ? index : BoardCell::kNoCell;
+  };
+  const bool notLast = row < lastRow, notFirst = row >= 1;
+  const bool leftDiagonal = !(p == 0 && column == 0), rightDiagonal = !(p == 1 && column >= 10);
+  return {at(column >= 1, cell - 1),
+          at(column <= 9, cell + 1),
+          at(notLast && leftDiagonal, cell + 10 + p),
+          at(notLast && rightDiagonal, cell + 11 + p),
+          at(notFirst && leftDiagonal, cell - 12 + p),
+          at(notFirst && rightDiagonal, cell - 11 + p)};
+}
+
+void FindMatch(const BoardState& board, int start, bool glueAware, MatchSteps& match) {
+  MatchSearch search(board, start, board.cells[static_cast<size_t>(start)].color[0], glueAware,
+                     match);
+  search.Run();
+}
+
+void FindRainbowMatch(const BoardState& board, int start, MatchSteps& match) {
+  constexpr int kColors = 6;
+  // The rainbow passes on each colour in turn and ends on the last.
+  MatchSearch search(board, start, kColors - 1, false, match);
+  for (int color = 0; color < kColors; ++color) search.Join(start, 0, color);
+  search.Run();
+}
+
+void DropUnheld(BoardState& board, DropEvents& dropped) {
+  auto& cells = board.cells;
+  for (BoardCell& cell : cells) cell.held = false;
+  const int count = static_cast<int>(cells.size());
+  for (int i = 0; i < count && i < board.gridSizeX; ++i)
+    if (cells[static_cast<size_t>(i)].occupied && !cells[static_cast<size_t>(i)].held)
+      MarkHeld(board, i);
+  // A cloud holds what hangs on it, roof or no roof.
+  for (int i = 0; i < count; ++i) {
+    const BoardCell& cell = cells[static_cast<size_t>(i)];
+    if (cell.occupied && cell.kind[0] == kind0::kCloud) MarkHeld(board, i);
+  }
+  for (int i = 0; i < count; ++i)
+    if (!cells[static_cast<size_t>(i)].held) Drop(board, i, dropped);
+}
+
+void DropLonelyClouds(BoardState& board, const std::vector<int>& clouds, DropEvents& dropped) {
+  for (int index : clouds) {
+    const BoardCell& cloud = board.cells[static_cast<size_t>(index)];
+    if (!cloud.occupied || cloud.kind[0] != kind0::kCloud) continue;
+    bool alone = true;
+    for (int n : cloud.around)
+      alone = alone && (n == BoardCell::kNoCell || !board.cells[static_cast<size_t>(n)].occupied);
+    if (alone) Drop(board, index, dropped);
+  }
+}
+
+void DropAll(BoardState& board, DropEvents& dropped) {
+  for (int i = static_cast<int>(board.cells.size()) - 1; i >= 0; --i) Drop(board, i, dropped);
+}
+
+}  // namespace game

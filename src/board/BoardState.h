@@ -1,0 +1,102 @@
+#pragma once
+// The board as plain data: what each cell holds, its neighbours by cell number, the grid size
+// and the visible range. The board's rules run over it and return what happened; the scene's
+// cells only show that. A copy is one block of small records, so a turn can be tried on a copy.
+
+#include <array>
+#include <vector>
+
+namespace game {
+
+struct BoardCell {
+  static constexpr int kNoCell = -1;
+
+  bool occupied = false;
+  std::array<int, 2> color{0, 0};
+  /// The kind of bubble (layer 0) and what lies on it (layer 1).
+  std::array<int, 2> kind{0, 0};
+  /// The curtain's or mask's state.
+  int specialCount = -1;
+  /// Left, right, lower left, lower right, upper left, upper right; kNoCell at the edges.
+  std::array<int, 6> around{kNoCell, kNoCell, kNoCell, kNoCell, kNoCell, kNoCell};
+  /// The drop check's mark: linked to the top row or to a cloud.
+  bool held = false;
+
+  bool operator==(const BoardCell&) const = default;
+};
+
+struct BoardState {
+  /// Columns the level uses (the cells are always laid out 11 to a row).
+  int gridSizeX = 11;
+  int gridSizeY = 0;
+  /// The visible range, as cell numbers.
+  int topCellIndex = 0;
+  int bottomCellIndex = 0;
+  std::vector<BoardCell> cells;
+
+  bool operator==(const BoardState&) const = default;
+};
+
+/// The honeycomb rule: the neighbours of a cell in rows of 11 cells, odd rows set half a cell
+/// to the right, in BoardCell::around's order; kNoCell past the edges, above the first row,
+/// below lastRow and outside the cellCount cells.
+std::array<int, 6> HoneycombNeighbours(int cell, int lastRow, int cellCount);
+
+/// A bubble that left the board and the points it scored.
+struct DroppedBubble {
+  int cell = BoardCell::kNoCell;
+  int points = 0;
+};
+using DropEvents = std::vector<DroppedBubble>;
+
+/// The match search's result: the cells by the step at which they join (the start alone at
+/// step 0), which cells joined and which joined by their second colour. Its storage is kept
+/// from search to search.
+struct MatchSteps {
+  static constexpr int kSteps = 1000;
+
+  std::vector<std::vector<int>> steps = std::vector<std::vector<int>>(kSteps);
+  std::vector<bool> added;
+  std::vector<bool> bySecondColor;
+  /// Cells in all steps, the start included.
+  int total = 0;
+};
+
+/// The group of start: from each cell of a step, the occupied plain or duet neighbours (not
+/// masked, curtains only open) of the colour it passes on join the next step; a duet joins by
+/// either colour and then passes on the one it joined by. glueAware: a glued bubble of the
+/// start's colour is never reached.
+void FindMatch(const BoardState& board, int start, bool glueAware, MatchSteps& match);
+/// The rainbow's group: its occupied neighbours of every colour join step 0, then as FindMatch.
+void FindRainbowMatch(const BoardState& board, int start, MatchSteps& match);
+
+/// The turn's web groups. Their storage is kept from turn to turn.
+struct WebGroups {
+  std::vector<std::vector<int>> groups;
+  int count = 0;
+  std::vector<bool> grouped;
+};
+/// From each occupied web not yet in a group, in cell order, a new group floods through the
+/// occupied webs that link (not those on a plain chain), in the order the fill reaches them;
+/// at most maxGroups groups, the rest are left alone this turn.
+void FindWebGroups(const BoardState& board, int maxGroups, WebGroups& webs);
+
+/// Cells an end-of-turn step changed, in the order it changed them.
+using ChangedCells = std::vector<int>;
+
+/// Each visible counter of the list counts down: 6..13 show one less, 5 becomes iron.
+void CountDown(BoardState& board, const std::vector<int>& counters, ChangedCells& changed);
+/// Each visible occupied curtain of the list flips open or closed.
+void FlipCurtains(BoardState& board, const std::vector<int>& curtains, ChangedCells& changed);
+/// Each visible broken mask of the list comes off: the bubble under it is plain from now on.
+void RemoveBrokenMasks(BoardState& board, const std::vector<int>& masks, ChangedCells& changed);
+
+/// Empties every bubble linked by occupied cells neither to the top row nor to a cloud, in cell
+/// order, and adds each to dropped.
+void DropUnheld(BoardState& board, DropEvents& dropped);
+/// Each cloud in the list, in its order, that has no occupied neighbour left drops.
+void DropLonelyClouds(BoardState& board, const std::vector<int>& clouds, DropEvents& dropped);
+/// Every bubble drops, from the last cell to the first (the rest of a cleared board).
+void DropAll(BoardState& board, DropEvents& dropped);
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+// The managers a scene holds, in one place: filled as the scene is assembled and handed to the
+// components that act on them, so a button press never searches the scene.
+
+#include <type_traits>
+
+#include "engine/Component.h"
+
+namespace game {
+
+class AudioManager;
+class BubbleShooter;
+class GameManager;
+class LanguageManager;
+class LevelMap;
+class MainButtonManager;
+class UIManager;
+class VideoStandIn;
+
+struct SceneContext {
+  GameManager* gameManager = nullptr;
+  UIManager* ui = nullptr;
+  AudioManager* audio = nullptr;
+  LanguageManager* languages = nullptr;
+  MainButtonManager* buttons = nullptr;
+  LevelMap* levelMap = nullptr;
+  BubbleShooter* shooter = nullptr;
+  VideoStandIn* video = nullptr;
+
+  /// The scene's T; null when the scene has none.
+  template <class T>
+  T* Get() const {
+    if constexpr (std::is_same_v<T, GameManager>) return gameManager;
+    if constexpr (std::is_same_v<T, UIManager>) return ui;
+    if constexpr (std::is_same_v<T, AudioManager>) return audio;
+    if constexpr (std::is_same_v<T, LanguageManager>) return languages;
+    if constexpr (std::is_same_v<T, MainButtonManager>) return buttons;
+    if constexpr (std::is_same_v<T, LevelMap>) return levelMap;
+    if constexpr (std::is_same_v<T, BubbleShooter>) return shooter;
+    if constexpr (std::is_same_v<T, VideoStandIn>) return video;
+  }
+};
+
+/// The context of a scene that holds no managers (a manager made on demand).
+inline const SceneContext kNoManagers{};
+
+/// Keeps the scene's context for as long as the scene lives: components keep a reference to it.
+class SceneWiring : public engine::Component {
+ public:
+  SceneContext context;
+};
+
+}  // namespace game

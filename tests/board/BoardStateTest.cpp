@@ -1,0 +1,104 @@
+// The board as plain data: the rules over it and what a copy shares with its original.
+
+#include "BoardFixture.h"
+#include "board/BoardState.h"
+
+namespace board_test {
+namespace {
+
+using game::BoardState;
+using game::DropEvents;
+
+class BoardStateTest : public BoardTest {};
+
+std::vector<int> Cells(const DropEvents& events) {
+  std::vector<int> cells;
+  for (const auto& e : events) cells.push_back(e.cell);
+  return cells;
+}
+
+TEST_F(BoardStateTest, TheBoardReadsAsPlainDataWithNeighboursByCellNumber) {
+  Show({"rD.........", ".C........."});
+  const BoardState board = cells->Board();
+  EXPECT_EQ(board.gridSizeX, 11);
+  EXPECT_EQ(board.bottomCellIndex, 21);
+  ASSERT_EQ(board.cells.size(), pools->cellControlPool.size());
+  const game::BoardCell& duet = board.cells[1];
+  EXPECT_TRUE(duet.occupied);
+  EXPECT_EQ(duet.kind[0], game::kind0::kDuet);
+  EXPECT_EQ(duet.color, (std::array<int, 2>{0, 4}));
+  EXPECT_EQ(duet.around[game::CellControl::kLeft], 0);
+  EXPECT_EQ(duet.around[game::CellControl::kLowerLeft], 11);
+  EXPECT_EQ(board.cells[0].around[game::CellControl::kUpperLeft], game::BoardCell::kNoCell);
+}
+
+TEST_F(BoardStateTest, ADropIsDecidedOnTheDataInCellOrderAtAHundredABubble) {
+  // Row 1 hangs on the roof through (0,0); row 3 on nothing; the cloud at 49 holds row 5.
+  Load({"r..........", "rrr........", "...........", ".bb........", ".....C.....", ".....gg....",
+        "..........C"});
+  BoardState board = cells->Board();
+  DropEvents dropped;
+  game::DropUnheld(board, dropped);
+  EXPECT_EQ(Cells(dropped), (std::vector<int>{34, 35}));
+  for (const auto& e : dropped) EXPECT_EQ(e.points, 100);
+  game::DropLonelyClouds(board, {49, 76}, dropped);
+  EXPECT_EQ(Cells(dropped), (std::vector<int>{34, 35, 76}));  // the cloud at 49 has its group
+}
+
+TEST_F(BoardStateTest, TheMatchSearchRunsOnTheData) {
+  struct Case {
+    const char* name;
+    std::string_view row;
+    bool glueAware, rainbow;
+    int total;
+  } cases[] = {
+      {"a plain group", "rrrb", false, false, 3},
+      {"glue stops the first stage", "rRr", true, false, 1},
+      {"glue joins the second stage", "rRr", false, false, 3},
+      {"a duet joins by its second colour and passes it on", "rEr", false, false, 3},
+      {"a duet passes on only the colour it joined by", "bEr", false, false, 2},
+      {"a mask stops the group", "rMr", false, false, 1},
+      {"a closed curtain stops the group", "rKr", false, false, 1},
+      {"a rainbow takes every colour next to it", "r.bb", false, true, 4},
+  };
+  game::MatchSteps match;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load({c.row});
+    const BoardState board = cells->Board();
+    if (c.rainbow)
+      game::FindRainbowMatch(board, 1, match);
+    else
+      game::FindMatch(board, 0, c.glueAware, match);
+    EXPECT_EQ(match.total, c.total);
+    EXPECT_EQ(cells->Board(), board);
+  }
+  Load({"rEr"});
+  game::FindMatch(cells->Board(), 0, false, match);
+  EXPECT_TRUE(match.bySecondColor[1]);
+  EXPECT_EQ(match.steps[2], std::vector<int>{2});
+}
+
+TEST_F(BoardStateTest, ATurnOnACopyLeavesTheOriginalAndTheBoardUntouched) {
+  // Row 1: a counter, a closed curtain and a broken mask, held up by the cloud below them.
+  Load({"...........", "r3KMrrrrrrr", "C..........", "...........", "b....C....."});
+  Cell(1, 3).specialCount = 9;
+  const BoardState original = cells->Board();
+  BoardState copy = original;
+  game::ChangedCells changed;
+  game::CountDown(copy, {12}, changed);
+  game::FlipCurtains(copy, {13}, changed);
+  game::RemoveBrokenMasks(copy, {14}, changed);
+  EXPECT_EQ(changed, (std::vector<int>{12, 13, 14}));
+  DropEvents dropped;
+  game::DropLonelyClouds(copy, {49, 22}, dropped);
+  game::DropUnheld(copy, dropped);
+  game::DropAll(copy, dropped);
+  EXPECT_EQ(dropped.size(), 14u);
+  EXPECT_NE(copy, original);
+  EXPECT_EQ(cells->Board(), original);
+  EXPECT_EQ(Occupied(), 14);
+}
+
+}  // namespace
+}  // namespace board_test
