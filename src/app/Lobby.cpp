@@ -202,14 +202,13 @@ void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, const UiManage
     auto& swiper = pager->AddComponent<game::Page_Swiper>();
     swiper.scrollbar = PartOf<engine::Scrollbar>(pager, "Scrollbar");
     swiper.startPage = kLobbyStartPage;
-    gm.pageSwiper = &swiper;
+    m.context.pageView = &swiper;
   }
   if (engine::Node* mapPage = Part(lobby, "Pager/Pages/MapPage")) {
     game::LevelMap& map = game::LevelMap::Build(*mapPage);
     if (map.comingSoonCloud) LabelTheCloud(map.comingSoonCloud->node());
-    gm.levelMap = &map;
     ui.levelMap = &map;
-    m.context.levelMap = &map;
+    m.context.Add(map);
   }
   if (engine::Node* shopPage = Part(lobby, "Pager/Pages/ShopPage")) {
     engine::Node* shop = layouts.Load("shop.json", *shopPage);
@@ -354,7 +353,7 @@ void BuildDebugPanel(const Layouts& layouts, engine::Node& layer, game::GameMana
 
 // The item buttons below the board, their stock, locks and gauges, and the cancel control.
 void BuildItemBar(const Layouts& layouts, engine::Node& layer, game::GameManager& gm) {
-  game::BubbleShooter& shooter = *gm.bubbleShooter;
+  game::BubbleShooter& shooter = *gm.Context().shooter;
   engine::Node* bar = layouts.Load("items.json", layer);
   if (!bar) return;
   for (size_t k = 0; k < shooter.itemUseButton.size(); ++k) {
@@ -423,7 +422,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers&
   ui.pauseButton = PartOf<engine::Button>(hud, "PauseButton");
   gm.swapButton = Part(hud, "SwapButton");
   Append(m.notch.notchTopDownArray, Rects(hud, {"PauseButton"}));
-  if (gm.bubbleShooter) BuildItemBar(layouts, *layers.levelCanvas, gm);
+  if (gm.Context().shooter) BuildItemBar(layouts, *layers.levelCanvas, gm);
   if (engine::Node* pause = LoadPopup(layouts, "pause.json", *layers.levelPopupCanvas))
     m.buttons.ingamePopup = {pause};
   BuildLevelResults(layouts, *layers.levelPopupCanvas, gm);

@@ -263,7 +263,7 @@ void LevelMap::MissionWindowOpen(int level) {
   bool editor = gm && gm->csvReader.isLevelEditor;
   if (IsLevelLocked(level, ClearLevel(), LevelCount(), editor)) {
     if (gm) {
-      if (gm->audioManager) gm->audioManager->ErrorSoundPlay();
+      if (gm->Context().audio) gm->Context().audio->ErrorSoundPlay();
       gm->VibrationLight();
     }
     return;
