@@ -205,7 +205,7 @@ void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, const UiManage
     m.context.pageView = &swiper;
   }
   if (engine::Node* mapPage = Part(lobby, "Pager/Pages/MapPage")) {
-    game::LevelMap& map = game::LevelMap::Build(*mapPage);
+    game::LevelMap& map = game::LevelMap::Build(*mapPage, gm);
     if (map.comingSoonCloud) LabelTheCloud(map.comingSoonCloud->node());
     ui.levelMap = &map;
     m.context.Add(map);

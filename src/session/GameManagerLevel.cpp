@@ -122,7 +122,7 @@ void GameManager::Initialize() {
     if (context_.levelMapView)
       context_.textCatalog->onLanguageChanged.AddListener(
           [map = context_.levelMapView] { map->RefreshShortcut(); });
-    context_.textCatalog->Initialize();
+    context_.textCatalog->Initialize(csvReader);
   }
   // Analytics, notifications and the season pass are later features.
   BindShopLabels();

@@ -189,7 +189,7 @@ struct LobbySession : Session {
       Node& canvas = sc.Root().AddChild("Canvas");
       canvas.AddComponent<Canvas>();
       canvas.AddComponent<RectTransform>();
-      map = &game::LevelMap::Build(canvas);
+      map = &game::LevelMap::Build(canvas, *context.gameManager);
       context.Add(*map);
       Bound(canvas, "Pause", "OnButton_Pause", {}, {-250, 560});
       for (int lang : {0, 1, 2})
