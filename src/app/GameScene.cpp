@@ -390,12 +390,12 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   context.Add(ui);
   context.Add(managers.AddChild("LanguageManager").AddComponent<game::LanguageManager>());
   auto& notch = managers.AddChild("NotchScreen").AddComponent<game::NotchScreen>();
-  context.notchInsets = &notch;
+  context.Add(notch);
   auto& buttons =
       managers.AddChild("MainButtonManager").AddComponent<game::MainButtonManager>(context);
   context.buttons = &buttons;
 
-  // The game manager comes last: its scene start (Start) finds every other manager built.
+  // The game manager comes last: its scene start (Start) reads every other one from the context.
   auto& gm = managers.AddChild("GameManager").AddComponent<game::GameManager>(context);
   context.gameManager = &gm;
   gm.csvReader.dataDir = settings.dataDir;
@@ -415,7 +415,6 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   cellMaker.cellManager = &cellManager;
   cellMaker.bubbleShooter = &shooter;
   cellMaker.FindReference();
-  gm.cellBox = cellMaker.cellBox;
   // Collected bubbles fly to the lower left, where the bomb item charges, just off screen:
   // bubbles resting on the floor still have a way to go.
   cellManager.bubbleCollecter = &cellMaker.floor->AddChild("BubbleCollecter");
@@ -445,7 +444,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   BuildTopBar(*layers.levelCanvas, gm, notch);
   BuildPlayArea(*layers.levelCanvas, gm, shooter);
   BuildStarEffects(*layers.levelCanvas, gm);
-  BuildLobby(layers, settings.dataDir / "ui", {gm, ui, buttons, notch, context});
+  BuildLobby(layers, settings.dataDir / "ui", context);
 }
 
 void RegisterGameScene(engine::SceneManager& scenes, GameSceneSettings settings) {

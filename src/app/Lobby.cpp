@@ -185,11 +185,11 @@ constexpr SwitchRow kSwitchRows[] = {
 };
 
 // The top bar, the pager with its pages and the tab bar.
-void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, const UiManagers& m) {
-  game::GameManager& gm = m.gm;
-  game::UIManager& ui = m.ui;
+void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, game::SceneContext& context) {
+  game::GameManager& gm = *context.gameManager;
+  game::UIManager& ui = *context.ui;
   engine::Node* lobby = layouts.Load("lobby.json", layer);
-  KeepClearOfNotches(lobby, m.notch);
+  KeepClearOfNotches(lobby, *context.notch);
   if (auto* coins = PartOf<engine::Text>(lobby, "TopBar/Coins/Label"))
     gm.coinLabel.push_back(coins);
   gm.totalStarLabel = PartOf<engine::Text>(lobby, "TopBar/Stars/Label");
@@ -202,13 +202,13 @@ void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, const UiManage
     auto& swiper = pager->AddComponent<game::Page_Swiper>();
     swiper.scrollbar = PartOf<engine::Scrollbar>(pager, "Scrollbar");
     swiper.startPage = kLobbyStartPage;
-    m.context.pageView = &swiper;
+    context.pageView = &swiper;
   }
   if (engine::Node* mapPage = Part(lobby, "Pager/Pages/MapPage")) {
     game::LevelMap& map = game::LevelMap::Build(*mapPage, gm);
     if (map.comingSoonCloud) LabelTheCloud(map.comingSoonCloud->node());
     ui.levelMap = &map;
-    m.context.Add(map);
+    context.Add(map);
   }
   if (engine::Node* shopPage = Part(lobby, "Pager/Pages/ShopPage")) {
     engine::Node* shop = layouts.Load("shop.json", *shopPage);
@@ -407,10 +407,10 @@ UiLayers AddUiLayers(engine::Scene& scene) {
   return layers;
 }
 
-void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers& m) {
-  game::GameManager& gm = m.gm;
-  game::UIManager& ui = m.ui;
-  const Layouts layouts(uiDir, layers.levelCanvas->GetScene()->GetEngine().Sprites(), m.context);
+void BuildLobby(const UiLayers& layers, const fs::path& uiDir, game::SceneContext& context) {
+  game::GameManager& gm = *context.gameManager;
+  game::UIManager& ui = *context.ui;
+  const Layouts layouts(uiDir, layers.levelCanvas->GetScene()->GetEngine().Sprites(), context);
   gm.gameCanvas = layers.levelCanvas;
   gm.gamePopupCanvas = layers.levelPopupCanvas;
   gm.mainCanvas = ui.mainCanvas = layers.lobbyCanvas;
@@ -421,18 +421,18 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers&
   engine::Node* hud = layouts.Load("hud.json", *layers.levelCanvas);
   ui.pauseButton = PartOf<engine::Button>(hud, "PauseButton");
   gm.swapButton = Part(hud, "SwapButton");
-  Append(m.notch.notchTopDownArray, Rects(hud, {"PauseButton"}));
+  Append(context.notch->notchTopDownArray, Rects(hud, {"PauseButton"}));
   if (gm.Context().shooter) BuildItemBar(layouts, *layers.levelCanvas, gm);
   if (engine::Node* pause = LoadPopup(layouts, "pause.json", *layers.levelPopupCanvas))
-    m.buttons.ingamePopup = {pause};
+    context.buttons->ingamePopup = {pause};
   BuildLevelResults(layouts, *layers.levelPopupCanvas, gm);
   BuildLevelFail(layouts, *layers.levelPopupCanvas, gm, ui);
 
-  BuildLobbyLayer(layouts, *layers.lobbyCanvas, m);
+  BuildLobbyLayer(layouts, *layers.lobbyCanvas, context);
   BuildLobbyPopups(layouts, *layers.lobbyPopupCanvas, ui);
   BuildDebugPanel(layouts, *layers.globalPopupCanvas, gm);
   // The stand-in for a rewarded video covers the lobby and the level alike.
-  BindVideoStandIn(LoadPopup(layouts, "video.json", *layers.globalPopupCanvas), m.context);
+  BindVideoStandIn(LoadPopup(layouts, "video.json", *layers.globalPopupCanvas), context);
   // Links open from lobby pages and popups alike; the notice lets every tap through.
   ui.linkNotice = layouts.Load("notice.json", *layers.globalPopupCanvas);
   ui.blackImage = PartOf<engine::Image>(layouts.Load("black.json", *layers.blackCanvas), "");

@@ -56,9 +56,6 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   explicit GameManager(const SessionContext& context = kNoSession) : context_(context) {}
   const SessionContext& Context() const { return context_; }
 
-  /// The board container (`cellBox`): shown at level start, the shooter rides on it.
-  engine::Node* cellBox = nullptr;
-
   // --- the level's life ---
   int levelCount = 0;
   bool goToNextLevel = false;
@@ -193,6 +190,9 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   // --- the level's life ---
   /// Occupied cells of the board.
   int BubblesOnBoard() const;
+  /// The board builder's container (`cellBox`): shown at level start, the shooter rides on it;
+  /// null without a builder.
+  engine::Node* CellBox() const;
   void Initialize();
   /// Frees what the last level left and seeds the game random generator from the clock.
   void LevelInitialize();

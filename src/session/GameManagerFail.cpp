@@ -250,7 +250,7 @@ void GameManager::OnButton_Game_Fail_Close() {
   if (!context_.windowStack || context_.windowStack->IsWindowOpening()) return;
   context_.windowStack->currentWindow = Window::Opening;
   SetActive(failWindow, false);
-  if (cellBox) context_.windowStack->CloseWindow(*cellBox);
+  if (engine::Node* box = CellBox()) context_.windowStack->CloseWindow(*box);
   if (failWindow) context_.windowStack->CloseWindow(*failWindow);
   if (context_.audio) context_.audio->ScrollSoundPlay();
   OpenWindow(Window::Main);

@@ -261,7 +261,7 @@ void GameManager::Reset() {
   const int plays = keys::Add(engine().Prefs(), keys::kPlayCount, 1);
   if (plays == kRateUsPlayCount) keys::Write(engine().Prefs(), keys::kRateUs, false);
   // The fade's completion mark is cleared by the fade itself when it restarts.
-  SetActive(cellBox, true);
+  SetActive(CellBox(), true);
   if (context_.pools) {
     context_.pools->ClearKindLists();
     for (auto& group : context_.pools->webCellControlPool) group.clear();
@@ -346,7 +346,8 @@ void GameManager::PlaceShooter() {
   if (!context_.shooter || !context_.cellManager || !context_.cellManager->bottomBubbleTransform)
     return;
   engine::Node& shooter = context_.shooter->node();
-  if (cellBox) shooter.SetParent(*cellBox, true);
+  engine::Node* box = CellBox();
+  if (box) shooter.SetParent(*box, true);
   // Where the opening glide will leave the camera: the lowest bubble at its resting height,
   // or the highest the camera goes when the level is short.
   float lowest = context_.cellManager->bottomBubbleTransform->node().WorldPosition().y;
@@ -354,7 +355,7 @@ void GameManager::PlaceShooter() {
                               context_.cellManager->cameraMaxPosition);
   float y = cameraRest - defaultCameraSize +
             shooterHeight * 2 * defaultCameraSize / kReferenceHeight + adjustLandscapeShooter;
-  shooter.SetWorldPosition({cellBox ? cellBox->WorldPosition().x : 0, y});
+  shooter.SetWorldPosition({box ? box->WorldPosition().x : 0, y});
   engine::log::Info("{}Shooter : ({:.2f}, {:.2f})", LogPrefix(), shooter.WorldPosition().x, y);
 }
 
@@ -523,6 +524,10 @@ int GameManager::CellPopCount() const {
 
 int GameManager::LeftBubbleCount() const {
   return context_.shooter ? context_.shooter->leftBubbleCount : 0;
+}
+
+engine::Node* GameManager::CellBox() const {
+  return context_.cellMaker ? context_.cellMaker->cellBox : nullptr;
 }
 
 int GameManager::BubblesOnBoard() const {

@@ -74,7 +74,7 @@ bool GameManager::BuySpecialBubble(int item) {
 void GameManager::FadeOutOfLevel() {
   if (!context_.windowStack) return;
   context_.windowStack->ShowBlackAtOnce();
-  if (cellBox) context_.windowStack->CloseWindow(*cellBox);
+  if (engine::Node* box = CellBox()) context_.windowStack->CloseWindow(*box);
   context_.windowStack->BlackOnOff();
 }
 
@@ -122,7 +122,7 @@ void GameManager::QuitLevel() {
   if (context_.windowStack) {
     context_.windowStack->ShowBlackAtOnce();
     if (mainCanvas) context_.windowStack->OpenWindow(*mainCanvas);
-    if (cellBox) context_.windowStack->CloseWindow(*cellBox);
+    if (engine::Node* box = CellBox()) context_.windowStack->CloseWindow(*box);
     if (startPopUp) context_.windowStack->CloseWindow(*startPopUp);
     context_.windowStack->TimePause(false);
   }

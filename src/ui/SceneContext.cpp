@@ -2,6 +2,7 @@
 
 #include "ui/LanguageManager.h"
 #include "ui/LevelMap.h"
+#include "ui/NotchScreen.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -14,6 +15,11 @@ void SceneContext::Add(UIManager& manager) {
 void SceneContext::Add(LanguageManager& manager) {
   languages = &manager;
   textCatalog = &manager;
+}
+
+void SceneContext::Add(NotchScreen& screen) {
+  notch = &screen;
+  notchInsets = &screen;
 }
 
 void SceneContext::Add(LevelMap& map) {

@@ -14,6 +14,7 @@ class GameManager;
 class LanguageManager;
 class LevelMap;
 class MainButtonManager;
+class NotchScreen;
 class UIManager;
 class VideoStandIn;
 
@@ -22,14 +23,16 @@ struct SceneContext : SessionContext {
   UIManager* ui = nullptr;
   LanguageManager* languages = nullptr;
   MainButtonManager* buttons = nullptr;
+  NotchScreen* notch = nullptr;
   LevelMap* levelMap = nullptr;
   VideoStandIn* video = nullptr;
 
   /// A manager joins the context under every name the scene's components read it by: the UI
   /// manager is also the session's window stack, the language manager its text catalog, the
-  /// level map its level map view.
+  /// notch screen its notch insets, the level map its level map view.
   void Add(UIManager& manager);
   void Add(LanguageManager& manager);
+  void Add(NotchScreen& screen);
   void Add(LevelMap& map);
 
   /// The scene's T; null when the scene has none.

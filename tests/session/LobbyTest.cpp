@@ -252,7 +252,7 @@ TEST_F(LobbyTest, PausePopupResumesRetriesOrQuitsToTheLobby) {
     EXPECT_EQ(gm->inGame, c.inGame);
     EXPECT_EQ(gm->CurrentPhase(), c.inGame ? game::Phase::Aiming : game::Phase::Idle);
     EXPECT_EQ(Shown(lobby), c.lobbyShown);
-    EXPECT_EQ(Shown(gm->cellBox), c.boardShown);
+    EXPECT_EQ(Shown(gm->CellBox()), c.boardShown);
     EXPECT_EQ(gm->score, c.countersReset ? 0 : 500);
     EXPECT_EQ(gm->moveMoreCount, c.countersReset ? 0 : 2);
     EXPECT_EQ(gm->Context().shooter->leftBubbleCount,
@@ -308,7 +308,7 @@ TEST_F(LobbyTest, ClearAndFailWindowsQueueTheBoardAndTheLobbyForTheFade) {
     EXPECT_EQ(ui->closeWindowPool.size(), 1u);
     EXPECT_EQ(ui->openWindowPool.size(), c.lobbyQueued ? 1u : 0u);
     engine.RunSeconds(1);
-    EXPECT_FALSE(Shown(gm->cellBox));
+    EXPECT_FALSE(Shown(gm->CellBox()));
     EXPECT_EQ(Shown(lobby), c.lobbyQueued);
     lobby->SetActive(true);
     ui->OpenWindow(Window::Main);
@@ -328,7 +328,7 @@ TEST_F(LobbyTest, NextLevelStartsUnderTheFadeWithoutTheLobby) {
   }
   EXPECT_EQ(ui->currentWindow, Window::InGame);
   EXPECT_FALSE(lobbySeen);
-  EXPECT_TRUE(Shown(gm->cellBox));
+  EXPECT_TRUE(Shown(gm->CellBox()));
 }
 
 TEST_F(LobbyTest, FadeQueueSkipsAnObjectDestroyedBeforeTheSwap) {
