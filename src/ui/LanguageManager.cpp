@@ -13,7 +13,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "progress/PlayerPrefsKeys.h"
-#include "session/GameManager.h"
 
 namespace game {
 
@@ -31,17 +30,10 @@ class OwnLabelLanguage : public engine::Component {
 
 }  // namespace
 
-void LanguageManager::Initialize() {
-  if (!csvReader) {
-    if (auto* gm = scene().FindObjectOfType<GameManager>(true)) csvReader = &gm->csvReader;
-  }
-  if (csvReader) {
-    TableLoad table = csvReader->Read(kTable, true);
-    if (!table) engine::log::Error("{}{}", LogPrefix(), table.error);
-    data = std::move(table.value).value_or(Table{});
-  } else {
-    engine::log::Error("{}no table reader: {} is not read", LogPrefix(), kTable);
-  }
+void LanguageManager::Initialize(CSVReader& reader) {
+  TableLoad table = reader.Read(kTable, true);
+  if (!table) engine::log::Error("{}{}", LogPrefix(), table.error);
+  data = std::move(table.value).value_or(Table{});
   keyRows_.clear();
   for (size_t row = 0; row < data.size(); ++row)
     if (std::optional<std::string> key = FieldText(data[row], kKeyColumn))
