@@ -1,5 +1,8 @@
 #include "board/BoardState.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "board/BubbleKinds.h"
 #include "common/GlobalDefine.h"
 
@@ -118,7 +121,66 @@ void ForVisible(BoardState& board, const std::vector<int>& list, ChangedCells& c
   }
 }
 
+constexpr int kPoolWidth = 11;
+constexpr float kRowPitch = 0.866f;
+constexpr float kBubbleRadius = 0.5f;
+constexpr float kBombRadius = 1.8f;
+constexpr float kLightningHalfHeight = 0.25f;
+
+struct Offset {
+  float x, y;
+};
+
+// Where cell lies from centre, in cells: odd rows sit half a cell to the right.
+Offset OffsetFrom(int centre, int cell) {
+  auto x = [](int i) {
+    return static_cast<float>(i % kPoolWidth) + (i / kPoolWidth % 2 ? .5f : 0);
+  };
+  auto y = [](int i) { return -kRowPitch * static_cast<float>(i / kPoolWidth); };
+  return {x(cell) - x(centre), y(cell) - y(centre)};
+}
+
+// The rows within reach of centre's, then each cell of them the area touches, in cell order.
+template <class Touches>
+void FindBlast(const BoardState& board, int centre, float reach, Touches touches,
+               BlastEvents& blast) {
+  blast.maskHits.clear();
+  blast.pops.clear();
+  const int row = centre / kPoolWidth, rows = static_cast<int>(reach / kRowPitch) + 1;
+  const int first = std::max(row - rows, 0) * kPoolWidth;
+  const int end = std::min((row + rows + 1) * kPoolWidth, static_cast<int>(board.cells.size()));
+  for (int i = first; i < end; ++i) {
+    const BoardCell& cell = board.cells[static_cast<size_t>(i)];
+    if (i == centre || i % kPoolWidth >= board.gridSizeX || !cell.occupied ||
+        cell.kind[0] == kind0::kIron || !touches(OffsetFrom(centre, i)))
+      continue;
+    if (cell.kind[1] == kind1::kMask)
+      blast.maskHits.push_back(i);
+    else if (cell.kind[1] != kind1::kCurtain || cell.specialCount == kCurtainOpen)
+      blast.pops.push_back(i);
+  }
+}
+
 }  // namespace
+
+void FindBombBlast(const BoardState& board, int centre, BlastEvents& blast) {
+  constexpr float reach = kBombRadius + kBubbleRadius;
+  FindBlast(
+      board, centre, reach, [](Offset d) { return d.x * d.x + d.y * d.y <= reach * reach; }, blast);
+}
+
+void FindLightningBlast(const BoardState& board, int centre, BlastEvents& blast) {
+  const float halfWidth = 1.5f * static_cast<float>(board.gridSizeX);
+  FindBlast(
+      board, centre, kLightningHalfHeight + kBubbleRadius,
+      [halfWidth](Offset d) {
+        // The nearest point of the box to the bubble's centre lies within its radius.
+        const float x = std::max(std::abs(d.x) - halfWidth, 0.f);
+        const float y = std::max(std::abs(d.y) - kLightningHalfHeight, 0.f);
+        return x * x + y * y <= kBubbleRadius * kBubbleRadius;
+      },
+      blast);
+}
 
 void FindWebGroups(const BoardState& board, int maxGroups, WebGroups& webs) {
   if (static_cast<int>(webs.groups.size()) < maxGroups)

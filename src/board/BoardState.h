@@ -81,6 +81,20 @@ struct WebGroups {
 /// at most maxGroups groups, the rest are left alone this turn.
 void FindWebGroups(const BoardState& board, int maxGroups, WebGroups& webs);
 
+/// What a blast reaches, each in cell order: the masks it hits and the bubbles it pops.
+struct BlastEvents {
+  std::vector<int> maskHits;
+  std::vector<int> pops;
+};
+/// A blast's rule: the cells of the level's columns whose bubble (half a cell across) touches
+/// its area around centre, centre itself aside; iron stays, a closed curtain stays, a mask takes
+/// a hit instead of popping.
+using BlastRule = void (*)(const BoardState& board, int centre, BlastEvents& blast);
+/// The bomb's area: a circle of 1.8 cells (the two rings around centre).
+void FindBombBlast(const BoardState& board, int centre, BlastEvents& blast);
+/// The lightning's area: a box three times the level's width and half a cell high (the row).
+void FindLightningBlast(const BoardState& board, int centre, BlastEvents& blast);
+
 /// Cells an end-of-turn step changed, in the order it changed them.
 using ChangedCells = std::vector<int>;
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/BoardState.h"
 #include "board/BubbleKinds.h"
 #include "engine/Collider.h"
 #include "engine/Component.h"
@@ -49,12 +50,10 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   bool colorPopAdded = false;
   std::vector<CellControl*> targetCells;
   std::vector<CellControl*> selectedCells;
-  std::vector<CellControl*> popCellControl;
   engine::LayerMask cellLayer = 0;
   bool secondBubblePop = false;
   bool blackHoleInsert = false;
   float effectWaitTime = 0.01f;
-  std::vector<engine::Collider*> cellArray;
   engine::SpriteRenderer* cellSpriteRenderer_0 = nullptr;
   engine::SpriteRenderer* cellSpriteRenderer_1 = nullptr;
   engine::SpriteRenderer* specialCellSpriteRenderer_0 = nullptr;
@@ -194,19 +193,16 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   void OnTriggerEnter(engine::Collider& self, engine::Collider& other) override;
 
  private:
-  /// Catches cells for a bomb (circle) or lightning (box) into popCellControl.
-  void CatchArea(bool circle, engine::Vec2 size);
+  /// The blast the rule finds on the board's data from this cell: its masks take a hit, then
+  /// its bubbles join the turn's pops and pop.
+  void Blast(BlastRule rule);
   /// Vibration, effect, and the pop of everything the lightning box covers.
   void LightningBlast();
-  /// Pops what CatchArea caught.
-  void PopCaught();
   /// Curtain, morph and the bombs: scored once before the common ending; the bombs and the UFO
   /// enter their list for the turn.
   void PopSpecialOnce(int points);
   /// The colour this cell passes on in the search.
   int PassedColor() const { return secondBubblePop ? colorNumber[1] : colorNumber[0]; }
-  /// The lightning item's and lightning bubble's area, centred on the cell.
-  engine::Vec2 ElectricBoxSize() const;
   /// The layer-1 picture for the current kind and state (curtains and masks by specialCount).
   const engine::Sprite* Layer1Picture() const;
   /// Floating score text and the points, skipped for 0.
@@ -217,6 +213,8 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   engine::Routine BounceRoutine(engine::Vec2 dir);
 
   engine::RoutineHandle bounce_;
+  /// The last blast from this cell; a blast it pops has its own.
+  BlastEvents blast_;
 };
 
 }  // namespace game

@@ -343,6 +343,11 @@ void CellManager::CaptureBoard(BoardState& board) const {
   }
 }
 
+const BoardState& CellManager::CurrentBoard() {
+  CaptureBoard(board_);
+  return board_;
+}
+
 BoardState CellManager::Board() const {
   BoardState board;
   CaptureBoard(board);

@@ -79,6 +79,55 @@ TEST_F(BoardStateTest, TheMatchSearchRunsOnTheData) {
   EXPECT_EQ(match.steps[2], std::vector<int>{2});
 }
 
+TEST_F(BoardStateTest, ABlastReachesItsAreaByGeometryInCellOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> rows;
+    int width;
+    game::BlastRule rule;
+    int centre;
+    std::vector<int> maskHits, pops;
+  } cases[] = {
+      {"the bomb takes the two rings around it",
+       {"rrrrrrrrrrr", "rrrrrrrrrrr", "rrrrr.rrrrr", "rrrrrrrrrrr", "rrrrrrrrrrr"},
+       11,
+       game::FindBombBlast,
+       27,
+       {},
+       {4, 5, 6, 14, 15, 16, 17, 25, 26, 28, 29, 36, 37, 38, 39, 48, 49, 50}},
+      {"the bomb does not wrap round the edge",
+       {"rrrrrrrrrrr", "rrrrrrrrrrr", ".rrrrrrrrrr"},
+       11,
+       game::FindBombBlast,
+       22,
+       {},
+       {0, 1, 11, 12, 23, 24}},
+      {"iron and a closed curtain stay, a mask takes a hit",
+       {"rIr", "rKM", "r.r"},
+       3,
+       game::FindBombBlast,
+       23,
+       {13},
+       {0, 2, 11, 22, 24}},
+      {"the lightning takes its row across the level's columns",
+       {"rrrrrrrrr", "rrIrrrrrr", "rrrrrrrrr"},
+       9,
+       game::FindLightningBlast,
+       15,
+       {},
+       {11, 12, 14, 16, 17, 18, 19}},
+  };
+  game::BlastEvents blast;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.rows, c.width);
+    game::BlastRule rule = c.rule;
+    rule(cells->Board(), c.centre, blast);
+    EXPECT_EQ(blast.maskHits, c.maskHits);
+    EXPECT_EQ(blast.pops, c.pops);
+  }
+}
+
 TEST_F(BoardStateTest, ATurnOnACopyLeavesTheOriginalAndTheBoardUntouched) {
   // Row 1: a counter, a closed curtain and a broken mask, held up by the cloud below them.
   Load({"...........", "r3KMrrrrrrr", "C..........", "...........", "b....C....."});
