@@ -161,7 +161,67 @@ void FindBlast(const BoardState& board, int centre, float reach, Touches touches
   }
 }
 
+// What a pop leaves of a layered bubble, and whether the ice it loses spreads.
+struct Peel {
+  int before, after;
+  bool spreadsIce;
+};
+constexpr Peel kPeels[] = {
+    {kind1::kChain, kind1::kNone, false},
+    {kind1::kChainLock, kind1::kChain, false},
+    {kind1::kWeb, kind1::kNone, false},
+    {kind1::kIce, kind1::kNone, true},
+    {kind1::kChainOverGlue, kind1::kGlue, false},
+    {kind1::kChainLockOverGlue, kind1::kChainOverGlue, false},
+    {kind1::kIceOverGlue, kind1::kGlue, true},
+    {kind1::kWebOverGlue, kind1::kGlue, false},
+    {kind1::kWebOverChain, kind1::kChain, false},
+    {kind1::kWebOverChainLock, kind1::kChainLock, false},
+    {kind1::kIceOverChain, kind1::kChain, true},
+    {kind1::kIceOverChainLock, kind1::kChainLock, true},
+};
+constexpr int kIceSpread = 2;
+
+bool IceTakes(const BoardCell& cell) {
+  return cell.occupied && cell.kind[1] == kind1::kNone && !cell.popping &&
+         cell.kind[0] >= kind0::kNormal && cell.kind[0] <= kind0::kDuet;
+}
+
+void SpreadIce(BoardState& board, int from, ChangedCells& iced) {
+  int spread = 0;
+  for (int n : board.cells[static_cast<size_t>(from)].around) {
+    if (spread == kIceSpread) return;
+    if (n == BoardCell::kNoCell) continue;
+    BoardCell& cell = board.cells[static_cast<size_t>(n)];
+    if (!IceTakes(cell)) continue;
+    cell.kind[1] = kind1::kIce;
+    iced.push_back(n);
+    ++spread;
+  }
+}
+
 }  // namespace
+
+bool PeelLayer(BoardState& board, int cell, ChangedCells& iced) {
+  int& k1 = board.cells[static_cast<size_t>(cell)].kind[1];
+  for (const Peel& peel : kPeels) {
+    if (peel.before != k1) continue;
+    k1 = peel.after;
+    if (peel.spreadsIce) SpreadIce(board, cell, iced);
+    return true;
+  }
+  return false;
+}
+
+int HitMask(BoardState& board, int masked) {
+  int& hits = board.cells[static_cast<size_t>(masked)].specialCount;
+  const int points = hits * 10 + 10;  // 100 once broken
+  if (hits < 2)
+    ++hits;
+  else if (hits == 2)
+    hits = kMaskBroken;
+  return points;
+}
 
 void FindBombBlast(const BoardState& board, int centre, BlastEvents& blast) {
   constexpr float reach = kBombRadius + kBubbleRadius;

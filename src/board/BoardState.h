@@ -21,6 +21,8 @@ struct BoardCell {
   std::array<int, 6> around{kNoCell, kNoCell, kNoCell, kNoCell, kNoCell, kNoCell};
   /// The drop check's mark: linked to the top row or to a cloud.
   bool held = false;
+  /// The turn's pop mark: in the group or blast being popped.
+  bool popping = false;
 
   bool operator==(const BoardCell&) const = default;
 };
@@ -81,6 +83,19 @@ struct WebGroups {
 /// at most maxGroups groups, the rest are left alone this turn.
 void FindWebGroups(const BoardState& board, int maxGroups, WebGroups& webs);
 
+/// Cells a rule changed, in the order it changed them.
+using ChangedCells = std::vector<int>;
+
+/// A pop peels the top layer of a chain, chain lock, web, ice or stacked kind and returns true:
+/// the bubble stays. Peeled ice spreads to at most two neighbours, in around's order, that are
+/// occupied plain, stone, iron or duet bubbles with nothing on them and not popping; each is
+/// added to iced. False and nothing changed for every other kind.
+bool PeelLayer(BoardState& board, int cell, ChangedCells& iced);
+
+/// One hit on a mask: the points it scores (10, 20, 30, then 100 once broken); the third hit
+/// breaks it.
+int HitMask(BoardState& board, int masked);
+
 /// What a blast reaches, each in cell order: the masks it hits and the bubbles it pops.
 struct BlastEvents {
   std::vector<int> maskHits;
@@ -94,9 +109,6 @@ using BlastRule = void (*)(const BoardState& board, int centre, BlastEvents& bla
 void FindBombBlast(const BoardState& board, int centre, BlastEvents& blast);
 /// The lightning's area: a box three times the level's width and half a cell high (the row).
 void FindLightningBlast(const BoardState& board, int centre, BlastEvents& blast);
-
-/// Cells an end-of-turn step changed, in the order it changed them.
-using ChangedCells = std::vector<int>;
 
 /// Each visible counter of the list counts down: 6..13 show one less, 5 becomes iron.
 void CountDown(BoardState& board, const std::vector<int>& counters, ChangedCells& changed);

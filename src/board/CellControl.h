@@ -120,19 +120,16 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   void Drop(int points);
 
   // --- obstacle rules ---
-  /// One hit on the masked cell from this cell: counts as a pop of the turn, scores 10, 20, 30
-  /// (100 once broken), advances the mask's picture, breaks it (specialCount 9) at the third
-  /// hit; outside laser form this cell's bubble is used up (no points, the cell empties).
+  /// One hit on the masked cell from this cell, scored by the board's rule: counts as a pop of
+  /// the turn, shows the mask's new picture; outside laser form this cell's bubble is used up
+  /// (no points, the cell empties).
   void UpdateMaskState(CellControl& masked, bool isLaser);
-  /// Peels the top layer of a chain, chain lock, web, ice or stacked kind (ice spreads) and
-  /// returns true: the bubble stays. False and nothing changed for every other kind.
+  /// The board's peel of this cell: true when a layer came off (the bubble stays), with the ice
+  /// it spread shown; false and nothing changed for every other kind.
   bool PeelLayer();
   /// The lightning bubble's blast: clears its kind and pops what its lightning box covers
   /// (never iron, never itself nor a closed curtain; masks take a hit instead).
   void LightningBubbleExplode();
-  /// Ices at most two neighbours that are occupied, plain, stone, iron or duet, bare, and not
-  /// in the group being popped.
-  void Ice();
   /// A webbed cell less than 10 above the camera webs its first occupied bare plain, stone or iron
   /// neighbour, adds it to group num and sets webTranslated[num]; nothing otherwise.
   void WebTranslate(int num);
@@ -215,6 +212,7 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   engine::RoutineHandle bounce_;
   /// The last blast from this cell; a blast it pops has its own.
   BlastEvents blast_;
+  ChangedCells iced_;
 };
 
 }  // namespace game

@@ -337,13 +337,14 @@ void CellManager::CaptureBoard(BoardState& board) const {
     to.color = cell.colorNumber;
     to.kind = cell.specialBubbleNumber;
     to.specialCount = cell.specialCount;
+    to.popping = cell.colorPopAdded;
     for (size_t k = 0; k < to.around.size(); ++k)
       to.around[k] =
           cell.aroundCellControl[k] ? cell.aroundCellControl[k]->cellNumber : BoardCell::kNoCell;
   }
 }
 
-const BoardState& CellManager::CurrentBoard() {
+BoardState& CellManager::CurrentBoard() {
   CaptureBoard(board_);
   return board_;
 }

@@ -150,7 +150,7 @@ class CellManager : public engine::Component {
   /// The same into board, reusing its storage.
   void CaptureBoard(BoardState& board) const;
   /// The cells as they stand now, in the manager's own board (valid until its next check).
-  const BoardState& CurrentBoard();
+  BoardState& CurrentBoard();
   /// Finds the lowest bubble, counts what is left (clearing the level when no coloured bubble
   /// is), and starts the glide.
   void CellBoxPositionSet(bool gameStart);

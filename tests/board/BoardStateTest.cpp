@@ -128,6 +128,70 @@ TEST_F(BoardStateTest, ABlastReachesItsAreaByGeometryInCellOrder) {
   }
 }
 
+TEST_F(BoardStateTest, APopPeelsOneLayerAndPeeledIceSpreadsToTwoBareNeighbours) {
+  namespace k1 = game::kind1;
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> rows;
+    const char* code;  // put at cell 1
+    int poppingCell;
+    bool peeled;
+    int after;
+    game::ChangedCells iced;
+  } cases[] = {
+      {"a chain comes off", {"r.r"}, "O-1000x", -1, true, k1::kNone, {}},
+      {"a chain lock leaves a chain", {"r.r"}, "O-1010x", -1, true, k1::kChain, {}},
+      {"a web over glue leaves the glue", {"r.r"}, "O-1180x", -1, true, k1::kGlue, {}},
+      {"a plain bubble has nothing to peel", {"r.r"}, "O-1-10x", -1, false, k1::kNone, {}},
+      {"ice spreads to the first two in neighbour order",
+       {"r.r........", "rr"},
+       "O-1040x",
+       -1,
+       true,
+       k1::kNone,
+       {0, 2}},
+      {"ice over a chain lock leaves the lock and spreads",
+       {"r.r"},
+       "O-1220x",
+       -1,
+       true,
+       k1::kChainLock,
+       {0, 2}},
+      {"ice passes glue, clouds and bubbles being popped, and takes iron",
+       {"R.C........", "Ib"},
+       "O-1040x",
+       12,
+       true,
+       k1::kNone,
+       {11}},
+  };
+  game::ChangedCells iced;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.rows);
+    Put(0, 1, c.code);
+    BoardState board = cells->Board();
+    if (c.poppingCell >= 0) board.cells[static_cast<size_t>(c.poppingCell)].popping = true;
+    iced.clear();
+    EXPECT_EQ(game::PeelLayer(board, 1, iced), c.peeled);
+    EXPECT_EQ(board.cells[1].kind[1], c.after);
+    EXPECT_EQ(iced, c.iced);
+    for (int i : iced) EXPECT_EQ(board.cells[static_cast<size_t>(i)].kind[1], k1::kIce);
+  }
+}
+
+TEST_F(BoardStateTest, AMaskScoresTenTwentyThirtyThenAHundredOnceBrokenAtTheThirdHit) {
+  Load({"M"});
+  BoardState board = cells->Board();
+  std::vector<int> points, states;
+  for (int hit = 0; hit < 5; ++hit) {
+    points.push_back(game::HitMask(board, 0));
+    states.push_back(board.cells[0].specialCount);
+  }
+  EXPECT_EQ(points, (std::vector<int>{10, 20, 30, 100, 100}));
+  EXPECT_EQ(states, (std::vector<int>{1, 2, 9, 9, 9}));
+}
+
 TEST_F(BoardStateTest, ATurnOnACopyLeavesTheOriginalAndTheBoardUntouched) {
   // Row 1: a counter, a closed curtain and a broken mask, held up by the cloud below them.
   Load({"...........", "r3KMrrrrrrr", "C..........", "...........", "b....C....."});
