@@ -5,6 +5,7 @@
 
 #include "board/BubbleKinds.h"
 #include "common/GlobalDefine.h"
+#include "engine/Random.h"
 
 namespace game {
 
@@ -223,6 +224,36 @@ int HitMask(BoardState& board, int masked) {
   return points;
 }
 
+int OtherColor(engine::Random& random, int other) {
+  const int c = random.Range(0, kColors - 1);
+  return c >= other ? c + 1 : c;
+}
+
+bool Recolor(BoardState& board, int cell, int first, int second) {
+  BoardCell& bubble = board.cells[static_cast<size_t>(cell)];
+  if (bubble.color[0] == kNoColor) return false;
+  bubble.color[0] = first;
+  if (second == kNoColor) return true;
+  bubble.color[1] = second;
+  bubble.kind[0] = kind0::kDuet;
+  return true;
+}
+
+bool RecolorAtRandom(BoardState& board, int cell, bool duet, engine::Random& random) {
+  const int now = board.cells[static_cast<size_t>(cell)].color[0];
+  if (now == kNoColor) return false;
+  const int first = OtherColor(random, now);
+  return Recolor(board, cell, first, duet ? OtherColor(random, first) : kNoColor);
+}
+
+void PlaceUfoBubble(BoardState& board, int cell, int first, int second) {
+  BoardCell& bubble = board.cells[static_cast<size_t>(cell)];
+  bubble.occupied = true;
+  bubble.color = {first, second};
+  bubble.kind = {second == kNoColor ? kind0::kNormal : kind0::kDuet, kind1::kNone};
+  bubble.specialCount = kNoCount;
+}
+
 void FindBombBlast(const BoardState& board, int centre, BlastEvents& blast) {
   constexpr float reach = kBombRadius + kBubbleRadius;
   FindBlast(
@@ -310,7 +341,6 @@ void FindMatch(const BoardState& board, int start, bool glueAware, MatchSteps& m
 }
 
 void FindRainbowMatch(const BoardState& board, int start, MatchSteps& match) {
-  constexpr int kColors = 6;
   // The rainbow passes on each colour in turn and ends on the last.
   MatchSearch search(board, start, kColors - 1, false, match);
   for (int color = 0; color < kColors; ++color) search.Join(start, 0, color);

@@ -6,6 +6,10 @@
 #include <array>
 #include <vector>
 
+namespace engine {
+class Random;
+}
+
 namespace game {
 
 struct BoardCell {
@@ -95,6 +99,18 @@ bool PeelLayer(BoardState& board, int cell, ChangedCells& iced);
 /// One hit on a mask: the points it scores (10, 20, 30, then 100 once broken); the third hit
 /// breaks it.
 int HitMask(BoardState& board, int masked);
+
+/// The bubbles' colours are 0 to kColors - 1; kNoColor is none.
+constexpr int kColors = 6, kNoColor = -1;
+/// One of the colours other than `other`, uniformly.
+int OtherColor(engine::Random& random, int other);
+/// Recolours a bubble that has a first colour to first, and to a duet of second when second is
+/// a colour; false and nothing changed for one without.
+bool Recolor(BoardState& board, int cell, int first, int second);
+/// The same at random: another first colour and, for a duet, a second other than the new first.
+bool RecolorAtRandom(BoardState& board, int cell, bool duet, engine::Random& random);
+/// A UFO's bubble takes the cell: plain of first, or a duet when second is a colour.
+void PlaceUfoBubble(BoardState& board, int cell, int first, int second);
 
 /// What a blast reaches, each in cell order: the masks it hits and the bubbles it pops.
 struct BlastEvents {

@@ -96,6 +96,13 @@ void CellControl::AroundCellSet(const std::vector<CellControl*>& pool, int lastL
     aroundCellControl[k] = around[k] == BoardCell::kNoCell ? nullptr : pool[around[k]];
 }
 
+void CellControl::TakeState(const BoardCell& cell) {
+  BubbleOn = cell.occupied;
+  colorNumber = cell.color;
+  specialBubbleNumber = cell.kind;
+  specialCount = cell.specialCount;
+}
+
 bool CellControl::IsColored() const {
   return BubbleOn &&
          (specialBubbleNumber[0] == kind0::kNormal || specialBubbleNumber[0] == kind0::kDuet);

@@ -86,6 +86,8 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   void AroundCellSet(const std::vector<CellControl*>& pool, int lastLine);
   /// Pictures and collision layer follow the state; clears secondBubblePop and selected.
   void CellSet();
+  /// Takes the cell's state as a rule on the board's data left it (the pictures stay).
+  void TakeState(const BoardCell& cell);
   /// Occupied and of a kind that carries colour (normal or duet).
   bool IsColored() const;
   /// Reads a level cell code ("O-1-13x"); false (nothing changed) for a malformed code.

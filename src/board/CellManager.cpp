@@ -422,9 +422,7 @@ int CellManager::RunTurnStep(const std::vector<CellControl*>& list, Step step, S
   for (int i : changed_) {
     const BoardCell& now = board_.cells[static_cast<size_t>(i)];
     CellControl& cell = *poolManager->cellControlPool[static_cast<size_t>(i)];
-    cell.specialBubbleNumber = now.kind;
-    cell.colorNumber = now.color;
-    cell.specialCount = now.specialCount;
+    cell.TakeState(now);
     show(cell);
   }
   return static_cast<int>(changed_.size());

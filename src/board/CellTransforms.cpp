@@ -20,19 +20,12 @@ namespace game {
 
 namespace {
 
-constexpr int kColors = 6;
 constexpr int kBombTargets = 6;
 constexpr int kChangedEffect = 3;
 constexpr int kRandomChangeSound = 2, kGlueSound = 4, kGivenChangeSound = 5, kUfoSound = 6;
 constexpr int kGlueFlight = 0, kColorFlight = 1, kUfoFlight = 2;
 constexpr float kLandDistance = 0.1f;
 constexpr engine::Color kGlueTrail{0.75f, 0.95f, 0.3f, 1};
-
-/// One of the five colours other than `other`, uniformly.
-int OtherColor(engine::Random& random, int other) {
-  const int c = random.Range(0, kColors - 1);
-  return c >= other ? c + 1 : c;
-}
 
 bool IsPlain(const CellControl& cell) {
   return cell.BubbleOn && cell.specialBubbleNumber[0] == kind0::kNormal &&
@@ -67,19 +60,15 @@ const std::vector<CellControl*>& Choose(CellControl& chooser, int last, int coun
 // --- recolouring ---
 
 void CellControl::ChangeColor(bool isRandom, bool isDuet, int newColor1, int newColor2) {
-  if (colorNumber[0] == -1) return;
-  engine::Random& random = engine().GameRandom();
-  if (isRandom) {
-    newColor1 = OtherColor(random, colorNumber[0]);
-    if (isDuet) newColor2 = OtherColor(random, newColor1);
-  }
+  BoardState& board = cellManager->CurrentBoard();
+  const bool changed = isRandom
+                           ? RecolorAtRandom(board, cellNumber, isDuet, engine().GameRandom())
+                           : Recolor(board, cellNumber, newColor1, isDuet ? newColor2 : kNoColor);
+  if (!changed) return;
+  TakeState(board.cells[static_cast<size_t>(cellNumber)]);
   audioManager->BS3_SoundPlay(isRandom ? kRandomChangeSound : kGivenChangeSound);
-  colorNumber[0] = newColor1;
-  cellSpriteRenderer_0->sprite = resourceManager->Bubble(newColor1);
-  if (!isDuet) return;
-  colorNumber[1] = newColor2;
-  cellSpriteRenderer_1->sprite = resourceManager->Duet(newColor2);
-  specialBubbleNumber[0] = kind0::kDuet;
+  cellSpriteRenderer_0->sprite = resourceManager->Bubble(colorNumber[0]);
+  if (isDuet) cellSpriteRenderer_1->sprite = resourceManager->Duet(colorNumber[1]);
 }
 
 void CellControl::ChangeAroundColorsRandom() {
@@ -184,10 +173,9 @@ engine::Routine CellControl::CO_ColorBomb_POP(int color1, int color2, engine::Ve
 engine::Routine CellControl::CO_UFO_POP(int color1, int color2, engine::Vec2 fromPosition) {
   // The new bubble holds its cell from the start, unseen until its effect lands.
   const bool duet = color2 >= 0;
-  BubbleOn = true;
-  colorNumber = {color1, color2};
-  specialBubbleNumber = {duet ? kind0::kDuet : kind0::kNormal, kind1::kNone};
-  specialCount = -1;
+  BoardState& board = cellManager->CurrentBoard();
+  PlaceUfoBubble(board, cellNumber, color1, color2);
+  TakeState(board.cells[static_cast<size_t>(cellNumber)]);
   SetLayer(true);
   for (engine::SpriteRenderer* picture :
        {cellSpriteRenderer_0, cellSpriteRenderer_1, specialCellSpriteRenderer_0,

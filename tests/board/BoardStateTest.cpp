@@ -192,6 +192,42 @@ TEST_F(BoardStateTest, AMaskScoresTenTwentyThirtyThenAHundredOnceBrokenAtTheThir
   EXPECT_EQ(states, (std::vector<int>{1, 2, 9, 9, 9}));
 }
 
+TEST_F(BoardStateTest, ARecolourChangesOnlyABubbleWithAColourAndADuetKeepsItsTwoApart) {
+  namespace k0 = game::kind0;
+  Load({"rIb"});
+  const BoardState original = cells->Board();
+  BoardState board = original;
+  EXPECT_FALSE(game::Recolor(board, 1, 2, 3));
+  EXPECT_FALSE(game::RecolorAtRandom(board, 1, true, engine.GameRandom()));
+  EXPECT_EQ(board, original);  // iron has no colour to change
+
+  EXPECT_TRUE(game::Recolor(board, 0, 2, game::kNoColor));
+  EXPECT_EQ(board.cells[0].color[0], 2);
+  EXPECT_EQ(board.cells[0].kind[0], k0::kNormal);
+  EXPECT_TRUE(game::Recolor(board, 0, 3, 5));
+  EXPECT_EQ(board.cells[0].color, (std::array<int, 2>{3, 5}));
+  EXPECT_EQ(board.cells[0].kind[0], k0::kDuet);
+
+  for (uint32_t seed = 0; seed < 50; ++seed) {
+    engine.GameRandom().InitState(seed);
+    board = original;
+    ASSERT_TRUE(game::RecolorAtRandom(board, 2, seed % 2 == 1, engine.GameRandom()));
+    const auto color = board.cells[2].color;
+    EXPECT_NE(color[0], original.cells[2].color[0]) << seed;
+    EXPECT_GE(color[0], 0);
+    EXPECT_LT(color[0], game::kColors);
+    if (seed % 2 == 1) {
+      EXPECT_NE(color[1], color[0]) << seed;
+    }
+  }
+
+  board = original;
+  game::PlaceUfoBubble(board, 3, 4, 1);
+  EXPECT_TRUE(board.cells[3].occupied);
+  EXPECT_EQ(board.cells[3].kind, (std::array<int, 2>{k0::kDuet, game::kind1::kNone}));
+  EXPECT_EQ(board.cells[3].color, (std::array<int, 2>{4, 1}));
+}
+
 TEST_F(BoardStateTest, ATurnOnACopyLeavesTheOriginalAndTheBoardUntouched) {
   // Row 1: a counter, a closed curtain and a broken mask, held up by the cloud below them.
   Load({"...........", "r3KMrrrrrrr", "C..........", "...........", "b....C....."});
