@@ -201,7 +201,51 @@ void SpreadIce(BoardState& board, int from, ChangedCells& iced) {
   }
 }
 
+// The candidates from the top of the visible range to last that are not chosen and that take
+// passes, then the choice among them.
+template <class Takes>
+void Choose(BoardState& board, int last, int count, engine::Random& random, Targets& targets,
+            Takes takes) {
+  targets.candidates.clear();
+  targets.chosen.clear();
+  last = std::min(last, static_cast<int>(board.cells.size()) - 1);
+  for (int i = std::max(board.topCellIndex, 0); i <= last; ++i) {
+    const BoardCell& cell = board.cells[static_cast<size_t>(i)];
+    if (!cell.chosen && takes(board, cell)) targets.candidates.push_back(i);
+  }
+  auto& from = targets.candidates;
+  if (static_cast<int>(from.size()) <= count) {
+    std::swap(from, targets.chosen);  // keeps both lists' storage
+  } else {
+    for (int k = 0; k < count && !from.empty(); ++k) {
+      const auto at = from.begin() + random.Range(0, static_cast<int>(from.size()));
+      targets.chosen.push_back(*at);
+      from.erase(at);
+    }
+  }
+  for (int i : targets.chosen) board.cells[static_cast<size_t>(i)].chosen = true;
+}
+
 }  // namespace
+
+void ChoosePlainBubbles(BoardState& board, int count, int exceptColor, engine::Random& random,
+                        Targets& targets) {
+  Choose(board, board.bottomCellIndex, count, random, targets,
+         [exceptColor](const BoardState&, const BoardCell& c) {
+           return c.occupied && c.kind[0] == kind0::kNormal && c.kind[1] == kind1::kNone &&
+                  (exceptColor == kNoColor || c.color[0] != exceptColor);
+         });
+}
+
+void ChooseBlanks(BoardState& board, int count, engine::Random& random, Targets& targets) {
+  Choose(board, board.bottomCellIndex + board.gridSizeX, count, random, targets,
+         [](const BoardState& b, const BoardCell& c) {
+           if (c.occupied) return false;
+           for (int n : c.around)
+             if (n != BoardCell::kNoCell && b.cells[static_cast<size_t>(n)].occupied) return true;
+           return false;
+         });
+}
 
 bool PeelLayer(BoardState& board, int cell, ChangedCells& iced) {
   int& k1 = board.cells[static_cast<size_t>(cell)].kind[1];

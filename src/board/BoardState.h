@@ -27,6 +27,8 @@ struct BoardCell {
   bool held = false;
   /// The turn's pop mark: in the group or blast being popped.
   bool popping = false;
+  /// The turn's target mark: a bomb or a UFO chose it already.
+  bool chosen = false;
 
   bool operator==(const BoardCell&) const = default;
 };
@@ -111,6 +113,19 @@ bool Recolor(BoardState& board, int cell, int first, int second);
 bool RecolorAtRandom(BoardState& board, int cell, bool duet, engine::Random& random);
 /// A UFO's bubble takes the cell: plain of first, or a duet when second is a colour.
 void PlaceUfoBubble(BoardState& board, int cell, int first, int second);
+
+/// The cells a bomb or a UFO chose, and the candidates it chose from. Their storage is kept.
+struct Targets {
+  std::vector<int> candidates;
+  std::vector<int> chosen;
+};
+/// Up to count visible plain bubbles (nothing on them) not yet chosen and not of exceptColor
+/// (kNoColor: any), marked chosen: all of them, in cell order, when no more than count
+/// qualify (nothing is drawn), else count drawn at random, in the order drawn.
+void ChoosePlainBubbles(BoardState& board, int count, int exceptColor, engine::Random& random,
+                        Targets& targets);
+/// The same for empty cells touching a bubble, from the visible range and the row below it.
+void ChooseBlanks(BoardState& board, int count, engine::Random& random, Targets& targets);
 
 /// What a blast reaches, each in cell order: the masks it hits and the bubbles it pops.
 struct BlastEvents {

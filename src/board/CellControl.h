@@ -48,7 +48,6 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   int specialCount = -1;
   bool BubbleOn = false;
   bool colorPopAdded = false;
-  std::vector<CellControl*> targetCells;
   std::vector<CellControl*> selectedCells;
   engine::LayerMask cellLayer = 0;
   bool secondBubblePop = false;
@@ -153,16 +152,12 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   void ChangeColor(bool isRandom, bool isDuet, int newColor1, int newColor2);
   /// The morph bomb's blast: every occupied plain neighbour changes to another colour.
   void ChangeAroundColorsRandom();
-  /// Up to count visible plain bubbles, not `selected` and not of exceptColor (-1: any), drawn
-  /// at random and marked `selected`; fewer when fewer qualify. The list is this cell's
-  /// selectedCells, valid until its next choice.
+  /// The board's choice of up to count visible plain bubbles, not `selected` and not of
+  /// exceptColor (-1: any), marked `selected`. The list is this cell's selectedCells, valid
+  /// until its next choice.
   const std::vector<CellControl*>& SelectRandomNormalBubbles(int count, int exceptColor);
-  /// Up to count empty cells, not `selected`, touching a bubble, from the visible rows and the
-  /// row below; marked `selected`. The list is this cell's selectedCells.
+  /// The same for empty cells touching a bubble, from the visible rows and the row below.
   const std::vector<CellControl*>& SelectRandomBlanks(int count);
-  /// Moves count cells drawn at random from target into selectedCells, marking them
-  /// `selected`; none for count 0 or less.
-  const std::vector<CellControl*>& GetRandomCells(std::vector<CellControl*>& target, int count);
   /// Glue flies here from fromPosition and glues the bubble on arrival; nothing when the cell
   /// is switched off (it then stays `selected`).
   void GlueBomb_Pop(engine::Vec2 fromPosition);
@@ -215,6 +210,10 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   /// The last blast from this cell; a blast it pops has its own.
   BlastEvents blast_;
   ChangedCells iced_;
+  /// The last choice of targets from this cell.
+  Targets targets_;
+  /// Marks the cells of targets_ `selected` and lists them in selectedCells.
+  const std::vector<CellControl*>& TakeChosen();
 };
 
 }  // namespace game

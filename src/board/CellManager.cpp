@@ -338,6 +338,7 @@ void CellManager::CaptureBoard(BoardState& board) const {
     to.kind = cell.specialBubbleNumber;
     to.specialCount = cell.specialCount;
     to.popping = cell.colorPopAdded;
+    to.chosen = cell.selected;
     for (size_t k = 0; k < to.around.size(); ++k)
       to.around[k] =
           cell.aroundCellControl[k] ? cell.aroundCellControl[k]->cellNumber : BoardCell::kNoCell;

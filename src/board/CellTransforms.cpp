@@ -32,29 +32,6 @@ bool IsPlain(const CellControl& cell) {
          cell.specialBubbleNumber[1] == kind1::kNone;
 }
 
-bool TouchesBubble(const CellControl& cell) {
-  return std::any_of(cell.aroundCellControl.begin(), cell.aroundCellControl.end(),
-                     [](const CellControl* n) { return n && n->BubbleOn; });
-}
-
-// Fills the chooser's targetCells with the cells from the top of the screen to `last` that are
-// not `selected` and that it takes, then chooses: all of them when no more than count (drawing
-// nothing), else count at random.
-template <class Takes>
-const std::vector<CellControl*>& Choose(CellControl& chooser, int last, int count, Takes takes) {
-  auto& candidates = chooser.targetCells;
-  candidates.clear();
-  chooser.selectedCells.clear();
-  const auto& pool = chooser.poolManager->cellControlPool;
-  last = std::min(last, static_cast<int>(pool.size()) - 1);
-  for (int i = std::max(chooser.cellManager->topCellIndex, 0); i <= last; ++i)
-    if (!pool[i]->selected && takes(*pool[i])) candidates.push_back(pool[i]);
-  if (static_cast<int>(candidates.size()) > count) return chooser.GetRandomCells(candidates, count);
-  for (CellControl* cell : candidates) cell->selected = true;
-  std::swap(candidates, chooser.selectedCells);  // keeps both lists' storage
-  return chooser.selectedCells;
-}
-
 }  // namespace
 
 // --- recolouring ---
@@ -83,25 +60,23 @@ void CellControl::ChangeAroundColorsRandom() {
 
 const std::vector<CellControl*>& CellControl::SelectRandomNormalBubbles(int count,
                                                                         int exceptColor) {
-  return Choose(*this, cellManager->bottomCellIndex, count, [exceptColor](const CellControl& c) {
-    return IsPlain(c) && (exceptColor == -1 || c.colorNumber[0] != exceptColor);
-  });
+  BoardState& board = cellManager->CurrentBoard();
+  ChoosePlainBubbles(board, count, exceptColor, engine().GameRandom(), targets_);
+  return TakeChosen();
 }
 
 const std::vector<CellControl*>& CellControl::SelectRandomBlanks(int count) {
-  return Choose(*this, cellManager->bottomCellIndex + gameManager->gridSizeX, count,
-                [](const CellControl& c) { return !c.BubbleOn && TouchesBubble(c); });
+  BoardState& board = cellManager->CurrentBoard();
+  ChooseBlanks(board, count, engine().GameRandom(), targets_);
+  return TakeChosen();
 }
 
-const std::vector<CellControl*>& CellControl::GetRandomCells(std::vector<CellControl*>& target,
-                                                             int count) {
+const std::vector<CellControl*>& CellControl::TakeChosen() {
   selectedCells.clear();
-  engine::Random& random = engine().GameRandom();
-  for (int k = 0; k < count && !target.empty(); ++k) {
-    const auto at = target.begin() + random.Range(0, static_cast<int>(target.size()));
-    (*at)->selected = true;
-    selectedCells.push_back(*at);
-    target.erase(at);
+  for (int i : targets_.chosen) {
+    CellControl* cell = poolManager->cellControlPool[static_cast<size_t>(i)];
+    cell->selected = true;
+    selectedCells.push_back(cell);
   }
   return selectedCells;
 }

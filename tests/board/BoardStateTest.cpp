@@ -228,6 +228,33 @@ TEST_F(BoardStateTest, ARecolourChangesOnlyABubbleWithAColourAndADuetKeepsItsTwo
   EXPECT_EQ(board.cells[3].color, (std::array<int, 2>{4, 1}));
 }
 
+TEST_F(BoardStateTest, BombsAndUfosChooseUnchosenVisibleTargetsAndMarkThem) {
+  // Row 0 is above the visible range, row 1 is all of it: plain bubbles of two colours, a
+  // glued one, a stone and a duet; row 2 lies below it, row 3 (one bubble) further down.
+  Load({"rrrrrrrrrrr", "rbRSDr.....", "...........", "r.........."});
+  BoardState board = cells->Board();
+  board.topCellIndex = 11;
+  board.bottomCellIndex = 21;
+  game::Targets targets;
+  engine::Random& random = engine.GameRandom();
+  game::ChoosePlainBubbles(board, 6, 0, random, targets);
+  EXPECT_EQ(targets.chosen, std::vector<int>{12});  // not red, nothing on it, plain
+  game::ChoosePlainBubbles(board, 6, game::kNoColor, random, targets);
+  EXPECT_EQ(targets.chosen, (std::vector<int>{11, 16}));  // 12 is chosen already
+  game::ChoosePlainBubbles(board, 6, game::kNoColor, random, targets);
+  EXPECT_TRUE(targets.chosen.empty());
+  // Blanks touching a bubble, down to the row below the visible range: not 34 in row 3.
+  game::ChooseBlanks(board, 20, random, targets);
+  EXPECT_EQ(targets.chosen, (std::vector<int>{17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28}));
+  engine.GameRandom().InitState(7);
+  BoardState fresh = cells->Board();
+  fresh.topCellIndex = 11;
+  fresh.bottomCellIndex = 21;
+  game::ChooseBlanks(fresh, 2, random, targets);
+  ASSERT_EQ(targets.chosen.size(), 2u);
+  for (int i : targets.chosen) EXPECT_TRUE(fresh.cells[static_cast<size_t>(i)].chosen);
+}
+
 TEST_F(BoardStateTest, ATurnOnACopyLeavesTheOriginalAndTheBoardUntouched) {
   // Row 1: a counter, a closed curtain and a broken mask, held up by the cloud below them.
   Load({"...........", "r3KMrrrrrrr", "C..........", "...........", "b....C....."});
