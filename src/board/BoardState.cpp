@@ -268,6 +268,25 @@ int HitMask(BoardState& board, int masked) {
   return points;
 }
 
+int SpreadWeb(BoardState& board, int web) {
+  const BoardCell& from = board.cells[static_cast<size_t>(web)];
+  if (!from.occupied || !kind1::IsWeb(from.kind[1])) return BoardCell::kNoCell;
+  for (int n : from.around) {
+    if (n == BoardCell::kNoCell) continue;
+    BoardCell& cell = board.cells[static_cast<size_t>(n)];
+    if (!cell.occupied || cell.kind[1] != kind1::kNone || cell.kind[0] < kind0::kNormal ||
+        cell.kind[0] > kind0::kIron)
+      continue;
+    cell.kind[1] = kind1::kWeb;
+    return n;
+  }
+  return BoardCell::kNoCell;
+}
+
+void GlueBubble(BoardState& board, int cell) {
+  board.cells[static_cast<size_t>(cell)].kind[1] = kind1::kGlue;
+}
+
 int OtherColor(engine::Random& random, int other) {
   const int c = random.Range(0, kColors - 1);
   return c >= other ? c + 1 : c;

@@ -102,6 +102,12 @@ bool PeelLayer(BoardState& board, int cell, ChangedCells& iced);
 /// breaks it.
 int HitMask(BoardState& board, int masked);
 
+/// An occupied web spreads to its first neighbour, in around's order, that is an occupied
+/// plain, stone or iron bubble with nothing on it; the cell it webbed, or kNoCell.
+int SpreadWeb(BoardState& board, int web);
+/// Glue lands on the bubble.
+void GlueBubble(BoardState& board, int cell);
+
 /// The bubbles' colours are 0 to kColors - 1; kNoColor is none.
 constexpr int kColors = 6, kNoColor = -1;
 /// One of the colours other than `other`, uniformly.

@@ -1,6 +1,6 @@
-// How the obstacle bubbles show their rules: peeling layers, ice, mask hits and a curtain's state
-// are decided on the board's data (BoardState.cpp), web spreading still on the cell; the blasts
-// live in CellControl.cpp.
+// How the obstacle bubbles show their rules: peeling layers, ice, web spreading, mask hits and a
+// curtain's state are decided on the board's data (BoardState.cpp); a web off screen does not
+// grow. The blasts live in CellControl.cpp.
 
 #include <algorithm>
 
@@ -23,16 +23,6 @@ constexpr int kMaskHitEffect = 1;
 constexpr int kCurtainSound = 0, kMaskSound = 1;
 constexpr engine::Color kMaskScoreTint{0.6f, 0.6f, 0.6f, 1};
 
-bool IsBare(const CellControl& cell) {
-  return cell.BubbleOn && cell.specialBubbleNumber[1] == kind1::kNone;
-}
-
-// Plain, stone or iron.
-bool WebTakes(const CellControl& cell) {
-  return IsBare(cell) && cell.specialBubbleNumber[0] >= kind0::kNormal &&
-         cell.specialBubbleNumber[0] <= kind0::kIron;
-}
-
 float HeightOverCamera(const CellControl& cell) {
   const engine::Node* camera = cell.cellManager->cameraTransform;
   return cell.node().WorldPosition().y - (camera ? camera->WorldPosition().y : 0.f);
@@ -54,17 +44,15 @@ bool CellControl::PeelLayer() {
 }
 
 void CellControl::WebTranslate(int num) {
-  if (!BubbleOn || !kind1::IsWeb(specialBubbleNumber[1]) ||
-      HeightOverCamera(*this) >= kWebSpreadHeight)
-    return;
-  for (CellControl* n : aroundCellControl) {
-    if (!n || !WebTakes(*n)) continue;
-    n->specialBubbleNumber[1] = kind1::kWeb;
-    poolManager->webCellControlPool[num].push_back(n);
-    n->CellSet();
-    gameManager->webTranslated[num] = true;
-    return;
-  }
+  if (HeightOverCamera(*this) >= kWebSpreadHeight) return;
+  BoardState& board = cellManager->CurrentBoard();
+  const int webbed = SpreadWeb(board, cellNumber);
+  if (webbed == BoardCell::kNoCell) return;
+  CellControl& cell = *poolManager->cellControlPool[static_cast<size_t>(webbed)];
+  cell.TakeState(board.cells[static_cast<size_t>(webbed)]);
+  poolManager->webCellControlPool[num].push_back(&cell);
+  cell.CellSet();
+  gameManager->webTranslated[num] = true;
 }
 
 void CellControl::ShowLayer1() {

@@ -122,7 +122,9 @@ void CellControl::UFO_POP(int color1, int color2, engine::Vec2 fromPosition) {
 }
 
 void CellControl::ChangeToGlue() {
-  specialBubbleNumber[1] = kind1::kGlue;
+  BoardState& board = cellManager->CurrentBoard();
+  GlueBubble(board, cellNumber);
+  TakeState(board.cells[static_cast<size_t>(cellNumber)]);
   specialCellSpriteRenderer_1->sprite = resourceManager->Special1(kind1::kGlue);
   PlayEffectBS3(kChangedEffect, true);
   audioManager->BS3_SoundPlay(kGlueSound);

@@ -180,6 +180,32 @@ TEST_F(BoardStateTest, APopPeelsOneLayerAndPeeledIceSpreadsToTwoBareNeighbours) 
   }
 }
 
+TEST_F(BoardStateTest, AWebSpreadsToItsFirstBareNeighbourThatIsNoDuetNorSpecial) {
+  struct Case {
+    const char* name;
+    std::string_view row;  // the web goes to cell 1
+    int webbed;
+  } cases[] = {
+      {"the left neighbour first", "r.r", 0},
+      {"past a duet and a glued bubble", "D.R........ Sr", 11},
+      {"iron takes it", "C.I", 2},
+      {"nothing to take", "D.C", game::BoardCell::kNoCell},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load({c.row});
+    Put(0, 1, "O-1030x");
+    BoardState board = cells->Board();
+    EXPECT_EQ(game::SpreadWeb(board, 1), c.webbed);
+    if (c.webbed != game::BoardCell::kNoCell) {
+      EXPECT_EQ(board.cells[static_cast<size_t>(c.webbed)].kind[1], game::kind1::kWeb);
+    }
+  }
+  Load({"rrr"});
+  BoardState board = cells->Board();
+  EXPECT_EQ(game::SpreadWeb(board, 1), game::BoardCell::kNoCell);  // no web, no spread
+}
+
 TEST_F(BoardStateTest, AMaskScoresTenTwentyThirtyThenAHundredOnceBrokenAtTheThirdHit) {
   Load({"M"});
   BoardState board = cells->Board();
