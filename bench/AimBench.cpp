@@ -1,5 +1,5 @@
 // An aiming frame: the guide line with its bounces and dots and the target search, on the full
-// 11 x 64 board.
+// 11 x 64 board; and the shot's path alone over the same board as plain data.
 
 #include <string>
 #include <vector>
@@ -20,6 +20,7 @@
 #include "engine/Scene.h"
 #include "shooter/BubbleShooter.h"
 #include "shooter/ShooterBuilder.h"
+#include "shooter/ShotPath.h"
 
 namespace {
 
@@ -77,5 +78,30 @@ void BM_AimFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_AimFrame)->Arg(0)->Arg(1);
+
+// The same board and aims without the scene: what a bot pays per candidate shot.
+void BM_TraceShot(benchmark::State& state) {
+  game::ShotBoard board;
+  board.leftWall = -5.75f;
+  board.rightWall = 5.75f;
+  for (int n = 0; n < 11 * 64; ++n) {
+    const int row = n / 11, column = n % 11;
+    board.centres.push_back(
+        {-5.25f + float(column) + (row % 2 ? 0.5f : 0.f), -0.866f * float(row)});
+    board.cells.push_back(n % 7 ? game::ShotBoard::Cell::kOccupied : game::ShotBoard::Cell::kEmpty);
+  }
+  for (int r = 0; r <= 11; ++r) board.roof.push_back({-5.75f + float(r), 0.866f});
+  const engine::Vec2 at{-0.25f, -0.866f * 63 - 9};
+  const engine::Vec2 aims[] = {{0, 6}, {2, 6}, {-5, 4}, {5, 2}, {-3, 8}};
+  game::ShotPath path;
+  size_t i = 0;
+  for (auto _ : state) {
+    game::TraceShot(board, at, aims[i++ % std::size(aims)].Normalized(), game::kGuideSegmentCount,
+                    path);
+    benchmark::DoNotOptimize(path.target);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TraceShot);
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include "app/Lobby.h"
-#include "app/UiNodes.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/HudEffects.h"
+#include "app/Layouts.h"
 #include "common/CSlider.h"
 #include "data/LevelCatalog.h"
 #include "engine/Engine.h"
@@ -17,7 +18,6 @@
 #include "progress/ItemLabel.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
-#include "ui/GameHandlers.h"
 #include "ui/LanguageManager.h"
 #include "ui/LevelMap.h"
 #include "ui/MainButtonManager.h"
@@ -37,6 +37,9 @@ namespace fs = std::filesystem;
 constexpr int kLobbyStartPage = 1;  // the level map
 
 constexpr engine::Vec2 kReference{720, 1280};
+// The outlines of the HUD's bright letters.
+const engine::Color kInk = engine::Color::FromBytes(0x5a, 0x2d, 0x8c);
+const engine::Color kDeepRed = engine::Color::FromBytes(0x6a, 0x08, 0x1e);
 
 // Phones match the width, so the layouts' 720 units always fit across; a screen wider than
 // 16:9 (a tablet) matches the height, so their 1280 units fit from top to bottom.
@@ -66,48 +69,13 @@ engine::Node& AddCanvas(engine::Scene& scene, const char* name, int sortingOrder
   return node;
 }
 
-// The layout files of one folder, loaded with the game's handlers.
-class Layouts {
- public:
-  Layouts(fs::path dir, const engine::SpriteLibrary& sprites, const game::SceneContext& context)
-      : dir_(std::move(dir)), context_(context) {
-    game::RegisterGameHandlers(handlers_, context);
-    // An engine without atlases (a headless run) draws no sprite at all: any name will do.
-    if (sprites.SpriteCount() > 0)
-      sprites_ = engine::SpritesOf(sprites);
-    else
-      sprites_ = [](std::string_view) { return true; };
-  }
-  /// The file's root under parent; null when it is missing or refused (the loader says why).
-  engine::Node* Load(const char* file, engine::Node& parent) const {
-    return engine::LoadLayout(dir_ / file, parent, handlers_, sprites_);
-  }
-  const game::SceneContext& Context() const { return context_; }
-
- private:
-  fs::path dir_;
-  const game::SceneContext& context_;
-  engine::LayoutHandlers handlers_;
-  engine::LayoutSprites sprites_;
-};
-
-// A node of a loaded layout ("" is its root); null when the layout is missing (already
-// logged) or lacks the node (logged here: the layout and the code disagree).
 engine::Node* Part(engine::Node* root, std::string_view path) {
-  if (!root) return nullptr;
-  engine::Node* node = path.empty() ? root : root->Find(path);
-  if (!node) engine::log::Error("[Lobby] layout '{}' has no node '{}'", root->name, path);
-  return node;
+  return LayoutPart("Lobby", root, path);
 }
 
 template <class T>
 T* PartOf(engine::Node* root, std::string_view path) {
-  engine::Node* node = Part(root, path);
-  T* component = node ? node->GetComponent<T>() : nullptr;
-  if (node && !component)
-    engine::log::Error("[Lobby] layout '{}': node '{}' lacks the expected component", root->name,
-                       path);
-  return component;
+  return LayoutPartOf<T>("Lobby", root, path);
 }
 
 std::vector<engine::Node*> Parts(engine::Node* root,
@@ -166,7 +134,9 @@ void LabelTheCloud(engine::Node& cloud) {
   label.alignment = engine::TextAlign::MiddleCenter;
   label.wrap = false;
   label.raycastTarget = false;
-  FitToRect(label);
+  // Shrinks to fit as the layouts' labels do, to about two thirds of its size.
+  label.bestFit = true;
+  label.minFontSize = 27;
   node.AddComponent<engine::LocalizeKey>().key = label.GetText();
 }
 
@@ -352,6 +322,89 @@ void BuildDebugPanel(const Layouts& layouts, engine::Node& layer, game::GameMana
   gm.TestInputField_Piggy = PartOf<engine::InputField>(panel, "Input_Piggy");
 }
 
+// The level's HUD (hud.json): the top bar, the shots left with their warning, the notices, the
+// combo, the start banner and the stars that fly in. Their motions are game components put on
+// the layout's nodes here; the numbers of each motion sit beside it.
+void BuildHud(const Layouts& layouts, engine::Node& layer, const UiManagers& m) {
+  game::GameManager& gm = m.gm;
+  engine::Node* hud = layouts.Load("hud.json", layer);
+  if (!hud) return;
+  // On a notched screen the backdrop grows into the notch and the bar's contents move below it.
+  Append(m.notch.notchTopSpanArray, Rects(hud, {"TopBarBack"}));
+  Append(m.notch.notchTopDownArray, Rects(hud, {"TopBar", "PauseButton"}));
+  m.ui.pauseButton = PartOf<engine::Button>(hud, "PauseButton");
+  gm.swapButton = Part(hud, "SwapButton");
+  if (engine::Node* bar = Part(hud, "TopBar")) gm.topBarHeightCanvas = bar->Rect()->SizeDelta().y;
+
+  gm.levelLabel = PartOf<engine::Text>(hud, "TopBar/Level/Label");
+  gm.scoreLabel = PartOf<engine::Text>(hud, "TopBar/Score/Label");
+  gm.missionLabel = PartOf<engine::Text>(hud, "TopBar/BubblesLeft/Count/Label");
+  auto fillBar = [hud](const std::string& path) -> game::CSlider* {
+    engine::Node* bar = Part(hud, path);
+    return bar ? &bar->AddComponent<game::CSlider>() : nullptr;
+  };
+  gm.scoreGauge = fillBar("TopBar/ScoreGauge/Gauge");
+  for (int k = 0; k < 3; ++k) {
+    const std::string star = "TopBar/TopStar_" + std::to_string(k);
+    // A mark rides on the right end of its bar's moving part: at the star's share of the score.
+    gm.starSlider[k] = fillBar("TopBar/ScoreGauge/StarMark_" + std::to_string(k));
+    gm.starIntroTarget[k] = Part(hud, star);
+    gm.topStarImage[k] = PartOf<engine::Image>(hud, star);
+  }
+
+  if (engine::Node* warning = Part(hud, "ShotsLeft/LowShotWarning")) {
+    // The red pill beats while five shots or fewer are left.
+    if (auto* label = PartOf<engine::Text>(warning, "Text/Label"))
+      AddTextOutline(*label, kDeepRed, 2.5f);
+    warning->AddComponent<Flourish>(Flourish::Look{.growTime = 0.45f,
+                                                   .fromScale = 1,
+                                                   .toScale = 1.1f,
+                                                   .ease = engine::Ease::InOutSine,
+                                                   .yoyo = true});
+    if (gm.bubbleShooter)
+      warning->Parent()->AddComponent<LowShotWarning>(*gm.bubbleShooter, *warning);
+  }
+  if (gm.bubbleShooter)
+    gm.bubbleShooter->leftBubbleCountLabel = PartOf<engine::Text>(hud, "ShotsLeft/Label");
+  gm.move10 = Part(hud, "Move10");
+  gm.clearNotice = Part(hud, "LevelClear");
+  // The combo pops in as large gold letters, stays a moment and fades; every new combo
+  // replays it.
+  gm.comboCountObject = Part(hud, "Combo");
+  gm.comboCountLabel = PartOf<engine::Text>(hud, "Combo/Inner/Label");
+  if (gm.comboCountLabel) AddTextOutline(*gm.comboCountLabel, kInk, 4);
+  if (gm.comboCountObject)
+    gm.comboCountObject->AddComponent<Flourish>(Flourish::Look{.growTime = 0.25f,
+                                                               .fromScale = 0.4f,
+                                                               .toScale = 1,
+                                                               .ease = engine::Ease::OutBack,
+                                                               .lifetime = 1.1f,
+                                                               .fadeTime = 0.3f,
+                                                               .hideAtEnd = true});
+  gm.startPopUp = Part(hud, "StartPopUp");
+  gm.startPopupLabel = PartOf<engine::Text>(hud, "StartPopUp/PopUp/Label");
+
+  // Stars fly in from the middle in a pulsing glow and flash as they land.
+  for (int k = 0; k < 3; ++k) {
+    const std::string n = std::to_string(k);
+    gm.starIntroEffect[k] = Part(hud, "StarEffects/StarIntro_" + n);
+    if (engine::Node* glow = Part(hud, "StarEffects/StarIntro_" + n + "/Glow"))
+      glow->AddComponent<Flourish>(Flourish::Look{.growTime = 0.3f,
+                                                  .fromScale = 0.8f,
+                                                  .toScale = 1.15f,
+                                                  .ease = engine::Ease::InOutSine,
+                                                  .yoyo = true});
+    gm.starEndEffect[k] = Part(hud, "TopBar/TopStar_" + n + "/StarEnd_" + n);
+    if (gm.starEndEffect[k])
+      gm.starEndEffect[k]->AddComponent<Flourish>(Flourish::Look{.growTime = 0.5f,
+                                                                 .fromScale = 0.5f,
+                                                                 .toScale = 1.9f,
+                                                                 .ease = engine::Ease::OutCubic,
+                                                                 .lifetime = 0.5f,
+                                                                 .fadeTime = 0.4f});
+  }
+}
+
 // The item buttons below the board, their stock, locks and gauges, and the cancel control.
 void BuildItemBar(const Layouts& layouts, engine::Node& layer, game::GameManager& gm) {
   game::BubbleShooter& shooter = *gm.bubbleShooter;
@@ -419,10 +472,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers&
   gm.globalPopupCanvas = layers.globalPopupCanvas;
   ui.canvasScaler = layers.lobbyCanvas->GetComponent<engine::Canvas>();
 
-  engine::Node* hud = layouts.Load("hud.json", *layers.levelCanvas);
-  ui.pauseButton = PartOf<engine::Button>(hud, "PauseButton");
-  gm.swapButton = Part(hud, "SwapButton");
-  Append(m.notch.notchTopDownArray, Rects(hud, {"PauseButton"}));
+  BuildHud(layouts, *layers.levelCanvas, m);
   if (gm.bubbleShooter) BuildItemBar(layouts, *layers.levelCanvas, gm);
   if (engine::Node* pause = LoadPopup(layouts, "pause.json", *layers.levelPopupCanvas))
     m.buttons.ingamePopup = {pause};

@@ -56,9 +56,8 @@ void Tap(engine::Engine& engine, engine::Vec2 screen) {
 std::variant<engine::Vec2, std::string> TapPoint(engine::Engine& engine, engine::Node& node,
                                                  std::string_view name) {
   if (!node.ActiveInHierarchy()) return fmt::format("click: {} is not shown", name);
-  engine::Selectable* control = node.GetComponent<engine::Button>();
-  if (!control) control = node.GetComponent<engine::Toggle>();
-  if (!control) return fmt::format("click: {} is not a button or toggle", name);
+  const engine::Button* control = node.GetComponent<engine::Button>();
+  if (!control) return fmt::format("click: {} is not a button", name);
   if (!control->IsInteractable()) return fmt::format("click: {} is not interactable", name);
   engine::Vec2 centre = engine.Events().ScreenRectOf(engine, node).Center();
   const engine::Screen& screen = engine.GetScreen();

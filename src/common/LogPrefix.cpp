@@ -1,19 +1,11 @@
 #include "common/LogPrefix.h"
 
-#include <cxxabi.h>
-#include <dlfcn.h>
-#include <execinfo.h>
-
 #include <cctype>
-#include <cstdlib>
-#include <memory>
-#include <vector>
 
 namespace game {
 namespace {
 
 constexpr auto npos = std::string_view::npos;
-constexpr std::string_view kTimeStamp = "<tt hh:mm:ss.fff> ";
 
 bool IsIdentifierChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
@@ -79,40 +71,6 @@ std::string_view CutAt(std::string_view s, std::string_view marker) {
   return p == npos ? s : s.substr(0, p);
 }
 
-std::string Prefix(const FunctionName& f, const LogPrefixOptions& o) {
-  std::string text = o.time ? o.time->ToString(kTimeStamp) : std::string();
-  const std::string& type = o.fullTypeName ? f.scope : f.className;
-  text += '[';
-  if (o.className && !type.empty()) text += type + '.';
-  text += (o.signature ? f.signature : f.method) + "] ";
-  return text;
-}
-
-std::string ChainItem(const FunctionName& f) {
-  return "[" + (f.className.empty() ? "" : f.className + ".") + f.method + "]";
-}
-
-// Return addresses from the caller of the function that asks, outward. Kept out of line so
-// the number of frames to skip is known.
-[[gnu::noipa]] std::vector<void*> CallerAddresses() {
-  std::vector<void*> frames(256);
-  const int count = backtrace(frames.data(), static_cast<int>(frames.size()));
-  constexpr int kOwnFrames = 2;  // this function and the one that asks
-  frames.resize(static_cast<size_t>(count));
-  frames.erase(frames.begin(), frames.begin() + std::min<size_t>(kOwnFrames, frames.size()));
-  return frames;
-}
-
-std::optional<FunctionName> Resolve(void* returnAddress) {
-  Dl_info info{};
-  // One byte back: the call itself, not what follows it (which may be another function).
-  if (!dladdr(static_cast<char*>(returnAddress) - 1, &info) || !info.dli_sname) return std::nullopt;
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> demangled(
-      abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status), &std::free);
-  return ParseFunctionName(status == 0 ? demangled.get() : info.dli_sname);
-}
-
 }  // namespace
 
 FunctionName ParseFunctionName(std::string_view pretty) {
@@ -124,7 +82,6 @@ FunctionName ParseFunctionName(std::string_view pretty) {
   const size_t close = s.rfind(')');
   const size_t open = close == npos ? npos : OpenerOf(s, close);
   const std::string_view head = open == npos ? s : s.substr(0, open);
-  const std::string_view parameters = open == npos ? std::string_view() : s.substr(open);
 
   const size_t op = FindOperator(head);
   const size_t nameStart = op != npos ? op : StartOfPart(head, head.size(), true);
@@ -132,43 +89,18 @@ FunctionName ParseFunctionName(std::string_view pretty) {
   const bool scoped = nameStart >= 2 && head.substr(nameStart - 2, 2) == "::";
   const size_t scopeStart = scoped ? StartOfPart(head, nameStart - 2, false) : nameStart;
 
+  const std::string scope =
+      scoped ? WithoutTemplateArguments(head.substr(scopeStart, nameStart - 2 - scopeStart)) : "";
+  const size_t lastColon = scope.rfind("::");
   FunctionName f;
-  if (scoped)
-    f.scope = WithoutTemplateArguments(head.substr(scopeStart, nameStart - 2 - scopeStart));
-  const size_t lastColon = f.scope.rfind("::");
-  f.className = lastColon == std::string::npos ? f.scope : f.scope.substr(lastColon + 2);
+  f.className = lastColon == std::string::npos ? scope : scope.substr(lastColon + 2);
   f.method = op != npos ? std::string(name) : std::string(CutAt(name, "<"));
-  f.signature =
-      std::string(head.substr(0, scopeStart)) + std::string(name) + std::string(parameters);
   return f;
 }
 
-[[gnu::noinline]] std::string LogPrefix(const LogPrefixOptions& options,
-                                        std::source_location where) {
-  const FunctionName caller = ParseFunctionName(where.function_name());
-  if (options.frames <= 0) return Prefix(caller, options);
-  const std::vector<void*> stack = CallerAddresses();
-  if (static_cast<size_t>(options.frames) >= stack.size())
-    return "[Warning] StackTrace.FrameCount = " + std::to_string(stack.size());
-  if (auto f = Resolve(stack[static_cast<size_t>(options.frames)])) return Prefix(*f, options);
-  return Prefix(caller, options) + "Failed. (The index is unvaliable.)";
-}
-
-[[gnu::noinline]] std::string CallChain(bool outermostFirst) {
-  std::vector<std::string> items;
-  for (void* address : CallerAddresses()) {
-    const std::optional<FunctionName> f = Resolve(address);
-    if (!f) continue;
-    items.push_back(ChainItem(*f));
-    if (f->scope.empty() && f->method == "main") break;
-  }
-  std::string chain;
-  const std::string_view joint = outermostFirst ? " → " : " ← ";
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (i) chain += joint;
-    chain += outermostFirst ? items[items.size() - 1 - i] : items[i];
-  }
-  return chain;
+std::string LogPrefix(std::source_location where) {
+  const FunctionName f = ParseFunctionName(where.function_name());
+  return "[" + (f.className.empty() ? "" : f.className + ".") + f.method + "] ";
 }
 
 }  // namespace game

@@ -53,14 +53,11 @@ class Collider : public Component {
   /// Centre of the shape in the node's space.
   Vec2 Offset() const { return offset_; }
   void SetOffset(Vec2 offset);
-  const PhysicsMaterial& Material() const { return material_; }
   /// Applies to contacts that begin afterwards.
   void SetMaterial(PhysicsMaterial material);
 
   /// The rigidbody this collider moves with; null when it stands alone or is out of the world.
   Rigidbody* AttachedRigidbody() const { return rigidbody_; }
-  /// Standing in a physics world (active and enabled on a node of a scene).
-  bool InWorld() const { return world_ != nullptr; }
 
   /// Free for the game (a kind, an index); physics never reads it.
   int userTag = 0;

@@ -270,9 +270,6 @@ int DateTime::Minute() const {
 int DateTime::Second() const {
   return static_cast<int>(ticks_ / kTicksPerSecond % 60);
 }
-int DateTime::Millisecond() const {
-  return static_cast<int>(ticks_ / kTicksPerMillisecond % 1000);
-}
 int DateTime::DayOfWeek() const {
   return static_cast<int>((ticks_ / kTicksPerDay + 1) % 7);
 }

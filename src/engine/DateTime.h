@@ -51,7 +51,6 @@ class DateTime {
   int Hour() const;
   int Minute() const;
   int Second() const;
-  int Millisecond() const;
   /// 0 = Sunday … 6 = Saturday.
   int DayOfWeek() const;
   /// Ticks since midnight.

@@ -72,7 +72,6 @@ class Engine {
   void SetGameRandomSalt(uint32_t salt) { gameRandomSalt_ = salt; }
 
   /// The renderer draws in step 7; none headless (screenshots then render on demand).
-  Renderer* GetRenderer() const { return renderer_; }
   void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
   /// The atlas sprites by name; empty until the program loads the atlases.
   SpriteLibrary& Sprites() { return *sprites_; }

@@ -41,7 +41,6 @@ struct Vec2 {
     float c = std::cos(r), s = std::sin(r);
     return {x * c - y * s, x * s + y * c};
   }
-  static constexpr Vec2 Zero() { return {0, 0}; }
   static constexpr Vec2 One() { return {1, 1}; }
   static constexpr Vec2 Up() { return {0, 1}; }
   static constexpr Vec2 Right() { return {1, 0}; }

@@ -250,11 +250,6 @@ void PhysicsWorld::SetLayerName(int layer, std::string name) {
   if (ValidLayer(layer, "layer")) layerNames_[layer] = std::move(name);
 }
 
-const std::string& PhysicsWorld::LayerName(int layer) const {
-  static const std::string none;
-  return layer >= 0 && layer < kLayerCount ? layerNames_[layer] : none;
-}
-
 int PhysicsWorld::LayerIndex(std::string_view name) const {
   if (name.empty()) return -1;
   auto it = std::find(layerNames_.begin(), layerNames_.end(), name);
@@ -289,9 +284,6 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
   return a >= 0 && a < kLayerCount && b >= 0 && b < kLayerCount && (layerCollides_[a] >> b & 1u);
 }
 
-Vec2 PhysicsWorld::Gravity() const {
-  return FromB2(world_->GetGravity());
-}
 void PhysicsWorld::SetGravity(Vec2 gravity) {
   world_->SetGravity(ToB2(gravity));
 }

@@ -52,8 +52,6 @@ class PhysicsWorld {
   // --- layers ---
   /// Names layer 0..31 (layer 0 starts as "Default"); another index logs an error.
   void SetLayerName(int layer, std::string name);
-  /// The layer's name; empty when unnamed or out of range.
-  const std::string& LayerName(int layer) const;
   /// The layer with this name, or -1 (an empty name is never found).
   int LayerIndex(std::string_view name) const;
   /// The mask of the named layers; an unknown name logs an error and adds nothing.
@@ -63,7 +61,6 @@ class PhysicsWorld {
   void SetLayersCollide(int a, int b, bool collide);
   bool LayersCollide(int a, int b) const;
 
-  Vec2 Gravity() const;
   /// World units per second squared; (0, -9.81) by default.
   void SetGravity(Vec2 gravity);
 

@@ -50,9 +50,6 @@ class Rigidbody : public Component {
   bool Continuous() const { return continuous_; }
   void SetContinuous(bool continuous);
 
-  /// Standing in a physics world (active and enabled on a node of a scene).
-  bool InWorld() const { return world_ != nullptr; }
-
  protected:
   void OnEnable() override;
   void OnDisable() override;

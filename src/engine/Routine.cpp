@@ -107,10 +107,6 @@ bool RoutineHandle::IsRunning() const {
   return state_ && !state_->ended;
 }
 
-std::string_view RoutineHandle::Name() const {
-  return state_ ? state_->name : std::string_view{};
-}
-
 Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() {

@@ -176,8 +176,6 @@ class RoutineHandle {
   RoutineHandle() = default;
   /// True until the routine finishes or is stopped.
   bool IsRunning() const;
-  /// The debug name given at start ("" for a default handle).
-  std::string_view Name() const;
 
  private:
   friend class Scheduler;

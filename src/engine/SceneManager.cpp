@@ -61,13 +61,6 @@ void SceneManager::Unload(Scene* scene) {
   if (active_ == scene) active_ = scenes_.size() > 1 ? scenes_.back().get() : nullptr;
 }
 
-bool SceneManager::SetActiveScene(Scene& scene) {
-  bool loaded =
-      std::any_of(scenes_.begin() + 1, scenes_.end(), [&](auto& s) { return s.get() == &scene; });
-  if (loaded) active_ = &scene;
-  return loaded;
-}
-
 Scene* SceneManager::GetSceneByName(std::string_view name) const {
   for (auto& s : scenes_)
     if (s->Name() == name) return s.get();

@@ -41,8 +41,6 @@ class SceneManager {
   bool UnloadScene(std::string_view name);
 
   Scene* GetActiveScene() const { return active_; }
-  /// False when the scene is not loaded.
-  bool SetActiveScene(Scene& scene);
   Scene* GetSceneByName(std::string_view name) const;
   /// Loaded scenes in load order, the keep-alive scene first.
   const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return scenes_; }

@@ -176,12 +176,10 @@ class ValueTween final : public TweenState {
 class SequenceState final : public TweenState {
  public:
   double End() const { return end_; }
-  double LastStart() const { return lastStart_; }
   void Extend(double seconds) { end_ += std::max(0.0, seconds); }
 
   void Place(double start, std::shared_ptr<TweenState> part) {
     part->nested = true;
-    lastStart_ = start;
     end_ = std::max(end_, start + part->Span());
     parts_.push_back({start, std::move(part)});
   }
@@ -215,7 +213,6 @@ class SequenceState final : public TweenState {
   };
   std::vector<Part> parts_;
   double end_ = 0;
-  double lastStart_ = 0;
 };
 
 }  // namespace detail
@@ -290,11 +287,6 @@ bool PlacePart(const std::shared_ptr<detail::TweenState>& sequence, double start
 
 Sequence& Sequence::Append(const TweenRef& part) {
   if (state_) PlacePart(state_, SequenceOf(state_)->End(), part.state_);
-  return *this;
-}
-
-Sequence& Sequence::Join(const TweenRef& part) {
-  if (state_) PlacePart(state_, SequenceOf(state_)->LastStart(), part.state_);
   return *this;
 }
 

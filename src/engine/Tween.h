@@ -114,8 +114,6 @@ class Sequence : public TweenOptions<Sequence> {
   Sequence() = default;
   /// Places the part after everything so far. A part belongs to one sequence only.
   Sequence& Append(const TweenRef& part);
-  /// Places the part at the start of the last placed part, beside it.
-  Sequence& Join(const TweenRef& part);
   /// Places the part at the given seconds from the sequence's start.
   Sequence& Insert(float time, const TweenRef& part);
   /// Adds a gap after everything so far.

@@ -5,12 +5,14 @@
 
 #include "board/BoardLayers.h"
 #include "board/CellControl.h"
+#include "board/CellMaker.h"
 #include "board/CellManager.h"
 #include "board/LevelHost.h"
 #include "board/PoolManager.h"
 #include "board/ResourceManager.h"
 #include "common/AudioManager.h"
 #include "common/LogPrefix.h"
+#include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -32,18 +34,11 @@ namespace {
 // term on purpose: it is what makes a touch need to be about one unit above the shooter before
 // the aim counts, whatever its horizontal offset (the aim limit is a limit on this 3D vector).
 constexpr float kCameraDepth = 10;
-constexpr int kProbeSteps = 200;
-constexpr float kProbeRadius = 0.2f;
-constexpr float kProbeRadiusStep = 0.01f;
 constexpr int kShortGuideDots = 3;
 constexpr float kAppearSeconds = 0.2f;
 
 void Show(engine::Node* node, bool shown) {
   if (node) node->SetActive(shown);
-}
-
-CellControl* CellOf(const engine::Collider& collider) {
-  return collider.node().GetComponentInParent<CellControl>();
 }
 
 }  // namespace
@@ -215,17 +210,43 @@ void BubbleShooter::Initialize() {
 engine::Vec2 BubbleShooter::ShooterPosition() const {
   return node().WorldPosition();
 }
-engine::Vec2 BubbleShooter::SegmentPosition(int i) const {
-  return guideLineTransform[i]->WorldPosition();
-}
 engine::Vec2 BubbleShooter::SegmentDirection(int i) const {
   return UpAxis(*guideLineTransform[i]);
 }
 void BubbleShooter::SetSegmentDirection(int i, engine::Vec2 direction) {
   SetUpAxis(*guideLineTransform[i], direction);
 }
-std::optional<engine::RaycastHit> BubbleShooter::SegmentRay(int i, engine::LayerMask mask) const {
-  return GuideRay(scene().Physics(), SegmentPosition(i), SegmentDirection(i), mask);
+
+// The walls the guide bounces off, the cells in play and the roof's virtual row, as they stand.
+// Cells carry colliders, so the physics transform epoch tells when one of them may have moved;
+// until then their centres are kept.
+const ShotBoard& BubbleShooter::ReadBoard() {
+  board_.cells.clear();
+  board_.roof.clear();
+  const std::vector<CellControl*> none;
+  const auto& pool = poolManager ? poolManager->cellControlPool : none;
+  const uint64_t epoch = engine::Node::PhysicsTransformEpoch();
+  if (board_.centres.size() != pool.size() || centresEpoch_ != epoch) {
+    board_.centres.clear();
+    for (const CellControl* cell : pool) board_.centres.push_back(cell->node().WorldPosition());
+    centresEpoch_ = epoch;
+  }
+  for (const CellControl* cell : pool)
+    board_.cells.push_back(!cell->node().ActiveInHierarchy() ? ShotBoard::Cell::kAbsent
+                           : cell->BubbleOn                  ? ShotBoard::Cell::kOccupied
+                                                             : ShotBoard::Cell::kEmpty);
+  const CellMaker* maker = cellManager ? cellManager->cellMaker : nullptr;
+  if (maker) {
+    for (const engine::Collider* roof : maker->roofColliders)
+      if (roof->node().ActiveInHierarchy()) board_.roof.push_back(roof->node().WorldPosition());
+    if (maker->wallLineBounce[0]) board_.leftWall = maker->wallLineBounce[0]->WorldPosition().x;
+    if (maker->wallLineBounce[1]) board_.rightWall = maker->wallLineBounce[1]->WorldPosition().x;
+  }
+  return board_;
+}
+
+void BubbleShooter::TraceAim() {
+  TraceShot(ReadBoard(), ShooterPosition(), shootAngle, int(guideLineTransform.size()), aimPath_);
 }
 
 void BubbleShooter::DrawGuideLine() {
@@ -242,9 +263,8 @@ void BubbleShooter::DrawGuideLine() {
   if (shootAble && !bubbleColorChanging && leftBubbleCount > 0 && !BoardScrolling() &&
       !LevelCleared() && valid) {
     shootAngle = NormalizeKeepTiny(pointerAngle);
-    engine::Vec2 mirrored{-shootAngle.x, shootAngle.y};
-    for (size_t i = 0; i < guideLineTransform.size(); ++i)
-      SetSegmentDirection(int(i), i % 2 == 0 ? shootAngle : mirrored);
+    TraceAim();
+    aimPathFresh_ = true;
     PlaceSegments();
     ShowDots();
     ShowItemMarkers();
@@ -253,31 +273,27 @@ void BubbleShooter::DrawGuideLine() {
         circleDot[1][k]->SetActive(false);
   }
   TargetCellControlSet();
+  aimPathFresh_ = false;
   SpecialBubblePopPreview();
 }
 
-// Each segment starts where the one before met a wall, so the line bounces once per segment.
-// All rays go first and the anchors move after, so the world is brought in line once.
+// Each anchor stands where its piece of the path starts and points along it; anchors past the
+// path's end keep their places (their dots stay hidden).
 void BubbleShooter::PlaceSegments() {
-  segmentStart_.resize(guideLineTransform.size());
-  engine::Vec2 start = SegmentPosition(0);
+  engine::Vec2 mirrored{-shootAngle.x, shootAngle.y};
   for (size_t i = 0; i < guideLineTransform.size(); ++i) {
-    segmentStart_[i] = start;
-    if (i + 1 == guideLineTransform.size()) break;
-    auto hit = GuideRay(scene().Physics(), start, SegmentDirection(int(i)), lineReflectWallLayer);
-    start = hit ? hit->point : SegmentPosition(int(i) + 1);
+    SetSegmentDirection(int(i), i % 2 == 0 ? shootAngle : mirrored);
+    if (i > 0 && i < aimPath_.segments.size())
+      MoveTo(*guideLineTransform[i], aimPath_.segments[i].start);
   }
-  for (size_t i = 1; i < guideLineTransform.size(); ++i)
-    MoveTo(*guideLineTransform[i], segmentStart_[i]);
 }
 
 void BubbleShooter::ShowDots() {
   for (size_t i = 0; i < circleDot.size() && i < guideLineTransform.size(); ++i) {
     auto& dots = circleDot[i];
     for (engine::Node* dot : dots) dot->SetActive(false);
-    auto hit = SegmentRay(int(i), cellLayer);
-    if (!hit) continue;
-    float length = engine::Vec2::Distance(SegmentPosition(int(i)), hit->point);
+    if (i >= aimPath_.segments.size() || !aimPath_.segments[i].length) continue;
+    float length = *aimPath_.segments[i].length;
     int shown =
         std::min(GuideDotCount(length, defaultCameraSize, magnitudeAdjust), int(dots.size()));
     bool recordLast = int(i) == lastGuideLineIndex && guideLinebox[i]->ActiveSelf();
@@ -314,31 +330,24 @@ void BubbleShooter::TargetCellControlSet() {
     return;
   shootTargetSet = false;
 
-  for (size_t i = 0; i < guideLineTransform.size(); ++i) {
-    auto hit = SegmentRay(int(i), cellLayer);
-    if (!hit) continue;
+  if (!aimPathFresh_) TraceAim();
+  const auto& segments = aimPath_.segments;
+  for (size_t i = 0; i < segments.size() && i < guideLinebox.size(); ++i) {
+    if (!segments[i].length) continue;
     if (guideLineOn) {
       guideLinebox[i]->SetActive(true);
       lastGuideLineIndex = int(i);
     } else if (i <= 1) {
       guideLinebox[i]->SetActive(true);
     }
-    const engine::Node& hitNode = hit->collider->node();
-    int hitTag = hit->collider->userTag;
-    if (hitTag == tag::kCell) {
-      // The mirror image of the hit bubble's centre through the hit point: about one cell
-      // further along the line, where the shot will settle.
-      engine::Vec2 probe = hit->point * 2 - hitNode.WorldPosition();
-      if (CellControl* found = FindTargetNear(probe)) {
-        targetCellControl = found;
-      } else {
-        engine::log::Warning("{}{}", LogPrefix(), hitNode.name);
-        engine::log::Warning("{}({}, {})", LogPrefix(), probe.x, probe.y);
-      }
-      lastGuideVector = SegmentDirection(int(i));
-      break;
-    }
-    if (hitTag != tag::kWall) engine::log::Warning("{}{}", LogPrefix(), hitNode.name);
+    if (!segments[i].stops) continue;
+    if (aimPath_.target >= 0 && poolManager)
+      targetCellControl = poolManager->cellControlPool[size_t(aimPath_.target)];
+    else
+      engine::log::Warning("{}no empty cell to settle in by cell {}", LogPrefix(),
+                           aimPath_.stopCell);
+    lastGuideVector = segments[i].direction;
+    break;
   }
 
   if (targetCellControl) {
@@ -359,17 +368,6 @@ void BubbleShooter::TargetCellControlSet() {
              lastGuideDotIndex < int(circleDot[lastGuideLineIndex].size())) {
     circleDot[lastGuideLineIndex][lastGuideDotIndex]->SetActive(false);
   }
-}
-
-// Widening circles around the probe: the first empty cell they touch.
-CellControl* BubbleShooter::FindTargetNear(engine::Vec2 probe) {
-  engine::PhysicsWorld& physics = scene().Physics();
-  for (int j = 0; j < kProbeSteps; ++j) {
-    physics.OverlapCircleAll(probe, kProbeRadius + kProbeRadiusStep * j, nearby_, cellOffLayer);
-    for (engine::Collider* c : nearby_)
-      if (CellControl* cell = CellOf(*c); cell && !cell->BubbleOn) return cell;
-  }
-  return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "engine/Physics.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
+#include "shooter/ShotPath.h"
 
 namespace engine {
 class Image;
@@ -192,7 +192,7 @@ class BubbleShooter : public engine::Component, public Shooter {
   /// Direction, segments, dots and item markers, then the target cell and the item preview.
   /// While a turn is resolved it only hides the guide line.
   void DrawGuideLine();
-  /// Recomputes targetCellControl from the segments; keeps the old target when none is found.
+  /// Recomputes targetCellControl from the shot's path; keeps the old target when none is found.
   void TargetCellControlSet();
   /// Clears the target; logs when showLogLocal and showLog are both set.
   void SetTargetCellNull(bool showLogLocal);
@@ -312,14 +312,13 @@ class BubbleShooter : public engine::Component, public Shooter {
   bool GuardBlocksPointer() const;
   void HideGuide();
   engine::Vec2 ShooterPosition() const;
-  engine::Vec2 SegmentPosition(int i) const;
   engine::Vec2 SegmentDirection(int i) const;
   void SetSegmentDirection(int i, engine::Vec2 direction);
-  std::optional<engine::RaycastHit> SegmentRay(int i, engine::LayerMask mask) const;
+  const ShotBoard& ReadBoard();
+  void TraceAim();
   void PlaceSegments();
   void ShowDots();
   void ShowItemMarkers();
-  CellControl* FindTargetNear(engine::Vec2 probe);
   void SetPicture(int slot, int color);
   void TintGuide(int color);
   void PlayAppear(int slot);
@@ -349,8 +348,11 @@ class BubbleShooter : public engine::Component, public Shooter {
   bool gaugeDraining_ = false;
   engine::TweenRef chargebombSequence;
   engine::TweenRef chargerocketSequence;
-  std::vector<engine::Vec2> segmentStart_;  // scratch of PlaceSegments
-  std::vector<engine::Collider*> nearby_;   // scratch of FindTargetNear
+  ShotBoard board_;            // refilled on every read, kept for its storage
+  uint64_t centresEpoch_ = 0;  // the physics transform epoch board_'s centres were read at
+  ShotPath aimPath_;
+  // aimPath_ was traced in this guide drawing; the target search needs no new trace.
+  bool aimPathFresh_ = false;
 };
 
 }  // namespace game

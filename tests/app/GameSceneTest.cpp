@@ -238,9 +238,9 @@ TEST(GameScene, TheBarsKeepTheirContentsClearOfANotch) {
     return b.engine.Events().ScreenRectOf(b.engine, *b.scene->Find(path)).y;
   };
   for (const char* below : {"MainCanvas/Lobby/TopBar/Coins", "MainCanvas/Lobby/TopBar/Stars",
-                            "LevelCanvas/TopBar/Level", "LevelCanvas/Hud/PauseButton"})
+                            "LevelCanvas/Hud/TopBar/Level", "LevelCanvas/Hud/PauseButton"})
     EXPECT_GE(top(below), kNotch) << below;
-  for (const char* behind : {"MainCanvas/Lobby/TopBar", "LevelCanvas/TopBarBack"})
+  for (const char* behind : {"MainCanvas/Lobby/TopBar", "LevelCanvas/Hud/TopBarBack"})
     EXPECT_LE(top(behind), 0.5f) << behind;
 }
 

@@ -153,7 +153,7 @@ TEST(ScriptRunner, ClickFailsWhenAPlayerCouldNotTap) {
       {"click Canvas/Nope", "test.txt:1: click: no node 'Canvas/Nope'"},
       {"click Canvas/Hidden", "test.txt:1: click: 'Canvas/Hidden' is not shown"},
       {"click Canvas/Locked", "test.txt:1: click: 'Canvas/Locked' is not interactable"},
-      {"click Canvas/Label", "test.txt:1: click: 'Canvas/Label' is not a button or toggle"},
+      {"click Canvas/Label", "test.txt:1: click: 'Canvas/Label' is not a button"},
       {"click Canvas/Under", "test.txt:1: click: 'Canvas/Under' is covered by 'Canvas/Cover'"},
   };
   for (auto [script, message] : cases) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "app/TitleScene.h"
+#include "common/LogLines.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
+#include "engine/Scratch.h"
 #include "engine/ui/Ui.h"
 
 namespace {
@@ -97,6 +102,36 @@ TEST(TitleScene, TapToStartSpeaksTheStoredLanguage) {
   const Text* label = scene->Find("Canvas/SafeArea/Content/TapToStart/Label")->GetComponent<Text>();
   EXPECT_EQ(label->GetText(), "터치하여 시작");
   EXPECT_EQ(label->language, "ko");
+}
+
+// The title reads its nodes from title.json by name: one the layout lacks is named in the log
+// (the title still shows what it has), and the shipped layout has every one.
+TEST(TitleScene, ALayoutWithoutANodeTheTitleReadsIsReported) {
+  std::ifstream shipped(std::filesystem::path(PLINKWHIRL_SOURCE_DATA_DIR) / "ui" / "title.json");
+  const std::string text{std::istreambuf_iterator<char>(shipped), {}};
+  const std::string version = R"("name": "Version")";
+  ASSERT_NE(text.find(version), std::string::npos);
+  struct Case {
+    std::string layout;
+    const char* error;  // nullptr: none
+  } cases[] = {
+      {text, nullptr},
+      {std::string(text).replace(text.find(version), version.size(), R"("name": "Release")"),
+       "[TitleScene] layout 'Canvas' has no node 'SafeArea/Version/Label'"},
+  };
+  for (const Case& c : cases) {
+    enginetest::ScratchDir data;
+    std::filesystem::create_directories(data / "ui");
+    std::ofstream(data / "ui" / "title.json") << c.layout;
+    LogLines log;
+    Engine engine(EngineConfig{{720, 1280, {0, 0, 720, 1280}}, {}});
+    app::RegisterTitleScene(engine.Scenes(), data.Path());
+    ASSERT_NE(engine.Scenes().LoadScene(app::kTitleSceneName), nullptr);
+    if (c.error)
+      EXPECT_TRUE(log.Contains(c.error)) << c.error;
+    else
+      EXPECT_FALSE(log.Contains("[TitleScene]"));
+  }
 }
 
 }  // namespace

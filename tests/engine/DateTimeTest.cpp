@@ -39,7 +39,6 @@ TEST(DateTime, CalendarIsProlepticGregorian) {
   EXPECT_EQ(t.Hour(), 10);
   EXPECT_EQ(t.Minute(), 20);
   EXPECT_EQ(t.Second(), 30);
-  EXPECT_EQ(t.Millisecond(), 456);
   EXPECT_EQ(t.Date(), DateTime(2024, 3, 15));
   EXPECT_EQ(t.Date().Kind(), DateTimeKind::Local);
   EXPECT_DOUBLE_EQ(t.SecondsSince(t.Date()), 37230.456);

@@ -222,10 +222,8 @@ TEST_F(RoutineTest, StopOneLeavesTheOthers) {
   EXPECT_EQ(trace.lines, (std::vector<std::string>{"a@0", "b@0", "a@1", "b@1", "b@2", "b@3"}));
   EXPECT_FALSE(a.IsRunning());
   EXPECT_TRUE(b.IsRunning());
-  EXPECT_EQ(a.Name(), "A");
   host->StopCoroutine(a);                // ended: no-op
   host->StopCoroutine(RoutineHandle{});  // names nothing: no-op
-  EXPECT_EQ(RoutineHandle{}.Name(), "");
   EXPECT_TRUE(b.IsRunning());
 }
 

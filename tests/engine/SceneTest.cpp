@@ -26,10 +26,8 @@ TEST_F(SceneTest, SingleLoadReplacesAndAdditiveLoadsBeside) {
   EXPECT_EQ(Scenes().GetSceneByName("Title"), nullptr);
   EXPECT_EQ(Scenes().GetActiveScene(), game);
 
-  engine::Scene* editor = Scenes().LoadScene("Editor", engine::LoadSceneMode::Additive);
+  EXPECT_NE(Scenes().LoadScene("Editor", engine::LoadSceneMode::Additive), nullptr);
   EXPECT_EQ(Scenes().GetActiveScene(), game);
-  EXPECT_TRUE(Scenes().SetActiveScene(*editor));
-  EXPECT_EQ(Scenes().GetActiveScene(), editor);
   EXPECT_EQ(Scenes().LoadedScenes().size(), 3u);  // with the keep-alive scene
 }
 

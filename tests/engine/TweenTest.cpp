@@ -189,9 +189,9 @@ TEST_F(TweenTest, ASequenceRunsItsPartsInOrder) {
   Sequence s = Tweens().NewSequence();
   s.Append(Tweens().Scale(*node, {2, 2}, 0.1f).OnComplete(Mark("grow")))
       .Append(Tweens().Scale(*node, {1, 1}, 0.05f).SetEase(Ease::Linear).OnComplete(Mark("shrink")))
-      .Join(Tweens()
-                .Value(other, 0.f, 1.f, 0.1f, [&](float v) { joined = v; })
-                .OnComplete(Mark("joined")))
+      .Insert(0.1f, Tweens()
+                        .Value(other, 0.f, 1.f, 0.1f, [&](float v) { joined = v; })
+                        .OnComplete(Mark("joined")))
       .AppendInterval(0.05f)
       .AppendCallback(Mark("callback"))
       .OnComplete(Mark("sequence"));
@@ -238,7 +238,7 @@ TEST_F(TweenTest, DestroyingTheNodeKillsItsTweensSilently) {
   Tween alone = Tweens().Scale(*other, {2, 2}, 0.1f).OnComplete(Mark("alone"));
   Sequence s = Tweens().NewSequence();
   s.Append(Tweens().LocalMove(*other, {3, 3}, 0.1f).OnComplete(Mark("bound part")))
-      .Join(Tweens().LocalMove(*node, {3, 3}, 0.1f).OnComplete(Mark("other part")))
+      .Insert(0, Tweens().LocalMove(*node, {3, 3}, 0.1f).OnComplete(Mark("other part")))
       .OnComplete(Mark("sequence"));
   engine.RunFrames(2);
   other->Destroy();

@@ -105,3 +105,21 @@ TEST_F(FlightTest, OnlyTheTargetCellCatchesTheShot) {
   EXPECT_EQ(filled, 2);
   EXPECT_EQ(shooter->leftBubbleCount, 29);
 }
+
+TEST_F(FlightTest, AShotUpBetweenTwoBubblesLandsRightBelowThem) {
+  // Straight up just between two neighbours of row 7 (cells 84 and 85, at x 2.25 and 3.25): it
+  // grazes both and settles in cell 96 right below; the shot is never lost at the roof.
+  BuildBoard(10);
+  Fill(84, 0);
+  Fill(85, 1);
+  engine::log::Capture log;
+  PlaceShooter({2.7524f, -16});
+  shooter->bubbleColorNum = {3, 3};
+  Aim(shooter->node().WorldPosition() + engine::Vec2{0, 5});
+  ASSERT_NE(shooter->targetCellControl, nullptr);
+  EXPECT_EQ(shooter->targetCellControl->cellNumber, 96);
+  Release();
+  ASSERT_TRUE(RunFlight());
+  EXPECT_TRUE(Cell(96).BubbleOn);
+  EXPECT_FALSE(log.Contains(engine::log::Level::Warning, "Unexpected"));
+}

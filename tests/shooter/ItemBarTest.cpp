@@ -101,7 +101,7 @@ TEST(ItemBar, TheBombHintCoversNoControlOnAnyScreenShape) {
     const Rect hint = p.UiRect("LevelCanvas/ItemBar/BombHint");
     std::vector<std::string> controls = {
         "LevelCanvas/Hud/SwapButton", "LevelCanvas/Hud/PauseButton", "LevelCanvas/ItemBar/Cancel",
-        "LevelCanvas/ShotsLeft", "LevelCanvas/ShotsLeft/LowShotWarning"};
+        "LevelCanvas/Hud/ShotsLeft", "LevelCanvas/Hud/ShotsLeft/LowShotWarning"};
     for (int k = 0; k < 4; ++k) {
       const std::string slot = "LevelCanvas/ItemBar/Slot_" + std::to_string(k);
       for (const char* part : {"/Button", "/Button/Count", "/Lock"})

@@ -120,10 +120,6 @@ std::optional<FontFile> LocateInFolder(const std::filesystem::path& folder, cons
 
 }  // namespace
 
-std::string_view FamilyOf(FontFace face) {
-  return Info(face).family;
-}
-
 FontFace PrimaryFace(std::string_view language) {
   std::string tag = PrimaryTag(language);
   if (tag == "ko") return FontFace::CjkKr;

@@ -29,8 +29,6 @@ struct FontFile {
   bool exact = false;  // it is the family asked for, not the nearest stand-in
 };
 
-/// The family a face asks for, such as "Noto Sans CJK KR".
-std::string_view FamilyOf(FontFace face);
 /// The face of a language's own script: "ko" → CjkKr, "zh-Hant"/"zh-TW" → CjkTc, "zh"/"zh-Hans"
 /// → CjkSc, "th" → Thai, "ar" → Arabic, "hi" → Devanagari; any other code → Latin.
 FontFace PrimaryFace(std::string_view language);

@@ -283,11 +283,6 @@ Vec2 TextRenderer::Measure(const TextCommand& command) {
   return Metrics(command).size;
 }
 
-SDL_Surface* TextRenderer::Rasterize(const TextCommand& command) {
-  Placement p = Placement::Of(command);
-  return p.pixelSize == 0 ? nullptr : impl_->Rasterize(command, p);
-}
-
 void TextRenderer::Draw(SDL_Renderer* renderer, const TextCommand& command) {
   Placement p = Placement::Of(command);
   if (!renderer || command.alpha <= 0 || p.pixelSize == 0) return;

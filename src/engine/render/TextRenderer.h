@@ -47,9 +47,6 @@ class TextRenderer {
   Vec2 Measure(const TextCommand& command);
   /// The label's lines, size and font size as Draw would show them.
   TextMetrics Metrics(const TextCommand& command);
-  /// The label rasterised at its screen pixel size (alpha and clip not applied), or null for
-  /// nothing to draw; the caller frees it with SDL_FreeSurface.
-  SDL_Surface* Rasterize(const TextCommand& command);
   /// Destroys the cached textures now; call before destroying the renderer they belong to
   /// when this TextRenderer lives on.
   void ReleaseTextures();

@@ -98,8 +98,4 @@ Vec2 ScreenToLocal(Engine& engine, const Node& node, Vec2 screenPixel) {
   return UiToScreen(engine, node).Inverse().Apply(screenPixel);
 }
 
-Vec2 ScreenToCanvas(Engine& engine, const Canvas& canvas, Vec2 screenPixel) {
-  return ScreenToLocal(engine, canvas.node(), screenPixel);
-}
-
 }  // namespace engine

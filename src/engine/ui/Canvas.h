@@ -80,7 +80,5 @@ class RectMask : public UiComponent {
 Affine2 UiToScreen(Engine& engine, const Node& node);
 /// Screen pixels to a node's local space (the inverse of UiToScreen).
 Vec2 ScreenToLocal(Engine& engine, const Node& node, Vec2 screenPixel);
-/// Screen pixels to the canvas node's local space (canvas units, y up, origin at its pivot).
-Vec2 ScreenToCanvas(Engine& engine, const Canvas& canvas, Vec2 screenPixel);
 
 }  // namespace engine

@@ -47,14 +47,8 @@ void Image::SetSprite(std::string_view name) {
   reported_ = false;
 }
 
-void Image::SetSprite(const Sprite* sprite) {
-  spriteName_ = sprite ? sprite->name : std::string{};
-  sprite_ = sprite;
-  resolvedGeneration_ = -2;  // set by hand: never looked up
-}
-
 const Sprite* Image::GetSprite() const {
-  if (spriteName_.empty() || resolvedGeneration_ == -2 || !node().GetScene()) return sprite_;
+  if (spriteName_.empty() || !node().GetScene()) return sprite_;
   EventSystem& events = engine().Events();
   if (resolvedGeneration_ == events.SpriteLookupGeneration()) return sprite_;
   resolvedGeneration_ = events.SpriteLookupGeneration();
@@ -64,11 +58,6 @@ const Sprite* Image::GetSprite() const {
     log::Warning("UI image \"{}\": no sprite named \"{}\"", node().Path(), spriteName_);
   }
   return sprite_;
-}
-
-void Image::SetNativeSize() {
-  if (const Sprite* sprite = GetSprite())
-    Layout().SetSizeDelta(sprite->Size() * UnitsPerPixel(*sprite));
 }
 
 void Image::AddQuad(const UiDrawState& state, DrawList& list, const Sprite* sprite, Rect source,

@@ -66,13 +66,9 @@ class Image : public Graphic {
   /// Uses the sprite of that name, looked up through the event system's sprite lookup when
   /// first drawn; an unknown name is logged once and draws nothing. "" = a flat rectangle.
   void SetSprite(std::string_view name);
-  /// Uses a sprite directly (null = a flat rectangle); the caller keeps it alive.
-  void SetSprite(const Sprite* sprite);
   const std::string& SpriteName() const { return spriteName_; }
   /// The sprite in use; null for a flat rectangle or a name not (yet) found.
   const Sprite* GetSprite() const;
-  /// Sizes the rectangle to the sprite's pixels at 100 pixels per unit.
-  void SetNativeSize();
 
   void Record(const UiDrawState& state, DrawList& list) const override;
 

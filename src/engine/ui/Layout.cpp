@@ -408,47 +408,6 @@ void ReadButton(Fields& f, Button& button) {
   binding.arg = *arg;
 }
 
-/// A toggle's handler hears every change; one that takes an int gets 1 for on, 0 for off.
-void ReadToggle(Fields& f, Toggle& toggle) {
-  f.Field("interactable", toggle.interactable);
-  f.Ref<Graphic>("graphic", {{"image", "text"}, "image or text"},
-                 [&toggle](Graphic* g) { toggle.graphic = g; });
-  f.Ref<ToggleGroup>("group", {{"toggleGroup"}, "toggleGroup"},
-                     [&toggle](ToggleGroup* g) { toggle.group = g; });
-  bool isOn = false;
-  if (f.Field("isOn", isOn)) f.ctx.Later([&toggle, isOn] { toggle.SetIsOnWithoutNotify(isOn); });
-  std::string name;
-  if (!f.Field("onValueChanged", name)) return;
-  const LayoutHandlers::Handler* handler = Handler(f, "onValueChanged", name);
-  if (!handler) return;
-  if (handler->kind == LayoutHandlers::ArgKind::Text)
-    return f.ctx.Problem(f.At("onValueChanged"),
-                         fmt::format("handler '{}' takes a text; a toggle gives none", name));
-  if (!f.ctx.building) return;
-  toggle.onValueChanged.AddListener(
-      [call = handler->call, &sender = toggle.node(), kind = handler->kind](bool on) {
-        call(sender, kind == LayoutHandlers::ArgKind::Int ? LayoutHandlers::Arg{int{on}}
-                                                          : LayoutHandlers::Arg{});
-      });
-}
-
-void ReadToggleGroup(Fields& f, ToggleGroup& group) {
-  f.Field("allowSwitchOff", group.allowSwitchOff);
-}
-
-void ReadSlider(Fields& f, Slider& slider) {
-  f.Field("interactable", slider.interactable);
-  f.Field("minValue", slider.minValue);
-  f.Field("maxValue", slider.maxValue);
-  f.Field("wholeNumbers", slider.wholeNumbers);
-  f.Enum("direction", slider.direction, kDirections);
-  f.Ref<RectTransform>("fillRect", {}, [&slider](RectTransform* r) { slider.fillRect = r; });
-  f.Ref<RectTransform>("handleRect", {}, [&slider](RectTransform* r) { slider.handleRect = r; });
-  float value = 0;
-  if (f.Field("value", value))
-    f.ctx.Later([&slider, value] { slider.SetValueWithoutNotify(value); });
-}
-
 void ReadScrollbar(Fields& f, Scrollbar& bar) {
   f.Field("interactable", bar.interactable);
   f.Enum("direction", bar.direction, kDirections);
@@ -579,9 +538,6 @@ void ReadNode(Context& ctx, const json& j, const Pointer& pointer, const Site* p
   Part(f, site, "image", ReadImage);
   Part(f, site, "text", ReadText);
   Part(f, site, "button", ReadButton);
-  Part(f, site, "toggle", ReadToggle);
-  Part(f, site, "toggleGroup", ReadToggleGroup);
-  Part(f, site, "slider", ReadSlider);
   Part(f, site, "scrollbar", ReadScrollbar);
   Part(f, site, "scrollRect", ReadScrollRect);
   Part(f, site, "gridLayout", ReadGridLayout);

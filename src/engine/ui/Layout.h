@@ -23,7 +23,7 @@ class Button;
 class SpriteLibrary;
 
 /// The handlers layouts may name, by name. A handler takes nothing, an int or a text (the
-/// button's `arg`), and may ask for the node whose button or toggle calls it first, so that one
+/// button's `arg`), and may ask for the node whose button calls it first, so that one
 /// handler can serve every popup that holds such a button.
 class LayoutHandlers {
  public:

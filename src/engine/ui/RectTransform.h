@@ -29,8 +29,6 @@ class RectTransform : public Component {
   void SetSizeDelta(Vec2 sizeDelta);
   /// Anchored position and size delta stay as they are (so the rectangle follows the anchors).
   void SetAnchors(Vec2 anchorMin, Vec2 anchorMax);
-  void SetAnchorMin(Vec2 anchorMin) { SetAnchors(anchorMin, anchorMax_); }
-  void SetAnchorMax(Vec2 anchorMax) { SetAnchors(anchorMin_, anchorMax); }
   /// Anchored position and size delta stay, so the rectangle moves around the new pivot.
   void SetPivot(Vec2 pivot);
   /// Moves only the lower-left corner (the upper-right one stays).

@@ -46,10 +46,8 @@ class ScrollRect : public PointerHandler {
   float VerticalNormalizedPosition() const { return Normalized(1); }
   /// Moves the content there at once and stops its glide along that axis.
   void SetNormalizedPosition(Vec2 position);
-  void SetHorizontalNormalizedPosition(float value) { SetNormalized(value, 0); }
   void SetVerticalNormalizedPosition(float value) { SetNormalized(value, 1); }
   void StopMovement() { velocity = {}; }
-  bool IsDragging() const { return dragging_; }
   /// The node whose rectangle clips the content.
   const Node& ViewportNode() const;
 

@@ -1,13 +1,10 @@
 #include "engine/ui/Selectable.h"
 
-#include <cmath>
-
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -69,85 +66,6 @@ bool Selectable::IsInteractable() const {
 
 void Button::OnPointerClick(const UiPointer&) {
   if (IsInteractable()) Invoke();
-}
-
-// --- Toggle ---
-
-Toggle* ToggleGroup::ActiveToggle() const {
-  for (Toggle* t : scene().FindObjectsOfType<Toggle>())
-    if (t->group == this && t->IsOn()) return t;
-  return nullptr;
-}
-
-void ToggleGroup::SetAllTogglesOff() {
-  for (Toggle* t : scene().FindObjectsOfType<Toggle>(true))
-    if (t->group == this) t->SetIsOn(false);
-}
-
-void Toggle::SetIsOn(bool on) {
-  Set(on, true);
-}
-void Toggle::SetIsOnWithoutNotify(bool on) {
-  Set(on, false);
-}
-
-void Toggle::Set(bool on, bool notify) {
-  if (on == isOn_) return;
-  isOn_ = on;
-  if (on && group && node().GetScene())
-    for (Toggle* other : scene().FindObjectsOfType<Toggle>(true))
-      if (other != this && other->group == group) other->Set(false, notify);
-  UpdateGraphic();
-  if (notify) onValueChanged.Invoke(on);
-}
-
-void Toggle::UpdateGraphic() {
-  if (graphic) graphic->SetEnabled(isOn_);
-}
-
-void Toggle::OnPointerClick(const UiPointer&) {
-  if (!IsInteractable()) return;
-  if (isOn_ && group && !group->allowSwitchOff) return;
-  SetIsOn(!isOn_);
-}
-
-// --- Slider ---
-
-void Slider::SetValue(float value) {
-  Set(value, true);
-}
-void Slider::SetValueWithoutNotify(float value) {
-  Set(value, false);
-}
-
-void Slider::Set(float value, bool notify) {
-  float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
-  value = std::clamp(value, lo, hi);
-  if (wholeNumbers) value = std::round(value);
-  if (value == value_) return;
-  value_ = value;
-  UpdateVisuals();
-  if (notify) onValueChanged.Invoke(value_);
-}
-
-float Slider::NormalizedValue() const {
-  return maxValue == minValue ? 0 : Clamp01((value_ - minValue) / (maxValue - minValue));
-}
-
-void Slider::SetNormalizedValue(float normalized) {
-  SetValue(minValue + (maxValue - minValue) * Clamp01(normalized));
-}
-
-void Slider::UpdateVisuals() {
-  float t = NormalizedValue();
-  if (fillRect) SetSpan(*fillRect, direction, 0, t);
-  if (handleRect) SetSpan(*handleRect, direction, t, t);
-}
-
-void Slider::SetFromPointer(const UiPointer& p) {
-  if (!IsInteractable()) return;
-  const Node& track = TrackOf(node(), handleRect ? handleRect : fillRect);
-  SetNormalizedValue(Clamp01(FractionAlong(track, direction, p.screen)));
 }
 
 // --- Scrollbar ---

@@ -1,5 +1,5 @@
 #pragma once
-// Controls the player presses: buttons, toggles, sliders and scrollbars.
+// Controls the player presses: buttons and scrollbars.
 
 #include "engine/Math.h"
 #include "engine/ui/PointerHandler.h"
@@ -7,7 +7,6 @@
 
 namespace engine {
 
-class Graphic;
 class RectTransform;
 
 /// A pointer handler that can be made inert (interactable false, or a canvas group above it
@@ -31,83 +30,8 @@ class Button : public Selectable {
   void OnPointerClick(const UiPointer&) override;
 };
 
-class Toggle;
-
-/// Keeps at most one of its toggles on (exactly one unless allowSwitchOff).
-class ToggleGroup : public Component {
- public:
-  bool allowSwitchOff = false;
-  /// The first live toggle of the group that is on, or null.
-  Toggle* ActiveToggle() const;
-  /// Switches every toggle of the group off (they notify).
-  void SetAllTogglesOff();
-};
-
-class Toggle : public Selectable {
- public:
-  UiEvent<bool> onValueChanged;
-  /// Shown (enabled) while the toggle is on.
-  Graphic* graphic = nullptr;
-  /// Optional group; the toggle joins it as it is.
-  ToggleGroup* group = nullptr;
-
-  bool IsOn() const { return isOn_; }
-  /// Changes the state and notifies when it changed; switching on turns the group's others off.
-  void SetIsOn(bool on);
-  void SetIsOnWithoutNotify(bool on);
-
-  int HandledEvents() const override { return kPress | kClick; }
-  /// Flips the state; a group that does not allow switching off keeps its on toggle on.
-  void OnPointerClick(const UiPointer&) override;
-
- protected:
-  void OnEnable() override { UpdateGraphic(); }
-
- private:
-  void Set(bool on, bool notify);
-  void UpdateGraphic();
-  bool isOn_ = false;
-};
-
-/// Which way a slider or scrollbar grows.
+/// Which way a scrollbar grows.
 enum class SlideDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-
-class Slider : public Selectable {
- public:
-  float minValue = 0;
-  float maxValue = 1;
-  bool wholeNumbers = false;
-  SlideDirection direction = SlideDirection::LeftToRight;
-  /// Stretched from the start up to the value (its anchors are set).
-  RectTransform* fillRect = nullptr;
-  /// Anchored at the value.
-  RectTransform* handleRect = nullptr;
-  UiEvent<float> onValueChanged;
-
-  float Value() const { return value_; }
-  /// Clamped to min..max (and rounded with wholeNumbers); notifies when it changed.
-  void SetValue(float value);
-  void SetValueWithoutNotify(float value);
-  /// 0..1 between min and max (0 when they are equal).
-  float NormalizedValue() const;
-  void SetNormalizedValue(float normalized);
-  /// Places the fill and the handle for the current value.
-  void UpdateVisuals();
-
-  int HandledEvents() const override { return kPress | kDrag; }
-  /// Pressing or dragging sets the value under the pointer (along the handle's or fill's
-  /// parent rectangle, else the slider's own).
-  void OnPointerDown(const UiPointer& p) override { SetFromPointer(p); }
-  void OnDrag(const UiPointer& p) override { SetFromPointer(p); }
-
- protected:
-  void OnEnable() override { UpdateVisuals(); }
-
- private:
-  void Set(float value, bool notify);
-  void SetFromPointer(const UiPointer& p);
-  float value_ = 0;
-};
 
 class Scrollbar : public Selectable {
  public:

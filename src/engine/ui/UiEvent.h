@@ -18,8 +18,6 @@ class UiEvent {
     next->push_back(std::move(listener));
     listeners_ = std::move(next);
   }
-  void RemoveAllListeners() { listeners_.reset(); }
-  int ListenerCount() const { return listeners_ ? static_cast<int>(listeners_->size()) : 0; }
   /// Calls every listener in the order added, allocating nothing; a listener may add or remove
   /// listeners safely (the change applies from the next invocation).
   void Invoke(Args... args) const {

@@ -34,14 +34,4 @@ TEST_F(CanvasTest, ScaleFactorFollowsTheMatchBetweenWidthAndHeight) {
   }
 }
 
-TEST_F(CanvasTest, ScreenToCanvasInvertsThePlacement) {
-  engine.GetScreen() = {1080, 2400, {0, 0, 1080, 2400}};
-  canvas->matchWidthOrHeight = 1;
-  engine.Step();
-  // Screen centre is the canvas origin; one pixel is 1 / 1.875 canvas units, y up.
-  Vec2 p = ScreenToCanvas(engine, *canvas, {540 + 187.5f, 1200 - 375});
-  EXPECT_NEAR(p.x, 100, 1e-3f);
-  EXPECT_NEAR(p.y, 200, 1e-3f);
-}
-
 }  // namespace ui_test

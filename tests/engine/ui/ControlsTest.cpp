@@ -8,62 +8,6 @@ namespace ui_test {
 
 using ControlsTest = UiFixture;
 
-TEST_F(ControlsTest, TogglesFlipOnClickAndAGroupKeepsOneOn) {
-  auto& group = canvasNode->AddComponent<ToggleGroup>();
-  Toggle* toggles[2];
-  std::vector<std::pair<int, bool>> changes;
-  for (int i = 0; i < 2; ++i) {
-    Node& n = Box(*canvasNode, i ? "B" : "A", {i * 200.f, 0}, {100, 100});
-    toggles[i] = &n.AddComponent<Toggle>();
-    toggles[i]->graphic = &Box(n, "Check", {}, {50, 50}).AddComponent<Image>();
-    toggles[i]->onValueChanged.AddListener([&, i](bool on) { changes.push_back({i, on}); });
-  }
-  toggles[0]->SetIsOnWithoutNotify(true);
-  toggles[0]->group = toggles[1]->group = &group;
-
-  Tap({200, 0});
-  EXPECT_TRUE(toggles[1]->IsOn());
-  EXPECT_FALSE(toggles[0]->IsOn());
-  EXPECT_FALSE(toggles[0]->graphic->Enabled());
-  EXPECT_EQ(changes, (std::vector<std::pair<int, bool>>{{0, false}, {1, true}}));
-  Tap({200, 0});  // the group does not allow none
-  EXPECT_TRUE(toggles[1]->IsOn());
-  EXPECT_EQ(group.ActiveToggle(), toggles[1]);
-
-  toggles[1]->group = nullptr;
-  Tap({200, 0});
-  EXPECT_FALSE(toggles[1]->IsOn());
-  toggles[1]->interactable = false;
-  Tap({200, 0});
-  EXPECT_FALSE(toggles[1]->IsOn());
-}
-
-TEST_F(ControlsTest, SliderTakesItsValueFromThePointerAndPlacesFillAndHandle) {
-  Node& n = Box(*canvasNode, "Slider", {}, {400, 40});
-  auto& slider = n.AddComponent<Slider>();
-  Node& fillArea = Box(n, "FillArea", {}, {});
-  fillArea.Rect()->SetAnchors({0, 0}, {1, 1});
-  Node& fill = Box(fillArea, "Fill", {}, {});
-  fill.Rect()->SetSizeDelta({});
-  slider.fillRect = fill.Rect();
-  slider.minValue = 0;
-  slider.maxValue = 10;
-  slider.wholeNumbers = true;
-  std::vector<float> values;
-  slider.onValueChanged.AddListener([&](float v) { values.push_back(v); });
-
-  Tap({-200 + 400 * 0.32f, 0});  // 32 % along: 3.2 rounds to 3
-  EXPECT_EQ(slider.Value(), 3);
-  ExpectRectNear(InCanvas(fill), {-200, -20, 120, 40});
-  Drag({-200 + 40, 0}, {300, 0});  // dragged past the end: clamped
-  EXPECT_EQ(slider.Value(), 10);
-  EXPECT_EQ(values.front(), 3);
-  EXPECT_EQ(values.back(), 10);
-  slider.SetValue(-4);
-  EXPECT_EQ(slider.Value(), 0);
-  EXPECT_EQ(slider.NormalizedValue(), 0);
-}
-
 class ScrollRectTest : public UiFixture {
  protected:
   ScrollRectTest() {

@@ -38,8 +38,9 @@ struct SampleHandlers {
       calls.push_back({"OnButton_Main_Close", window});
       senders.push_back(&sender);
     });
-    for (const char* name : {"OnButton_Main_Settings_Toggle", "OnToggle_Preload"})
-      handlers.Add(name, [this, name](int arg) { calls.push_back({name, arg}); });
+    handlers.Add("OnButton_Main_Settings_Toggle", [this](int arg) {
+      calls.push_back({"OnButton_Main_Settings_Toggle", arg});
+    });
     handlers.Add("OnButton_Main_Quit", [this] { calls.push_back({"OnButton_Main_Quit", {}}); });
   }
   LayoutHandlers handlers;
@@ -109,27 +110,6 @@ TEST_F(LayoutTest, SampleBuildsEveryComponentKindAsWritten) {
   EXPECT_FLOAT_EQ(gauge.fillAmount, 0.25f);
   EXPECT_TRUE(gauge.preserveAspect);
 
-  // Toggles join their group and show their check mark only while on.
-  auto& music = On<Toggle>(root, "Panel/Options/Music");
-  auto& sound = On<Toggle>(root, "Panel/Options/Sound");
-  auto& group = On<ToggleGroup>(root, "Panel/Options");
-  EXPECT_EQ(music.group, &group);
-  EXPECT_FALSE(group.allowSwitchOff);
-  EXPECT_TRUE(music.IsOn());
-  EXPECT_FALSE(sound.IsOn());
-  EXPECT_FALSE(sound.interactable);
-  EXPECT_EQ(music.graphic, &On<Image>(root, "Panel/Options/Music/Check"));
-  EXPECT_TRUE(music.graphic->Enabled());
-  EXPECT_FALSE(sound.graphic->Enabled());
-
-  auto& volume = On<Slider>(root, "Panel/Volume");
-  EXPECT_FLOAT_EQ(volume.maxValue, 10);
-  EXPECT_TRUE(volume.wholeNumbers);
-  EXPECT_FLOAT_EQ(volume.Value(), 7);
-  EXPECT_EQ(volume.fillRect, root.Find("Panel/Volume/Fill")->Rect());
-  EXPECT_EQ(volume.handleRect, root.Find("Panel/Volume/Handle")->Rect());
-  EXPECT_EQ(volume.fillRect->AnchorMax().x, 0.7f);  // placed for the value on enable
-
   auto& list = On<ScrollRect>(root, "Panel/List");
   EXPECT_EQ(list.content, root.Find("Panel/List/Viewport/Content")->Rect());
   EXPECT_EQ(list.viewport, root.Find("Panel/List/Viewport")->Rect());
@@ -166,11 +146,9 @@ TEST_F(LayoutTest, ControlsCallTheirHandlersAndButtonsCarryTheirBinding) {
   Node& root = LoadSample();
   On<Button>(root, "Panel/Close").Invoke();
   On<Button>(root, "Panel/Vibration").Invoke();
-  On<Toggle>(root, "Panel/Options/Sound").SetIsOn(true);  // switches Music off
   using Call = std::pair<std::string, LayoutHandlers::Arg>;
   EXPECT_EQ(game.calls, (std::vector<Call>{{"OnButton_Main_Close", "main"},
-                                           {"OnButton_Main_Settings_Toggle", 2},
-                                           {"OnToggle_Preload", 0}}));
+                                           {"OnButton_Main_Settings_Toggle", 2}}));
   EXPECT_EQ(game.senders, (std::vector<Node*>{root.Find("Panel/Close")}));
   auto& binding = On<ButtonBinding>(root, "Panel/Vibration");
   EXPECT_EQ(binding.handler, "OnButton_Main_Settings_Toggle");
@@ -254,13 +232,6 @@ const ProblemCase kProblems[] = {
     {"argument the handler does not take",
      R"({"name": "A", "button": {"onClick": "OnButton_Main_Quit", "arg": "main"}})",
      "t.json: /button/arg: handler 'OnButton_Main_Quit' takes no argument"},
-    {"text handler on a toggle",
-     R"({"name": "A", "toggle": {"onValueChanged": "OnButton_Main_Close"}})",
-     "t.json: /toggle/onValueChanged: handler 'OnButton_Main_Close' takes a text; a toggle "
-     "gives none"},
-    {"unregistered toggle handler",
-     R"({"name": "A", "toggle": {"onValueChanged": "OnToggle_Nope"}})",
-     "t.json: /toggle/onValueChanged: handler 'OnToggle_Nope' is not registered"},
     {"button without handler", R"({"name": "A", "button": {}})",
      "t.json: /button/onClick: is missing"},
     {"missing child path",
@@ -269,10 +240,10 @@ const ProblemCase kProblems[] = {
     {"reference to the wrong kind",
      R"({"name": "A", "scrollRect": {"content": "C", "verticalScrollbar": "C"}, "children": [{"name": "C"}]})",
      "t.json: /scrollRect/verticalScrollbar: 'C' has no scrollbar"},
-    {"reference above the root", R"({"name": "A", "toggle": {"group": ".."}})",
-     "t.json: /toggle/group: path '..' climbs above the layout's root"},
-    {"reference to itself", R"({"name": "A", "slider": {"fillRect": ""}})",
-     "t.json: /slider/fillRect: path '' names no other node"},
+    {"reference above the root", R"({"name": "A", "scrollbar": {"handleRect": ".."}})",
+     "t.json: /scrollbar/handleRect: path '..' climbs above the layout's root"},
+    {"reference to itself", R"({"name": "A", "scrollbar": {"handleRect": ""}})",
+     "t.json: /scrollbar/handleRect: path '' names no other node"},
     {"two graphics", R"({"name": "A", "image": {}, "text": {}})",
      "t.json: /text: a node holds one graphic: image or text"},
     {"offsets beside a size",
