@@ -1,6 +1,7 @@
-// The transforming bubbles' rules on a cell: the morph's colour change, the morph bomb's blast,
-// and the glue bomb, colour bomb and UFO, whose effects fly from the popped bomb to targets
-// drawn at random among the visible bubbles. A target changes only when its effect arrives.
+// How the transforming bubbles show their rules: the morph's colour change, the morph bomb's
+// blast, and the glue bomb, colour bomb and UFO, whose effects fly from the popped bomb to
+// targets drawn at random among the visible bubbles. The choice and each change are decided on
+// the board's data (BoardState.cpp); a target changes only when its effect arrives.
 
 #include <algorithm>
 
