@@ -80,9 +80,13 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   game::SceneContext& context = managers.AddComponent<game::SceneWiring>().context;
   auto& audio = managers.AddChild("AudioManager").AddComponent<game::AudioManager>();
   context.audio = &audio;
+  context.camera = &camera;
   auto& resources = managers.AddChild("ResourceManager").AddComponent<game::ResourceManager>();
+  context.resources = &resources;
   auto& pools = managers.AddChild("PoolManager").AddComponent<game::PoolManager>();
+  context.pools = &pools;
   auto& cellManager = managers.AddChild("CellManager").AddComponent<game::CellManager>();
+  context.cellManager = &cellManager;
   cellManager.UseDefaultTemplates();
   // Before the board builder wakes: the floor it builds rides on the camera.
   cellManager.cameraTransform = &camera.node();
@@ -90,21 +94,22 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   cellManager.templateList[game::CellManager::kBubbleRigidbody] = {
       [](engine::Node& n) { game::BubbleControl::Create(n); }, 4};
   auto& cellMaker = managers.AddChild("CellMaker").AddComponent<game::CellMaker>();
+  context.cellMaker = &cellMaker;
   game::BubbleShooter& shooter = game::BuildBubbleShooter(scene.Root());
   context.shooter = &shooter;
 
-  // The window stack, the language and the safe area (the game manager finds them).
+  // The window stack, the language and the safe area.
   auto& ui = managers.AddChild("UIManager").AddComponent<game::UIManager>(context);
-  ui.audioManager = &audio;
-  context.ui = &ui;
-  context.languages = &managers.AddChild("LanguageManager").AddComponent<game::LanguageManager>();
+  context.Add(ui);
+  context.Add(managers.AddChild("LanguageManager").AddComponent<game::LanguageManager>());
   auto& notch = managers.AddChild("NotchScreen").AddComponent<game::NotchScreen>();
+  context.Add(notch);
   auto& buttons =
       managers.AddChild("MainButtonManager").AddComponent<game::MainButtonManager>(context);
   context.buttons = &buttons;
 
-  // The game manager comes last: its scene start (Start) finds every other manager built.
-  auto& gm = managers.AddChild("GameManager").AddComponent<game::GameManager>();
+  // The game manager comes last: its scene start (Start) reads every other one from the context.
+  auto& gm = managers.AddChild("GameManager").AddComponent<game::GameManager>(context);
   context.gameManager = &gm;
   gm.csvReader.dataDir = settings.dataDir;
   gm.level = settings.level;
@@ -113,23 +118,15 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   gm.onLevelRefused = settings.onLevelRefused;
   gm.showDebugUI = settings.showDebugUI;
   scene.GetEngine().SetGameRandomSalt(settings.randomSeed);
-  gm.mainCamera = &camera;
   gm.shooterHeight = kShooterHeight;
   gm.adjustLandscapeShooter = 0;  // the shooter's origin is its centre
   gm.starScale = {6, 6, 6};       // the fly-in star starts large and shrinks as it nears its place
 
-  gm.cellMaker = &cellMaker;
-  gm.cellManager = &cellManager;
-  gm.poolManager = &pools;
-  gm.bubbleShooter = &shooter;
-  gm.resourceManager = &resources;
-  gm.audioManager = &audio;
   cellMaker.gameManager = &gm;
   cellMaker.poolManager = &pools;
   cellMaker.cellManager = &cellManager;
   cellMaker.bubbleShooter = &shooter;
   cellMaker.FindReference();
-  gm.cellBox = cellMaker.cellBox;
   // Collected bubbles fly to the lower left, where the bomb item charges, just off screen:
   // bubbles resting on the floor still have a way to go.
   cellManager.bubbleCollecter = &cellMaker.floor->AddChild("BubbleCollecter");
@@ -156,7 +153,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   shooter.BindTouchArea(touch);
 
   const UiLayers layers = AddUiLayers(scene);
-  BuildLobby(layers, settings.dataDir / "ui", {gm, ui, buttons, notch, context});
+  BuildLobby(layers, settings.dataDir / "ui", context);
 }
 
 void RegisterGameScene(engine::SceneManager& scenes, GameSceneSettings settings) {

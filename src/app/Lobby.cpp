@@ -155,11 +155,11 @@ constexpr SwitchRow kSwitchRows[] = {
 };
 
 // The top bar, the pager with its pages and the tab bar.
-void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, const UiManagers& m) {
-  game::GameManager& gm = m.gm;
-  game::UIManager& ui = m.ui;
+void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, game::SceneContext& context) {
+  game::GameManager& gm = *context.gameManager;
+  game::UIManager& ui = *context.ui;
   engine::Node* lobby = layouts.Load("lobby.json", layer);
-  KeepClearOfNotches(lobby, m.notch);
+  KeepClearOfNotches(lobby, *context.notch);
   if (auto* coins = PartOf<engine::Text>(lobby, "TopBar/Coins/Label"))
     gm.coinLabel.push_back(coins);
   gm.totalStarLabel = PartOf<engine::Text>(lobby, "TopBar/Stars/Label");
@@ -172,14 +172,13 @@ void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, const UiManage
     auto& swiper = pager->AddComponent<game::Page_Swiper>();
     swiper.scrollbar = PartOf<engine::Scrollbar>(pager, "Scrollbar");
     swiper.startPage = kLobbyStartPage;
-    gm.pageSwiper = &swiper;
+    context.pageView = &swiper;
   }
   if (engine::Node* mapPage = Part(lobby, "Pager/Pages/MapPage")) {
-    game::LevelMap& map = game::LevelMap::Build(*mapPage);
+    game::LevelMap& map = game::LevelMap::Build(*mapPage, gm);
     if (map.comingSoonCloud) LabelTheCloud(map.comingSoonCloud->node());
-    gm.levelMap = &map;
     ui.levelMap = &map;
-    m.context.levelMap = &map;
+    context.Add(map);
   }
   if (engine::Node* shopPage = Part(lobby, "Pager/Pages/ShopPage")) {
     engine::Node* shop = layouts.Load("shop.json", *shopPage);
@@ -325,14 +324,15 @@ void BuildDebugPanel(const Layouts& layouts, engine::Node& layer, game::GameMana
 // The level's HUD (hud.json): the top bar, the shots left with their warning, the notices, the
 // combo, the start banner and the stars that fly in. Their motions are game components put on
 // the layout's nodes here; the numbers of each motion sit beside it.
-void BuildHud(const Layouts& layouts, engine::Node& layer, const UiManagers& m) {
-  game::GameManager& gm = m.gm;
+void BuildHud(const Layouts& layouts, engine::Node& layer, const game::SceneContext& context) {
+  game::GameManager& gm = *context.gameManager;
+  game::NotchScreen& notch = *context.notch;
   engine::Node* hud = layouts.Load("hud.json", layer);
   if (!hud) return;
   // On a notched screen the backdrop grows into the notch and the bar's contents move below it.
-  Append(m.notch.notchTopSpanArray, Rects(hud, {"TopBarBack"}));
-  Append(m.notch.notchTopDownArray, Rects(hud, {"TopBar", "PauseButton"}));
-  m.ui.pauseButton = PartOf<engine::Button>(hud, "PauseButton");
+  Append(notch.notchTopSpanArray, Rects(hud, {"TopBarBack"}));
+  Append(notch.notchTopDownArray, Rects(hud, {"TopBar", "PauseButton"}));
+  context.ui->pauseButton = PartOf<engine::Button>(hud, "PauseButton");
   gm.swapButton = Part(hud, "SwapButton");
   if (engine::Node* bar = Part(hud, "TopBar")) gm.topBarHeightCanvas = bar->Rect()->SizeDelta().y;
 
@@ -361,11 +361,11 @@ void BuildHud(const Layouts& layouts, engine::Node& layer, const UiManagers& m) 
                                                    .toScale = 1.1f,
                                                    .ease = engine::Ease::InOutSine,
                                                    .yoyo = true});
-    if (gm.bubbleShooter)
-      warning->Parent()->AddComponent<LowShotWarning>(*gm.bubbleShooter, *warning);
+    if (context.shooter)
+      warning->Parent()->AddComponent<LowShotWarning>(*context.shooter, *warning);
   }
-  if (gm.bubbleShooter)
-    gm.bubbleShooter->leftBubbleCountLabel = PartOf<engine::Text>(hud, "ShotsLeft/Label");
+  if (context.shooter)
+    context.shooter->leftBubbleCountLabel = PartOf<engine::Text>(hud, "ShotsLeft/Label");
   gm.move10 = Part(hud, "Move10");
   gm.clearNotice = Part(hud, "LevelClear");
   // The combo pops in as large gold letters, stays a moment and fades; every new combo
@@ -407,7 +407,7 @@ void BuildHud(const Layouts& layouts, engine::Node& layer, const UiManagers& m) 
 
 // The item buttons below the board, their stock, locks and gauges, and the cancel control.
 void BuildItemBar(const Layouts& layouts, engine::Node& layer, game::GameManager& gm) {
-  game::BubbleShooter& shooter = *gm.bubbleShooter;
+  game::BubbleShooter& shooter = *gm.Context().shooter;
   engine::Node* bar = layouts.Load("items.json", layer);
   if (!bar) return;
   for (size_t k = 0; k < shooter.itemUseButton.size(); ++k) {
@@ -461,10 +461,10 @@ UiLayers AddUiLayers(engine::Scene& scene) {
   return layers;
 }
 
-void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers& m) {
-  game::GameManager& gm = m.gm;
-  game::UIManager& ui = m.ui;
-  const Layouts layouts(uiDir, layers.levelCanvas->GetScene()->GetEngine().Sprites(), m.context);
+void BuildLobby(const UiLayers& layers, const fs::path& uiDir, game::SceneContext& context) {
+  game::GameManager& gm = *context.gameManager;
+  game::UIManager& ui = *context.ui;
+  const Layouts layouts(uiDir, layers.levelCanvas->GetScene()->GetEngine().Sprites(), context);
   gm.gameCanvas = layers.levelCanvas;
   gm.gamePopupCanvas = layers.levelPopupCanvas;
   gm.mainCanvas = ui.mainCanvas = layers.lobbyCanvas;
@@ -472,18 +472,18 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, const UiManagers&
   gm.globalPopupCanvas = layers.globalPopupCanvas;
   ui.canvasScaler = layers.lobbyCanvas->GetComponent<engine::Canvas>();
 
-  BuildHud(layouts, *layers.levelCanvas, m);
-  if (gm.bubbleShooter) BuildItemBar(layouts, *layers.levelCanvas, gm);
+  BuildHud(layouts, *layers.levelCanvas, context);
+  if (gm.Context().shooter) BuildItemBar(layouts, *layers.levelCanvas, gm);
   if (engine::Node* pause = LoadPopup(layouts, "pause.json", *layers.levelPopupCanvas))
-    m.buttons.ingamePopup = {pause};
+    context.buttons->ingamePopup = {pause};
   BuildLevelResults(layouts, *layers.levelPopupCanvas, gm);
   BuildLevelFail(layouts, *layers.levelPopupCanvas, gm, ui);
 
-  BuildLobbyLayer(layouts, *layers.lobbyCanvas, m);
+  BuildLobbyLayer(layouts, *layers.lobbyCanvas, context);
   BuildLobbyPopups(layouts, *layers.lobbyPopupCanvas, ui);
   BuildDebugPanel(layouts, *layers.globalPopupCanvas, gm);
   // The stand-in for a rewarded video covers the lobby and the level alike.
-  BindVideoStandIn(LoadPopup(layouts, "video.json", *layers.globalPopupCanvas), m.context);
+  BindVideoStandIn(LoadPopup(layouts, "video.json", *layers.globalPopupCanvas), context);
   // Links open from lobby pages and popups alike; the notice lets every tap through.
   ui.linkNotice = layouts.Load("notice.json", *layers.globalPopupCanvas);
   ui.blackImage = PartOf<engine::Image>(layouts.Load("black.json", *layers.blackCanvas), "");

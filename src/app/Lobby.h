@@ -12,10 +12,6 @@ class Scene;
 }  // namespace engine
 
 namespace game {
-class GameManager;
-class MainButtonManager;
-class NotchScreen;
-class UIManager;
 struct SceneContext;
 }  // namespace game
 
@@ -35,19 +31,13 @@ struct UiLayers {
 /// reference canvas drawn above the one before.
 UiLayers AddUiLayers(engine::Scene& scene);
 
-/// The managers the UI shell binds to, and the scene's context: the shell's handlers act on
-/// it and the managers the shell builds (the level map, the video stand-in) join it.
-struct UiManagers {
-  game::GameManager& gm;
-  game::UIManager& ui;
-  game::MainButtonManager& buttons;
-  game::NotchScreen& notch;
-  game::SceneContext& context;
-};
-
-/// Loads every layout file of uiDir into its layer and binds the managers' references to
-/// what they hold, the notch lists included. A missing or refused file is logged by the loader
-/// and its part of the UI is missing; the references into it stay null and the game goes on.
-void BuildLobby(const UiLayers& layers, const std::filesystem::path& uiDir, const UiManagers& m);
+/// Loads every layout file of uiDir into its layer and binds the references of the context's
+/// managers (the game, UI, button and notch managers, which the scene has built) to what they
+/// hold, the notch lists included; the shell's handlers act on the context and the managers
+/// the shell builds (the pager, the level map, the video stand-in) join it. A missing or refused
+/// file is logged by the loader and its part of the UI is missing; the references into it stay null
+/// and the game goes on.
+void BuildLobby(const UiLayers& layers, const std::filesystem::path& uiDir,
+                game::SceneContext& context);
 
 }  // namespace app

@@ -34,8 +34,8 @@ std::optional<engine::Vec2> WorldToScreen(engine::Engine& engine, engine::Vec2 w
 }
 
 std::optional<std::string> ShotBlocker(const game::GameManager& gm) {
-  if (!gm.bubbleShooter) return "the scene has no shooter";
-  const game::BubbleShooter& s = *gm.bubbleShooter;
+  if (!gm.Context().shooter) return "the scene has no shooter";
+  const game::BubbleShooter& s = *gm.Context().shooter;
   using enum game::Phase;
   switch (const game::Phase phase = gm.CurrentPhase()) {
     case Aiming:
@@ -58,14 +58,15 @@ std::optional<std::string> ShotBlocker(const game::GameManager& gm) {
   // A turn begun before aiming did (while the level started) still runs.
   if (gm.nextTurning) return "a turn is still running";
   if (s.bubbleColorChanging) return "a swap is running";
-  if (gm.cellManager && gm.cellManager->cellMove) return "the board is scrolling";
+  if (gm.Context().cellManager && gm.Context().cellManager->cellMove)
+    return "the board is scrolling";
   if (s.leftBubbleCount < 1) return "no shots are left";
   if (!s.shootAble) return "the shooter is not ready";
   return std::nullopt;
 }
 
 bool LevelOver(const game::GameManager& gm) {
-  const game::BubbleShooter* s = gm.bubbleShooter;
+  const game::BubbleShooter* s = gm.Context().shooter;
   if (!s || gm.nextTurning || s->isShooting) return false;
   const game::Window window = gm.CurrentWindow();
   return gm.clear || window == game::Window::Fail || window == game::Window::OutOfShot ||

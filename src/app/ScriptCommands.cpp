@@ -99,8 +99,10 @@ void AddPointerCommands(ScriptRunner& runner, engine::Engine& engine) {
                        auto degrees = ParseNumber<double>(a[0]);
                        if (!degrees) return fmt::format("aim: '{}' is not an angle", a[0]);
                        game::GameManager* gm = FindGameManager(engine);
-                       if (!gm || !gm->bubbleShooter) return "aim: no shooter in a loaded scene";
-                       auto screen = WorldToScreen(engine, AimPoint(*gm->bubbleShooter, *degrees));
+                       if (!gm || !gm->Context().shooter)
+                         return "aim: no shooter in a loaded scene";
+                       auto screen =
+                           WorldToScreen(engine, AimPoint(*gm->Context().shooter, *degrees));
                        if (!screen) return "aim: no main camera";
                        finger->Down(*screen);
                        return std::nullopt;

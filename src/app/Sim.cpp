@@ -44,7 +44,7 @@ class SimRun {
   }
 
   SimTurn Play(const SimShot& shot) {
-    game::BubbleShooter& shooter = *gm_.bubbleShooter;
+    game::BubbleShooter& shooter = *gm_.Context().shooter;
     SimTurn turn;
     if (auto* item = std::get_if<SimShot::Item>(&shot.what)) {
       turn.aim = shot.text;
@@ -73,7 +73,7 @@ class SimRun {
     turn.aim = AimText(shot);
     engine::Vec2 world = PointerTarget(shot);
     int before = gm_.BubblesOnBoard();
-    if (gm_.cellManager) gm_.cellManager->lastLandCellControl = nullptr;
+    if (gm_.Context().cellManager) gm_.Context().cellManager->lastLandCellControl = nullptr;
     gm_.bubblesAtTurnStart = before;
     Pointer(engine::PointerPhase::Down, world);
     engine_.Step();
@@ -83,7 +83,8 @@ class SimRun {
     Pointer(engine::PointerPhase::Up, world);
     engine_.Step();
     RunUntilReady(engine_, gm_, kMaxSecondsPerWait);
-    game::CellControl* landed = gm_.cellManager ? gm_.cellManager->lastLandCellControl : nullptr;
+    game::CellControl* landed =
+        gm_.Context().cellManager ? gm_.Context().cellManager->lastLandCellControl : nullptr;
     if (landed) turn.landed = landed->cellNumber;
     // A colour bubble settles in the cell it landed in; an item shot never does.
     const bool settled = landed && readied == game::item::kNone;
@@ -110,7 +111,7 @@ class SimRun {
 
   /// The item stock the run starts with.
   void SetStock(const std::array<int, 4>& stock) {
-    game::BubbleShooter& shooter = *gm_.bubbleShooter;
+    game::BubbleShooter& shooter = *gm_.Context().shooter;
     for (int k = 0; k < 4; ++k)
       shooter.SpecialBubbleCountControl(
           k, stock[static_cast<size_t>(k)] - shooter.specialBubbleCount[static_cast<size_t>(k)]);
@@ -152,11 +153,11 @@ class SimRun {
                     : Over()   ? "out_of_shots"
                                : "playing";
     report.score = gm_.score;
-    report.shotsLeft = gm_.bubbleShooter->leftBubbleCount;
+    report.shotsLeft = gm_.Context().shooter->leftBubbleCount;
     report.coins = gm_.coin;
-    report.items = gm_.bubbleShooter->specialBubbleCount;
-    if (!gm_.poolManager) return;
-    for (const game::CellControl* cell : gm_.poolManager->cellControlPool) {
+    report.items = gm_.Context().shooter->specialBubbleCount;
+    if (!gm_.Context().pools) return;
+    for (const game::CellControl* cell : gm_.Context().pools->cellControlPool) {
       if (!cell->BubbleOn) continue;
       game::CellCode code{true,
                           cell->specialBubbleNumber,
@@ -177,12 +178,12 @@ class SimRun {
 
   engine::Vec2 PointerTarget(const SimShot& shot) const {
     if (auto* cell = std::get_if<SimShot::Cell>(&shot.what)) {
-      const auto& pool = gm_.poolManager->cellControlPool;
+      const auto& pool = gm_.Context().pools->cellControlPool;
       if (cell->index < static_cast<int>(pool.size()))
         return pool[static_cast<size_t>(cell->index)]->node().WorldPosition();
       return {};
     }
-    return AimPoint(*gm_.bubbleShooter, std::get<SimShot::Aim>(shot.what).degrees);
+    return AimPoint(*gm_.Context().shooter, std::get<SimShot::Aim>(shot.what).degrees);
   }
 
   void Pointer(engine::PointerPhase phase, engine::Vec2 world) {
@@ -206,7 +207,7 @@ class SimRun {
 
   /// An item out of stock opens the item window: the run closes it and plays on.
   void DeclineItemWindow() {
-    auto* ui = dynamic_cast<game::UIManager*>(gm_.uiManager);
+    auto* ui = dynamic_cast<game::UIManager*>(gm_.Context().windowStack);
     engine::Node* window = ui ? ui->itemPlusWindow : nullptr;
     if (!window || !window->ActiveSelf()) return;
     engine_.RunUntil([&] { return gm_.CurrentWindow() != game::Window::Opening; },
@@ -227,10 +228,10 @@ class SimRun {
   SimTurn& Finish(SimTurn& turn) const {
     turn.score = gm_.score;
     turn.combo = gm_.comboCount;
-    turn.shotsLeft = gm_.bubbleShooter->leftBubbleCount;
+    turn.shotsLeft = gm_.Context().shooter->leftBubbleCount;
     turn.stars = gm_.starGet;
-    turn.item = gm_.bubbleShooter->specialBubbleNumber;
-    turn.gauges = gm_.bubbleShooter->itemGaugeValue;
+    turn.item = gm_.Context().shooter->specialBubbleNumber;
+    turn.gauges = gm_.Context().shooter->itemGaugeValue;
     return turn;
   }
 
@@ -260,7 +261,7 @@ int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out,
   if (options.coins) game::keys::Write(engine.Prefs(), game::keys::kCoin, *options.coins);
   engine::Scene* scene = engine.Scenes().LoadScene(kGameSceneName);
   auto* gm = scene ? scene->FindObjectOfType<game::GameManager>(true) : nullptr;
-  if (!gm || !gm->bubbleShooter) {
+  if (!gm || !gm->Context().shooter) {
     err << "plinkwhirl sim: the game scene did not build\n";
     return 1;
   }

@@ -136,8 +136,7 @@ class TitleStrings : public engine::Component {
  protected:
   void Start() override {
     auto& languages = node().AddComponent<game::LanguageManager>();
-    languages.csvReader = &reader_;
-    languages.Initialize();
+    languages.Initialize(reader_);
   }
 
  private:

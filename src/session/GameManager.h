@@ -26,6 +26,7 @@
 #include "engine/Routine.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/ScreenAdaptation.h"
+#include "session/SessionContext.h"
 #include "session/SessionPhase.h"
 #include "session/SessionUi.h"
 
@@ -51,21 +52,9 @@ class ResourceManager;
 
 class GameManager : public SingletonMono<GameManager>, public LevelHost {
  public:
-  // --- references, set when the scene is assembled (FindReference fills missing ones) ---
-  CellMaker* cellMaker = nullptr;
-  CellManager* cellManager = nullptr;
-  PoolManager* poolManager = nullptr;
-  BubbleShooter* bubbleShooter = nullptr;
-  ResourceManager* resourceManager = nullptr;
-  AudioManager* audioManager = nullptr;
-  engine::Camera* mainCamera = nullptr;
-  WindowStack* uiManager = nullptr;
-  TextCatalog* languageManager = nullptr;
-  NotchInsets* notchScreen = nullptr;
-  PageView* pageSwiper = nullptr;
-  LevelMapView* levelMap = nullptr;
-  /// The board container (`cellBox`): shown at level start, the shooter rides on it.
-  engine::Node* cellBox = nullptr;
+  /// The managers it works with come from the scene's context, which outlives it.
+  explicit GameManager(const SessionContext& context = kNoSession) : context_(context) {}
+  const SessionContext& Context() const { return context_; }
 
   // --- the level's life ---
   int levelCount = 0;
@@ -201,6 +190,9 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   // --- the level's life ---
   /// Occupied cells of the board.
   int BubblesOnBoard() const;
+  /// The board builder's container (`cellBox`): shown at level start, the shooter rides on it;
+  /// null without a builder.
+  engine::Node* CellBox() const;
   void Initialize();
   /// Frees what the last level left and seeds the game random generator from the clock.
   void LevelInitialize();
@@ -372,7 +364,6 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
  protected:
   /// The one way the phase changes; `inGame` follows it.
   void EnterPhase(Phase next);
-  void Awake() override;
   void Start() override;
   /// A window resized to another shape gets the screen set-up again, as a device does when
   /// the game resumes.
@@ -431,7 +422,6 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void StartLobbySequence();
 
  private:
-  void FindReference();
   void SceneStart();
   /// The shop page's stock labels join the shooter's, and show the stock.
   void BindShopLabels();
@@ -500,6 +490,7 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void PreloadRewarded();
   engine::Routine Co_LevelFailRoutine();
 
+  const SessionContext& context_;
   SessionPhase phase_;
   engine::RoutineHandle nextTurnRoutine_;
   std::array<engine::RoutineHandle, 3> starRoutines_;

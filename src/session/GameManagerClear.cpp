@@ -120,10 +120,10 @@ void GameManager::LevelClear() {
 }
 
 engine::Routine GameManager::Co_LevelClearRoutine() {
-  if (uiManager) uiManager->currentWindow = Window::Opening;
+  if (context_.windowStack) context_.windowStack->currentWindow = Window::Opening;
   isOpenClearPopup = false;
   for (engine::Node* hint : levelTutorialBox) Show(hint, false);
-  if (bubbleShooter) Show(bubbleShooter->boomPopUp, false);
+  if (context_.shooter) Show(context_.shooter->boomPopUp, false);
   // The fireworks start once the logo has grown (at once without a logo).
   const auto fire = [this] { clearFireRoutine_ = StartCoroutine(Co_Clear_Fire(), "Clear_Fire"); };
   if (clearPopUp) {
@@ -143,7 +143,7 @@ engine::Routine GameManager::Co_LevelClearRoutine() {
   } else {
     fire();
   }
-  if (audioManager) audioManager->CleerLogoSoundPlay();
+  if (context_.audio) context_.audio->CleerLogoSoundPlay();
   Show(window_touchskip, true);
   clear = true;
   StopCoroutine(clearWindowRoutine_);
@@ -153,13 +153,13 @@ engine::Routine GameManager::Co_LevelClearRoutine() {
   co_await engine::WaitSeconds{levelClearDelay};
 
   CashInGauges();
-  if (bubbleShooter) {
-    int color = bubbleShooter->bubbleColorNum[1];
-    while (bubbleShooter->leftBubbleCount > 0) {
+  if (context_.shooter) {
+    int color = context_.shooter->bubbleColorNum[1];
+    while (context_.shooter->leftBubbleCount > 0) {
       FireBonusBubble(color);
       color = engine().GameRandom().Range(0, 6);
-      bubbleShooter->bubbleColorNum[1] = color;
-      bubbleShooter->ShowPictures();
+      context_.shooter->bubbleColorNum[1] = color;
+      context_.shooter->ShowPictures();
       co_await engine::WaitSeconds{levelClearShotDelay};
     }
   }
@@ -169,26 +169,26 @@ engine::Routine GameManager::Co_LevelClearRoutine() {
 }
 
 void GameManager::CashInGauges() {
-  if (!bubbleShooter) return;
-  for (size_t k = 0; k < bubbleShooter->itemGaugeValue.size(); ++k) {
-    if (bubbleShooter->itemGaugeValue[k] < 1) continue;
-    if (cellManager)
-      cellManager->ShowPlusScore(bubbleShooter->node().WorldPosition(), kGaugeCashPoints,
-                                 engine::Color::White());
+  if (!context_.shooter) return;
+  for (size_t k = 0; k < context_.shooter->itemGaugeValue.size(); ++k) {
+    if (context_.shooter->itemGaugeValue[k] < 1) continue;
+    if (context_.cellManager)
+      context_.cellManager->ShowPlusScore(context_.shooter->node().WorldPosition(),
+                                          kGaugeCashPoints, engine::Color::White());
     ScoreUp(kGaugeCashPoints);
     DisplayScoreUp(kGaugeCashPoints);
-    bubbleShooter->itemGaugeValue[k] = 0;
-    bubbleShooter->ItemGaugeUp(static_cast<int>(k), 0);
-    Show(bubbleShooter->itemButtonMask[k], false);
+    context_.shooter->itemGaugeValue[k] = 0;
+    context_.shooter->ItemGaugeUp(static_cast<int>(k), 0);
+    Show(context_.shooter->itemButtonMask[k], false);
   }
 }
 
 void GameManager::FireBonusBubble(int color) {
-  BubbleShooter& shooter = *bubbleShooter;
+  BubbleShooter& shooter = *context_.shooter;
   // Every shot left scores; its bubble only shows the points, or they show at once without one.
   const int points = GlobalDefine::GetScore_RemainMove();
   ScoreUp(points);
-  auto* drop = poolManager ? PoolManager::FirstFree(poolManager->dropBubblePool) : nullptr;
+  auto* drop = context_.pools ? PoolManager::FirstFree(context_.pools->dropBubblePool) : nullptr;
   if (drop) {
     drop->itemPicture = -1;
     drop->Launch(shooter.node().WorldPosition(), BubbleLook{{-1, -1}, -1, color, -1},
@@ -201,20 +201,20 @@ void GameManager::FireBonusBubble(int color) {
   shooter.leftBubbleCount -= 1;
   shooter.ShowLeftBubbleCount();
   ++bonusShotCount;
-  if (audioManager) audioManager->ShootSoundPlay();
+  if (context_.audio) context_.audio->ShootSoundPlay();
 }
 
 void GameManager::ClearShowEnd() {
   const bool hard = levelDifficulty == 1;
   Show(clearHardLook, hard);
   Show(clearNormalLook, !hard);
-  if (bubbleShooter)
-    for (engine::SpriteRenderer* picture : bubbleShooter->bubbleSprite)
+  if (context_.shooter)
+    for (engine::SpriteRenderer* picture : context_.shooter->bubbleSprite)
       if (picture) picture->sprite = nullptr;
 }
 
 engine::Routine GameManager::Co_Clear_Fire() {
-  if (audioManager) audioManager->CleerFireSoundPlay();
+  if (context_.audio) context_.audio->CleerFireSoundPlay();
   Show(ClearFire, true);
   co_await engine::WaitSeconds{4};
   // Bonus bubbles still in flight: the window waits for the result.
@@ -255,7 +255,7 @@ void GameManager::StopClear() {
 
 void GameManager::ResultCalculate() {
   Show(clearNextButton, true);
-  const bool daily = uiManager && uiManager->isPlayingDailyMission;
+  const bool daily = context_.windowStack && context_.windowStack->isPlayingDailyMission;
   for (engine::Node* box : clearStarBoxes) Show(box, !daily);
   const int before = keys::Read(engine().Prefs(), keys::kCoinBoxChanges);
   starCount = daily ? 0 : StarsFor(score, starScore);
@@ -271,7 +271,7 @@ engine::Routine GameManager::Co_Open_Level_Clear() {
   isOpenClearPopup = true;
   Show(window_touchskip, false);
   Show(ClearFire, false);
-  if (uiManager && uiManager->isPlayingDailyMission) {
+  if (context_.windowStack && context_.windowStack->isPlayingDailyMission) {
     if (clearScoreLabel) Show(&clearScoreLabel->node(), false);
     ShowGameClearWindow(false);
     co_return;
@@ -343,7 +343,7 @@ engine::Routine GameManager::Co_ShowGameClearWindow(bool skipStar) {
 
   while (clearPopUp && clearPopUp->ActiveSelf()) co_await engine::WaitSeconds{0.4f};
 
-  ShowPopup(uiManager, clearWindow, true);
+  ShowPopup(context_.windowStack, clearWindow, true);
   if (ClearSlider)
     ClearSlider->SetPercent(ClearGauge(clearRewardLevel, rewardsTaken, clearedBefore));
   co_await engine::WaitSeconds{0.4f};
@@ -358,7 +358,7 @@ engine::Routine GameManager::Co_ShowGameClearWindow(bool skipStar) {
       engine().Tweens().Scale(*star, {1, 1}, 0.15f).SetEase(engine::Ease::OutBack);
       engine().Tweens().Fade(*star, 1, 0.15f);
     }
-    if (audioManager) audioManager->StarSoundPlay(k);
+    if (context_.audio) context_.audio->StarSoundPlay(k);
     co_await engine::WaitRealSeconds{0.3f};
   }
 
@@ -405,13 +405,13 @@ void GameManager::OpenClearRewardWindow() {
   SetText(clearRewardCoinLabel, std::to_string(coin));
   if (clearRewardItemLabel) clearRewardItemLabel->SetItem(item);
   reward_item = 1;
-  if (bubbleShooter) bubbleShooter->SpecialBubbleCountControl(item, reward_item);
+  if (context_.shooter) context_.shooter->SpecialBubbleCountControl(item, reward_item);
   SetText(ClearRewardLabel, Times(reward_item));
   Show(ClearRewardItem[static_cast<size_t>(item)], true);
   Show(ClearRewardAdsObject, true);
   OpenWindow(Window::ClearReward);
-  ShowPopup(uiManager, clearRewardWindow, true);
-  if (audioManager) audioManager->RewardopenSoundPlay();
+  ShowPopup(context_.windowStack, clearRewardWindow, true);
+  if (context_.audio) context_.audio->RewardopenSoundPlay();
   keys::Write(prefs, keys::kClearReward, taken + 1);
   engine::log::Info("{}Clear Reward : {} x{}", LogPrefix(), item, reward_item);
 }
@@ -433,31 +433,32 @@ engine::Routine GameManager::Co_Clear_Reward_Get_Aim() {
         .Append(tweens.Scale(counter, {1.2f, 1.2f}, 0.25f).SetEase(engine::Ease::InBack))
         .Append(tweens.Scale(counter, {1, 1}, 0.25f).SetEase(engine::Ease::OutBack))
         .AppendCallback([this] {
-          if (audioManager) audioManager->RewardclaimSoundPlay();
+          if (context_.audio) context_.audio->RewardclaimSoundPlay();
         });
   }
   co_await engine::WaitSeconds{rewardDelay1};
   engine::Text* count = clearRewardItemLabel ? clearRewardItemLabel->count : nullptr;
-  const int stock = bubbleShooter && clearRewardIndex >= 0 && clearRewardIndex < 4
-                        ? bubbleShooter->specialBubbleCount[static_cast<size_t>(clearRewardIndex)]
-                        : 0;
+  const int stock =
+      context_.shooter && clearRewardIndex >= 0 && clearRewardIndex < 4
+          ? context_.shooter->specialBubbleCount[static_cast<size_t>(clearRewardIndex)]
+          : 0;
   for (int shown = stock - reward_item + 1; shown <= stock && reward_item > 0; ++shown) {
     co_await engine::WaitSeconds{0.2f / static_cast<float>(reward_item)};
     SetText(count, std::to_string(shown));
   }
   co_await engine::WaitSeconds{rewardDelay2};
-  if (audioManager) audioManager->ScrollSoundPlay();
+  if (context_.audio) context_.audio->ScrollSoundPlay();
   OpenWindow(Window::Clear);
   if (image) image->SetLocalScale(1);
-  ShowPopup(uiManager, clearRewardWindow, false);
+  ShowPopup(context_.windowStack, clearRewardWindow, false);
 }
 
 // --- storing the result ---
 
 void GameManager::SaveClearData() {
-  if (uiManager && uiManager->isPlayingDailyMission) {
+  if (context_.windowStack && context_.windowStack->isPlayingDailyMission) {
     // Daily missions fill this: their clear flags by mission type.
-    engine::log::Info("Daily : {}", uiManager->dailyMissionType);
+    engine::log::Info("Daily : {}", context_.windowStack->dailyMissionType);
     return;
   }
   engine::log::Info("Level : {}", level);
@@ -484,7 +485,8 @@ void GameManager::RewardCollect() {
   for (size_t k = 0; k < rewardItem.size(); ++k) {
     if (rewardItem[k] == 0) continue;
     engine::log::Info("Item : {} / Count : {}", k, rewardItem[k]);
-    if (bubbleShooter) bubbleShooter->SpecialBubbleCountControl(static_cast<int>(k), rewardItem[k]);
+    if (context_.shooter)
+      context_.shooter->SpecialBubbleCountControl(static_cast<int>(k), rewardItem[k]);
   }
 }
 

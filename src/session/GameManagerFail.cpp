@@ -68,12 +68,13 @@ void GameManager::PlusBubbleWindowOpen() {
   }
   EnterPhase(Phase::OutOfShots);
   engine::log::Info("{}Out of shots: continue {}", LogPrefix(), moveMoreCount + 1);
-  if (audioManager) audioManager->OutshotSoundPlay();
+  if (context_.audio) context_.audio->OutshotSoundPlay();
   ShowContinueOffer();
 }
 
 void GameManager::ShowContinueOffer() {
-  if (uiManager && outofshotsWindow) uiManager->Open_Popup_Aim(*outofshotsWindow, false);
+  if (context_.windowStack && outofshotsWindow)
+    context_.windowStack->Open_Popup_Aim(*outofshotsWindow, false);
   SetPlace(moveMorePopup, {0, 0});
   SetPlace(outofshotsPopup, continueByVideo ? outofshotsPPPositionDown : engine::Vec2{0, 0});
   for (size_t k = 0; k < moveMoreContents.size(); ++k)
@@ -85,33 +86,33 @@ void GameManager::ShowContinueOffer() {
 }
 
 std::optional<Window> GameManager::HoldWindow() {
-  if (!uiManager) return std::nullopt;
-  std::optional<Window> held = uiManager->currentWindow;
-  uiManager->currentWindow = Window::Opening;
+  if (!context_.windowStack) return std::nullopt;
+  std::optional<Window> held = context_.windowStack->currentWindow;
+  context_.windowStack->currentWindow = Window::Opening;
   return held;
 }
 
 void GameManager::RestoreWindow(const std::optional<Window>& window) {
-  if (uiManager) uiManager->currentWindow = window;
+  if (context_.windowStack) context_.windowStack->currentWindow = window;
 }
 
 void GameManager::AddShots(int shots) {
-  if (!bubbleShooter) return;
-  bubbleShooter->leftBubbleCount += shots;
-  bubbleShooter->ShowLeftBubbleCount();
+  if (!context_.shooter) return;
+  context_.shooter->leftBubbleCount += shots;
+  context_.shooter->ShowLeftBubbleCount();
 }
 
 void GameManager::AddItems(const std::vector<int>& items) {
-  if (!bubbleShooter) return;
-  for (int num : items) bubbleShooter->SpecialBubbleCountControl(num, 1);
+  if (!context_.shooter) return;
+  for (int num : items) context_.shooter->SpecialBubbleCountControl(num, 1);
 }
 
 void GameManager::ResumeAfterContinue() {
   EnterPhase(Phase::Aiming);
   SetActive(outofshotsWindow, false);
-  if (audioManager) audioManager->ScrollSoundPlay();
+  if (context_.audio) context_.audio->ScrollSoundPlay();
   OpenWindow(Window::InGame);
-  if (bubbleShooter) bubbleShooter->Check_LeftBubble();
+  if (context_.shooter) context_.shooter->Check_LeftBubble();
 }
 
 bool GameManager::OnButton_Game_OutOfShots_Plus(const std::string& log) {
@@ -120,7 +121,7 @@ bool GameManager::OnButton_Game_OutOfShots_Plus(const std::string& log) {
   // The balance must exceed the price: exactly the price is not enough.
   if (!offer || coin <= offer->price) {
     RestoreWindow(held);
-    if (bubbleShooter) bubbleShooter->Check_LeftBubble();
+    if (context_.shooter) context_.shooter->Check_LeftBubble();
     return false;
   }
   CoinUp(-offer->price);
@@ -172,15 +173,15 @@ void GameManager::PlusShootBubbleReward() {
     AddItems({kRewardItems.begin(), kRewardItems.begin() + moveMoreCount});
     ResumeAfterContinue();
   }
-  if (bubbleShooter) bubbleShooter->Check_LeftBubble();
+  if (context_.shooter) context_.shooter->Check_LeftBubble();
   moveMoreCount += 1;
 }
 
 void GameManager::OnButton_Game_OutOfShots_Close() {
-  if (uiManager) uiManager->currentWindow = Window::Opening;
+  if (context_.windowStack) context_.windowStack->currentWindow = Window::Opening;
   SetActive(outofshotsWindow, false);
   SetActive(moreBubbleWindow, false);
-  if (audioManager) audioManager->ScrollSoundPlay();
+  if (context_.audio) context_.audio->ScrollSoundPlay();
   EnterPhase(Phase::Failed);
   FailWindowOpen();
   engine::log::Info("{}continue offer: close", LogPrefix());
@@ -191,16 +192,17 @@ void GameManager::OnButton_Game_OutOfShots_Close() {
 void GameManager::MoreBubbleWindowOpen() {
   // The ten more shots take the continue offer's place.
   SetActive(outofshotsWindow, false);
-  if (audioManager) audioManager->ScrollSoundPlay();
-  if (uiManager && moreBubbleWindow) uiManager->Open_Popup_Aim(*moreBubbleWindow, false);
+  if (context_.audio) context_.audio->ScrollSoundPlay();
+  if (context_.windowStack && moreBubbleWindow)
+    context_.windowStack->Open_Popup_Aim(*moreBubbleWindow, false);
   OpenWindow(Window::MoreBubble);
 }
 
 void GameManager::OnButton_Game_MoreBubbles_Close() {
-  if (!uiManager || uiManager->IsWindowOpening()) return;
-  uiManager->currentWindow = Window::Opening;
+  if (!context_.windowStack || context_.windowStack->IsWindowOpening()) return;
+  context_.windowStack->currentWindow = Window::Opening;
   SetActive(moreBubbleWindow, false);
-  if (audioManager) audioManager->ScrollSoundPlay();
+  if (context_.audio) context_.audio->ScrollSoundPlay();
   ShowContinueOffer();
 }
 
@@ -223,8 +225,8 @@ bool GameManager::OnButton_Game_MoreBubbles() {
 void GameManager::FailWindowOpen() {
   engine::log::Info("{}Level failed : {}", LogPrefix(), level);
   if (failLevelLabel) failLevelLabel->SetText(LevelTitle(level));
-  if (uiManager && failWindow) uiManager->Open_Popup_Aim(*failWindow, false);
-  if (audioManager) audioManager->FailSoundPlay();
+  if (context_.windowStack && failWindow) context_.windowStack->Open_Popup_Aim(*failWindow, false);
+  if (context_.audio) context_.audio->FailSoundPlay();
   OpenWindow(Window::Fail);
 }
 
@@ -233,24 +235,24 @@ void GameManager::LevelFail() {
 }
 
 engine::Routine GameManager::Co_LevelFailRoutine() {
-  if (uiManager) uiManager->currentWindow = Window::Opening;
+  if (context_.windowStack) context_.windowStack->currentWindow = Window::Opening;
   co_await engine::WaitSeconds{kLevelFailDelay};
   const int stars = FailStars(score, starScore);
   for (size_t k = 0; k < failWindowStar.size(); ++k)
     SetActive(failWindowStar[k], static_cast<int>(k) < stars);
-  const bool daily = uiManager && uiManager->isPlayingDailyMission;
+  const bool daily = context_.windowStack && context_.windowStack->isPlayingDailyMission;
   for (engine::Node* box : failWindowStarBox) SetActive(box, !daily);
   EnterPhase(Phase::Failed);
   FailWindowOpen();
 }
 
 void GameManager::OnButton_Game_Fail_Close() {
-  if (!uiManager || uiManager->IsWindowOpening()) return;
-  uiManager->currentWindow = Window::Opening;
+  if (!context_.windowStack || context_.windowStack->IsWindowOpening()) return;
+  context_.windowStack->currentWindow = Window::Opening;
   SetActive(failWindow, false);
-  if (cellBox) uiManager->CloseWindow(*cellBox);
-  if (failWindow) uiManager->CloseWindow(*failWindow);
-  if (audioManager) audioManager->ScrollSoundPlay();
+  if (engine::Node* box = CellBox()) context_.windowStack->CloseWindow(*box);
+  if (failWindow) context_.windowStack->CloseWindow(*failWindow);
+  if (context_.audio) context_.audio->ScrollSoundPlay();
   OpenWindow(Window::Main);
   CloseFailWindow();
   RefreshLevelMap();
@@ -259,13 +261,13 @@ void GameManager::OnButton_Game_Fail_Close() {
 }
 
 void GameManager::OnButton_Game_Fail_Retry() {
-  if (!uiManager || uiManager->IsWindowOpening()) return;
-  uiManager->currentWindow = Window::Opening;
+  if (!context_.windowStack || context_.windowStack->IsWindowOpening()) return;
+  context_.windowStack->currentWindow = Window::Opening;
   SetActive(failWindow, false);
   isPixelLevel = false;
-  if (audioManager) audioManager->ScrollSoundPlay();
+  if (context_.audio) context_.audio->ScrollSoundPlay();
   DelayReset();
-  uiManager->BlackOnOff();
+  context_.windowStack->BlackOnOff();
   OpenWindow(Window::GameReady);
   engine::log::Info("{}fail window: retry", LogPrefix());
   RequestInterstitial();

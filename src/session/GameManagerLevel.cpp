@@ -39,11 +39,6 @@ constexpr int kRateUsPlayCount = 200;
 constexpr float kCameraStartHeight = 0.84f;
 constexpr float kReferenceHeight = 1280;
 
-template <class T>
-void FindIfMissing(engine::Scene& scene, T*& field) {
-  if (!field) field = scene.FindObjectOfType<T>(true);
-}
-
 void HideChildren(engine::Node* parent) {
   if (!parent) return;
   for (const auto& child : parent->Children()) child->SetActive(false);
@@ -57,28 +52,7 @@ void SetActive(engine::Node* node, bool active) {
 
 // --- the scene start ---
 
-void GameManager::Awake() {
-  FindReference();
-}
-
-void GameManager::FindReference() {
-  engine::Scene& s = scene();
-  FindIfMissing(s, cellMaker);
-  FindIfMissing(s, cellManager);
-  FindIfMissing(s, poolManager);
-  FindIfMissing(s, bubbleShooter);
-  FindIfMissing(s, resourceManager);
-  FindIfMissing(s, audioManager);
-  FindIfMissing(s, uiManager);
-  FindIfMissing(s, languageManager);
-  FindIfMissing(s, notchScreen);
-  FindIfMissing(s, pageSwiper);
-  FindIfMissing(s, levelMap);
-  if (!mainCamera) mainCamera = engine().MainCamera();
-}
-
 void GameManager::Start() {
-  FindReference();
   SceneStart();
 }
 
@@ -91,16 +65,16 @@ void GameManager::SceneStart() {
   coin = keys::Read(engine().Prefs(), keys::kCoin);
   CoinUp(0);
   keys::Add(engine().Prefs(), keys::kSessionTime, 1);
-  if (levelMap) levelMap->RefreshButtons();
+  if (context_.levelMapView) context_.levelMapView->RefreshButtons();
   SetLevelCount();
   SetLevelSummary();
-  if (levelMap) levelMap->SetLevelCount();
+  if (context_.levelMapView) context_.levelMapView->SetLevelCount();
   // A level chosen on the command line starts at once, without the lobby's loading.
-  if (cellMaker) cellMaker->localeCheck = [this] { DeviceLocaleCheck(); };
-  if (playOnStart || !uiManager) {
-    if (cellMaker) cellMaker->CreateGrid(gridSizeX, gridSizeY);
+  if (context_.cellMaker) context_.cellMaker->localeCheck = [this] { DeviceLocaleCheck(); };
+  if (playOnStart || !context_.windowStack) {
+    if (context_.cellMaker) context_.cellMaker->CreateGrid(gridSizeX, gridSizeY);
   } else {
-    uiManager->DrawSplashAndLoad();
+    context_.windowStack->DrawSplashAndLoad();
   }
   StartLobbySequence();
   if (playOnStart) GameStart();
@@ -122,7 +96,7 @@ void GameManager::MarkTutorials() {
 
 void GameManager::Initialize() {
   engine().SeedGameRandomFromClock();
-  if (notchScreen) notchScreen->Initialize(kReferenceHeight);
+  if (context_.notchInsets) context_.notchInsets->Initialize(kReferenceHeight);
   // The A/B test group is a later feature; the engine has no multi-touch to disable.
   HideChildren(mainPopupCanvas);
   HideChildren(gamePopupCanvas);
@@ -135,19 +109,20 @@ void GameManager::Initialize() {
     keys::WriteMoment(prefs, keys::kFirstInstallDate, engine::DateTime::Now(engine().Clock()),
                       keys::kInstallDateForm);
   LevelInitialize();
-  if (cellMaker) cellMaker->isLoading = true;
+  if (context_.cellMaker) context_.cellMaker->isLoading = true;
   SetActive(gameCanvas, true);
   SetActive(mainCanvas, true);
   gridSizeX = 11;
   gridSizeY = 64;
   ResolutionSet();
-  if (cellManager) cellManager->Initialize();
-  if (uiManager) uiManager->Initialize();
-  if (languageManager) {
+  if (context_.cellManager) context_.cellManager->Initialize();
+  if (context_.windowStack) context_.windowStack->Initialize();
+  if (context_.textCatalog) {
     // Labels made in code follow a change of language too.
-    if (levelMap)
-      languageManager->onLanguageChanged.AddListener([map = levelMap] { map->RefreshShortcut(); });
-    languageManager->Initialize();
+    if (context_.levelMapView)
+      context_.textCatalog->onLanguageChanged.AddListener(
+          [map = context_.levelMapView] { map->RefreshShortcut(); });
+    context_.textCatalog->Initialize(csvReader);
   }
   // Analytics, notifications and the season pass are later features.
   BindShopLabels();
@@ -155,17 +130,18 @@ void GameManager::Initialize() {
 }
 
 std::string GameManager::LevelTitle(int n) const {
-  return languageManager ? languageManager->Format("Level {0}", n) : "Level " + std::to_string(n);
+  return context_.textCatalog ? context_.textCatalog->Format("Level {0}", n)
+                              : "Level " + std::to_string(n);
 }
 
 void GameManager::BindShopLabels() {
-  if (!bubbleShooter || !uiManager) return;
-  for (size_t k = 0; k < uiManager->shopItemLabels.size(); ++k) {
-    engine::Text* label = uiManager->shopItemLabels[k];
-    auto& labels = bubbleShooter->specialBubbleLabel[k];
+  if (!context_.shooter || !context_.windowStack) return;
+  for (size_t k = 0; k < context_.windowStack->shopItemLabels.size(); ++k) {
+    engine::Text* label = context_.windowStack->shopItemLabels[k];
+    auto& labels = context_.shooter->specialBubbleLabel[k];
     if (label && std::find(labels.begin(), labels.end(), label) == labels.end())
       labels.push_back(label);
-    bubbleShooter->ShowSpecialBubbleCount(static_cast<int>(k));
+    context_.shooter->ShowSpecialBubbleCount(static_cast<int>(k));
   }
 }
 
@@ -203,38 +179,39 @@ void GameManager::ResolutionSet() {
   in.gridSizeX = gridSizeX;
   in.topBarImageHeight = topBarHeightCanvas;
   in.inLevelEditor = csvReader.isLevelEditor;
-  if (notchScreen) {
-    in.notchSizeTopCanvas = notchScreen->notchSizeTopCanvas;
-    in.notchSizeBottomCanvas = notchScreen->notchSizeBottomCanvas;
+  if (context_.notchInsets) {
+    in.notchSizeTopCanvas = context_.notchInsets->notchSizeTopCanvas;
+    in.notchSizeBottomCanvas = context_.notchInsets->notchSizeBottomCanvas;
   }
-  if (uiManager)
-    uiManager->ResolutionSet(in);
+  if (context_.windowStack)
+    context_.windowStack->ResolutionSet(in);
   else
     ownScreen_.ResolutionSet(engine().GetScreen(), in);
-  const ScreenAdaptation& screen = uiManager ? uiManager->screen : ownScreen_;
+  const ScreenAdaptation& screen = context_.windowStack ? context_.windowStack->screen : ownScreen_;
   defaultCameraSize = screen.defaultCameraSize;
   const float topbarHeight = screen.topbarHeight;
-  if (mainCamera) mainCamera->orthographicSize = defaultCameraSize;
-  if (cellManager) {
-    cellManager->bottomCellheight = screen.bottomCellHeight;
+  if (context_.camera) context_.camera->orthographicSize = defaultCameraSize;
+  if (context_.cellManager) {
+    context_.cellManager->bottomCellheight = screen.bottomCellHeight;
     // Not the adaptation's -S: the scrolling takes this as the highest the camera goes, and a
     // level starts there, so the roof stays under the top bar.
-    cellManager->cameraMaxPosition = kCameraStartHeight * defaultCameraSize;
-    if (cellManager->borderPointDown)
-      cellManager->borderPointDown->SetLocalPosition({0, defaultCameraSize - topbarHeight});
+    context_.cellManager->cameraMaxPosition = kCameraStartHeight * defaultCameraSize;
+    if (context_.cellManager->borderPointDown)
+      context_.cellManager->borderPointDown->SetLocalPosition(
+          {0, defaultCameraSize - topbarHeight});
   }
-  if (cellMaker) {
-    cellMaker->topBarHeight = topBarHeightCanvas;
-    cellMaker->cameraSize = defaultCameraSize;
+  if (context_.cellMaker) {
+    context_.cellMaker->topBarHeight = topBarHeightCanvas;
+    context_.cellMaker->cameraSize = defaultCameraSize;
     // Row 0 sits half a cell below the top bar while the camera is at its start height.
-    cellMaker->topAdjust = (kCameraStartHeight + 1) * defaultCameraSize - 0.5f;
+    context_.cellMaker->topAdjust = (kCameraStartHeight + 1) * defaultCameraSize - 0.5f;
   }
-  if (bubbleShooter) {
-    bubbleShooter->currentRatio = screen.currentRatio;
-    bubbleShooter->defaultCameraSize = defaultCameraSize;
-    bubbleShooter->electricBoxSize = screen.electricBoxSize;
-    bubbleShooter->AimLimitSet(screen.currentRatio, isPixelLevel);
-    bubbleShooter->RefreshDotDistance();
+  if (context_.shooter) {
+    context_.shooter->currentRatio = screen.currentRatio;
+    context_.shooter->defaultCameraSize = defaultCameraSize;
+    context_.shooter->electricBoxSize = screen.electricBoxSize;
+    context_.shooter->AimLimitSet(screen.currentRatio, isPixelLevel);
+    context_.shooter->RefreshDotDistance();
   }
 }
 
@@ -246,9 +223,9 @@ void GameManager::GameStart() {
   EnterPhase(Phase::Starting);
   HideChildren(gamePopupCanvas);
   StartCoroutine(Co_DelayResetRoutine(), "DelayResetRoutine");
-  if (uiManager) {
-    if (mainCanvas) uiManager->CloseWindow(*mainCanvas);
-    uiManager->BlackOnOff();
+  if (context_.windowStack) {
+    if (mainCanvas) context_.windowStack->CloseWindow(*mainCanvas);
+    context_.windowStack->BlackOnOff();
   }
   OpenWindow(Window::GameReady);
   ReportLevelStart();
@@ -261,7 +238,8 @@ void GameManager::DelayReset() {
 engine::Routine GameManager::Co_DelayResetRoutine() {
   levelData.clear();
   for (engine::Node* hint : levelTutorialBox) SetActive(hint, false);
-  while (cellMaker && cellMaker->isGridLoading) co_await engine::WaitSeconds{gridLoadingDelay};
+  while (context_.cellMaker && context_.cellMaker->isGridLoading)
+    co_await engine::WaitSeconds{gridLoadingDelay};
   Reset();
 }
 
@@ -275,22 +253,22 @@ void GameManager::Reset() {
   }
   AllowInterstitials();
   GameEnd();
-  if (bubbleShooter) {
-    bubbleShooter->SetIdle();
-    bubbleShooter->ResetItems();
+  if (context_.shooter) {
+    context_.shooter->SetIdle();
+    context_.shooter->ResetItems();
   }
   isGameStarting = true;
   const int plays = keys::Add(engine().Prefs(), keys::kPlayCount, 1);
   if (plays == kRateUsPlayCount) keys::Write(engine().Prefs(), keys::kRateUs, false);
   // The fade's completion mark is cleared by the fade itself when it restarts.
-  SetActive(cellBox, true);
-  if (poolManager) {
-    poolManager->ClearKindLists();
-    for (auto& group : poolManager->webCellControlPool) group.clear();
+  SetActive(CellBox(), true);
+  if (context_.pools) {
+    context_.pools->ClearKindLists();
+    for (auto& group : context_.pools->webCellControlPool) group.clear();
   }
-  if (cellManager) {
-    cellManager->usedSpecialNum_0.clear();
-    cellManager->usedSpecialNum_1.clear();
+  if (context_.cellManager) {
+    context_.cellManager->usedSpecialNum_0.clear();
+    context_.cellManager->usedSpecialNum_1.clear();
   }
   previousBoomGauge = 0;
   itemTutorialNum = -2;
@@ -298,7 +276,7 @@ void GameManager::Reset() {
   ApplyLevel(*load.level);
   AdvanceBackground();
   ResolutionSet();
-  if (cellMaker) cellMaker->SetCellBoxPosition(gridSizeX);
+  if (context_.cellMaker) context_.cellMaker->SetCellBoxPosition(gridSizeX);
   ResetCounters();
   ResetStars();
   ShowItemButtons();
@@ -326,19 +304,20 @@ void GameManager::ResetCounters() {
   popCount = dropCount = comboCount = webCount = 0;
   comboCountUp = false;
   clearRewardIndex = -1;
-  if (cellManager) cellManager->comboDrop = 0;
+  if (context_.cellManager) context_.cellManager->comboDrop = 0;
   SetActive(clearNotice, false);
   SetActive(comboCountObject, false);
   // The gauges' display is refreshed once they are emptied, with the shooter.
 }
 
 void GameManager::ResetBoardAndShooter() {
-  if (cellManager) cellManager->cellPopCount = 0;
-  if (mainCamera) mainCamera->node().SetWorldPosition({0, kCameraStartHeight * defaultCameraSize});
-  if (cellManager) cellManager->CellBoxPositionSet(true);
-  if (poolManager)
-    for (CellControl* cell : poolManager->cellControlPool) cell->StopAllCoroutines();
-  if (BubbleShooter* s = bubbleShooter) {
+  if (context_.cellManager) context_.cellManager->cellPopCount = 0;
+  if (context_.camera)
+    context_.camera->node().SetWorldPosition({0, kCameraStartHeight * defaultCameraSize});
+  if (context_.cellManager) context_.cellManager->CellBoxPositionSet(true);
+  if (context_.pools)
+    for (CellControl* cell : context_.pools->cellControlPool) cell->StopAllCoroutines();
+  if (BubbleShooter* s = context_.shooter) {
     SetActive(s->bubbleSpriteTransform[1], true);
     SetActive(s->shooterRotater, true);
     s->specialBubbleShooted = false;
@@ -351,36 +330,38 @@ void GameManager::ResetBoardAndShooter() {
     s->Initialize();
   }
   for (auto& star : starRoutines_) StopCoroutine(star);
-  if (cellManager) cellManager->StopColorPop();
-  if (bubbleShooter) {
-    bubbleShooter->itemGaugeValue = {};
-    bubbleShooter->ItemGaugeUp(0, 0);
-    bubbleShooter->ItemGaugeUp(1, 0);
+  if (context_.cellManager) context_.cellManager->StopColorPop();
+  if (context_.shooter) {
+    context_.shooter->itemGaugeValue = {};
+    context_.shooter->ItemGaugeUp(0, 0);
+    context_.shooter->ItemGaugeUp(1, 0);
   }
-  if (cellManager) cellManager->UnconnectedCellCheck();
+  if (context_.cellManager) context_.cellManager->UnconnectedCellCheck();
   PlaceShooter();
   EnterPhase(Phase::Starting);
   startPopupRoutine_ = StartCoroutine(Co_StartPopup(), "StartPopup");
 }
 
 void GameManager::PlaceShooter() {
-  if (!bubbleShooter || !cellManager || !cellManager->bottomBubbleTransform) return;
-  engine::Node& shooter = bubbleShooter->node();
-  if (cellBox) shooter.SetParent(*cellBox, true);
+  if (!context_.shooter || !context_.cellManager || !context_.cellManager->bottomBubbleTransform)
+    return;
+  engine::Node& shooter = context_.shooter->node();
+  engine::Node* box = CellBox();
+  if (box) shooter.SetParent(*box, true);
   // Where the opening glide will leave the camera: the lowest bubble at its resting height,
   // or the highest the camera goes when the level is short.
-  float lowest = cellManager->bottomBubbleTransform->node().WorldPosition().y;
-  float cameraRest =
-      std::min(lowest - cellManager->bottomCellheight, cellManager->cameraMaxPosition);
+  float lowest = context_.cellManager->bottomBubbleTransform->node().WorldPosition().y;
+  float cameraRest = std::min(lowest - context_.cellManager->bottomCellheight,
+                              context_.cellManager->cameraMaxPosition);
   float y = cameraRest - defaultCameraSize +
             shooterHeight * 2 * defaultCameraSize / kReferenceHeight + adjustLandscapeShooter;
-  shooter.SetWorldPosition({cellBox ? cellBox->WorldPosition().x : 0, y});
+  shooter.SetWorldPosition({box ? box->WorldPosition().x : 0, y});
   engine::log::Info("{}Shooter : ({:.2f}, {:.2f})", LogPrefix(), shooter.WorldPosition().x, y);
 }
 
 engine::Routine GameManager::Co_StartPopup() {
   if (csvReader.isLevelEditor) {
-    if (bubbleShooter) bubbleShooter->ShootAbleTrue();
+    if (context_.shooter) context_.shooter->ShootAbleTrue();
     EnterPhase(Phase::Aiming);
     co_return;
   }
@@ -389,7 +370,7 @@ engine::Routine GameManager::Co_StartPopup() {
   engine::RectTransform* rect = popup ? popup->Rect() : nullptr;
   if (rect) rect->SetAnchoredPosition({-canvasWidth, 40});
   SetActive(startPopUp, true);
-  if (bubbleShooter) bubbleShooter->ShootAbleFalse();
+  if (context_.shooter) context_.shooter->ShootAbleFalse();
   auto slide = [this, popup, rect](float x, engine::Ease ease) {
     if (!rect) return;
     engine()
@@ -404,7 +385,7 @@ engine::Routine GameManager::Co_StartPopup() {
   co_await engine::WaitSeconds{0.4f + 0.7f};
   slide(canvasWidth, engine::Ease::InBack);
   co_await engine::WaitSeconds{0.4f};
-  if (bubbleShooter) bubbleShooter->ShootAbleTrue();
+  if (context_.shooter) context_.shooter->ShootAbleTrue();
   SetActive(startPopUp, false);
   EnterPhase(Phase::Aiming);
   OpenWindow(Window::InGame);
@@ -416,7 +397,7 @@ void GameManager::GameEnd() {
   continueByVideo = false;
   StopClear();
   // The coin box comes with the piggy bank.
-  if (poolManager) poolManager->SwitchOffLeftovers();
+  if (context_.pools) context_.pools->SwitchOffLeftovers();
   for (engine::Node* hint : levelTutorialBox) SetActive(hint, false);
 }
 
@@ -464,9 +445,9 @@ void GameManager::ApplyLevel(const LevelFile& file) {
   gridSizeX = file.gridSizeX;
   gridSizeY = file.gridSizeY;
   isPixelLevel = file.isPixelLevel;
-  if (cellManager) cellManager->LevelSetCells(cellData, gridSizeX);
-  if (cellMaker) cellMaker->SetWallPosition(gridSizeX);
-  if (BubbleShooter* s = bubbleShooter) {
+  if (context_.cellManager) context_.cellManager->LevelSetCells(cellData, gridSizeX);
+  if (context_.cellMaker) context_.cellMaker->SetWallPosition(gridSizeX);
+  if (BubbleShooter* s = context_.shooter) {
     s->leftBubbleCount = file.bubbleCount;
     s->ShowLeftBubbleCount();
     s->Check_LeftBubble();
@@ -530,25 +511,29 @@ void GameManager::ShowMove10() {
 // --- what the session reads of the board and the shooter ---
 
 float GameManager::LaserGauge() const {
-  return bubbleShooter ? bubbleShooter->itemGaugeValue[1] : 0;
+  return context_.shooter ? context_.shooter->itemGaugeValue[1] : 0;
 }
 
 void GameManager::FillLaserGauge(float amount) {
-  if (bubbleShooter) bubbleShooter->ItemGaugeUp(1, amount);
+  if (context_.shooter) context_.shooter->ItemGaugeUp(1, amount);
 }
 
 int GameManager::CellPopCount() const {
-  return cellManager ? cellManager->cellPopCount : 0;
+  return context_.cellManager ? context_.cellManager->cellPopCount : 0;
 }
 
 int GameManager::LeftBubbleCount() const {
-  return bubbleShooter ? bubbleShooter->leftBubbleCount : 0;
+  return context_.shooter ? context_.shooter->leftBubbleCount : 0;
+}
+
+engine::Node* GameManager::CellBox() const {
+  return context_.cellMaker ? context_.cellMaker->cellBox : nullptr;
 }
 
 int GameManager::BubblesOnBoard() const {
-  if (!poolManager) return 0;
-  return static_cast<int>(std::count_if(poolManager->cellControlPool.begin(),
-                                        poolManager->cellControlPool.end(),
+  if (!context_.pools) return 0;
+  return static_cast<int>(std::count_if(context_.pools->cellControlPool.begin(),
+                                        context_.pools->cellControlPool.end(),
                                         [](const CellControl* c) { return c->BubbleOn; }));
 }
 
@@ -568,7 +553,7 @@ void GameManager::ResetLevelExtras() {
 }
 
 void GameManager::ShowItemButtons() {
-  BubbleShooter* s = bubbleShooter;
+  BubbleShooter* s = context_.shooter;
   if (!s) return;
   std::copy_n(itemUseAble.begin(), s->itemUseAble.size(), s->itemUseAble.begin());
   // The item tutorial sets the shooter's too when it teaches an item.

@@ -36,11 +36,12 @@ constexpr int kItemsPerPurchase = 3;
 // --- window names ---
 
 Window GameManager::CurrentWindow() const {
-  return uiManager ? uiManager->currentWindow.value_or(Window::Opening) : Window::Opening;
+  return context_.windowStack ? context_.windowStack->currentWindow.value_or(Window::Opening)
+                              : Window::Opening;
 }
 
 void GameManager::OpenWindow(Window name) {
-  if (uiManager) uiManager->OpenWindow(name);
+  if (context_.windowStack) context_.windowStack->OpenWindow(name);
 }
 
 // --- coins ---
@@ -56,38 +57,38 @@ void GameManager::CoinUp(int addCount) {
 
 bool GameManager::BuySpecialBubble(int item) {
   if (item < 0 || item >= static_cast<int>(GlobalDefine::specialBubblePrice.size()) ||
-      !bubbleShooter) {
+      !context_.shooter) {
     engine::log::Error("{}no item {} to buy", LogPrefix(), item);
     return false;
   }
   const int price = GlobalDefine::specialBubblePrice[static_cast<size_t>(item)];
   if (coin < price) return false;
-  bubbleShooter->SpecialBubbleCountControl(item, kItemsPerPurchase);
+  context_.shooter->SpecialBubbleCountControl(item, kItemsPerPurchase);
   CoinUp(-price);
-  if (audioManager) audioManager->ScrollSoundPlay();
+  if (context_.audio) context_.audio->ScrollSoundPlay();
   return true;
 }
 
 // --- the ways out of a level ---
 
 void GameManager::FadeOutOfLevel() {
-  if (!uiManager) return;
-  uiManager->ShowBlackAtOnce();
-  if (cellBox) uiManager->CloseWindow(*cellBox);
-  uiManager->BlackOnOff();
+  if (!context_.windowStack) return;
+  context_.windowStack->ShowBlackAtOnce();
+  if (engine::Node* box = CellBox()) context_.windowStack->CloseWindow(*box);
+  context_.windowStack->BlackOnOff();
 }
 
 void GameManager::RefreshLevelMap() {
-  if (!levelMap) return;
-  levelMap->RefreshButtons();
-  levelMap->LevelScrollPosSet();
+  if (!context_.levelMapView) return;
+  context_.levelMapView->RefreshButtons();
+  context_.levelMapView->LevelScrollPosSet();
 }
 
 void GameManager::NextLevel() {
   goToNextLevel = true;
   CloseClearWindow(false, false);
   level += 1;
-  if (levelMap) levelMap->LevelScrollPosSet();
+  if (context_.levelMapView) context_.levelMapView->LevelScrollPosSet();
 }
 
 void GameManager::Retry() {
@@ -100,35 +101,36 @@ void GameManager::CloseClearWindow(bool isBackToMain, bool isCheckEventPopup) {
   RefreshLobbyButtons();
   FadeOutOfLevel();
   GameEnd();
-  if (isBackToMain && uiManager && mainCanvas) uiManager->OpenWindow(*mainCanvas);
-  if (levelMap) levelMap->RefreshButtons();
-  if (uiManager) uiManager->isPlayingDailyMission = false;
+  if (isBackToMain && context_.windowStack && mainCanvas)
+    context_.windowStack->OpenWindow(*mainCanvas);
+  if (context_.levelMapView) context_.levelMapView->RefreshButtons();
+  if (context_.windowStack) context_.windowStack->isPlayingDailyMission = false;
   // The lobby event popups (isCheckEventPopup) are a later feature.
   (void)isCheckEventPopup;
 }
 
 void GameManager::CloseFailWindow() {
-  if (uiManager) uiManager->isPlayingDailyMission = false;
+  if (context_.windowStack) context_.windowStack->isPlayingDailyMission = false;
   FadeOutOfLevel();
   isPixelLevel = false;
   GameEnd();
-  if (uiManager && mainCanvas) uiManager->OpenWindow(*mainCanvas);
-  if (levelMap) levelMap->RefreshButtons();
+  if (context_.windowStack && mainCanvas) context_.windowStack->OpenWindow(*mainCanvas);
+  if (context_.levelMapView) context_.levelMapView->RefreshButtons();
 }
 
 void GameManager::QuitLevel() {
-  if (uiManager) {
-    uiManager->ShowBlackAtOnce();
-    if (mainCanvas) uiManager->OpenWindow(*mainCanvas);
-    if (cellBox) uiManager->CloseWindow(*cellBox);
-    if (startPopUp) uiManager->CloseWindow(*startPopUp);
-    uiManager->TimePause(false);
+  if (context_.windowStack) {
+    context_.windowStack->ShowBlackAtOnce();
+    if (mainCanvas) context_.windowStack->OpenWindow(*mainCanvas);
+    if (engine::Node* box = CellBox()) context_.windowStack->CloseWindow(*box);
+    if (startPopUp) context_.windowStack->CloseWindow(*startPopUp);
+    context_.windowStack->TimePause(false);
   }
   isPixelLevel = false;
-  if (audioManager) audioManager->ScrollSoundPlay();
+  if (context_.audio) context_.audio->ScrollSoundPlay();
   StopCoroutine(startPopupRoutine_);
   GameEnd();
-  if (uiManager) uiManager->BlackOnOff();
+  if (context_.windowStack) context_.windowStack->BlackOnOff();
   OpenWindow(Window::Main);
   RefreshLevelMap();
   RequestInterstitial();
@@ -151,13 +153,13 @@ void GameManager::CloseAllPopupMain(int startIndex, int endIndex) {
 }
 
 void GameManager::Main_Page_Swap(int page) {
-  if (pageSwiper) pageSwiper->SetPage(page);
-  if (!uiManager || !uiManager->img_main_select || page < 0 ||
-      page >= static_cast<int>(uiManager->mainTabButtons.size()))
+  if (context_.pageView) context_.pageView->SetPage(page);
+  if (!context_.windowStack || !context_.windowStack->img_main_select || page < 0 ||
+      page >= static_cast<int>(context_.windowStack->mainTabButtons.size()))
     return;
-  engine::RectTransform* tab = uiManager->mainTabButtons[static_cast<size_t>(page)];
+  engine::RectTransform* tab = context_.windowStack->mainTabButtons[static_cast<size_t>(page)];
   if (!tab) return;
-  engine::Node& highlight = uiManager->img_main_select->node();
+  engine::Node& highlight = context_.windowStack->img_main_select->node();
   engine().Tweens().Kill(highlight);
   engine()
       .Tweens()
@@ -216,16 +218,16 @@ void GameManager::OnTouchPlayLevel() {
   if (!n) return;
   engine::log::Info("<color=yellow>[Debug] Play Level : {}</color>", *n);
   if (inGame) QuitLevel();
-  if (uiManager) uiManager->MissionWindowOpen(*n);
+  if (context_.windowStack) context_.windowStack->MissionWindowOpen(*n);
 }
 
 void GameManager::OnTouchSetItem() {
   std::optional<int> n = DebugInput(TestInputField_Item, 0);
-  if (!n || !bubbleShooter) return;
+  if (!n || !context_.shooter) return;
   engine::log::Info("<color=yellow>[Debug] Set Item : {}</color>", *n);
   for (int k = 0; k < 4; ++k)
-    bubbleShooter->SpecialBubbleCountControl(
-        k, *n - bubbleShooter->specialBubbleCount[static_cast<size_t>(k)]);
+    context_.shooter->SpecialBubbleCountControl(
+        k, *n - context_.shooter->specialBubbleCount[static_cast<size_t>(k)]);
 }
 
 void GameManager::OnTouchSetCoin() {
@@ -250,9 +252,9 @@ void GameManager::OnTouchLevelClear() {
 }
 
 void GameManager::OnTouchOutOfShots() {
-  if (CurrentWindow() != Window::InGame || !bubbleShooter) return;
+  if (CurrentWindow() != Window::InGame || !context_.shooter) return;
   engine::log::Info("<color=yellow>[Debug] Out Of Shots</color>");
-  bubbleShooter->leftBubbleCount = 0;
+  context_.shooter->leftBubbleCount = 0;
   NextTurn(false);
 }
 

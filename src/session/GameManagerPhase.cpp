@@ -7,7 +7,8 @@ namespace game {
 
 Phase GameManager::CurrentPhase() const {
   const Phase now = phase_.Now();
-  if (now == Phase::Aiming && bubbleShooter && bubbleShooter->isShooting) return Phase::Flying;
+  if (now == Phase::Aiming && context_.shooter && context_.shooter->isShooting)
+    return Phase::Flying;
   return now;
 }
 

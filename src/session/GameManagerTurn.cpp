@@ -135,7 +135,7 @@ void GameManager::StarIntro(int num) {
 engine::Routine GameManager::Co_StarIntro(int num) {
   engine::Node* effect = starIntroEffect[num];
   engine::Node* target = starIntroTarget[num];
-  if (audioManager) audioManager->StarSoundPlay(num);
+  if (context_.audio) context_.audio->StarSoundPlay(num);
   if (effect && target) {
     effect->SetLocalPosition(starPosition);
     effect->SetLocalScale(starScale[num]);

@@ -15,33 +15,33 @@
 namespace game {
 
 bool GameManager::Visible(const CellControl& cell) const {
-  return !cellManager || cell.cellNumber >= cellManager->topCellIndex;
+  return !context_.cellManager || cell.cellNumber >= context_.cellManager->topCellIndex;
 }
 
 void GameManager::Turn_WebGroups() {
-  if (cellManager) webCount = cellManager->FindWebGroups();
+  if (context_.cellManager) webCount = context_.cellManager->FindWebGroups();
 }
 
 void GameManager::Turn_WebSpread() {
-  if (!poolManager) return;
+  if (!context_.pools) return;
   for (int g = 0; g < webCount; ++g) webTranslated[g] = false;
   for (int g = 0; g < webCount; ++g) {
     // From the group's end; spreading appends to the group, so walk by index.
-    const auto& group = poolManager->webCellControlPool[g];
+    const auto& group = context_.pools->webCellControlPool[g];
     for (size_t k = group.size(); k-- > 0 && !webTranslated[g];)
       if (Visible(*group[k])) group[k]->WebTranslate(g);
   }
 }
 
 void GameManager::Turn_Counters() {
-  if (!poolManager || !bubbleShooter) return;
-  int item = bubbleShooter->specialBubbleNumber;
+  if (!context_.pools || !context_.shooter) return;
+  int item = context_.shooter->specialBubbleNumber;
   if (item == item::kBomb || item == item::kLaser) return;
-  if (cellManager) cellManager->CountDownCounters();
+  if (context_.cellManager) context_.cellManager->CountDownCounters();
 }
 
 void GameManager::Turn_Clouds() {
-  if (cellManager) cellManager->DropLonelyClouds();
+  if (context_.cellManager) context_.cellManager->DropLonelyClouds();
 }
 
 void GameManager::ForVisibleOfKind(const std::vector<CellControl*>& list, int kind,
@@ -53,16 +53,16 @@ void GameManager::ForVisibleOfKind(const std::vector<CellControl*>& list, int ki
 }
 
 void GameManager::Turn_Curtains() {
-  if (cellManager) cellManager->FlipCurtains();
+  if (context_.cellManager) context_.cellManager->FlipCurtains();
 }
 
 void GameManager::Turn_Masks() {
-  if (cellManager) cellManager->RemoveBrokenMasks();
+  if (context_.cellManager) context_.cellManager->RemoveBrokenMasks();
 }
 
 void GameManager::Turn_Morphs() {
-  if (poolManager)
-    ForVisibleOfKind(poolManager->morphCellControlPool, kind1::kMorph, SpecialStep::Morph);
+  if (context_.pools)
+    ForVisibleOfKind(context_.pools->morphCellControlPool, kind1::kMorph, SpecialStep::Morph);
 }
 
 void GameManager::ApplyAndEmpty(std::vector<CellControl*>& list, SpecialStep step) {
@@ -71,46 +71,51 @@ void GameManager::ApplyAndEmpty(std::vector<CellControl*>& list, SpecialStep ste
 }
 
 void GameManager::Turn_MorphBombs() {
-  if (poolManager) ApplyAndEmpty(poolManager->morphBombCellControlPool, SpecialStep::MorphBomb);
+  if (context_.pools)
+    ApplyAndEmpty(context_.pools->morphBombCellControlPool, SpecialStep::MorphBomb);
 }
 
 void GameManager::Turn_GlueBombs() {
-  if (poolManager) ApplyAndEmpty(poolManager->glueBombCellControlPool, SpecialStep::GlueBomb);
+  if (context_.pools) ApplyAndEmpty(context_.pools->glueBombCellControlPool, SpecialStep::GlueBomb);
 }
 
 void GameManager::Turn_ColorBombs() {
-  if (poolManager) ApplyAndEmpty(poolManager->colorBombCellControlPool, SpecialStep::ColorBomb);
+  if (context_.pools)
+    ApplyAndEmpty(context_.pools->colorBombCellControlPool, SpecialStep::ColorBomb);
 }
 
 bool GameManager::Turn_Ufos() {
-  if (!poolManager || poolManager->ufoCellControlPool.empty()) return false;
-  ApplyAndEmpty(poolManager->ufoCellControlPool, SpecialStep::Ufo);
+  if (!context_.pools || context_.pools->ufoCellControlPool.empty()) return false;
+  ApplyAndEmpty(context_.pools->ufoCellControlPool, SpecialStep::Ufo);
   return true;
 }
 
 void GameManager::Turn_DropCheck() {
-  if (cellManager) cellManager->UnconnectedCellCheck();
+  if (context_.cellManager) context_.cellManager->UnconnectedCellCheck();
 }
 
 void GameManager::Turn_BoardPosition() {
-  if (cellManager) cellManager->CellBoxPositionSet(false);
+  if (context_.cellManager) context_.cellManager->CellBoxPositionSet(false);
 }
 
 void GameManager::Turn_BoardGrowth() {
-  if (!cellManager || !cellMaker || !poolManager || poolManager->cellControlPool.empty()) return;
-  const CellControl* lowest = cellManager->bottomBubbleTransform;
-  const CellControl* last = poolManager->cellControlPool.back();
-  if (lowest && lowest->gridY == last->gridY) cellMaker->AddCells(last->node().LocalPosition().y);
+  if (!context_.cellManager || !context_.cellMaker || !context_.pools ||
+      context_.pools->cellControlPool.empty())
+    return;
+  const CellControl* lowest = context_.cellManager->bottomBubbleTransform;
+  const CellControl* last = context_.pools->cellControlPool.back();
+  if (lowest && lowest->gridY == last->gridY)
+    context_.cellMaker->AddCells(last->node().LocalPosition().y);
 }
 
 bool GameManager::Turn_BoardMoving() const {
-  return cellManager && cellManager->cellMove;
+  return context_.cellManager && context_.cellManager->cellMove;
 }
 
 void GameManager::Turn_ShootReady() {
-  if (!bubbleShooter) return;
-  bubbleShooter->specialBubbleNumber = item::kNone;
-  bubbleShooter->ShootReady();
+  if (!context_.shooter) return;
+  context_.shooter->specialBubbleNumber = item::kNone;
+  context_.shooter->ShootReady();
 }
 
 void GameManager::SpecialTurnStep(SpecialStep step, CellControl& cell) {

@@ -22,6 +22,8 @@ class Text;
 
 namespace game {
 
+class CSVReader;
+
 /// A window name; nullopt is "no window" (before the lobby has loaded, or nothing to return to).
 using WindowName = std::optional<Window>;
 
@@ -114,8 +116,8 @@ class TextCatalog {
   virtual ~TextCatalog() = default;
   /// Raised after each change of language: code-made labels ask for their text again.
   engine::UiEvent<> onLanguageChanged;
-  /// Reads the table and applies the stored language.
-  virtual void Initialize() = 0;
+  /// Reads the table through the session's reader and applies the stored language.
+  virtual void Initialize(CSVReader& reader) = 0;
   /// The row's text with its "{0}" replaced by the number ("Level {0}" → "Level 7").
   virtual std::string Format(std::string_view key, int number) const = 0;
 };

@@ -13,7 +13,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "progress/PlayerPrefsKeys.h"
-#include "session/GameManager.h"
 
 namespace game {
 
@@ -31,14 +30,8 @@ class OwnLabelLanguage : public engine::Component {
 
 }  // namespace
 
-void LanguageManager::Initialize() {
-  if (!csvReader) {
-    if (auto* gm = scene().FindObjectOfType<GameManager>(true)) csvReader = &gm->csvReader;
-  }
-  if (csvReader)
-    data = csvReader->Read(kTable, true);
-  else
-    engine::log::Error("{}no table reader: {} is not read", LogPrefix(), kTable);
+void LanguageManager::Initialize(CSVReader& reader) {
+  data = reader.Read(kTable, true);
   keyRows_.clear();
   for (size_t row = 0; row < data.size(); ++row)
     if (std::optional<std::string> key = FieldText(data[row], kKeyColumn))

@@ -68,8 +68,6 @@ class LanguageManager : public engine::Component, public TextCatalog {
   std::vector<std::optional<std::string>> m_oOriginFontList;
   /// The label language used for every label while Thai is chosen.
   std::string m_oThaiFont = "th";
-  /// Reads the text table; none: the game manager's reader (nothing is read without either).
-  CSVReader* csvReader = nullptr;
   /// The language popup's mark on each language's button, by language index (a missing one is
   /// skipped): only the language in use shows its mark.
   std::vector<engine::Node*> languageMarks;
@@ -77,7 +75,7 @@ class LanguageManager : public engine::Component, public TextCatalog {
   /// Reads "StringData" (no log line), remembers every label's language and applies the stored
   /// "language" (default -1: the device's language). A missing table is logged and leaves the
   /// labels as they are.
-  void Initialize() override;
+  void Initialize(CSVReader& reader) override;
   /// Applies language num to every label that has a table row and stores it as "language";
   /// -1, an index outside 0..17 (logged) or no choice made yet (IS_SET_LANGUAGE false) takes
   /// the device's language and stores IS_SET_LANGUAGE = true. A row without the column is

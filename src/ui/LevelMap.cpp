@@ -116,7 +116,7 @@ LevelSummary LevelMap::SummaryOf(int level) const {
 }
 
 GameManager* LevelMap::Game() const {
-  return gameManager ? gameManager : GameManager::Instance(engine());
+  return gameManager;
 }
 
 float LevelMap::CellSize() const {
@@ -125,7 +125,7 @@ float LevelMap::CellSize() const {
 
 // --- building ---
 
-LevelMap& LevelMap::Build(engine::Node& parent) {
+LevelMap& LevelMap::Build(engine::Node& parent, GameManager& gameManager) {
   engine::Node& root = parent.AddChild("LevelMap");
   Stretch(root);
 
@@ -173,8 +173,9 @@ LevelMap& LevelMap::Build(engine::Node& parent) {
 
   // Added after the scroll view, so each frame's clamp follows the view's glide.
   auto& map = root.AddComponent<LevelMap>();
+  map.gameManager = &gameManager;
   list.cellObject = [&map](engine::Node& n) -> BaseCell<ScrollItem>& {
-    ScrollCell& row = ScrollCell::Build(n, kButtonsPerRow, kRowHeight);
+    ScrollCell& row = ScrollCell::Build(n, map, kButtonsPerRow, kRowHeight);
     row.ResolutionSet(map.rowRatio);
     return row;
   };
@@ -263,7 +264,7 @@ void LevelMap::MissionWindowOpen(int level) {
   bool editor = gm && gm->csvReader.isLevelEditor;
   if (IsLevelLocked(level, ClearLevel(), LevelCount(), editor)) {
     if (gm) {
-      if (gm->audioManager) gm->audioManager->ErrorSoundPlay();
+      if (gm->Context().audio) gm->Context().audio->ErrorSoundPlay();
       gm->VibrationLight();
     }
     return;

@@ -48,7 +48,7 @@ class LevelMap : public SingletonMono<LevelMap>, public LevelMapView {
   engine::Node* m_oShortcutBtnHard = nullptr;
   /// Lowest anchored y of the content: scrolling toward higher levels stops there.
   int scrollLimit = 0;
-  /// Level count and summaries come from it; found in the scene when not set.
+  /// Level count and summaries come from it: the scene's, given when the map is built.
   GameManager* gameManager = nullptr;
   /// Every live level button (they register themselves): refreshed after a level.
   std::vector<LevelButtonManager*> levelButtonPool;
@@ -62,7 +62,7 @@ class LevelMap : public SingletonMono<LevelMap>, public LevelMapView {
 
   /// Builds the map under parent (which has its rectangle): a scroll view filling it, its
   /// rows, the cloud, the marker and the play shortcut; the rows fill on the first frame.
-  static LevelMap& Build(engine::Node& parent);
+  static LevelMap& Build(engine::Node& parent, GameManager& gameManager);
 
   // --- the rules ---
   /// The level to play: clearLevel + 1, or clearLevel once every level is cleared.

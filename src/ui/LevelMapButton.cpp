@@ -38,12 +38,12 @@ void SetShown(engine::Node* node, bool shown) {
 
 }  // namespace
 
-LevelButtonManager& LevelButtonManager::Build(engine::Node& node) {
+LevelButtonManager& LevelButtonManager::Build(engine::Node& node, LevelMap& map) {
   node.Rect()->SetSizeDelta(kButtonSize);
   auto& hitArea = node.AddComponent<engine::Image>();
   hitArea.color = engine::Color::Clear();
   auto& button = node.AddComponent<engine::Button>();
-  auto& b = node.AddComponent<LevelButtonManager>();
+  auto& b = node.AddComponent<LevelButtonManager>(map);
   button.onClick.AddListener([&b] { b.LevelStart(); });
 
   b.noweffect = &Part(node, "NowEffect", "UI_LevelButton_Glow", {170, 170});
@@ -97,8 +97,7 @@ LevelButtonLook LevelButtonManager::LookFor(int level, int stars, int clearLevel
 }
 
 void LevelButtonManager::Awake() {
-  levelMap = LevelMap::Instance(engine());
-  if (levelMap) levelMap->levelButtonPool.push_back(this);
+  levelMap->levelButtonPool.push_back(this);
 }
 
 void LevelButtonManager::OnDestroy() {

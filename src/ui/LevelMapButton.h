@@ -64,13 +64,14 @@ class LevelButtonManager : public engine::Component {
   engine::Node* pixelMark = nullptr;
   /// Entry k - 1 shows k stars.
   std::array<engine::Node*, 3> starObject{};
-  /// The map the button belongs to, found at creation (registers the button in its pool).
-  LevelMap* levelMap = nullptr;
+  /// The button registers in the pool of the map it belongs to; null once the map is gone.
+  explicit LevelButtonManager(LevelMap& map) : levelMap(&map) {}
+  LevelMap* levelMap;
 
   /// Builds a button on node (which has its rectangle): a hit area that taps LevelStart, the
   /// label, the look states, stars, gift and large mark as images named "UI_LevelButton_…"
   /// (a missing sprite only warns).
-  static LevelButtonManager& Build(engine::Node& node);
+  static LevelButtonManager& Build(engine::Node& node, LevelMap& map);
 
   /// The look of level for the stored progress: clearLevel cleared levels of levelCount,
   /// stars earned, and the level's summary row (used only for 1 <= level <= levelCount).

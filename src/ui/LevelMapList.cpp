@@ -25,7 +25,8 @@ void SetX(engine::RectTransform& rect, float x) {
 
 }  // namespace
 
-ScrollCell& ScrollCell::Build(engine::Node& node, int buttonsPerRow, float rowHeight) {
+ScrollCell& ScrollCell::Build(engine::Node& node, LevelMap& map, int buttonsPerRow,
+                              float rowHeight) {
   auto& cell = node.AddComponent<ScrollCell>();
   engine::Node& backdrop = node.AddChild("Background");
   cell.background = &backdrop.AddComponent<engine::RectTransform>();
@@ -38,7 +39,7 @@ ScrollCell& ScrollCell::Build(engine::Node& node, int buttonsPerRow, float rowHe
   for (int i = 0; i < buttonsPerRow; ++i) {
     engine::Node& n = node.AddChild(fmt::format("LevelButton_{}", i));
     auto& rect = n.AddComponent<engine::RectTransform>();
-    cell.levelButtonManagers.push_back(&LevelButtonManager::Build(n));
+    cell.levelButtonManagers.push_back(&LevelButtonManager::Build(n, map));
     float y = -rowHeight / 2 + step * (static_cast<float>(i) + 0.5f);
     switch (kPath[i % std::size(kPath)]) {
       case Side::Centre:

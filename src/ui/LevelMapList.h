@@ -14,6 +14,7 @@ class RectTransform;
 namespace game {
 
 class LevelButtonManager;
+class LevelMap;
 
 /// One data row of the map: its row number.
 struct ScrollItem {
@@ -47,8 +48,9 @@ class ScrollCell : public BaseCell<ScrollItem> {
   float rightAnchoredXInit = -33;
 
   /// Builds a row of buttonsPerRow buttons on node (which has its rectangle), rowHeight tall,
-  /// one level every rowHeight / buttonsPerRow up the row, winding between the sides.
-  static ScrollCell& Build(engine::Node& node, int buttonsPerRow, float rowHeight);
+  /// one level every rowHeight / buttonsPerRow up the row, winding between the sides; the
+  /// buttons belong to map.
+  static ScrollCell& Build(engine::Node& node, LevelMap& map, int buttonsPerRow, float rowHeight);
 
   /// The layout for ratio r, rounded to four decimals (half to even): from kWideRatio up the
   /// row narrows with r; below it the initial values.

@@ -73,7 +73,7 @@ void PopupManager::Update() {
 }
 
 void PopupManager::ScrollSound() {
-  if (gameManager && gameManager->audioManager) gameManager->audioManager->ScrollSoundPlay();
+  if (gameManager && gameManager->Context().audio) gameManager->Context().audio->ScrollSoundPlay();
 }
 
 void PopupManager::CloseQuietly() {
@@ -204,7 +204,7 @@ void PopupManager::LeaveClearToLobby() {
   ScrollSound();
   ui_->OpenWindow(Window::Main);
   gameManager->CloseClearWindow(true, false);
-  if (gameManager->levelMap) gameManager->levelMap->LevelScrollPosSet();
+  if (gameManager->Context().levelMapView) gameManager->Context().levelMapView->LevelScrollPosSet();
   // Analytics ("close"), the lobby event popups and the interstitial ask come later.
 }
 

@@ -1,31 +1,39 @@
 #pragma once
 // The managers a scene holds, in one place: filled as the scene is assembled and handed to the
-// components that act on them, so a button press never searches the scene.
+// components that act on them, so a button press never searches the scene. It extends the
+// session's context with the managers of the UI.
 
 #include <type_traits>
 
 #include "engine/Component.h"
+#include "session/SessionContext.h"
 
 namespace game {
 
-class AudioManager;
-class BubbleShooter;
 class GameManager;
 class LanguageManager;
 class LevelMap;
 class MainButtonManager;
+class NotchScreen;
 class UIManager;
 class VideoStandIn;
 
-struct SceneContext {
+struct SceneContext : SessionContext {
   GameManager* gameManager = nullptr;
   UIManager* ui = nullptr;
-  AudioManager* audio = nullptr;
   LanguageManager* languages = nullptr;
   MainButtonManager* buttons = nullptr;
+  NotchScreen* notch = nullptr;
   LevelMap* levelMap = nullptr;
-  BubbleShooter* shooter = nullptr;
   VideoStandIn* video = nullptr;
+
+  /// A manager joins the context under every name the scene's components read it by: the UI
+  /// manager is also the session's window stack, the language manager its text catalog, the
+  /// notch screen its notch insets, the level map its level map view.
+  void Add(UIManager& manager);
+  void Add(LanguageManager& manager);
+  void Add(NotchScreen& screen);
+  void Add(LevelMap& map);
 
   /// The scene's T; null when the scene has none.
   template <class T>

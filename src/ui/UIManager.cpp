@@ -106,9 +106,7 @@ void UIManager::Awake() {
 void UIManager::FindReference() {
   if (!gameManager) gameManager = context_.gameManager;
   if (!levelMap) levelMap = context_.levelMap;
-  if (!audioManager)
-    audioManager =
-        gameManager && gameManager->audioManager ? gameManager->audioManager : context_.audio;
+  if (!audioManager) audioManager = context_.audio;
 }
 
 void UIManager::Initialize() {
@@ -227,7 +225,8 @@ void UIManager::Swap(std::vector<QueuedWindow>& pool, bool show) {
 }
 
 bool UIManager::GridLoading() const {
-  return gameManager && gameManager->cellMaker && gameManager->cellMaker->isGridLoading;
+  return gameManager && gameManager->Context().cellMaker &&
+         gameManager->Context().cellMaker->isGridLoading;
 }
 
 bool UIManager::GoToNextLevel() {
@@ -351,7 +350,7 @@ void UIManager::DrawSplashAndLoad() {
 
 engine::Routine UIManager::Co_DrawSplashAndLoad() {
   GameManager* gm = gameManager;
-  CellMaker* maker = gm ? gm->cellMaker : nullptr;
+  CellMaker* maker = gm ? gm->Context().cellMaker : nullptr;
   auto buildGrid = [gm, maker] {
     if (maker) maker->CreateGrid(gm->gridSizeX, gm->gridSizeY);
   };

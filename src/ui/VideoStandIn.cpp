@@ -3,10 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "common/Singleton.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
-#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Ui.h"
 
@@ -47,12 +45,10 @@ void VideoStandIn::ShowLeft() {
 
 engine::DesktopAds::Presenter VideoStandIn::PresenterFor(engine::Engine& engine) {
   return [&engine](std::string_view, std::function<void(bool earned)> done) {
-    for (engine::Scene* scene : singleton::SearchOrder(engine.Scenes()))
-      if (auto* standIn = scene->FindObjectOfType<VideoStandIn>(true)) {
-        standIn->Present(std::move(done));
-        return;
-      }
-    done(true);
+    if (newest_ && &newest_->engine() == &engine)
+      newest_->Present(std::move(done));
+    else
+      done(true);
   };
 }
 

@@ -18,6 +18,11 @@ namespace game {
 
 class VideoStandIn : public engine::Component {
  public:
+  /// The newest stand-in is the one videos present through, until it goes.
+  VideoStandIn() { newest_ = this; }
+  ~VideoStandIn() override {
+    if (newest_ == this) newest_ = nullptr;
+  }
   /// Seconds of real time the stand-in plays before its reward is earned.
   float seconds = 5;
   engine::Text* countdownLabel = nullptr;
@@ -30,8 +35,8 @@ class VideoStandIn : public engine::Component {
   void Present(std::function<void(bool earned)> done);
   /// Hides the stand-in; earned when the countdown had ended. Nothing when none plays.
   void Close();
-  /// What the desktop ad service presents through: the stand-in of the loaded scenes, or the
-  /// reward at once when none has one.
+  /// What the desktop ad service presents through: the stand-in of the engine's scenes, or the
+  /// reward at once when they have none.
   static engine::DesktopAds::Presenter PresenterFor(engine::Engine& engine);
 
  protected:
@@ -41,6 +46,8 @@ class VideoStandIn : public engine::Component {
   void ShowLeft();
   std::function<void(bool)> done_;
   float left_ = 0;
+  /// Kept as stand-ins come and go, so a video never searches the scenes.
+  inline static VideoStandIn* newest_ = nullptr;
 };
 
 }  // namespace game

@@ -125,8 +125,8 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
   ASSERT_NE(b.buttons, nullptr);
   const game::GameManager& gm = *b.gm;
   const game::UIManager& ui = *b.ui;
-  ASSERT_NE(gm.bubbleShooter, nullptr);
-  const game::BubbleShooter& shooter = *gm.bubbleShooter;
+  ASSERT_NE(gm.Context().shooter, nullptr);
+  const game::BubbleShooter& shooter = *gm.Context().shooter;
   auto all = [](const auto& list) {
     return std::all_of(list.begin(), list.end(), [](auto* p) { return p != nullptr; });
   };
@@ -142,8 +142,13 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
       {"gm.totalStarLabel", gm.totalStarLabel != nullptr},
       {"gm.failLevelLabel", gm.failLevelLabel != nullptr},
       {"gm.clearRewardBox", gm.clearRewardBox && gm.clearRewardBox->name == "Reward"},
-      {"gm.pageSwiper", gm.pageSwiper != nullptr},
-      {"gm.levelMap", gm.levelMap && gm.levelMap == ui.levelMap},
+      {"gm.pageView", gm.Context().pageView != nullptr},
+      {"gm.levelMapView", gm.Context().levelMapView && gm.Context().levelMapView == ui.levelMap},
+      // The managers the game manager works with, from the scene's context.
+      {"gm.managers", gm.Context().cellMaker && gm.Context().cellManager && gm.Context().pools &&
+                          gm.Context().resources && gm.Context().audio && gm.Context().camera &&
+                          gm.Context().textCatalog && gm.Context().notchInsets},
+      {"gm.windowStack", gm.Context().windowStack == &ui},
       {"gm.TestUIObj", gm.TestUIObj != nullptr},
       {"gm.TestInputFields", gm.TestInputField_Clear && gm.TestInputField_Play &&
                                  gm.TestInputField_Item && gm.TestInputField_Coin &&

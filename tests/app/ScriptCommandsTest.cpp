@@ -152,22 +152,22 @@ TEST(ScriptCommands, ReleaseWithoutAPointLiftsWhereThePressWent) {
 
 TEST(ScriptCommands, AimAndReleaseLandAShot) {
   GameSession s;
-  ASSERT_TRUE(s.gm && s.gm->bubbleShooter);
-  game::BubbleShooter& shooter = *s.gm->bubbleShooter;
+  ASSERT_TRUE(s.gm && s.gm->Context().shooter);
+  game::BubbleShooter& shooter = *s.gm->Context().shooter;
   // The opening glide and the start popup take longer than a tenth of a second.
   ASSERT_EQ(s.Run("until-ready 0.1\n"), 1);
   EXPECT_EQ(s.err.rfind("test.txt:1: until-ready: no shot after 0.1 s: ", 0), 0u) << s.err;
 
   ASSERT_EQ(s.Run("until-ready\n"), 0) << s.err;
   int shots = shooter.leftBubbleCount;
-  ASSERT_TRUE(s.gm->cellManager);
-  s.gm->cellManager->lastLandCellControl = nullptr;
+  ASSERT_TRUE(s.gm->Context().cellManager);
+  s.gm->Context().cellManager->lastLandCellControl = nullptr;
   ASSERT_EQ(s.Run("aim 0\n"), 0) << s.err;
   EXPECT_TRUE(shooter.targetCellControl) << "a straight-up aim has a target";
   EXPECT_TRUE(s.engine.GetInput().PointerHeld());
   ASSERT_EQ(s.Run("release\nuntil-ready\n"), 0) << s.err;
   EXPECT_EQ(shooter.leftBubbleCount, shots - 1);
-  EXPECT_TRUE(s.gm->cellManager->lastLandCellControl) << "the shot landed";
+  EXPECT_TRUE(s.gm->Context().cellManager->lastLandCellControl) << "the shot landed";
 }
 
 // A lobby in small: the window manager, a level map of 100 levels filling the canvas, and
@@ -182,12 +182,15 @@ struct LobbySession : Session {
 
   LobbySession() {
     engine.Scenes().Register("Lobby", [this](Scene& sc) {
-      context.gameManager = &sc.Root().AddChild("GameManager").AddComponent<game::GameManager>();
+      context.gameManager =
+          &sc.Root().AddChild("GameManager").AddComponent<game::GameManager>(context);
       ui = &sc.Root().AddChild("UIManager").AddComponent<game::UIManager>(context);
+      context.Add(*ui);
       Node& canvas = sc.Root().AddChild("Canvas");
       canvas.AddComponent<Canvas>();
       canvas.AddComponent<RectTransform>();
-      map = context.levelMap = &game::LevelMap::Build(canvas);
+      map = &game::LevelMap::Build(canvas, *context.gameManager);
+      context.Add(*map);
       Bound(canvas, "Pause", "OnButton_Pause", {}, {-250, 560});
       for (int lang : {0, 1, 2})
         Bound(canvas, "Lang" + std::to_string(lang), "OnButton_Main_Language_Set", lang,

@@ -73,7 +73,7 @@ class ClearTest : public testing::Test {
   /// The clear with this score (and shots left), run until the window settles.
   void Clear(int score, int shotsLeft = 0) {
     gm->score = score;
-    gm->bubbleShooter->leftBubbleCount = shotsLeft;
+    gm->Context().shooter->leftBubbleCount = shotsLeft;
     gm->LevelClear();
     Settle();
   }
@@ -138,7 +138,7 @@ TEST_P(ClearRewardTest, FirstClearAndReplayStoreAndReward) {
   gm->level = c.level;
   gm->clearRewardLevel = game::LevelCatalog::ClearRewardLevels(100);
   gm->starScore = {1000, 2000, 3000};
-  const auto stockBefore = gm->bubbleShooter->specialBubbleCount;
+  const auto stockBefore = gm->Context().shooter->specialBubbleCount;
   Clear(c.stars * 1000 + 1);
 
   EXPECT_EQ(gm->starCount, c.stars);
@@ -153,7 +153,8 @@ TEST_P(ClearRewardTest, FirstClearAndReplayStoreAndReward) {
   EXPECT_EQ(gm->clearRewardWindow->ActiveSelf(), rewarded);
   int granted = 0;
   for (size_t k = 0; k < 4; ++k) {
-    const int more = gm->bubbleShooter->specialBubbleCount[k] - stockBefore[k] - gm->rewardItem[k];
+    const int more =
+        gm->Context().shooter->specialBubbleCount[k] - stockBefore[k] - gm->rewardItem[k];
     granted += more;
     if (more > 0 && c.rewardItem < 4) {
       EXPECT_EQ(static_cast<int>(k), c.rewardItem);
@@ -176,14 +177,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ClearTest, ShotsLeftAreFiredAsBonusBubblesGaugesCashedInAndTheRewardPaid) {
   Start(1);
-  gm->bubbleShooter->itemGaugeValue = {1, 0.5f};
+  gm->Context().shooter->itemGaugeValue = {1, 0.5f};
   gm->rewardCoin = 30;
   gm->rewardItem = {0, 2, 0, 0};
   const int coins = gm->coin;
-  const int rainbows = gm->bubbleShooter->specialBubbleCount[1];
+  const int rainbows = gm->Context().shooter->specialBubbleCount[1];
   Clear(2000, 8);
   EXPECT_EQ(gm->coin, coins + 30);  // the level's own reward, paid once
-  EXPECT_EQ(gm->bubbleShooter->specialBubbleCount[1], rainbows + 2);
+  EXPECT_EQ(gm->Context().shooter->specialBubbleCount[1], rainbows + 2);
   // The window lists what it paid: the coins and the rainbows, nothing else.
   const char* shown[] = {"x30", nullptr, "x2", nullptr, nullptr};
   for (size_t i = 0; i < 5; ++i) {
@@ -194,15 +195,15 @@ TEST_F(ClearTest, ShotsLeftAreFiredAsBonusBubblesGaugesCashedInAndTheRewardPaid)
     }
   }
   EXPECT_EQ(gm->bonusShotCount, 8);
-  EXPECT_EQ(gm->bubbleShooter->leftBubbleCount, 0);
+  EXPECT_EQ(gm->Context().shooter->leftBubbleCount, 0);
   EXPECT_EQ(gm->score, 2000 + 8 * 500 + 1000);
-  EXPECT_EQ(gm->bubbleShooter->itemGaugeValue[0], 0);
+  EXPECT_EQ(gm->Context().shooter->itemGaugeValue[0], 0);
   EXPECT_TRUE(gm->clearWindow->ActiveSelf());
 }
 
 TEST_F(ClearTest, EveryShotLeftScoresEvenWithoutAFreeBubbleToShowIt) {
   Start(1);
-  gm->poolManager->dropBubblePool.clear();  // every falling bubble in use
+  gm->Context().pools->dropBubblePool.clear();  // every falling bubble in use
   const int shown = gm->displayScore;
   Clear(2000, 3);
   EXPECT_EQ(gm->bonusShotCount, 3);
@@ -258,8 +259,8 @@ TEST_F(ClearTest, TheRewardBoxShowsOnlyWithARewardAndTheWindowClosesUpWithoutIt)
 TEST_F(ClearTest, ATouchSkipsTheShowAndWhatIsNotYetFiredEarnsNothing) {
   Start(1);
   gm->score = 2000;
-  gm->bubbleShooter->leftBubbleCount = 8;
-  gm->bubbleShooter->itemGaugeValue = {1, 0};
+  gm->Context().shooter->leftBubbleCount = 8;
+  gm->Context().shooter->itemGaugeValue = {1, 0};
   gm->LevelClear();
   engine.RunSeconds(0.5);
   Press("OnButton_Game_Clear_Skip");
@@ -305,7 +306,7 @@ TEST_P(ClearButtonTest, LeadsOnOnceTheShowIsOver) {
   // The level starts again with the shooter's pictures the clear emptied.
   ASSERT_TRUE(app::RunUntilReady(engine, *gm, 30));
   EXPECT_FALSE(gm->clear);
-  for (engine::SpriteRenderer* picture : gm->bubbleShooter->bubbleSprite)
+  for (engine::SpriteRenderer* picture : gm->Context().shooter->bubbleSprite)
     EXPECT_NE(picture->sprite, nullptr);
 }
 
@@ -325,7 +326,7 @@ TEST_F(ClearTest, TheRewardWindowsCloseCountsTheItemInAndReturnsToTheClearWindow
   Start(4);
   Clear(0);
   ASSERT_EQ(gm->CurrentWindow(), Window::ClearReward);
-  const int stock = gm->bubbleShooter->specialBubbleCount[0];
+  const int stock = gm->Context().shooter->specialBubbleCount[0];
   Press("OnButton_Game_Reward_Close");
   EXPECT_TRUE(engine.RunUntil([&] { return gm->CurrentWindow() == Window::Clear; }, 10));
   EXPECT_FALSE(gm->clearRewardWindow->ActiveSelf());

@@ -81,8 +81,8 @@ class FailTest : public testing::Test {
     node->GetComponent<engine::Button>()->Invoke();
   }
   void SetCoins(int coins) { gm->CoinUp(coins - gm->coin); }
-  int Shots() const { return gm->bubbleShooter->leftBubbleCount; }
-  std::array<int, 4> Stock() const { return gm->bubbleShooter->specialBubbleCount; }
+  int Shots() const { return gm->Context().shooter->leftBubbleCount; }
+  std::array<int, 4> Stock() const { return gm->Context().shooter->specialBubbleCount; }
   int Sounds(const std::string& clip) const {
     auto clips = audio->EffectClips();
     return static_cast<int>(std::count(clips.begin(), clips.end(), clip));
@@ -271,10 +271,10 @@ TEST_F(FailTest, RetryStartsTheLevelWithoutTheLastLevelsScoreTextsAndEffects) {
   Click(gm->outofshotsWindow, "Popup/Close");
   ASSERT_TRUE(RunUntilWindow(Window::Fail, 1));
   // What the last pops and drops still show.
-  game::PoolManager& pools = *gm->poolManager;
-  for (int n = 0; n < 3; ++n) gm->cellManager->ShowPlusScore({0, 0}, 100, {1, 1, 1, 1});
+  game::PoolManager& pools = *gm->Context().pools;
+  for (int n = 0; n < 3; ++n) gm->Context().cellManager->ShowPlusScore({0, 0}, 100, {1, 1, 1, 1});
   pools.collectBubbleControlPool.front()->Launch({0, 0}, {});
-  gm->cellManager->PlayEffect(pools.bubblePopEffectPool, {0, 0}, 1, {1, 1, 1, 1});
+  gm->Context().cellManager->PlayEffect(pools.bubblePopEffectPool, {0, 0}, 1, {1, 1, 1, 1});
   Click(gm->failWindow, "Popup/Retry");
   ASSERT_EQ(Shots(), gm->maxBubbleCount) << "the level starts again";
   const auto shown = [](const auto& pool) {
@@ -310,8 +310,8 @@ TEST_F(FailTest, TheItemWindowSellsThreeForItsPriceAndAnEqualBalanceIsEnough) {
   };
   for (const Case& c : {Case{19, false}, Case{20, true}}) {
     SCOPED_TRACE(c.coins);
-    gm->bubbleShooter->SpecialBubbleCountControl(1, -Stock()[1]);
-    gm->bubbleShooter->SpecialBubbleReady(1);  // no rainbow in stock: the item window
+    gm->Context().shooter->SpecialBubbleCountControl(1, -Stock()[1]);
+    gm->Context().shooter->SpecialBubbleReady(1);  // no rainbow in stock: the item window
     ASSERT_TRUE(RunUntilWindow(Window::MoreSpecialBubble, 1));
     for (size_t n = 0; n < 4; ++n) EXPECT_EQ(ui->itemPlusWindowContents[n]->ActiveSelf(), n == 1);
     SetCoins(c.coins);
@@ -343,8 +343,8 @@ TEST_F(FailTest, APriceTheBalanceCannotPayShakesFlashesRedAndSoundsTheError) {
        "Label"},
       {"item window",
        [&] {
-         gm->bubbleShooter->SpecialBubbleCountControl(1, -Stock()[1]);
-         gm->bubbleShooter->SpecialBubbleReady(1);
+         gm->Context().shooter->SpecialBubbleCountControl(1, -Stock()[1]);
+         gm->Context().shooter->SpecialBubbleReady(1);
          EXPECT_TRUE(RunUntilWindow(Window::MoreSpecialBubble, 1));
          return ui->itemPlusWindowContents[1]->Find("Buy");
        },

@@ -19,6 +19,7 @@ namespace {
 // Records the turn's steps instead of reaching a board.
 class RecordingGameManager : public game::GameManager {
  public:
+  using GameManager::GameManager;
   std::vector<std::string> steps;
   bool ufoLanded = false;
   /// The level in play, as its start popup leaves it.
@@ -62,7 +63,7 @@ class GameManagerTest : public testing::Test {
   GameManagerTest() {
     engine.Scenes().Register("Game", [](engine::Scene&) {});
     scene = engine.Scenes().LoadScene("Game");
-    gm = &scene->Root().AddChild("GameManager").AddComponent<RecordingGameManager>();
+    gm = &scene->Root().AddChild("GameManager").AddComponent<RecordingGameManager>(context);
     engine.Step();  // the scene start
     gm->steps.clear();
   }
@@ -75,6 +76,7 @@ class GameManagerTest : public testing::Test {
     }
     return frames;
   }
+  game::SessionContext context;  // outlives the scene that keeps it
   engine::Engine engine;
   engine::Scene* scene = nullptr;
   RecordingGameManager* gm = nullptr;
@@ -200,7 +202,7 @@ class ComboTest : public GameManagerTest {
  protected:
   ComboTest() : shooter(game::BuildBubbleShooter(scene->Root())) {
     shooter.gameManager = gm;
-    gm->bubbleShooter = &shooter;
+    context.shooter = &shooter;
   }
   // A turn as the board ends it: the shot clears comboCountUp, the pops raise it.
   void Turn(int pops) {

@@ -63,7 +63,8 @@ class LobbyTest : public testing::Test {
     // A fresh profile: the first start goes straight into level 1; quitting it leads to the
     // lobby.
     for (int frame = 0; frame < 30 * 60 && ui->currentWindow != Window::InGame; ++frame) {
-      coverShownWhileLoading |= ui->titlePanel && Shown(ui->titlePanel) && gm->cellMaker->isLoading;
+      coverShownWhileLoading |=
+          ui->titlePanel && Shown(ui->titlePanel) && gm->Context().cellMaker->isLoading;
       engine.Step();
     }
     EXPECT_EQ(ui->currentWindow, Window::InGame);
@@ -100,7 +101,7 @@ class LobbyTest : public testing::Test {
     swiper = &pager.AddComponent<game::Page_Swiper>();
     swiper->scrollbar = &pager.AddChild("Scrollbar").AddComponent<engine::Scrollbar>();
     swiper->startPage = 1;
-    gm->pageSwiper = swiper;  // in place of any the scene brings
+    context->pageView = swiper;  // in place of any the scene brings
     ui->mainTabButtons.clear();
     ui->titlePanel = &gm->mainPopupCanvas->AddChild("LoadingCover");
     ui->loadingGauge = &ui->titlePanel->AddChild("Gauge").AddComponent<game::CSlider>();
@@ -150,12 +151,12 @@ class LobbyTest : public testing::Test {
   }
 
   bool Shown(const engine::Node* node) const { return node->ActiveSelf(); }
-  int Stock(int item) const { return gm->bubbleShooter->specialBubbleCount[item]; }
+  int Stock(int item) const { return gm->Context().shooter->specialBubbleCount[item]; }
 
   engine::Engine engine;
   engine::RecordingAudio* audio = nullptr;
   engine::LayoutHandlers handlers;
-  const game::SceneContext* context = nullptr;
+  game::SceneContext* context = nullptr;
   GameManager* gm = nullptr;
   UIManager* ui = nullptr;
   engine::Node* lobby = nullptr;
@@ -187,8 +188,8 @@ TEST_F(LobbyTest, LoadingShowsTheCoverUntilTheBoardIsBuiltThenTheLobbyWithMusic)
   engine.Step();
   EXPECT_EQ(ui->titlePanel, nullptr);
   EXPECT_EQ(gm->mainPopupCanvas->Find("LoadingCover"), nullptr);
-  EXPECT_EQ(gm->cellMaker->loadingGage, nullptr);
-  EXPECT_FALSE(gm->cellMaker->isLoading);
+  EXPECT_EQ(gm->Context().cellMaker->loadingGage, nullptr);
+  EXPECT_FALSE(gm->Context().cellMaker->isLoading);
   EXPECT_EQ(audio->music, std::vector<std::string>{"bgmSound"});
 }
 
@@ -211,7 +212,7 @@ TEST_F(LobbyTest, PlayStartsTheLevelUnderTheFadeAndTheStartPopupBeforeInGame) {
   EXPECT_FALSE(Shown(gm->startPopUp));
   EXPECT_FALSE(Shown(&ui->blackImage->node()));
   EXPECT_TRUE(gm->inGame);
-  EXPECT_TRUE(gm->bubbleShooter->shootAble);
+  EXPECT_TRUE(gm->Context().shooter->shootAble);
 }
 
 TEST_F(LobbyTest, PausePopupResumesRetriesOrQuitsToTheLobby) {
@@ -230,7 +231,7 @@ TEST_F(LobbyTest, PausePopupResumesRetriesOrQuitsToTheLobby) {
     StartLevel(1);
     gm->score = 500;
     gm->moveMoreCount = 2;
-    gm->bubbleShooter->leftBubbleCount -= 3;
+    gm->Context().shooter->leftBubbleCount -= 3;
     Press("OnButton_Pause", *gm->gameCanvas);
     engine.RunFrames(2);
     EXPECT_EQ(engine.GetTime().TimeScale(), 1) << "the game runs through the pop-in";
@@ -251,10 +252,11 @@ TEST_F(LobbyTest, PausePopupResumesRetriesOrQuitsToTheLobby) {
     EXPECT_EQ(gm->inGame, c.inGame);
     EXPECT_EQ(gm->CurrentPhase(), c.inGame ? game::Phase::Aiming : game::Phase::Idle);
     EXPECT_EQ(Shown(lobby), c.lobbyShown);
-    EXPECT_EQ(Shown(gm->cellBox), c.boardShown);
+    EXPECT_EQ(Shown(gm->CellBox()), c.boardShown);
     EXPECT_EQ(gm->score, c.countersReset ? 0 : 500);
     EXPECT_EQ(gm->moveMoreCount, c.countersReset ? 0 : 2);
-    EXPECT_EQ(gm->bubbleShooter->leftBubbleCount, gm->maxBubbleCount - (c.countersReset ? 0 : 3));
+    EXPECT_EQ(gm->Context().shooter->leftBubbleCount,
+              gm->maxBubbleCount - (c.countersReset ? 0 : 3));
     if (c.inGame) {  // back to the lobby for the next case
       gm->QuitLevel();
       ASSERT_TRUE(RunUntilWindow(Window::Main, 5));
@@ -306,7 +308,7 @@ TEST_F(LobbyTest, ClearAndFailWindowsQueueTheBoardAndTheLobbyForTheFade) {
     EXPECT_EQ(ui->closeWindowPool.size(), 1u);
     EXPECT_EQ(ui->openWindowPool.size(), c.lobbyQueued ? 1u : 0u);
     engine.RunSeconds(1);
-    EXPECT_FALSE(Shown(gm->cellBox));
+    EXPECT_FALSE(Shown(gm->CellBox()));
     EXPECT_EQ(Shown(lobby), c.lobbyQueued);
     lobby->SetActive(true);
     ui->OpenWindow(Window::Main);
@@ -326,7 +328,7 @@ TEST_F(LobbyTest, NextLevelStartsUnderTheFadeWithoutTheLobby) {
   }
   EXPECT_EQ(ui->currentWindow, Window::InGame);
   EXPECT_FALSE(lobbySeen);
-  EXPECT_TRUE(Shown(gm->cellBox));
+  EXPECT_TRUE(Shown(gm->CellBox()));
 }
 
 TEST_F(LobbyTest, FadeQueueSkipsAnObjectDestroyedBeforeTheSwap) {
@@ -378,7 +380,7 @@ TEST_F(LobbyTest, ShopBuysThreeWhenTheBalanceCoversThePrice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.coins);
-    gm->bubbleShooter->SpecialBubbleCountControl(c.item, 1 - Stock(c.item));
+    gm->Context().shooter->SpecialBubbleCountControl(c.item, 1 - Stock(c.item));
     gm->CoinUp(c.coins - gm->coin);
     Press("OnButton_Main_Shop_Buy", *lobby, c.item);
     EXPECT_EQ(gm->coin, c.coinsAfter);
@@ -389,7 +391,7 @@ TEST_F(LobbyTest, ShopBuysThreeWhenTheBalanceCoversThePrice) {
               c.stockAfter);
   }
   EXPECT_EQ(ui->shopItemLabels[1]->GetText(), "1");
-  gm->bubbleShooter->SpecialBubbleCountControl(1, -1);
+  gm->Context().shooter->SpecialBubbleCountControl(1, -1);
   EXPECT_EQ(ui->shopItemLabels[1]->GetText(), "+");
 }
 

@@ -15,6 +15,9 @@ namespace kind1 = game::kind1;
 
 // The session's turn over the fixture's board; the level's start and its end windows stay out.
 class TurnManager : public game::GameManager {
+ public:
+  using GameManager::GameManager;
+
  protected:
   void Start() override {}
   void Turn_OutOfShots() override {}
@@ -23,11 +26,11 @@ class TurnManager : public game::GameManager {
 class TransformTurn : public board_test::BoardTest {
  protected:
   TransformTurn() {
-    gm = &scene->Root().AddChild("Session").AddComponent<TurnManager>();
-    gm->poolManager = pools;
-    gm->cellManager = cells;
-    gm->cellMaker = maker;
-    gm->bubbleShooter = shooter;
+    context.pools = pools;
+    context.cellManager = cells;
+    context.cellMaker = maker;
+    context.shooter = shooter;
+    gm = &scene->Root().AddChild("Session").AddComponent<TurnManager>(context);
     engine.GameRandom().InitState(99);
   }
 
@@ -45,6 +48,7 @@ class TransformTurn : public board_test::BoardTest {
                       [](const game::BoardEffect* e) { return e->node().ActiveSelf(); }));
   }
 
+  game::SessionContext context;
   TurnManager* gm = nullptr;
 };
 

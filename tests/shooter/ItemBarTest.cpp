@@ -68,7 +68,7 @@ struct Played {
   Rect ShooterRect() {
     float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
     for (const char* part : {"Rotater", "Bubble_0", "Bubble_1"}) {
-      engine::Node* found = gm->bubbleShooter->node().Find(part);
+      engine::Node* found = gm->Context().shooter->node().Find(part);
       if (!found) {
         ADD_FAILURE() << "the shooter has no " << part;
         continue;
@@ -96,7 +96,7 @@ TEST(ItemBar, TheBombHintCoversNoControlOnAnyScreenShape) {
   for (const Shape& shape : kShapes) {
     SCOPED_TRACE(shape.name);
     Played p(1, shape);
-    p.gm->bubbleShooter->boomPopUp->SetActive(true);
+    p.gm->Context().shooter->boomPopUp->SetActive(true);
     p.engine.RunFrames(1);
     const Rect hint = p.UiRect("LevelCanvas/ItemBar/BombHint");
     std::vector<std::string> controls = {

@@ -35,7 +35,6 @@ struct LanguageScene {
     engine.Scenes().Register("02.GameScene", [](engine::Scene&) {});
     engine::Node& root = engine.Scenes().LoadScene("02.GameScene")->Root();
     languages = &root.AddChild("LanguageManager").AddComponent<LanguageManager>();
-    languages->csvReader = &reader;
     for (const char* own : {"en", "ko"}) {
       engine::Text& label = root.AddChild("Label").AddComponent<engine::Text>();
       label.language = own;
@@ -101,7 +100,7 @@ TEST(LanguageManager, DeviceLanguageMapsToItsRowOrEnglish) {
 TEST(LanguageManager, FirstStartWithoutARowOfItsOwnChoosesEnglish) {
   for (const char* device : {"zh", "hi", "sw"}) {
     LanguageScene game(nullptr, device);
-    game.languages->Initialize();
+    game.languages->Initialize(game.reader);
     EXPECT_EQ(game.languages->currentLanguage, LanguageManager::kEnglish) << device;
     EXPECT_EQ(game.languages->language, "영어");
     EXPECT_TRUE(game.languages->languageReady);
@@ -116,7 +115,7 @@ TEST(LanguageManager, FirstStartWithoutARowOfItsOwnChoosesEnglish) {
 
 TEST(LanguageManager, ThaiSetsEveryLabelToThaiAndAnotherLanguageRestoresEach) {
   LanguageScene game(nullptr, "th");
-  game.languages->Initialize();
+  game.languages->Initialize(game.reader);
   EXPECT_EQ(game.languages->currentLanguage, LanguageManager::kThai);
   EXPECT_EQ(game.LabelLanguages(), (std::vector<std::string>{"th", "th"}));
   EXPECT_EQ(game.LabelTexts(), (std::vector<std::string>{"ด่าน", "แตะเพื่อเริ่ม"}));
@@ -146,7 +145,7 @@ TEST(LanguageManager, OnlyTheLanguageInUseShowsItsMark) {
       if (marks[i] && marks[i]->ActiveSelf()) on.push_back(static_cast<int>(i));
     return on;
   };
-  game.languages->Initialize();
+  game.languages->Initialize(game.reader);
   EXPECT_EQ(shown(), std::vector<int>{6});
   for (int chosen : {11, 1, 4, 0}) {
     game.languages->LanguageSet(chosen);
@@ -166,7 +165,7 @@ TEST(LanguageManager, StoredChoiceNeedsTheChosenFlagAndAValidIndex) {
     game.engine.Prefs().SetInt("language", c.stored);
     game.engine.Prefs().SetBool("IS_SET_LANGUAGE", c.chosen);
     LogLines logs;
-    game.languages->Initialize();
+    game.languages->Initialize(game.reader);
     EXPECT_EQ(game.languages->currentLanguage, c.expected) << c.stored << ' ' << c.chosen;
     EXPECT_EQ(game.engine.Prefs().GetInt("language", -1), c.expected);
     EXPECT_EQ(logs.Count(engine::log::Level::Error), c.stored < -1 || c.stored > 17 ? 1 : 0);
@@ -178,12 +177,12 @@ TEST(LanguageManager, ChoiceSurvivesARestart) {
   const auto file = dir / "prefs.db";
   {
     LanguageScene first(engine::PrefsStore::Open(file), "ko");
-    first.languages->Initialize();
+    first.languages->Initialize(first.reader);
     EXPECT_EQ(first.languages->currentLanguage, 0);
     first.languages->LanguageSet(15);  // the player picks French
   }
   LanguageScene second(engine::PrefsStore::Open(file), "ko");
-  second.languages->Initialize();
+  second.languages->Initialize(second.reader);
   EXPECT_EQ(second.languages->currentLanguage, 15);
   EXPECT_EQ(second.LabelTexts(), (std::vector<std::string>{"Niveau", "Touchez pour commencer"}));
 }
@@ -207,7 +206,7 @@ TEST(LanguageManager, MissingTableLeavesLabelsAndStillChoosesALanguage) {
   game.reader.dataDir = "/nonexistent";
   game.labels[0]->SetText("old");
   LogLines logs;
-  game.languages->Initialize();
+  game.languages->Initialize(game.reader);
   EXPECT_EQ(game.labels[0]->GetText(), "old");
   EXPECT_EQ(game.languages->currentLanguage, LanguageManager::kEnglish);
   EXPECT_TRUE(logs.Contains(engine::log::Level::Error, "StringData.csv: file is missing"));
@@ -227,7 +226,7 @@ TEST(LanguageManager, KeyedLabelsOfEveryWindowRelabelAtOnceAndKeepTheirOwnLangua
     engine::Text& unknown = game.Keyed(root, "No such key", "en");
     unknown.SetText("kept");
     LogLines logs;
-    game.languages->Initialize();
+    game.languages->Initialize(game.reader);
     EXPECT_EQ(labels[0]->language, "th");
     EXPECT_EQ(labels[0]->GetText(), labels[1]->GetText());
     EXPECT_EQ(game.languages->Text("Level"), labels[0]->GetText());
@@ -246,7 +245,7 @@ TEST(LanguageManager, KeyedLabelsOfEveryWindowRelabelAtOnceAndKeepTheirOwnLangua
   engine::Node& root = again.languages->node().Parent()->AddChild("Windows");
   engine::Text* labels[] = {&again.Keyed(root, "Level", "en"), &again.Keyed(root, "Level", "ko"),
                             &again.Keyed(root, "Settings", "en")};
-  again.languages->Initialize();
+  again.languages->Initialize(again.reader);
   std::vector<std::string> restarted;
   for (engine::Text* label : labels) restarted.push_back(label->GetText());
   EXPECT_EQ(restarted, texts);

@@ -132,7 +132,7 @@ class LevelMapTest : public ui_test::UiFixture {
     engine.Step();  // the game scene's start reads no level data here
     gm->levelCount = 100;
     gm->levelSummaries = {Hard(10), Hard(12), Hard(41), {7, 0, 50, "x0100", true}};
-    map = &LevelMap::Build(*canvasNode);
+    map = &LevelMap::Build(*canvasNode, *gm);
     map->openMissionWindow = [this](int level) { opened.push_back(level); };
     engine.Step();  // the rows fill
     map->SetLevelCount();

@@ -180,7 +180,8 @@ TEST_F(SettingsTest, ALinkThatCannotBeOpenedShowsTheNoticeForAWhile) {
   notice.AddChild("Popup");
   notice.SetActive(false);
   ui->linkNotice = &notice;
-  const game::SceneContext context{.ui = ui};
+  game::SceneContext context;
+  context.ui = ui;
   auto& buttons = notice.AddChild("Buttons").AddComponent<game::MainButtonManager>(context);
   const std::vector<std::pair<const char*, std::function<void()>>> links = {
       {"review", [this] { ui->ReviewURLOpen(); }},

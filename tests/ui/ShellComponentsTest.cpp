@@ -1,14 +1,11 @@
-// The small helpers placed on lobby and popup objects: the spinning mark, the multi-page
-// popup and the time scale set while a notice shows.
+// The small helpers placed on lobby and popup objects: the spinning mark and the multi-page
+// popup.
 
 #include <gtest/gtest.h>
 
 #include "common/UiScene.h"
-#include "engine/Time.h"
-#include "session/GameManager.h"
 #include "ui/ObjectRotate.h"
 #include "ui/PopupList.h"
-#include "ui/SetTimeScale.h"
 
 namespace {
 
@@ -39,24 +36,6 @@ TEST_F(ShellComponentsTest, PopupListShowsOnlyItsFirstPage) {
   EXPECT_TRUE(list.popupList[0]->ActiveSelf());
   EXPECT_FALSE(list.popupList[2]->ActiveSelf());
   EXPECT_FALSE(list.popupList[3]->ActiveSelf());
-}
-
-TEST_F(ShellComponentsTest, SetTimeScaleRunsTheGameWhileShownAndHidesTheOtherLevelPopups) {
-  auto& gm = scene->Root().AddChild("GameManager").AddComponent<game::GameManager>();
-  gm.gamePopupCanvas = &canvas->AddChild("LevelPopups");
-  engine::Node& other = gm.gamePopupCanvas->AddChild("Other");
-  engine::Node& notice = gm.gamePopupCanvas->AddChild("Notice");
-  notice.SetActive(false);
-  auto& scale = notice.AddComponent<game::SetTimeScale>();
-  scale.setOnHide = true;
-  scale.timeScaleOnHide = 0;
-  engine.GetTime().SetTimeScale(0);
-  notice.SetActive(true);
-  EXPECT_EQ(engine.GetTime().TimeScale(), 1);
-  EXPECT_FALSE(other.ActiveSelf());
-  EXPECT_TRUE(notice.ActiveSelf());
-  notice.SetActive(false);
-  EXPECT_EQ(engine.GetTime().TimeScale(), 0);
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ class UIManagerTest : public testing::Test {
     scene = engine.Scenes().LoadScene(sceneName);
     engine::Node& root = scene->Root();
     context.audio = &root.AddChild("AudioManager").AddComponent<game::AudioManager>();
-    gm = context.gameManager = &root.AddChild("GameManager").AddComponent<game::GameManager>();
+    gm = context.gameManager =
+        &root.AddChild("GameManager").AddComponent<game::GameManager>(context);
     engine.Step();  // the scene start
 
     engine::Node& canvas = root.AddChild("Canvas");
@@ -338,7 +339,7 @@ TEST_F(BlackFadeTest, FadesInOverElevenFramesSwapsTheLayersAndFadesOut) {
 TEST_F(BlackFadeTest, StaysBlackWhileTheBoardBuildsPollingEveryThreeTenthsOfASecond) {
   auto& builder = scene->Root().AddChild("CellMaker").AddComponent<game::CellMaker>();
   builder.isGridLoading = true;
-  gm->cellMaker = &builder;
+  context.cellMaker = &builder;
   ui->BlackOnOff();
   engine.RunFrames(11);  // faded in; the first look finds the board building
   engine.RunFrames(5);

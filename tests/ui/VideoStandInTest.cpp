@@ -64,4 +64,20 @@ TEST_F(VideoStandInTest, WithoutAStandInTheRewardComesAtOnce) {
   EXPECT_EQ(earned, true);
 }
 
+TEST_F(VideoStandInTest, AVideoPlaysInTheSceneStandInUntilItsSceneIsGone) {
+  game::VideoStandIn& standIn = AddStandIn();
+  const auto present = game::VideoStandIn::PresenterFor(engine);
+  std::optional<bool> earned;
+  present("continue_video", [&earned](bool e) { earned = e; });
+  EXPECT_TRUE(standIn.node().ActiveSelf());
+  EXPECT_FALSE(earned.has_value());
+  standIn.Close();
+  EXPECT_EQ(earned, false);  // closed before its countdown ended
+
+  engine.Scenes().LoadScene("Bare");  // a scene without one
+  earned.reset();
+  present("continue_video", [&earned](bool e) { earned = e; });
+  EXPECT_EQ(earned, true);
+}
+
 }  // namespace

@@ -1,0 +1,30 @@
+#include "ui/SceneContext.h"
+
+#include "ui/LanguageManager.h"
+#include "ui/LevelMap.h"
+#include "ui/NotchScreen.h"
+#include "ui/UIManager.h"
+
+namespace game {
+
+void SceneContext::Add(UIManager& manager) {
+  ui = &manager;
+  windowStack = &manager;
+}
+
+void SceneContext::Add(LanguageManager& manager) {
+  languages = &manager;
+  textCatalog = &manager;
+}
+
+void SceneContext::Add(NotchScreen& screen) {
+  notch = &screen;
+  notchInsets = &screen;
+}
+
+void SceneContext::Add(LevelMap& map) {
+  levelMap = &map;
+  levelMapView = &map;
+}
+
+}  // namespace game
