@@ -1,8 +1,12 @@
 #include "data/CSVReader.h"
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "common/LogPrefix.h"
 #include "engine/Log.h"
@@ -11,42 +15,25 @@ namespace game {
 
 CSVReader::CSVReader(std::filesystem::path dataDir) : dataDir(std::move(dataDir)) {}
 
-Table CSVReader::Read(std::string_view file, bool hideLog) {
+TableLoad CSVReader::Read(std::string_view file, bool hideLog) {
   isFinished = false;
-  const std::filesystem::path path = PathOf(file);
-  fullPath = path.string();
-  Table table;
-  if (const auto text = ReadText(path)) {
-    if (!hideLog) engine::log::Info("{}{}", LogPrefix(), Shown(path));
-    table = Parse(*text);
-  } else {
-    engine::log::Error("{}{}: file is missing", LogPrefix(), Shown(path));
-  }
+  TableLoad table = ReadFile(PathOf(file), hideLog ? "" : LogPrefix(), true);
   isFinished = true;
   return table;
 }
 
-std::optional<Table> CSVReader::ReadIfFound(std::string_view file, bool hideLog) {
-  const std::filesystem::path path = PathOf(file);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    fullPath = path.string();
-    engine::log::Error("{}{}: file is missing", LogPrefix(), Shown(path));
-    return std::nullopt;
-  }
-  return Read(file, hideLog);
+TableLoad CSVReader::ReadDailyMission(std::string_view file, bool hideLog) {
+  return ReadFile(DailyMissionPathOf(file), hideLog ? "" : LogPrefix(), false);
 }
 
-Table CSVReader::ReadDailyMission(std::string_view file, bool hideLog) {
-  const std::filesystem::path path = DailyMissionPathOf(file);
+TableLoad CSVReader::ReadFile(const std::filesystem::path& path, std::string_view logPrefix,
+                              bool logEmpty) {
   fullPath = path.string();
-  const auto text = ReadText(path);
-  if (!text) {
-    engine::log::Error("{}{}: file is missing", LogPrefix(), Shown(path));
-    return {};
-  }
-  if (!hideLog) engine::log::Info("{}{}", LogPrefix(), Shown(path));
-  return Parse(*text, false);
+  const std::string shown = Shown(path);
+  Loaded<std::string> text = ReadText(path, shown);
+  if (!text) return TableLoad::Failed(std::move(text.error));
+  if (!logPrefix.empty()) engine::log::Info("{}{}", logPrefix, shown);
+  return {Parse(*text, logEmpty), {}};
 }
 
 std::filesystem::path CSVReader::PathOf(std::string_view file) const {
@@ -88,14 +75,23 @@ std::string_view CSVReader::DailyMissionPrefix(int type) {
   }
 }
 
-std::optional<std::string> CSVReader::ReadText(const std::filesystem::path& path) {
+Loaded<std::string> CSVReader::ReadText(const std::filesystem::path& path, std::string_view shown) {
+  const std::string file = shown.empty() ? path.generic_string() : std::string(shown);
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status))
+    return Loaded<std::string>::Failed(fmt::format("{}: file is missing", file));
+  if (!std::filesystem::is_regular_file(status))
+    return Loaded<std::string>::Failed(fmt::format("{}: is not a file", file));
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in)
+    return Loaded<std::string>::Failed(
+        fmt::format("{}: cannot be read ({})", file, std::generic_category().message(errno)));
   std::ostringstream text;
   text << in.rdbuf();
   std::string content = std::move(text).str();
   if (content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);
-  return content;
+  return {std::move(content), {}};
 }
 
 Table CSVReader::Parse(std::string_view text, bool logEmpty) {

@@ -12,24 +12,27 @@
 #include <string>
 #include <string_view>
 
+#include "data/Loaded.h"
 #include "data/Table.h"
 
 namespace game {
+
+/// A table as read, or why there is none ("LevelData/LevelData_7.csv: file is missing").
+using TableLoad = Loaded<Table>;
 
 class CSVReader {
  public:
   /// Packaged text resources are files under dataDir: resource "a/b" is dataDir/a/b.csv.
   explicit CSVReader(std::filesystem::path dataDir);
 
-  /// The table of the named text, chosen by the source rule (PathOf). A missing file is
-  /// logged and gives an empty table; so does a text of fewer than two lines, with the error
-  /// "lines : Empty !!". Logs which file it read unless hideLog.
-  Table Read(std::string_view file, bool hideLog = false);
-  /// As Read, but none when the file is missing, so a caller can tell that from an empty one.
-  std::optional<Table> ReadIfFound(std::string_view file, bool hideLog = false);
+  /// The table of the named text, chosen by the source rule (PathOf), or why there is none
+  /// (the file named as Shown). A text of fewer than two lines gives an empty table, with the
+  /// error line "lines : Empty !!". Logs which file it read unless hideLog; a failure is left
+  /// to the caller to report.
+  TableLoad Read(std::string_view file, bool hideLog = false);
   /// The table of the daily mission level: resource <prefix of the mission type> + file. Fewer
   /// than two lines give an empty table without the error line; isFinished is left alone.
-  Table ReadDailyMission(std::string_view file, bool hideLog = false);
+  TableLoad ReadDailyMission(std::string_view file, bool hideLog = false);
 
   /// Where Read looks for a name: a name holding "Level" is levelFolder/name as a resource in
   /// play mode, editorDataDir/LevelData/name.csv in editor mode; any other name is a resource.
@@ -45,9 +48,11 @@ class CSVReader {
   /// 3 "VeryHard/", 4 "SuperHard/", anything else "".
   static std::string_view DailyMissionPrefix(int type);
 
-  /// The whole text of a file, a leading UTF-8 byte order mark dropped; none when it cannot
-  /// be read.
-  static std::optional<std::string> ReadText(const std::filesystem::path& path);
+  /// The whole text of a file, a leading UTF-8 byte order mark dropped, or why it cannot be
+  /// had: "<shown>: file is missing", "<shown>: is not a file", "<shown>: cannot be read (…)".
+  /// shown names the file in the reason; the path as given when empty.
+  static Loaded<std::string> ReadText(const std::filesystem::path& path,
+                                      std::string_view shown = {});
   /// The table of a text by the dialect's steps; fewer than two lines give an empty table,
   /// logged as "lines : Empty !!" when logEmpty.
   static Table Parse(std::string_view text, bool logEmpty = true);
@@ -61,6 +66,11 @@ class CSVReader {
   /// The current daily mission type (0 none .. 4), asked by ReadDailyMission; set by the game
   /// manager when the scene starts. Unset counts as 0.
   std::function<int()> dailyMissionType;
+
+ private:
+  /// The table of the file at path, fullPath set; the file read is logged after logPrefix
+  /// unless that is empty.
+  TableLoad ReadFile(const std::filesystem::path& path, std::string_view logPrefix, bool logEmpty);
 };
 
 }  // namespace game

@@ -14,72 +14,67 @@ namespace game {
 namespace {
 
 // Level files of the editor's folder, by the pattern "LevelData_*.csv".
-int CountLevelFiles(const std::filesystem::path& folder) {
+Loaded<int> CountLevelFiles(const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::directory_iterator it(folder, ec);
-  if (ec) {
-    engine::log::Error("{}{}: cannot be listed ({})", LogPrefix(), folder.generic_string(),
-                       ec.message());
-    return 0;
-  }
-  return static_cast<int>(std::count_if(begin(it), end(it), [](const auto& entry) {
+  if (ec)
+    return Loaded<int>::Failed(
+        fmt::format("{}: cannot be listed ({})", folder.generic_string(), ec.message()));
+  const auto isLevelFile = [](const std::filesystem::directory_entry& entry) {
     const std::string name = entry.path().filename().string();
     return entry.is_regular_file() && name.starts_with("LevelData_") && name.ends_with(".csv");
-  }));
+  };
+  return {static_cast<int>(std::count_if(begin(it), end(it), isLevelFile)), {}};
 }
 
-// The level of the file read by read(), or why it is refused, logged once after prefix.
-template <class ReadTable>
-LevelLoad Checked(const std::filesystem::path& path, const std::string& file,
-                  std::string_view prefix, Table* levelData, ReadTable read) {
-  LevelLoad load;
-  Table table;
-  if (!std::filesystem::is_regular_file(path)) {
-    load.error = fmt::format("{}: file is missing", file);
-  } else {
-    table = read();
-    load = ParseLevel(table, file);
-  }
-  if (levelData) *levelData = std::move(table);
+// The whole text of the level count file as one integer.
+Loaded<int> CountInFile(const CSVReader& reader) {
+  const std::filesystem::path path = reader.dataDir / "LevelCount.txt";
+  const Loaded<std::string> text = CSVReader::ReadText(path, reader.Shown(path));
+  if (!text) return Loaded<int>::Failed(text.error);
+  const std::optional<int> count = csv::ParseInt(*text);
+  if (!count || *count < 0)
+    return Loaded<int>::Failed(
+        fmt::format("{}: '{}' is not a level count", reader.Shown(path), *text));
+  return {*count, {}};
+}
+
+// The level of the table as read, or why there is none, logged once after prefix.
+LevelLoad Checked(TableLoad table, std::string_view file, std::string_view prefix,
+                  Table* levelData) {
+  LevelLoad load = table ? ParseLevel(*table, file) : LevelLoad::Failed(table.error);
+  if (levelData) *levelData = std::move(table.value).value_or(Table{});
   if (!load) engine::log::Error("{}{}", prefix, load.error);
   return load;
 }
 
 }  // namespace
 
-int LevelCatalog::ReadLevelCount(const CSVReader& reader) {
-  if (reader.isLevelEditor) return CountLevelFiles(reader.editorDataDir / "LevelData");
-  const std::filesystem::path path = reader.dataDir / "LevelCount.txt";
-  const std::optional<std::string> text = CSVReader::ReadText(path);
-  if (!text) {
-    engine::log::Error("{}{}: file is missing", LogPrefix(), reader.Shown(path));
-    return 0;
-  }
-  const std::optional<int> count = csv::ParseInt(*text);
-  if (!count || *count < 0) {
-    engine::log::Error("{}{}: '{}' is not a level count", LogPrefix(), reader.Shown(path), *text);
-    return 0;
-  }
-  return *count;
+Loaded<int> LevelCatalog::ReadLevelCount(const CSVReader& reader) {
+  Loaded<int> count = reader.isLevelEditor ? CountLevelFiles(reader.editorDataDir / "LevelData")
+                                           : CountInFile(reader);
+  if (!count) engine::log::Error("{}{}", LogPrefix(), count.error);
+  return count;
 }
 
 std::string LevelCatalog::SummaryName(const CSVReader& reader, int levelCount) {
   return reader.isLevelEditor ? "LevelSummary_Editor" : fmt::format("LevelSummary_{}", levelCount);
 }
 
-std::optional<std::vector<LevelSummary>> LevelCatalog::ReadLevelSummaries(CSVReader& reader,
-                                                                          int levelCount) {
+Loaded<std::vector<LevelSummary>> LevelCatalog::ReadLevelSummaries(CSVReader& reader,
+                                                                   int levelCount) {
   const std::string name = SummaryName(reader, levelCount);
-  const std::string file = reader.Shown(reader.PathOf(name));
-  if (!std::filesystem::is_regular_file(reader.PathOf(name))) {
+  const TableLoad table = reader.Read(name);
+  if (!table) {
     const auto level =
         reader.isLevelEditor ? engine::log::Level::Warning : engine::log::Level::Error;
-    engine::log::Write(level, fmt::format("{}{}: file is missing; the summary is kept as it was",
-                                          LogPrefix(), file));
-    return std::nullopt;
+    engine::log::Write(
+        level, fmt::format("{}{}; the summary is kept as it was", LogPrefix(), table.error));
+    return Loaded<std::vector<LevelSummary>>::Failed(table.error);
   }
+  const std::string file = reader.Shown(reader.PathOf(name));
   std::vector<LevelSummary> summaries;
-  for (const Record& record : reader.Read(name)) {
+  for (const Record& record : *table) {
     RecordFields fields(record, file);
     LevelSummary row{fields.Int("LEVEL"), fields.Int("LEVEL_DIFFICULTY"), fields.Int("REWARD_COIN"),
                      fields.Text("REWARD_ITEM"), fields.Bool("IS_LARGE_LEVEL")};
@@ -89,7 +84,7 @@ std::optional<std::vector<LevelSummary>> LevelCatalog::ReadLevelSummaries(CSVRea
     }
     summaries.push_back(std::move(row));
   }
-  return summaries;
+  return {std::move(summaries), {}};
 }
 
 LevelSummary LevelCatalog::SummaryOf(const std::vector<LevelSummary>& summaries, int level) {
@@ -114,28 +109,29 @@ LevelLoad LevelCatalog::LoadLevel(CSVReader& reader, int level, bool dailyMissio
   const std::string name = fmt::format("LevelData_{}", level);
   const std::filesystem::path path =
       dailyMission ? reader.DailyMissionPathOf(name) : reader.PathOf(name);
-  return Checked(path, reader.Shown(path), LogPrefix(), levelData,
-                 [&] { return dailyMission ? reader.ReadDailyMission(name) : reader.Read(name); });
+  return Checked(dailyMission ? reader.ReadDailyMission(name) : reader.Read(name),
+                 reader.Shown(path), LogPrefix(), levelData);
 }
 
 int LevelCatalog::NextLevelWithItem(CSVReader& reader, int item, int after, int levelCount) {
   if (item < 0 || item >= static_cast<int>(LevelFile{}.itemUseAble.size())) return 0;
   for (int level = std::max(after, 0) + 1; level <= levelCount; ++level) {
     const std::string name = fmt::format("LevelData_{}", level);
-    const std::filesystem::path path = reader.PathOf(name);
-    if (!std::filesystem::is_regular_file(path)) continue;
-    const LevelLoad load = ParseLevel(reader.Read(name, true), reader.Shown(path));
-    if (load && load.level->itemUseAble[static_cast<size_t>(item)]) return level;
+    const TableLoad table = reader.Read(name, true);
+    if (!table) continue;
+    const LevelLoad load = ParseLevel(*table, reader.Shown(reader.PathOf(name)));
+    if (load && load->itemUseAble[static_cast<size_t>(item)]) return level;
   }
   return 0;
 }
 
 LevelLoad LevelCatalog::LoadLevelFile(const std::filesystem::path& path, Table* levelData) {
   const std::string prefix = LogPrefix();
-  return Checked(path, path.generic_string(), prefix, levelData, [&] {
-    engine::log::Info("{}{}", prefix, path.generic_string());
-    return CSVReader::Parse(CSVReader::ReadText(path).value_or(""));
-  });
+  const std::string file = path.generic_string();
+  Loaded<std::string> text = CSVReader::ReadText(path);
+  if (!text) return Checked(TableLoad::Failed(std::move(text.error)), file, prefix, levelData);
+  engine::log::Info("{}{}", prefix, file);
+  return Checked({CSVReader::Parse(*text), {}}, file, prefix, levelData);
 }
 
 }  // namespace game

@@ -31,20 +31,19 @@ class LevelCatalog {
   static constexpr int kClearRewardTable[] = {4, 10, 20, 40};
 
   /// Play mode: the whole text of dataDir/LevelCount.txt as one integer. Editor mode: the
-  /// number of LevelData_*.csv files in editorDataDir/LevelData. 0, with a logged error naming
-  /// the file, when the count cannot be read.
-  static int ReadLevelCount(const CSVReader& reader);
+  /// number of LevelData_*.csv files in editorDataDir/LevelData. When the count cannot be
+  /// had, why ("LevelCount.txt: file is missing"), logged as an error.
+  static Loaded<int> ReadLevelCount(const CSVReader& reader);
 
   /// The name of the summary table: "LevelSummary_<count>", or "LevelSummary_Editor" in
   /// editor mode.
   static std::string SummaryName(const CSVReader& reader, int levelCount);
 
-  /// The rows of the summary table in file order. None when the table cannot be read (missing
-  /// or empty; a warning in editor mode, an error otherwise): the caller keeps what it had. A
+  /// The rows of the summary table in file order. When the table cannot be read, why (logged
+  /// as a warning in editor mode, an error otherwise): the caller keeps what it had. A
   /// row whose LEVEL, LEVEL_DIFFICULTY, REWARD_COIN or IS_LARGE_LEVEL does not parse is logged
   /// with the file and column and left out.
-  static std::optional<std::vector<LevelSummary>> ReadLevelSummaries(CSVReader& reader,
-                                                                     int levelCount);
+  static Loaded<std::vector<LevelSummary>> ReadLevelSummaries(CSVReader& reader, int levelCount);
 
   /// The row of the level, or the defaults (difficulty 0, no coins, "x0000", not large).
   static LevelSummary SummaryOf(const std::vector<LevelSummary>& summaries, int level);

@@ -119,11 +119,7 @@ std::string CellCode::Encode() const {
 }
 
 LevelLoad ParseLevel(const Table& table, std::string_view file) {
-  LevelLoad load;
-  if (table.empty()) {
-    load.error = fmt::format("{}: no data line", file);
-    return load;
-  }
+  if (table.empty()) return LevelLoad::Failed(fmt::format("{}: no data line", file));
   RecordFields fields(table.front(), file);
   LevelFile level;
   level.level = fields.Int("LEVEL");
@@ -141,12 +137,8 @@ LevelLoad ParseLevel(const Table& table, std::string_view file) {
   level.itemUseAble = ItemFlags(fields);
   level.groupColor = fields.Int("GROUP_COLOR");
   level.matchRate = fields.Number("MATCH_RATE");
-  if (fields.Failed()) {
-    load.error = fields.Error();
-  } else {
-    load.level = std::move(level);
-  }
-  return load;
+  if (fields.Failed()) return LevelLoad::Failed(fields.Error());
+  return {std::move(level), {}};
 }
 
 }  // namespace game

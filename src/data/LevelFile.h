@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/Loaded.h"
 #include "data/Table.h"
 
 namespace game {
@@ -57,13 +58,9 @@ struct LevelFile {
   bool isPixelLevel = false;             // a board wider than 11
 };
 
-/// A level, or the one line that says why it was refused.
-struct LevelLoad {
-  std::optional<LevelFile> level;
-  std::string error;  // "<file>: column <COLUMN>: <what is wrong>"; empty when level is set
-
-  explicit operator bool() const { return level.has_value(); }
-};
+/// A level, or the one line that says why it was refused:
+/// "<file>: column <COLUMN>: <what is wrong>", "<file>: no data line", "<file>: file is missing".
+using LevelLoad = Loaded<LevelFile>;
 
 /// The level of the table's first record, every column checked; file names the file in the
 /// error ("LevelData/LevelData_7.csv"). An empty table is refused as having no data line.

@@ -11,10 +11,12 @@ Component::~Component() {
 }
 
 Scene& Component::scene() const {
-  return *node_->GetScene();
+  Scene* scene = node().GetScene();
+  PW_ASSERT(scene, "the component's node is in a scene");
+  return *scene;
 }
 Engine& Component::engine() const {
-  return node_->GetScene()->GetEngine();
+  return scene().GetEngine();
 }
 
 void Component::Bind(Node& node) {

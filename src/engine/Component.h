@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/Assert.h"
+
 namespace engine {
 
 class Node;
@@ -20,7 +22,13 @@ class Component {
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
-  Node& node() const { return *node_; }
+  /// The node it was added to. A component made on its own (the layout check's throwaway
+  /// ones) has none, and asking for it fails a check.
+  Node& node() const {
+    PW_ASSERT(node_, "only a component added to a node has one");
+    return *node_;
+  }
+  /// The scene of its node; a node outside every scene fails a check.
   Scene& scene() const;
   Engine& engine() const;
 

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Physics.h"  // before the board: its cells name layer masks
 
@@ -150,7 +148,7 @@ void GameManager::LevelInitialize() {
 }
 
 void GameManager::SetLevelCount() {
-  levelCount = LevelCatalog::ReadLevelCount(csvReader);
+  levelCount = LevelCatalog::ReadLevelCount(csvReader).value.value_or(0);
   engine::PrefsStore& prefs = engine().Prefs();
   if (allLevelOpen) keys::Write(prefs, keys::kClearLevel, levelCount);
   if (itemUnlimited)
@@ -160,7 +158,7 @@ void GameManager::SetLevelCount() {
 
 void GameManager::SetLevelSummary() {
   if (auto rows = LevelCatalog::ReadLevelSummaries(csvReader, levelCount))
-    levelSummaries = std::move(*rows);
+    levelSummaries = *std::move(rows);
 }
 
 void GameManager::Update() {
@@ -273,7 +271,7 @@ void GameManager::Reset() {
   previousBoomGauge = 0;
   itemTutorialNum = -2;
   ResetLevelExtras();
-  ApplyLevel(*load.level);
+  ApplyLevel(*load);
   AdvanceBackground();
   ResolutionSet();
   if (context_.cellMaker) context_.cellMaker->SetCellBoxPosition(gridSizeX);
@@ -404,27 +402,11 @@ void GameManager::GameEnd() {
 // --- reading a level ---
 
 LevelLoad GameManager::ReadLevel(int n) {
-  std::string file;
-  if (levelFile) {
-    file = levelFile->string();
-    std::ifstream in(*levelFile, std::ios::binary);
-    if (!in) return LevelLoad{std::nullopt, file + ": cannot be read"};
-    std::stringstream text;
-    text << in.rdbuf();
-    levelData = CSVReader::Parse(text.str());
-  } else {
-    // Daily missions (ReadDailyMission) come with the lobby.
-    std::string name = "LevelData_" + std::to_string(n);
-    file = csvReader.PathOf(name).string();
-    std::optional<Table> table = csvReader.ReadIfFound(name);
-    if (!table)
-      return LevelLoad{
-          std::nullopt,
-          fmt::format("{}: file is missing (the game has levels 1 to {})", file, levelCount)};
-    levelData = std::move(*table);
-  }
-  LevelLoad load = ParseLevel(levelData, file);
-  if (!load) engine::log::Error("{}{}", LogPrefix(), load.error);
+  if (levelFile) return LevelCatalog::LoadLevelFile(*levelFile, &levelData);
+  // Daily missions (ReadDailyMission) come with the lobby.
+  LevelLoad load = LevelCatalog::LoadLevel(csvReader, n, false, &levelData);
+  if (!load && (n < 1 || n > levelCount))
+    load.error += fmt::format(" (the game has levels 1 to {})", levelCount);
   return load;
 }
 
@@ -434,7 +416,7 @@ bool GameManager::LevelSet(int n, std::string* error) {
     if (error) *error = load.error;
     return false;
   }
-  ApplyLevel(*load.level);
+  ApplyLevel(*load);
   return true;
 }
 

@@ -31,7 +31,9 @@ class OwnLabelLanguage : public engine::Component {
 }  // namespace
 
 void LanguageManager::Initialize(CSVReader& reader) {
-  data = reader.Read(kTable, true);
+  TableLoad table = reader.Read(kTable, true);
+  if (!table) engine::log::Error("{}{}", LogPrefix(), table.error);
+  data = std::move(table.value).value_or(Table{});
   keyRows_.clear();
   for (size_t row = 0; row < data.size(); ++row)
     if (std::optional<std::string> key = FieldText(data[row], kKeyColumn))

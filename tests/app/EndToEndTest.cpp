@@ -117,6 +117,14 @@ TEST_F(Program, FailingScriptNamesTheLineAndExitsWithOne) {
       << Err();
 }
 
+TEST_F(Program, ALevelWithoutAFileNamesTheMissingFileAndExitsWithTwo) {
+  EXPECT_EQ(Run("--level 999"), 2);
+  EXPECT_NE(Err().find("plinkwhirl: LevelData/LevelData_999.csv: file is missing (the game has "
+                       "levels 1 to "),
+            std::string::npos)
+      << Err();
+}
+
 TEST_F(Program, BadOptionsExitWithTwo) {
   EXPECT_EQ(Run("script '" + kScripts + "/title.txt' --size huge"), 2);
   EXPECT_NE(Err().find("--size"), std::string::npos) << Err();

@@ -190,9 +190,11 @@ TEST_F(SimTest, AFileThatCannotBeUsedExitsTwoNamingTheFileAndTheColumn) {
     EXPECT_TRUE(before.find("[warning]") != before.npos || before.find("[error]") != before.npos)
         << before;
 
-  SimResult missing = Sim((dir_ / "None.csv").string(), "0");
+  const fs::path none = dir_ / "None.csv";
+  SimResult missing = Sim(none.string(), "0");
   EXPECT_EQ(missing.status, 2);
-  EXPECT_NE(LastLine(missing.err).find("None.csv"), std::string::npos);
+  EXPECT_NE(LastLine(missing.err).find(none.string() + ": file is missing"), std::string::npos)
+      << missing.err;
 }
 
 }  // namespace

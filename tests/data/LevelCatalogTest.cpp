@@ -9,6 +9,7 @@
 #include "common/LogLines.h"
 #include "data/LevelCatalog.h"
 #include "engine/Scratch.h"
+#include "support/CaseNames.h"
 
 using engine::log::Level;
 using game::CSVReader;
@@ -68,34 +69,73 @@ TEST(LevelCatalog, WhereFilesAreLookedUp) {
 TEST(LevelCatalog, ReadLogsTheFileAndKeepsItsState) {
   CSVReader reader(kFixtures);
   LogLines log;
-  EXPECT_EQ(reader.Read("LevelData_1").size(), 1u);
+  EXPECT_EQ(reader.Read("LevelData_1")->size(), 1u);
   EXPECT_TRUE(reader.isFinished);
   EXPECT_EQ(reader.fullPath, (kFixtures / "LevelData/LevelData_1.csv").string());
   EXPECT_TRUE(log.Contains(Level::Info, "LevelData/LevelData_1.csv"));
   log.Clear();
-  EXPECT_EQ(reader.Read("LevelData_1", true).size(), 1u);
+  EXPECT_EQ(reader.Read("LevelData_1", true)->size(), 1u);
   EXPECT_TRUE(log.Lines().empty());
-  EXPECT_TRUE(reader.Read("LevelData_99", true).empty());
-  EXPECT_TRUE(log.Contains(Level::Error, "LevelData/LevelData_99.csv: file is missing"));
+  EXPECT_EQ(reader.Read("LevelData_99", true).error, "LevelData/LevelData_99.csv: file is missing");
+  EXPECT_TRUE(reader.isFinished);
+  EXPECT_EQ(reader.fullPath, (kFixtures / "LevelData/LevelData_99.csv").string());
 }
 
-TEST(LevelCatalog, AMissingFileCanBeToldFromAnEmptyOne) {
+// Each way a level file can stand on disk, as the reader and the level loader tell it.
+struct FileCase {
+  const char* name;
+  std::optional<std::string> content;  // none: no file; "/": a folder in its place
+  std::string readError;               // empty: the reader gives a table
+  size_t records;
+  std::string levelError;  // empty: the level loads
+};
+using test_support::PrintTo;
+
+class LevelFileOnDisk : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(LevelFileOnDisk, TheReaderAndTheLoaderSayWhatIsWrong) {
+  const FileCase& c = GetParam();
   enginetest::ScratchDir dir;
-  std::filesystem::create_directories(dir / "LevelData");
-  std::ofstream(dir / "LevelData" / "LevelData_1.csv") << "LEVEL,CELL\n";  // no data line
+  const std::filesystem::path path = dir / "LevelData/LevelData_1.csv";
+  std::filesystem::create_directories(path.parent_path());
+  if (c.content == "/") {
+    std::filesystem::create_directory(path);
+  } else if (c.content) {
+    Write(path, *c.content);
+  }
   CSVReader reader(dir.Path());
   LogLines log;
-  const std::optional<game::Table> empty = reader.ReadIfFound("LevelData_1");
-  ASSERT_TRUE(empty.has_value());
-  EXPECT_TRUE(empty->empty());
-  EXPECT_FALSE(reader.ReadIfFound("LevelData_2").has_value());
-  EXPECT_TRUE(log.Contains(Level::Error, "LevelData/LevelData_2.csv: file is missing"));
-  EXPECT_EQ(reader.fullPath, (dir / "LevelData/LevelData_2.csv").string());
+  const game::TableLoad table = reader.Read("LevelData_1", true);
+  EXPECT_EQ(table.error, c.readError);
+  EXPECT_EQ(table ? table->size() : 0, c.records);
+  game::Table levelData{{}};
+  log.Clear();
+  const game::LevelLoad level = LevelCatalog::LoadLevel(reader, 1, false, &levelData);
+  EXPECT_EQ(level.error, c.levelError);
+  EXPECT_EQ(levelData.size(), c.records);
+  EXPECT_EQ(log.Count(Level::Error) > 0, !c.levelError.empty());
+  EXPECT_TRUE(c.levelError.empty() || log.Contains(Level::Error, c.levelError));
 }
+
+const std::string kShippedLevel = [] {
+  return *CSVReader::ReadText(kFixtures / "LevelData/LevelData_1.csv");
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelCatalog, LevelFileOnDisk,
+    ::testing::Values(FileCase{"Present", kShippedLevel, "", 1, ""},
+                      FileCase{"Absent", std::nullopt, "LevelData/LevelData_1.csv: file is missing",
+                               0, "LevelData/LevelData_1.csv: file is missing"},
+                      FileCase{"AFolderInItsPlace", "/", "LevelData/LevelData_1.csv: is not a file",
+                               0, "LevelData/LevelData_1.csv: is not a file"},
+                      FileCase{"Empty", "", "", 0, "LevelData/LevelData_1.csv: no data line"},
+                      FileCase{"HeaderOnly", "LEVEL,CELL\n", "", 0,
+                               "LevelData/LevelData_1.csv: no data line"}),
+    test_support::CaseName<FileCase>);
 
 TEST(LevelCatalog, LevelCountInPlayAndEditorMode) {
   CSVReader reader(kFixtures);
-  EXPECT_EQ(LevelCatalog::ReadLevelCount(reader), 3);
+  EXPECT_EQ(LevelCatalog::ReadLevelCount(reader).value, 3);
 
   enginetest::ScratchDir dir;
   reader.isLevelEditor = true;
@@ -103,7 +143,7 @@ TEST(LevelCatalog, LevelCountInPlayAndEditorMode) {
   for (const char* name : {"LevelData_1.csv", "LevelData_2.csv", "LevelData_10.csv",
                            "LevelSummary_Editor.csv", "LevelData_3.txt", "notes.csv"})
     Write(dir / "LevelData" / name, "");
-  EXPECT_EQ(LevelCatalog::ReadLevelCount(reader), 3);
+  EXPECT_EQ(LevelCatalog::ReadLevelCount(reader).value, 3);
 
   reader.isLevelEditor = false;
   reader.dataDir = dir.Path();
@@ -121,7 +161,9 @@ TEST(LevelCatalog, LevelCountInPlayAndEditorMode) {
     std::filesystem::remove(dir / "LevelCount.txt");
     if (c.text) Write(dir / "LevelCount.txt", *c.text);
     LogLines log;
-    EXPECT_EQ(LevelCatalog::ReadLevelCount(reader), c.count);
+    const game::Loaded<int> count = LevelCatalog::ReadLevelCount(reader);
+    EXPECT_EQ(count.value.value_or(0), c.count);
+    EXPECT_EQ(count.error, c.error);
     EXPECT_EQ(log.Count(Level::Error), c.error.empty() ? 0 : 1);
     if (!c.error.empty()) {
       EXPECT_TRUE(log.Contains(Level::Error, c.error)) << c.error;
@@ -139,14 +181,15 @@ TEST(LevelCatalog, SummaryRowsAndTheirDefaults) {
   EXPECT_EQ(LevelCatalog::SummaryOf(*summaries, 1), (LevelSummary{1, 0, 0, "x0000", false}));
 
   LogLines log;
-  EXPECT_EQ(LevelCatalog::ReadLevelSummaries(reader, 4), std::nullopt);
+  EXPECT_EQ(LevelCatalog::ReadLevelSummaries(reader, 4).error,
+            "LevelData/LevelSummary_4.csv: file is missing");
   EXPECT_TRUE(log.Contains(Level::Error, "LevelData/LevelSummary_4.csv: file is missing"));
 
   enginetest::ScratchDir dir;
   reader.isLevelEditor = true;
   reader.editorDataDir = dir.Path();
   log.Clear();
-  EXPECT_EQ(LevelCatalog::ReadLevelSummaries(reader, 3), std::nullopt);
+  EXPECT_EQ(LevelCatalog::ReadLevelSummaries(reader, 3).value, std::nullopt);
   EXPECT_TRUE(log.Contains(Level::Warning, "LevelData/LevelSummary_Editor.csv: file is missing"));
 
   Write(dir / "LevelData/LevelSummary_Editor.csv",
@@ -156,7 +199,7 @@ TEST(LevelCatalog, SummaryRowsAndTheirDefaults) {
         "7,0,0,x1000,maybe\n"
         "8,0,0,x0000,TRUE\n");
   log.Clear();
-  EXPECT_EQ(LevelCatalog::ReadLevelSummaries(reader, 3),
+  EXPECT_EQ(LevelCatalog::ReadLevelSummaries(reader, 3).value,
             (std::vector<LevelSummary>{{5, 1, 0, "x0000", false}, {8, 0, 0, "x0000", true}}));
   EXPECT_TRUE(log.Contains(
       Level::Error,
@@ -184,14 +227,14 @@ TEST(LevelCatalog, TheNextLevelThatAllowsAnItem) {
 TEST(ShippedLevels, EveryLevelLoadsAndAgreesWithTheSummary) {
   CSVReader reader(PLINKWHIRL_SOURCE_DATA_DIR);
   LogLines log;
-  const int count = LevelCatalog::ReadLevelCount(reader);
+  const int count = LevelCatalog::ReadLevelCount(reader).value.value_or(0);
   ASSERT_GE(count, 12);
   const auto summaries = LevelCatalog::ReadLevelSummaries(reader, count);
   ASSERT_TRUE(summaries);
   for (int n = 1; n <= count; ++n) {
     const game::LevelLoad load = LevelCatalog::LoadLevel(reader, n);
     ASSERT_TRUE(load) << load.error;
-    const game::LevelFile& level = *load.level;
+    const game::LevelFile& level = *load;
     EXPECT_EQ(level.level, n);
     EXPECT_LT(level.starScore[0], level.starScore[1]) << n;
     EXPECT_LT(level.starScore[1], level.starScore[2]) << n;

@@ -105,7 +105,7 @@ TEST(CellCode, BadCodesSayWhatIsWrong) {
 TEST(LevelFile, EveryColumnIsRead) {
   const LevelLoad load = Parse(GoodLevel());
   ASSERT_TRUE(load) << load.error;
-  const game::LevelFile& level = *load.level;
+  const game::LevelFile& level = *load;
   EXPECT_EQ(level.level, 7);
   EXPECT_EQ(level.cellData, (std::vector<std::string>{"O-1-10x", "O02-123", "X-1-10x", "O-1054x"}));
   ASSERT_EQ(level.cells.size(), 4u);
@@ -141,10 +141,10 @@ TEST(LevelFile, BoardSizeAndOpeningColours) {
   for (const Case& c : cases) {
     const LevelLoad load = LevelCatalog::LoadLevel(reader, c.level);
     ASSERT_TRUE(load) << load.error;
-    EXPECT_EQ(load.level->gridSizeX, c.x) << c.level;
-    EXPECT_EQ(load.level->gridSizeY, c.y) << c.level;
-    EXPECT_EQ(load.level->isPixelLevel, c.large) << c.level;
-    EXPECT_EQ(load.level->levelBubbleColorNum, c.colours) << c.level;
+    EXPECT_EQ(load->gridSizeX, c.x) << c.level;
+    EXPECT_EQ(load->gridSizeY, c.y) << c.level;
+    EXPECT_EQ(load->isPixelLevel, c.large) << c.level;
+    EXPECT_EQ(load->levelBubbleColorNum, c.colours) << c.level;
   }
 }
 
@@ -231,12 +231,12 @@ TEST(LevelFile, DailyMissionLevelsComeFromTheFolderOfTheMissionType) {
   reader.dailyMissionType = [&type] { return type; };
   const LevelLoad hard = LevelCatalog::LoadLevel(reader, 1, true);
   ASSERT_TRUE(hard) << hard.error;
-  EXPECT_EQ(hard.level->bubbleCount, 7);
+  EXPECT_EQ(hard->bubbleCount, 7);
   EXPECT_EQ(reader.fullPath, (kFixtures / "Hard/LevelData_1.csv").string());
 
   type = 1;
   LogLines log;
   EXPECT_EQ(LevelCatalog::LoadLevel(reader, 1, true).error,
             "Normal/LevelData_1.csv: file is missing");
-  EXPECT_EQ(LevelCatalog::LoadLevel(reader, 1).level->bubbleCount, 20);  // not a daily mission
+  EXPECT_EQ(LevelCatalog::LoadLevel(reader, 1)->bubbleCount, 20);  // not a daily mission
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,21 @@ TEST_F(NodeTest, UpdatesFollowWhatTurnsLiveDuringThePass) {
   for (const std::string& line : trace)
     if (!line.ends_with(".Awake") || line == "added.Awake") got.push_back(line);
   EXPECT_EQ(got, want);
+}
+
+// A component asked for a node or scene it does not have fails a check instead of handing out
+// a reference to nothing.
+TEST(ComponentChecks, NoNodeOrNoSceneFailsACheck) {
+  struct Loose : engine::Component {};
+  Loose alone;
+  EXPECT_THROW(alone.node(), std::logic_error);
+  EXPECT_THROW(alone.scene(), std::logic_error);
+
+  Node outside("Outside");
+  Loose& onNode = outside.AddComponent<Loose>();
+  EXPECT_EQ(&onNode.node(), &outside);
+  EXPECT_THROW(onNode.scene(), std::logic_error);
+  EXPECT_THROW(onNode.engine(), std::logic_error);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #pragma once
 // Counts heap allocations while a probe is open. Every test program links the counting
-// operator new of AllocationCounter.cpp, so any test may include this header.
+// operators new and delete of AllocationCounter.cpp, so any test may include this header.
 
 namespace test_support {
 
 inline bool allocationCounting = false;
 inline long allocationCount = 0;
 
-/// Runs f and returns how many times operator new ran meanwhile (arrays included).
+/// Runs f and returns how many times some form of operator new ran meanwhile.
 template <class F>
 long CountAllocations(F&& f) {
   allocationCount = 0;

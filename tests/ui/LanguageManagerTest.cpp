@@ -260,7 +260,9 @@ TEST(StringData, HasEveryLanguageColumnAndNoEmptyText) {
   EXPECT_EQ(header, expected);
 
   LogLines logs;
-  const game::Table table = game::CSVReader(PLINKWHIRL_SOURCE_DATA_DIR).Read("StringData", true);
+  const game::Table table = game::CSVReader(PLINKWHIRL_SOURCE_DATA_DIR)
+                                .Read("StringData", true)
+                                .value.value_or(game::Table{});
   EXPECT_TRUE(logs.Lines().empty());  // read without its log line
   ASSERT_GE(table.size(), 12u);
   for (const game::Record& row : table) {

@@ -130,7 +130,7 @@ TEST_F(SettingsTest, SwitchesStoreTheFlipAndSignalOnlySwitchingOn) {
     const SwitchCase& s =
         *std::find_if(std::begin(kSwitches), std::end(kSwitches),
                       [&](const SwitchCase& k) { return std::string_view(k.key) == c.key; });
-    (ui->*s.flip)();
+    std::invoke(s.flip, ui);
     EXPECT_EQ(Prefs().GetInt(c.key, -1), c.after);
     EXPECT_EQ(ui->*s.mirror, c.after == 1);
     EXPECT_EQ(audio->EffectClips(), c.sounds);
@@ -165,12 +165,12 @@ TEST_F(SettingsTest, LinksOpenTheStoreAndTheLegalPagesInTheDevicesLanguage) {
       {"ko", &UIManager::OpenPrivacyPolicy, "https://plinkwhirl.example/ko/privacy"},
       {"", &UIManager::OpenPrivacyPolicy, "https://plinkwhirl.example/en/privacy"},
   };
-  for (const Case& c : cases) {
-    Device().language = c.device;
-    (ui->*c.open)();
-    EXPECT_EQ(Opened().back(), c.url) << c.device;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    Device().language = cases[i].device;
+    std::invoke(cases[i].open, ui);
+    ASSERT_EQ(Opened().size(), i + 1) << cases[i].device;
+    EXPECT_EQ(Opened().back(), cases[i].url) << cases[i].device;
   }
-  EXPECT_EQ(Opened().size(), cases.size());
 }
 
 // Every link of the settings page and the rate popup, and the maker's page: when the system

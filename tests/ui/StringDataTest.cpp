@@ -23,7 +23,8 @@ using game::LanguageManager;
 const std::filesystem::path kDataDir = PLINKWHIRL_SOURCE_DATA_DIR;
 
 const game::Table& Shipped() {
-  static const game::Table table = game::CSVReader(kDataDir).Read("StringData", true);
+  static const game::Table table =
+      game::CSVReader(kDataDir).Read("StringData", true).value.value_or(game::Table{});
   return table;
 }
 
