@@ -1,7 +1,11 @@
 #include "board/BoardState.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "board/BubbleKinds.h"
 #include "common/GlobalDefine.h"
+#include "engine/Random.h"
 
 namespace game {
 
@@ -118,7 +122,219 @@ void ForVisible(BoardState& board, const std::vector<int>& list, ChangedCells& c
   }
 }
 
+constexpr int kPoolWidth = 11;
+constexpr float kRowPitch = 0.866f;
+constexpr float kBubbleRadius = 0.5f;
+constexpr float kBombRadius = 1.8f;
+constexpr float kLightningHalfHeight = 0.25f;
+
+struct Offset {
+  float x, y;
+};
+
+// Where cell lies from centre, in cells: odd rows sit half a cell to the right.
+Offset OffsetFrom(int centre, int cell) {
+  auto x = [](int i) {
+    return static_cast<float>(i % kPoolWidth) + (i / kPoolWidth % 2 ? .5f : 0);
+  };
+  auto y = [](int i) { return -kRowPitch * static_cast<float>(i / kPoolWidth); };
+  return {x(cell) - x(centre), y(cell) - y(centre)};
+}
+
+// The rows within reach of centre's, then each cell of them the area touches, in cell order.
+template <class Touches>
+void FindBlast(const BoardState& board, int centre, float reach, Touches touches,
+               BlastEvents& blast) {
+  blast.maskHits.clear();
+  blast.pops.clear();
+  const int row = centre / kPoolWidth, rows = static_cast<int>(reach / kRowPitch) + 1;
+  const int first = std::max(row - rows, 0) * kPoolWidth;
+  const int end = std::min((row + rows + 1) * kPoolWidth, static_cast<int>(board.cells.size()));
+  for (int i = first; i < end; ++i) {
+    const BoardCell& cell = board.cells[static_cast<size_t>(i)];
+    if (i == centre || i % kPoolWidth >= board.gridSizeX || !cell.occupied ||
+        cell.kind[0] == kind0::kIron || !touches(OffsetFrom(centre, i)))
+      continue;
+    if (cell.kind[1] == kind1::kMask)
+      blast.maskHits.push_back(i);
+    else if (cell.kind[1] != kind1::kCurtain || cell.specialCount == kCurtainOpen)
+      blast.pops.push_back(i);
+  }
+}
+
+// What a pop leaves of a layered bubble, and whether the ice it loses spreads.
+struct Peel {
+  int before, after;
+  bool spreadsIce;
+};
+constexpr Peel kPeels[] = {
+    {kind1::kChain, kind1::kNone, false},
+    {kind1::kChainLock, kind1::kChain, false},
+    {kind1::kWeb, kind1::kNone, false},
+    {kind1::kIce, kind1::kNone, true},
+    {kind1::kChainOverGlue, kind1::kGlue, false},
+    {kind1::kChainLockOverGlue, kind1::kChainOverGlue, false},
+    {kind1::kIceOverGlue, kind1::kGlue, true},
+    {kind1::kWebOverGlue, kind1::kGlue, false},
+    {kind1::kWebOverChain, kind1::kChain, false},
+    {kind1::kWebOverChainLock, kind1::kChainLock, false},
+    {kind1::kIceOverChain, kind1::kChain, true},
+    {kind1::kIceOverChainLock, kind1::kChainLock, true},
+};
+constexpr int kIceSpread = 2;
+
+bool IceTakes(const BoardCell& cell) {
+  return cell.occupied && cell.kind[1] == kind1::kNone && !cell.popping &&
+         cell.kind[0] >= kind0::kNormal && cell.kind[0] <= kind0::kDuet;
+}
+
+void SpreadIce(BoardState& board, int from, ChangedCells& iced) {
+  int spread = 0;
+  for (int n : board.cells[static_cast<size_t>(from)].around) {
+    if (spread == kIceSpread) return;
+    if (n == BoardCell::kNoCell) continue;
+    BoardCell& cell = board.cells[static_cast<size_t>(n)];
+    if (!IceTakes(cell)) continue;
+    cell.kind[1] = kind1::kIce;
+    iced.push_back(n);
+    ++spread;
+  }
+}
+
+// The candidates from the top of the visible range to last that are not chosen and that take
+// passes, then the choice among them.
+template <class Takes>
+void Choose(BoardState& board, int last, int count, engine::Random& random, Targets& targets,
+            Takes takes) {
+  targets.candidates.clear();
+  targets.chosen.clear();
+  last = std::min(last, static_cast<int>(board.cells.size()) - 1);
+  for (int i = std::max(board.topCellIndex, 0); i <= last; ++i) {
+    const BoardCell& cell = board.cells[static_cast<size_t>(i)];
+    if (!cell.chosen && takes(board, cell)) targets.candidates.push_back(i);
+  }
+  auto& from = targets.candidates;
+  if (static_cast<int>(from.size()) <= count) {
+    std::swap(from, targets.chosen);  // keeps both lists' storage
+  } else {
+    for (int k = 0; k < count && !from.empty(); ++k) {
+      const auto at = from.begin() + random.Range(0, static_cast<int>(from.size()));
+      targets.chosen.push_back(*at);
+      from.erase(at);
+    }
+  }
+  for (int i : targets.chosen) board.cells[static_cast<size_t>(i)].chosen = true;
+}
+
 }  // namespace
+
+void ChoosePlainBubbles(BoardState& board, int count, int exceptColor, engine::Random& random,
+                        Targets& targets) {
+  Choose(board, board.bottomCellIndex, count, random, targets,
+         [exceptColor](const BoardState&, const BoardCell& c) {
+           return c.occupied && c.kind[0] == kind0::kNormal && c.kind[1] == kind1::kNone &&
+                  (exceptColor == kNoColor || c.color[0] != exceptColor);
+         });
+}
+
+void ChooseBlanks(BoardState& board, int count, engine::Random& random, Targets& targets) {
+  Choose(board, board.bottomCellIndex + board.gridSizeX, count, random, targets,
+         [](const BoardState& b, const BoardCell& c) {
+           if (c.occupied) return false;
+           for (int n : c.around)
+             if (n != BoardCell::kNoCell && b.cells[static_cast<size_t>(n)].occupied) return true;
+           return false;
+         });
+}
+
+bool PeelLayer(BoardState& board, int cell, ChangedCells& iced) {
+  int& k1 = board.cells[static_cast<size_t>(cell)].kind[1];
+  for (const Peel& peel : kPeels) {
+    if (peel.before != k1) continue;
+    k1 = peel.after;
+    if (peel.spreadsIce) SpreadIce(board, cell, iced);
+    return true;
+  }
+  return false;
+}
+
+int HitMask(BoardState& board, int masked) {
+  int& hits = board.cells[static_cast<size_t>(masked)].specialCount;
+  const int points = hits * 10 + 10;  // 100 once broken
+  if (hits < 2)
+    ++hits;
+  else if (hits == 2)
+    hits = kMaskBroken;
+  return points;
+}
+
+int SpreadWeb(BoardState& board, int web) {
+  const BoardCell& from = board.cells[static_cast<size_t>(web)];
+  if (!from.occupied || !kind1::IsWeb(from.kind[1])) return BoardCell::kNoCell;
+  for (int n : from.around) {
+    if (n == BoardCell::kNoCell) continue;
+    BoardCell& cell = board.cells[static_cast<size_t>(n)];
+    if (!cell.occupied || cell.kind[1] != kind1::kNone || cell.kind[0] < kind0::kNormal ||
+        cell.kind[0] > kind0::kIron)
+      continue;
+    cell.kind[1] = kind1::kWeb;
+    return n;
+  }
+  return BoardCell::kNoCell;
+}
+
+void GlueBubble(BoardState& board, int cell) {
+  board.cells[static_cast<size_t>(cell)].kind[1] = kind1::kGlue;
+}
+
+int OtherColor(engine::Random& random, int other) {
+  const int c = random.Range(0, kColors - 1);
+  return c >= other ? c + 1 : c;
+}
+
+bool Recolor(BoardState& board, int cell, int first, int second) {
+  BoardCell& bubble = board.cells[static_cast<size_t>(cell)];
+  if (bubble.color[0] == kNoColor) return false;
+  bubble.color[0] = first;
+  if (second == kNoColor) return true;
+  bubble.color[1] = second;
+  bubble.kind[0] = kind0::kDuet;
+  return true;
+}
+
+bool RecolorAtRandom(BoardState& board, int cell, bool duet, engine::Random& random) {
+  const int now = board.cells[static_cast<size_t>(cell)].color[0];
+  if (now == kNoColor) return false;
+  const int first = OtherColor(random, now);
+  return Recolor(board, cell, first, duet ? OtherColor(random, first) : kNoColor);
+}
+
+void PlaceUfoBubble(BoardState& board, int cell, int first, int second) {
+  BoardCell& bubble = board.cells[static_cast<size_t>(cell)];
+  bubble.occupied = true;
+  bubble.color = {first, second};
+  bubble.kind = {second == kNoColor ? kind0::kNormal : kind0::kDuet, kind1::kNone};
+  bubble.specialCount = kNoCount;
+}
+
+void FindBombBlast(const BoardState& board, int centre, BlastEvents& blast) {
+  constexpr float reach = kBombRadius + kBubbleRadius;
+  FindBlast(
+      board, centre, reach, [](Offset d) { return d.x * d.x + d.y * d.y <= reach * reach; }, blast);
+}
+
+void FindLightningBlast(const BoardState& board, int centre, BlastEvents& blast) {
+  const float halfWidth = 1.5f * static_cast<float>(board.gridSizeX);
+  FindBlast(
+      board, centre, kLightningHalfHeight + kBubbleRadius,
+      [halfWidth](Offset d) {
+        // The nearest point of the box to the bubble's centre lies within its radius.
+        const float x = std::max(std::abs(d.x) - halfWidth, 0.f);
+        const float y = std::max(std::abs(d.y) - kLightningHalfHeight, 0.f);
+        return x * x + y * y <= kBubbleRadius * kBubbleRadius;
+      },
+      blast);
+}
 
 void FindWebGroups(const BoardState& board, int maxGroups, WebGroups& webs) {
   if (static_cast<int>(webs.groups.size()) < maxGroups)
@@ -188,7 +404,6 @@ void FindMatch(const BoardState& board, int start, bool glueAware, MatchSteps& m
 }
 
 void FindRainbowMatch(const BoardState& board, int start, MatchSteps& match) {
-  constexpr int kColors = 6;
   // The rainbow passes on each colour in turn and ends on the last.
   MatchSearch search(board, start, kColors - 1, false, match);
   for (int color = 0; color < kColors; ++color) search.Join(start, 0, color);

@@ -6,6 +6,10 @@
 #include <array>
 #include <vector>
 
+namespace engine {
+class Random;
+}
+
 namespace game {
 
 struct BoardCell {
@@ -21,6 +25,10 @@ struct BoardCell {
   std::array<int, 6> around{kNoCell, kNoCell, kNoCell, kNoCell, kNoCell, kNoCell};
   /// The drop check's mark: linked to the top row or to a cloud.
   bool held = false;
+  /// The turn's pop mark: in the group or blast being popped.
+  bool popping = false;
+  /// The turn's target mark: a bomb or a UFO chose it already.
+  bool chosen = false;
 
   bool operator==(const BoardCell&) const = default;
 };
@@ -81,8 +89,63 @@ struct WebGroups {
 /// at most maxGroups groups, the rest are left alone this turn.
 void FindWebGroups(const BoardState& board, int maxGroups, WebGroups& webs);
 
-/// Cells an end-of-turn step changed, in the order it changed them.
+/// Cells a rule changed, in the order it changed them.
 using ChangedCells = std::vector<int>;
+
+/// A pop peels the top layer of a chain, chain lock, web, ice or stacked kind and returns true:
+/// the bubble stays. Peeled ice spreads to at most two neighbours, in around's order, that are
+/// occupied plain, stone, iron or duet bubbles with nothing on them and not popping; each is
+/// added to iced. False and nothing changed for every other kind.
+bool PeelLayer(BoardState& board, int cell, ChangedCells& iced);
+
+/// One hit on a mask: the points it scores (10, 20, 30, then 100 once broken); the third hit
+/// breaks it.
+int HitMask(BoardState& board, int masked);
+
+/// An occupied web spreads to its first neighbour, in around's order, that is an occupied
+/// plain, stone or iron bubble with nothing on it; the cell it webbed, or kNoCell.
+int SpreadWeb(BoardState& board, int web);
+/// Glue lands on the bubble.
+void GlueBubble(BoardState& board, int cell);
+
+/// The bubbles' colours are 0 to kColors - 1; kNoColor is none.
+constexpr int kColors = 6, kNoColor = -1;
+/// One of the colours other than `other`, uniformly.
+int OtherColor(engine::Random& random, int other);
+/// Recolours a bubble that has a first colour to first, and to a duet of second when second is
+/// a colour; false and nothing changed for one without.
+bool Recolor(BoardState& board, int cell, int first, int second);
+/// The same at random: another first colour and, for a duet, a second other than the new first.
+bool RecolorAtRandom(BoardState& board, int cell, bool duet, engine::Random& random);
+/// A UFO's bubble takes the cell: plain of first, or a duet when second is a colour.
+void PlaceUfoBubble(BoardState& board, int cell, int first, int second);
+
+/// The cells a bomb or a UFO chose, and the candidates it chose from. Their storage is kept.
+struct Targets {
+  std::vector<int> candidates;
+  std::vector<int> chosen;
+};
+/// Up to count visible plain bubbles (nothing on them) not yet chosen and not of exceptColor
+/// (kNoColor: any), marked chosen: all of them, in cell order, when no more than count
+/// qualify (nothing is drawn), else count drawn at random, in the order drawn.
+void ChoosePlainBubbles(BoardState& board, int count, int exceptColor, engine::Random& random,
+                        Targets& targets);
+/// The same for empty cells touching a bubble, from the visible range and the row below it.
+void ChooseBlanks(BoardState& board, int count, engine::Random& random, Targets& targets);
+
+/// What a blast reaches, each in cell order: the masks it hits and the bubbles it pops.
+struct BlastEvents {
+  std::vector<int> maskHits;
+  std::vector<int> pops;
+};
+/// A blast's rule: the cells of the level's columns whose bubble (half a cell across) touches
+/// its area around centre, centre itself aside; iron stays, a closed curtain stays, a mask takes
+/// a hit instead of popping.
+using BlastRule = void (*)(const BoardState& board, int centre, BlastEvents& blast);
+/// The bomb's area: a circle of 1.8 cells (the two rings around centre).
+void FindBombBlast(const BoardState& board, int centre, BlastEvents& blast);
+/// The lightning's area: a box three times the level's width and half a cell high (the row).
+void FindLightningBlast(const BoardState& board, int centre, BlastEvents& blast);
 
 /// Each visible counter of the list counts down: 6..13 show one less, 5 becomes iron.
 void CountDown(BoardState& board, const std::vector<int>& counters, ChangedCells& changed);

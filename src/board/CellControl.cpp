@@ -29,7 +29,6 @@ namespace {
 
 constexpr float kBounceStep = 0.05f;
 constexpr int kBounceFrames = 5;
-constexpr float kBombRadius = 1.8f;  // board units (cell pitch 1)
 // Variants of the special-bubble effect pool used for the items' blasts.
 constexpr int kBombEffectVariant = 5;
 constexpr int kLightningEffectVariant = 6;
@@ -95,6 +94,13 @@ void CellControl::AroundCellSet(const std::vector<CellControl*>& pool, int lastL
   const auto around = HoneycombNeighbours(cellNumber, lastLine, static_cast<int>(pool.size()));
   for (size_t k = 0; k < around.size(); ++k)
     aroundCellControl[k] = around[k] == BoardCell::kNoCell ? nullptr : pool[around[k]];
+}
+
+void CellControl::TakeState(const BoardCell& cell) {
+  BubbleOn = cell.occupied;
+  colorNumber = cell.color;
+  specialBubbleNumber = cell.kind;
+  specialCount = cell.specialCount;
 }
 
 bool CellControl::IsColored() const {
@@ -333,8 +339,7 @@ void CellControl::SpecialBubblePop(int num) {
     case item::kBomb:
       gameManager->VibrationSuccess();
       PlayEffectBS3(kBombEffectVariant, false);
-      CatchArea(true, {kBombRadius, kBombRadius});
-      PopCaught();
+      Blast(FindBombBlast);
       break;
     case item::kLightning:
       LightningBlast();
@@ -356,38 +361,16 @@ void CellControl::LightningBubbleExplode() {
 void CellControl::LightningBlast() {
   gameManager->VibrationMedium();
   PlayEffectBS3(kLightningEffectVariant, false);
-  CatchArea(false, ElectricBoxSize());
-  PopCaught();
+  Blast(FindLightningBlast);
 }
 
-void CellControl::CatchArea(bool circle, engine::Vec2 size) {
-  engine::PhysicsWorld& world = scene().Physics();
-  const engine::Vec2 at = node().WorldPosition();
-  const auto mask = layer::Bit(layer::kCellOn);
-  if (circle)
-    world.OverlapCircleAll(at, size.x, cellArray, mask);
-  else
-    world.OverlapBoxAll(at, size, 0, cellArray, mask);
-  popCellControl.clear();
-  for (engine::Collider* collider : cellArray) {
-    auto* cell = collider->node().GetComponent<CellControl>();
-    // A lightning bubble's own cell pops after its blast, not in it.
-    if (!cell || cell == this || !cell->BubbleOn || cell->specialBubbleNumber[0] == kind0::kIron)
-      continue;
-    const int k1 = cell->specialBubbleNumber[1];
-    if (k1 == kind1::kMask) {
-      UpdateMaskState(*cell, false);
-      continue;
-    }
-    if (k1 == kind1::kCurtain && cell->specialCount != 1) continue;
-    popCellControl.push_back(cell);
-    ++cellManager->cellPopCount;
-  }
-}
-
-void CellControl::PopCaught() {
-  for (CellControl* cell : popCellControl) cell->colorPopAdded = true;
-  for (CellControl* cell : popCellControl) cell->Pop();
+void CellControl::Blast(BlastRule rule) {
+  rule(cellManager->CurrentBoard(), cellNumber, blast_);
+  const auto& pool = poolManager->cellControlPool;
+  for (int i : blast_.maskHits) UpdateMaskState(*pool[static_cast<size_t>(i)], false);
+  cellManager->cellPopCount += static_cast<int>(blast_.pops.size());
+  for (int i : blast_.pops) pool[static_cast<size_t>(i)]->colorPopAdded = true;
+  for (int i : blast_.pops) pool[static_cast<size_t>(i)]->Pop();
 }
 
 void CellControl::RainbowPopOutLineCheck() {
@@ -399,11 +382,6 @@ void CellControl::RainbowPopOutLineCheck() {
 }
 
 // --- effects ---
-
-engine::Vec2 CellControl::ElectricBoxSize() const {
-  // The screen adaptation's lightning area: the level's whole row, half a cell high.
-  return {3.f * static_cast<float>(gameManager->gridSizeX), 0.5f};
-}
 
 engine::Color CellControl::Tint(int color) const {
   return resourceManager->ColorOf(color);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/BoardState.h"
 #include "board/BubbleKinds.h"
 #include "engine/Collider.h"
 #include "engine/Component.h"
@@ -47,14 +48,11 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   int specialCount = -1;
   bool BubbleOn = false;
   bool colorPopAdded = false;
-  std::vector<CellControl*> targetCells;
   std::vector<CellControl*> selectedCells;
-  std::vector<CellControl*> popCellControl;
   engine::LayerMask cellLayer = 0;
   bool secondBubblePop = false;
   bool blackHoleInsert = false;
   float effectWaitTime = 0.01f;
-  std::vector<engine::Collider*> cellArray;
   engine::SpriteRenderer* cellSpriteRenderer_0 = nullptr;
   engine::SpriteRenderer* cellSpriteRenderer_1 = nullptr;
   engine::SpriteRenderer* specialCellSpriteRenderer_0 = nullptr;
@@ -87,6 +85,8 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   void AroundCellSet(const std::vector<CellControl*>& pool, int lastLine);
   /// Pictures and collision layer follow the state; clears secondBubblePop and selected.
   void CellSet();
+  /// Takes the cell's state as a rule on the board's data left it (the pictures stay).
+  void TakeState(const BoardCell& cell);
   /// Occupied and of a kind that carries colour (normal or duet).
   bool IsColored() const;
   /// Reads a level cell code ("O-1-13x"); false (nothing changed) for a malformed code.
@@ -121,19 +121,16 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   void Drop(int points);
 
   // --- obstacle rules ---
-  /// One hit on the masked cell from this cell: counts as a pop of the turn, scores 10, 20, 30
-  /// (100 once broken), advances the mask's picture, breaks it (specialCount 9) at the third
-  /// hit; outside laser form this cell's bubble is used up (no points, the cell empties).
+  /// One hit on the masked cell from this cell, scored by the board's rule: counts as a pop of
+  /// the turn, shows the mask's new picture; outside laser form this cell's bubble is used up
+  /// (no points, the cell empties).
   void UpdateMaskState(CellControl& masked, bool isLaser);
-  /// Peels the top layer of a chain, chain lock, web, ice or stacked kind (ice spreads) and
-  /// returns true: the bubble stays. False and nothing changed for every other kind.
+  /// The board's peel of this cell: true when a layer came off (the bubble stays), with the ice
+  /// it spread shown; false and nothing changed for every other kind.
   bool PeelLayer();
   /// The lightning bubble's blast: clears its kind and pops what its lightning box covers
   /// (never iron, never itself nor a closed curtain; masks take a hit instead).
   void LightningBubbleExplode();
-  /// Ices at most two neighbours that are occupied, plain, stone, iron or duet, bare, and not
-  /// in the group being popped.
-  void Ice();
   /// A webbed cell less than 10 above the camera webs its first occupied bare plain, stone or iron
   /// neighbour, adds it to group num and sets webTranslated[num]; nothing otherwise.
   void WebTranslate(int num);
@@ -155,16 +152,12 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   void ChangeColor(bool isRandom, bool isDuet, int newColor1, int newColor2);
   /// The morph bomb's blast: every occupied plain neighbour changes to another colour.
   void ChangeAroundColorsRandom();
-  /// Up to count visible plain bubbles, not `selected` and not of exceptColor (-1: any), drawn
-  /// at random and marked `selected`; fewer when fewer qualify. The list is this cell's
-  /// selectedCells, valid until its next choice.
+  /// The board's choice of up to count visible plain bubbles, not `selected` and not of
+  /// exceptColor (-1: any), marked `selected`. The list is this cell's selectedCells, valid
+  /// until its next choice.
   const std::vector<CellControl*>& SelectRandomNormalBubbles(int count, int exceptColor);
-  /// Up to count empty cells, not `selected`, touching a bubble, from the visible rows and the
-  /// row below; marked `selected`. The list is this cell's selectedCells.
+  /// The same for empty cells touching a bubble, from the visible rows and the row below.
   const std::vector<CellControl*>& SelectRandomBlanks(int count);
-  /// Moves count cells drawn at random from target into selectedCells, marking them
-  /// `selected`; none for count 0 or less.
-  const std::vector<CellControl*>& GetRandomCells(std::vector<CellControl*>& target, int count);
   /// Glue flies here from fromPosition and glues the bubble on arrival; nothing when the cell
   /// is switched off (it then stays `selected`).
   void GlueBomb_Pop(engine::Vec2 fromPosition);
@@ -194,19 +187,16 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   void OnTriggerEnter(engine::Collider& self, engine::Collider& other) override;
 
  private:
-  /// Catches cells for a bomb (circle) or lightning (box) into popCellControl.
-  void CatchArea(bool circle, engine::Vec2 size);
+  /// The blast the rule finds on the board's data from this cell: its masks take a hit, then
+  /// its bubbles join the turn's pops and pop.
+  void Blast(BlastRule rule);
   /// Vibration, effect, and the pop of everything the lightning box covers.
   void LightningBlast();
-  /// Pops what CatchArea caught.
-  void PopCaught();
   /// Curtain, morph and the bombs: scored once before the common ending; the bombs and the UFO
   /// enter their list for the turn.
   void PopSpecialOnce(int points);
   /// The colour this cell passes on in the search.
   int PassedColor() const { return secondBubblePop ? colorNumber[1] : colorNumber[0]; }
-  /// The lightning item's and lightning bubble's area, centred on the cell.
-  engine::Vec2 ElectricBoxSize() const;
   /// The layer-1 picture for the current kind and state (curtains and masks by specialCount).
   const engine::Sprite* Layer1Picture() const;
   /// Floating score text and the points, skipped for 0.
@@ -217,6 +207,13 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   engine::Routine BounceRoutine(engine::Vec2 dir);
 
   engine::RoutineHandle bounce_;
+  /// The last blast from this cell; a blast it pops has its own.
+  BlastEvents blast_;
+  ChangedCells iced_;
+  /// The last choice of targets from this cell.
+  Targets targets_;
+  /// Marks the cells of targets_ `selected` and lists them in selectedCells.
+  const std::vector<CellControl*>& TakeChosen();
 };
 
 }  // namespace game

@@ -337,10 +337,17 @@ void CellManager::CaptureBoard(BoardState& board) const {
     to.color = cell.colorNumber;
     to.kind = cell.specialBubbleNumber;
     to.specialCount = cell.specialCount;
+    to.popping = cell.colorPopAdded;
+    to.chosen = cell.selected;
     for (size_t k = 0; k < to.around.size(); ++k)
       to.around[k] =
           cell.aroundCellControl[k] ? cell.aroundCellControl[k]->cellNumber : BoardCell::kNoCell;
   }
+}
+
+BoardState& CellManager::CurrentBoard() {
+  CaptureBoard(board_);
+  return board_;
 }
 
 BoardState CellManager::Board() const {
@@ -416,9 +423,7 @@ int CellManager::RunTurnStep(const std::vector<CellControl*>& list, Step step, S
   for (int i : changed_) {
     const BoardCell& now = board_.cells[static_cast<size_t>(i)];
     CellControl& cell = *poolManager->cellControlPool[static_cast<size_t>(i)];
-    cell.specialBubbleNumber = now.kind;
-    cell.colorNumber = now.color;
-    cell.specialCount = now.specialCount;
+    cell.TakeState(now);
     show(cell);
   }
   return static_cast<int>(changed_.size());

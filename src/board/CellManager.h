@@ -149,6 +149,8 @@ class CellManager : public engine::Component {
   BoardState Board() const;
   /// The same into board, reusing its storage.
   void CaptureBoard(BoardState& board) const;
+  /// The cells as they stand now, in the manager's own board (valid until its next check).
+  BoardState& CurrentBoard();
   /// Finds the lowest bubble, counts what is left (clearing the level when no coloured bubble
   /// is), and starts the glide.
   void CellBoxPositionSet(bool gameStart);

@@ -1,6 +1,6 @@
-// The obstacle bubbles' rules that still run on a cell: peeling layers, ice and web spreading,
-// mask hits, and how a curtain shows its state. Web groups, counters, curtains and masks at the
-// turn's end are decided on the board's data (BoardState.cpp); the blasts live in CellControl.cpp.
+// How the obstacle bubbles show their rules: peeling layers, ice, web spreading, mask hits and a
+// curtain's state are decided on the board's data (BoardState.cpp); a web off screen does not
+// grow. The blasts live in CellControl.cpp.
 
 #include <algorithm>
 
@@ -17,47 +17,11 @@ namespace game {
 
 namespace {
 
-// What a pop leaves of a layered bubble, and whether the ice it loses spreads.
-struct Peel {
-  int before, after;
-  bool spreadsIce;
-};
-constexpr Peel kPeels[] = {
-    {kind1::kChain, kind1::kNone, false},
-    {kind1::kChainLock, kind1::kChain, false},
-    {kind1::kWeb, kind1::kNone, false},
-    {kind1::kIce, kind1::kNone, true},
-    {kind1::kChainOverGlue, kind1::kGlue, false},
-    {kind1::kChainLockOverGlue, kind1::kChainOverGlue, false},
-    {kind1::kIceOverGlue, kind1::kGlue, true},
-    {kind1::kWebOverGlue, kind1::kGlue, false},
-    {kind1::kWebOverChain, kind1::kChain, false},
-    {kind1::kWebOverChainLock, kind1::kChainLock, false},
-    {kind1::kIceOverChain, kind1::kChain, true},
-    {kind1::kIceOverChainLock, kind1::kChainLock, true},
-};
-
-constexpr int kIceSpread = 2;
 // Webs higher than this above the camera are off screen and do not grow.
 constexpr float kWebSpreadHeight = 10;
-constexpr int kMaskBroken = 9;
 constexpr int kMaskHitEffect = 1;
 constexpr int kCurtainSound = 0, kMaskSound = 1;
 constexpr engine::Color kMaskScoreTint{0.6f, 0.6f, 0.6f, 1};
-
-bool IsBare(const CellControl& cell) {
-  return cell.BubbleOn && cell.specialBubbleNumber[1] == kind1::kNone;
-}
-
-// Plain, stone or iron; ice also takes duets.
-bool WebTakes(const CellControl& cell) {
-  return IsBare(cell) && cell.specialBubbleNumber[0] >= kind0::kNormal &&
-         cell.specialBubbleNumber[0] <= kind0::kIron;
-}
-bool IceTakes(const CellControl& cell) {
-  return IsBare(cell) && !cell.colorPopAdded && cell.specialBubbleNumber[0] >= kind0::kNormal &&
-         cell.specialBubbleNumber[0] <= kind0::kDuet;
-}
 
 float HeightOverCamera(const CellControl& cell) {
   const engine::Node* camera = cell.cellManager->cameraTransform;
@@ -67,39 +31,28 @@ float HeightOverCamera(const CellControl& cell) {
 }  // namespace
 
 bool CellControl::PeelLayer() {
-  int& k1 = specialBubbleNumber[1];
-  for (const Peel& peel : kPeels) {
-    if (peel.before != k1) continue;
-    k1 = peel.after;
-    if (peel.spreadsIce) Ice();
-    return true;
+  BoardState& board = cellManager->CurrentBoard();
+  iced_.clear();
+  if (!game::PeelLayer(board, cellNumber, iced_)) return false;
+  specialBubbleNumber[1] = board.cells[static_cast<size_t>(cellNumber)].kind[1];
+  for (int i : iced_) {
+    CellControl& cell = *poolManager->cellControlPool[static_cast<size_t>(i)];
+    cell.specialBubbleNumber[1] = kind1::kIce;
+    cell.CellSet();
   }
-  return false;
-}
-
-void CellControl::Ice() {
-  int iced = 0;
-  for (CellControl* n : aroundCellControl) {
-    if (iced == kIceSpread) return;
-    if (!n || !IceTakes(*n)) continue;
-    n->specialBubbleNumber[1] = kind1::kIce;
-    n->CellSet();
-    ++iced;
-  }
+  return true;
 }
 
 void CellControl::WebTranslate(int num) {
-  if (!BubbleOn || !kind1::IsWeb(specialBubbleNumber[1]) ||
-      HeightOverCamera(*this) >= kWebSpreadHeight)
-    return;
-  for (CellControl* n : aroundCellControl) {
-    if (!n || !WebTakes(*n)) continue;
-    n->specialBubbleNumber[1] = kind1::kWeb;
-    poolManager->webCellControlPool[num].push_back(n);
-    n->CellSet();
-    gameManager->webTranslated[num] = true;
-    return;
-  }
+  if (HeightOverCamera(*this) >= kWebSpreadHeight) return;
+  BoardState& board = cellManager->CurrentBoard();
+  const int webbed = SpreadWeb(board, cellNumber);
+  if (webbed == BoardCell::kNoCell) return;
+  CellControl& cell = *poolManager->cellControlPool[static_cast<size_t>(webbed)];
+  cell.TakeState(board.cells[static_cast<size_t>(webbed)]);
+  poolManager->webCellControlPool[num].push_back(&cell);
+  cell.CellSet();
+  gameManager->webTranslated[num] = true;
 }
 
 void CellControl::ShowLayer1() {
@@ -114,12 +67,10 @@ void CellControl::ShowCurtain() {
 void CellControl::UpdateMaskState(CellControl& masked, bool isLaser) {
   ++gameManager->popCount;
   gameManager->ComboCountUp();
-  int& hits = masked.specialCount;
-  masked.ScoreText(hits * 10 + 10, kMaskScoreTint);  // 100 once broken
-  if (hits < 2)
-    ++hits;
-  else if (hits == 2)
-    hits = kMaskBroken;
+  BoardState& board = cellManager->CurrentBoard();
+  const int points = HitMask(board, masked.cellNumber);
+  masked.specialCount = board.cells[static_cast<size_t>(masked.cellNumber)].specialCount;
+  masked.ScoreText(points, kMaskScoreTint);
   masked.specialCellSpriteRenderer_1->sprite = masked.Layer1Picture();
   masked.PlayEffectBS3(kMaskHitEffect, false);
   audioManager->BS3_SoundPlay(kMaskSound);

@@ -1,6 +1,7 @@
-// The transforming bubbles' rules on a cell: the morph's colour change, the morph bomb's blast,
-// and the glue bomb, colour bomb and UFO, whose effects fly from the popped bomb to targets
-// drawn at random among the visible bubbles. A target changes only when its effect arrives.
+// How the transforming bubbles show their rules: the morph's colour change, the morph bomb's
+// blast, and the glue bomb, colour bomb and UFO, whose effects fly from the popped bomb to
+// targets drawn at random among the visible bubbles. The choice and each change are decided on
+// the board's data (BoardState.cpp); a target changes only when its effect arrives.
 
 #include <algorithm>
 
@@ -20,7 +21,6 @@ namespace game {
 
 namespace {
 
-constexpr int kColors = 6;
 constexpr int kBombTargets = 6;
 constexpr int kChangedEffect = 3;
 constexpr int kRandomChangeSound = 2, kGlueSound = 4, kGivenChangeSound = 5, kUfoSound = 6;
@@ -28,38 +28,9 @@ constexpr int kGlueFlight = 0, kColorFlight = 1, kUfoFlight = 2;
 constexpr float kLandDistance = 0.1f;
 constexpr engine::Color kGlueTrail{0.75f, 0.95f, 0.3f, 1};
 
-/// One of the five colours other than `other`, uniformly.
-int OtherColor(engine::Random& random, int other) {
-  const int c = random.Range(0, kColors - 1);
-  return c >= other ? c + 1 : c;
-}
-
 bool IsPlain(const CellControl& cell) {
   return cell.BubbleOn && cell.specialBubbleNumber[0] == kind0::kNormal &&
          cell.specialBubbleNumber[1] == kind1::kNone;
-}
-
-bool TouchesBubble(const CellControl& cell) {
-  return std::any_of(cell.aroundCellControl.begin(), cell.aroundCellControl.end(),
-                     [](const CellControl* n) { return n && n->BubbleOn; });
-}
-
-// Fills the chooser's targetCells with the cells from the top of the screen to `last` that are
-// not `selected` and that it takes, then chooses: all of them when no more than count (drawing
-// nothing), else count at random.
-template <class Takes>
-const std::vector<CellControl*>& Choose(CellControl& chooser, int last, int count, Takes takes) {
-  auto& candidates = chooser.targetCells;
-  candidates.clear();
-  chooser.selectedCells.clear();
-  const auto& pool = chooser.poolManager->cellControlPool;
-  last = std::min(last, static_cast<int>(pool.size()) - 1);
-  for (int i = std::max(chooser.cellManager->topCellIndex, 0); i <= last; ++i)
-    if (!pool[i]->selected && takes(*pool[i])) candidates.push_back(pool[i]);
-  if (static_cast<int>(candidates.size()) > count) return chooser.GetRandomCells(candidates, count);
-  for (CellControl* cell : candidates) cell->selected = true;
-  std::swap(candidates, chooser.selectedCells);  // keeps both lists' storage
-  return chooser.selectedCells;
 }
 
 }  // namespace
@@ -67,19 +38,15 @@ const std::vector<CellControl*>& Choose(CellControl& chooser, int last, int coun
 // --- recolouring ---
 
 void CellControl::ChangeColor(bool isRandom, bool isDuet, int newColor1, int newColor2) {
-  if (colorNumber[0] == -1) return;
-  engine::Random& random = engine().GameRandom();
-  if (isRandom) {
-    newColor1 = OtherColor(random, colorNumber[0]);
-    if (isDuet) newColor2 = OtherColor(random, newColor1);
-  }
+  BoardState& board = cellManager->CurrentBoard();
+  const bool changed = isRandom
+                           ? RecolorAtRandom(board, cellNumber, isDuet, engine().GameRandom())
+                           : Recolor(board, cellNumber, newColor1, isDuet ? newColor2 : kNoColor);
+  if (!changed) return;
+  TakeState(board.cells[static_cast<size_t>(cellNumber)]);
   audioManager->BS3_SoundPlay(isRandom ? kRandomChangeSound : kGivenChangeSound);
-  colorNumber[0] = newColor1;
-  cellSpriteRenderer_0->sprite = resourceManager->Bubble(newColor1);
-  if (!isDuet) return;
-  colorNumber[1] = newColor2;
-  cellSpriteRenderer_1->sprite = resourceManager->Duet(newColor2);
-  specialBubbleNumber[0] = kind0::kDuet;
+  cellSpriteRenderer_0->sprite = resourceManager->Bubble(colorNumber[0]);
+  if (isDuet) cellSpriteRenderer_1->sprite = resourceManager->Duet(colorNumber[1]);
 }
 
 void CellControl::ChangeAroundColorsRandom() {
@@ -94,25 +61,23 @@ void CellControl::ChangeAroundColorsRandom() {
 
 const std::vector<CellControl*>& CellControl::SelectRandomNormalBubbles(int count,
                                                                         int exceptColor) {
-  return Choose(*this, cellManager->bottomCellIndex, count, [exceptColor](const CellControl& c) {
-    return IsPlain(c) && (exceptColor == -1 || c.colorNumber[0] != exceptColor);
-  });
+  BoardState& board = cellManager->CurrentBoard();
+  ChoosePlainBubbles(board, count, exceptColor, engine().GameRandom(), targets_);
+  return TakeChosen();
 }
 
 const std::vector<CellControl*>& CellControl::SelectRandomBlanks(int count) {
-  return Choose(*this, cellManager->bottomCellIndex + gameManager->gridSizeX, count,
-                [](const CellControl& c) { return !c.BubbleOn && TouchesBubble(c); });
+  BoardState& board = cellManager->CurrentBoard();
+  ChooseBlanks(board, count, engine().GameRandom(), targets_);
+  return TakeChosen();
 }
 
-const std::vector<CellControl*>& CellControl::GetRandomCells(std::vector<CellControl*>& target,
-                                                             int count) {
+const std::vector<CellControl*>& CellControl::TakeChosen() {
   selectedCells.clear();
-  engine::Random& random = engine().GameRandom();
-  for (int k = 0; k < count && !target.empty(); ++k) {
-    const auto at = target.begin() + random.Range(0, static_cast<int>(target.size()));
-    (*at)->selected = true;
-    selectedCells.push_back(*at);
-    target.erase(at);
+  for (int i : targets_.chosen) {
+    CellControl* cell = poolManager->cellControlPool[static_cast<size_t>(i)];
+    cell->selected = true;
+    selectedCells.push_back(cell);
   }
   return selectedCells;
 }
@@ -158,7 +123,9 @@ void CellControl::UFO_POP(int color1, int color2, engine::Vec2 fromPosition) {
 }
 
 void CellControl::ChangeToGlue() {
-  specialBubbleNumber[1] = kind1::kGlue;
+  BoardState& board = cellManager->CurrentBoard();
+  GlueBubble(board, cellNumber);
+  TakeState(board.cells[static_cast<size_t>(cellNumber)]);
   specialCellSpriteRenderer_1->sprite = resourceManager->Special1(kind1::kGlue);
   PlayEffectBS3(kChangedEffect, true);
   audioManager->BS3_SoundPlay(kGlueSound);
@@ -184,10 +151,9 @@ engine::Routine CellControl::CO_ColorBomb_POP(int color1, int color2, engine::Ve
 engine::Routine CellControl::CO_UFO_POP(int color1, int color2, engine::Vec2 fromPosition) {
   // The new bubble holds its cell from the start, unseen until its effect lands.
   const bool duet = color2 >= 0;
-  BubbleOn = true;
-  colorNumber = {color1, color2};
-  specialBubbleNumber = {duet ? kind0::kDuet : kind0::kNormal, kind1::kNone};
-  specialCount = -1;
+  BoardState& board = cellManager->CurrentBoard();
+  PlaceUfoBubble(board, cellNumber, color1, color2);
+  TakeState(board.cells[static_cast<size_t>(cellNumber)]);
   SetLayer(true);
   for (engine::SpriteRenderer* picture :
        {cellSpriteRenderer_0, cellSpriteRenderer_1, specialCellSpriteRenderer_0,

@@ -79,6 +79,208 @@ TEST_F(BoardStateTest, TheMatchSearchRunsOnTheData) {
   EXPECT_EQ(match.steps[2], std::vector<int>{2});
 }
 
+TEST_F(BoardStateTest, ABlastReachesItsAreaByGeometryInCellOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> rows;
+    int width;
+    game::BlastRule rule;
+    int centre;
+    std::vector<int> maskHits, pops;
+  } cases[] = {
+      {"the bomb takes the two rings around it",
+       {"rrrrrrrrrrr", "rrrrrrrrrrr", "rrrrr.rrrrr", "rrrrrrrrrrr", "rrrrrrrrrrr"},
+       11,
+       game::FindBombBlast,
+       27,
+       {},
+       {4, 5, 6, 14, 15, 16, 17, 25, 26, 28, 29, 36, 37, 38, 39, 48, 49, 50}},
+      {"the bomb does not wrap round the edge",
+       {"rrrrrrrrrrr", "rrrrrrrrrrr", ".rrrrrrrrrr"},
+       11,
+       game::FindBombBlast,
+       22,
+       {},
+       {0, 1, 11, 12, 23, 24}},
+      {"iron and a closed curtain stay, a mask takes a hit",
+       {"rIr", "rKM", "r.r"},
+       3,
+       game::FindBombBlast,
+       23,
+       {13},
+       {0, 2, 11, 22, 24}},
+      {"the lightning takes its row across the level's columns",
+       {"rrrrrrrrr", "rrIrrrrrr", "rrrrrrrrr"},
+       9,
+       game::FindLightningBlast,
+       15,
+       {},
+       {11, 12, 14, 16, 17, 18, 19}},
+  };
+  game::BlastEvents blast;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.rows, c.width);
+    game::BlastRule rule = c.rule;
+    rule(cells->Board(), c.centre, blast);
+    EXPECT_EQ(blast.maskHits, c.maskHits);
+    EXPECT_EQ(blast.pops, c.pops);
+  }
+}
+
+TEST_F(BoardStateTest, APopPeelsOneLayerAndPeeledIceSpreadsToTwoBareNeighbours) {
+  namespace k1 = game::kind1;
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> rows;
+    const char* code;  // put at cell 1
+    int poppingCell;
+    bool peeled;
+    int after;
+    game::ChangedCells iced;
+  } cases[] = {
+      {"a chain comes off", {"r.r"}, "O-1000x", -1, true, k1::kNone, {}},
+      {"a chain lock leaves a chain", {"r.r"}, "O-1010x", -1, true, k1::kChain, {}},
+      {"a web over glue leaves the glue", {"r.r"}, "O-1180x", -1, true, k1::kGlue, {}},
+      {"a plain bubble has nothing to peel", {"r.r"}, "O-1-10x", -1, false, k1::kNone, {}},
+      {"ice spreads to the first two in neighbour order",
+       {"r.r........", "rr"},
+       "O-1040x",
+       -1,
+       true,
+       k1::kNone,
+       {0, 2}},
+      {"ice over a chain lock leaves the lock and spreads",
+       {"r.r"},
+       "O-1220x",
+       -1,
+       true,
+       k1::kChainLock,
+       {0, 2}},
+      {"ice passes glue, clouds and bubbles being popped, and takes iron",
+       {"R.C........", "Ib"},
+       "O-1040x",
+       12,
+       true,
+       k1::kNone,
+       {11}},
+  };
+  game::ChangedCells iced;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.rows);
+    Put(0, 1, c.code);
+    BoardState board = cells->Board();
+    if (c.poppingCell >= 0) board.cells[static_cast<size_t>(c.poppingCell)].popping = true;
+    iced.clear();
+    EXPECT_EQ(game::PeelLayer(board, 1, iced), c.peeled);
+    EXPECT_EQ(board.cells[1].kind[1], c.after);
+    EXPECT_EQ(iced, c.iced);
+    for (int i : iced) EXPECT_EQ(board.cells[static_cast<size_t>(i)].kind[1], k1::kIce);
+  }
+}
+
+TEST_F(BoardStateTest, AWebSpreadsToItsFirstBareNeighbourThatIsNoDuetNorSpecial) {
+  struct Case {
+    const char* name;
+    std::string_view row;  // the web goes to cell 1
+    int webbed;
+  } cases[] = {
+      {"the left neighbour first", "r.r", 0},
+      {"past a duet and a glued bubble", "D.R........ Sr", 11},
+      {"iron takes it", "C.I", 2},
+      {"nothing to take", "D.C", game::BoardCell::kNoCell},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load({c.row});
+    Put(0, 1, "O-1030x");
+    BoardState board = cells->Board();
+    EXPECT_EQ(game::SpreadWeb(board, 1), c.webbed);
+    if (c.webbed != game::BoardCell::kNoCell) {
+      EXPECT_EQ(board.cells[static_cast<size_t>(c.webbed)].kind[1], game::kind1::kWeb);
+    }
+  }
+  Load({"rrr"});
+  BoardState board = cells->Board();
+  EXPECT_EQ(game::SpreadWeb(board, 1), game::BoardCell::kNoCell);  // no web, no spread
+}
+
+TEST_F(BoardStateTest, AMaskScoresTenTwentyThirtyThenAHundredOnceBrokenAtTheThirdHit) {
+  Load({"M"});
+  BoardState board = cells->Board();
+  std::vector<int> points, states;
+  for (int hit = 0; hit < 5; ++hit) {
+    points.push_back(game::HitMask(board, 0));
+    states.push_back(board.cells[0].specialCount);
+  }
+  EXPECT_EQ(points, (std::vector<int>{10, 20, 30, 100, 100}));
+  EXPECT_EQ(states, (std::vector<int>{1, 2, 9, 9, 9}));
+}
+
+TEST_F(BoardStateTest, ARecolourChangesOnlyABubbleWithAColourAndADuetKeepsItsTwoApart) {
+  namespace k0 = game::kind0;
+  Load({"rIb"});
+  const BoardState original = cells->Board();
+  BoardState board = original;
+  EXPECT_FALSE(game::Recolor(board, 1, 2, 3));
+  EXPECT_FALSE(game::RecolorAtRandom(board, 1, true, engine.GameRandom()));
+  EXPECT_EQ(board, original);  // iron has no colour to change
+
+  EXPECT_TRUE(game::Recolor(board, 0, 2, game::kNoColor));
+  EXPECT_EQ(board.cells[0].color[0], 2);
+  EXPECT_EQ(board.cells[0].kind[0], k0::kNormal);
+  EXPECT_TRUE(game::Recolor(board, 0, 3, 5));
+  EXPECT_EQ(board.cells[0].color, (std::array<int, 2>{3, 5}));
+  EXPECT_EQ(board.cells[0].kind[0], k0::kDuet);
+
+  for (uint32_t seed = 0; seed < 50; ++seed) {
+    engine.GameRandom().InitState(seed);
+    board = original;
+    ASSERT_TRUE(game::RecolorAtRandom(board, 2, seed % 2 == 1, engine.GameRandom()));
+    const auto color = board.cells[2].color;
+    EXPECT_NE(color[0], original.cells[2].color[0]) << seed;
+    EXPECT_GE(color[0], 0);
+    EXPECT_LT(color[0], game::kColors);
+    if (seed % 2 == 1) {
+      EXPECT_NE(color[1], color[0]) << seed;
+    }
+  }
+
+  board = original;
+  game::PlaceUfoBubble(board, 3, 4, 1);
+  EXPECT_TRUE(board.cells[3].occupied);
+  EXPECT_EQ(board.cells[3].kind, (std::array<int, 2>{k0::kDuet, game::kind1::kNone}));
+  EXPECT_EQ(board.cells[3].color, (std::array<int, 2>{4, 1}));
+}
+
+TEST_F(BoardStateTest, BombsAndUfosChooseUnchosenVisibleTargetsAndMarkThem) {
+  // Row 0 is above the visible range, row 1 is all of it: plain bubbles of two colours, a
+  // glued one, a stone and a duet; row 2 lies below it, row 3 (one bubble) further down.
+  Load({"rrrrrrrrrrr", "rbRSDr.....", "...........", "r.........."});
+  BoardState board = cells->Board();
+  board.topCellIndex = 11;
+  board.bottomCellIndex = 21;
+  game::Targets targets;
+  engine::Random& random = engine.GameRandom();
+  game::ChoosePlainBubbles(board, 6, 0, random, targets);
+  EXPECT_EQ(targets.chosen, std::vector<int>{12});  // not red, nothing on it, plain
+  game::ChoosePlainBubbles(board, 6, game::kNoColor, random, targets);
+  EXPECT_EQ(targets.chosen, (std::vector<int>{11, 16}));  // 12 is chosen already
+  game::ChoosePlainBubbles(board, 6, game::kNoColor, random, targets);
+  EXPECT_TRUE(targets.chosen.empty());
+  // Blanks touching a bubble, down to the row below the visible range: not 34 in row 3.
+  game::ChooseBlanks(board, 20, random, targets);
+  EXPECT_EQ(targets.chosen, (std::vector<int>{17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28}));
+  engine.GameRandom().InitState(7);
+  BoardState fresh = cells->Board();
+  fresh.topCellIndex = 11;
+  fresh.bottomCellIndex = 21;
+  game::ChooseBlanks(fresh, 2, random, targets);
+  ASSERT_EQ(targets.chosen.size(), 2u);
+  for (int i : targets.chosen) EXPECT_TRUE(fresh.cells[static_cast<size_t>(i)].chosen);
+}
+
 TEST_F(BoardStateTest, ATurnOnACopyLeavesTheOriginalAndTheBoardUntouched) {
   // Row 1: a counter, a closed curtain and a broken mask, held up by the cloud below them.
   Load({"...........", "r3KMrrrrrrr", "C..........", "...........", "b....C....."});
