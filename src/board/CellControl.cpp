@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "board/BoardContext.h"
 #include "board/BoardEffects.h"
 #include "board/BoardLayers.h"
 #include "board/BoardState.h"
@@ -39,11 +40,6 @@ engine::SpriteRenderer& AddPicture(engine::Node& parent, const char* name, int o
   return renderer;
 }
 
-template <class T>
-void FindMissing(engine::Scene& scene, T*& link) {
-  if (!link) link = scene.FindObjectOfType<T>(true);
-}
-
 bool ParseKind(std::string_view text, int& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc{} && end == text.data() + text.size();
@@ -78,16 +74,15 @@ CellControl& CellControl::Create(engine::Node& node) {
   return cell;
 }
 
-void CellControl::FindReference() {
-  engine::Scene& s = scene();
-  FindMissing(s, gameManager);
-  FindMissing(s, poolManager);
-  FindMissing(s, resourceManager);
-  FindMissing(s, cellManager);
-  FindMissing(s, cellMaker);
-  FindMissing(s, audioManager);
-  FindMissing(s, bubbleShooter);
-  cellLayer = s.Physics().MaskOf({layer::kCellOnName, layer::kCellOffName});
+void CellControl::Link(const BoardContext& links) {
+  gameManager = links.levelHost;
+  poolManager = links.pools;
+  resourceManager = links.resources;
+  cellManager = links.cellManager;
+  cellMaker = links.cellMaker;
+  audioManager = links.audio;
+  bubbleShooter = links.boardShooter;
+  cellLayer = scene().Physics().MaskOf({layer::kCellOnName, layer::kCellOffName});
 }
 
 void CellControl::AroundCellSet(const std::vector<CellControl*>& pool, int lastLine) {

@@ -27,11 +27,6 @@ namespace {
 
 constexpr float kSettleDistance = 0.2165f;  // a quarter of a row pitch
 
-template <class T>
-void FindMissing(engine::Scene& scene, T*& link) {
-  if (!link) link = scene.FindObjectOfType<T>(true);
-}
-
 // The highest threshold reached, as firstNumber + its index; 0 when none is.
 template <size_t N>
 int HighestReached(int value, const int (&thresholds)[N], int firstNumber) {
@@ -57,14 +52,13 @@ void CellManager::Awake() {
   Initialize();
 }
 
-void CellManager::FindReference() {
-  engine::Scene& s = scene();
-  FindMissing(s, gameManager);
-  FindMissing(s, poolManager);
-  FindMissing(s, resourceManager);
-  FindMissing(s, cellMaker);
-  FindMissing(s, audioManager);
-  FindMissing(s, bubbleShooter);
+void CellManager::TakeReferences() {
+  FillMissing(gameManager, context_.levelHost);
+  FillMissing(poolManager, context_.pools);
+  FillMissing(resourceManager, context_.resources);
+  FillMissing(cellMaker, context_.cellMaker);
+  FillMissing(audioManager, context_.audio);
+  FillMissing(bubbleShooter, context_.boardShooter);
 }
 
 void CellManager::Initialize() {
@@ -85,7 +79,7 @@ engine::Node& CellManager::AddPooled(engine::Node* parent, const TemplatePool& e
 }
 
 void CellManager::CreateBubbleTemplates() {
-  FindReference();
+  TakeReferences();
   PoolManager& pools = *poolManager;
   for (engine::Node* n : pooledNodes_) n->Destroy();
   pooledNodes_.clear();
@@ -190,7 +184,7 @@ void CellManager::UseDefaultTemplates() {
 // --- level load ---
 
 void CellManager::LevelSetCells(const std::vector<std::string>& cellData, int gridSizeX) {
-  FindReference();
+  TakeReferences();
   PoolManager& pools = *poolManager;
   pools.ClearKindLists();
   usedSpecialNum_0.clear();

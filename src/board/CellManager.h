@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/BoardContext.h"
 #include "board/BoardState.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -39,6 +40,9 @@ struct TemplatePool {
 
 class CellManager : public engine::Component {
  public:
+  /// The managers come from the scene's context, which outlives the board.
+  explicit CellManager(const BoardContext& context = kNoBoard) : context_(context) {}
+
   enum TemplateEntry {
     kBubbleRigidbody = 0,
     kDropBubble,
@@ -100,6 +104,7 @@ class CellManager : public engine::Component {
   std::vector<int> usedSpecialNum_0;
   std::vector<int> usedSpecialNum_1;
 
+  // The managers: the context's, unless set by hand.
   LevelHost* gameManager = nullptr;
   PoolManager* poolManager = nullptr;
   ResourceManager* resourceManager = nullptr;
@@ -109,8 +114,6 @@ class CellManager : public engine::Component {
   /// Hook for the achievements service: called with each achievement number reached.
   std::function<void(int)> reportAchievement;
 
-  /// Fills missing manager links from the scene.
-  void FindReference();
   /// Builds colorPopDelay (game start).
   void Initialize();
   /// Makes Count switched-off copies of every template entry and files them in the pools;
@@ -175,12 +178,15 @@ class CellManager : public engine::Component {
 
  protected:
   void Awake() override;
+  void Start() override { TakeReferences(); }
 
  private:
   engine::Routine ColorPopRoutine();
   engine::Routine cellBoxMoveRoutine(bool gameStart);
   engine::Node& AddPooled(engine::Node* parent, const TemplatePool& entry, int index,
                           std::string_view name);
+  /// Fills the manager links not set by hand from the context (complete once the scene is built).
+  void TakeReferences();
   void ReportAchievement(int number);
   /// Pays every drop of drops_ (dropCount and score, here for each bubble, however many the
   /// falling bubbles can show) and has its cell show the fall.
@@ -197,6 +203,7 @@ class CellManager : public engine::Component {
   /// The sound of one pop step: ice or chain by its first special cell, else the pop sound.
   void StepSound(const std::vector<CellControl*>& step);
 
+  const BoardContext& context_;
   std::vector<engine::Node*> pooledNodes_;
   // Reused by every check, so a running level allocates nothing for them.
   BoardState board_;

@@ -51,7 +51,7 @@ void BubbleShooter::Awake() {
 }
 
 void BubbleShooter::Start() {
-  FindReference();
+  TakeReferences();
   DrawGuideLine();
   for (int k = 0; k < 4; ++k) {
     specialBubbleCount[static_cast<size_t>(k)] = keys::Read(engine().Prefs(), keys::ItemCount(k));
@@ -84,13 +84,12 @@ void BubbleShooter::ShowSpecialBubbleCount(int k) {
     if (label) label->SetText(count == 0 ? "+" : std::to_string(count));
 }
 
-void BubbleShooter::FindReference() {
-  const engine::Scene& s = scene();
-  if (!gameManager) gameManager = s.FindObjectOfType<LevelHost>(true);
-  if (!cellManager) cellManager = s.FindObjectOfType<CellManager>(true);
-  if (!poolManager) poolManager = s.FindObjectOfType<PoolManager>(true);
-  if (!resourceManager) resourceManager = s.FindObjectOfType<ResourceManager>(true);
-  if (!audioManager) audioManager = s.FindObjectOfType<AudioManager>(true);
+void BubbleShooter::TakeReferences() {
+  FillMissing(gameManager, context_.levelHost);
+  FillMissing(cellManager, context_.cellManager);
+  FillMissing(poolManager, context_.pools);
+  FillMissing(resourceManager, context_.resources);
+  FillMissing(audioManager, context_.audio);
 }
 
 void BubbleShooter::BuildMasks() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardContext.h"
 #include "board/Shooter.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -40,7 +41,10 @@ constexpr int kGuideSegmentCount = 5;
 
 class BubbleShooter : public engine::Component, public Shooter {
  public:
-  // --- references, set when the scene is assembled (FindReference fills the missing ones) ---
+  /// The managers come from the scene's context, which outlives the shooter.
+  explicit BubbleShooter(const BoardContext& context = kNoBoard) : context_(context) {}
+
+  // --- references: the context's, unless set by hand ---
   LevelHost* gameManager = nullptr;
   CellManager* cellManager = nullptr;
   PoolManager* poolManager = nullptr;
@@ -302,7 +306,8 @@ class BubbleShooter : public engine::Component, public Shooter {
   void Update() override;
 
  private:
-  void FindReference();
+  /// Fills the manager links not set by hand from the context (complete once the scene is built).
+  void TakeReferences();
   void BuildMasks();
   bool BoardScrolling() const;
   bool InGame() const;
@@ -342,6 +347,7 @@ class BubbleShooter : public engine::Component, public Shooter {
   engine::Routine Co_LaserEnd();
   engine::Routine Co_Swap();
 
+  const BoardContext& context_;
   engine::RoutineHandle swapRoutine_;
   // Gauge steps of 0.01 still to add, one a frame; the laser gauge's drain.
   std::array<int, 2> gaugePending_{};
