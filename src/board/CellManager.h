@@ -94,6 +94,8 @@ class CellManager : public engine::Component {
   CellControl* bottomCell = nullptr;
   CellControl* bottomBubbleTransform = nullptr;
   int bottomSquareIndex = 12 * 11 - 12;
+  /// The board glides to its new visible range: an animation inside a turn or a level's start,
+  /// the board's own (the phase stays what it is).
   bool cellMove = false;
   engine::RoutineHandle ieCellBoxMoveRoutine;
   /// The level editor's landscape preview (no floor on the visible range, no climb limit).

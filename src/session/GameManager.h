@@ -169,6 +169,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
 
   // --- LevelHost ---
   /// Starts a turn unless one runs; `delay` adds nextTurnStartDelay before the drop check.
+  /// Aiming becomes flying; a shot fired outside aiming (a test's) leaves the phase alone.
+  void ShotFired() override;
   void NextTurn(bool delay) override;
   /// score += points.
   void ScoreUp(int points) override;

@@ -399,6 +399,7 @@ void BubbleShooter::ShootBubble() {
 
   shootAble = false;
   isShooting = true;
+  if (gameManager) gameManager->ShotFired();
   shootTargetSet = true;
   if (cellManager) cellManager->cellPopCount = 0;
   ++shootCount;

@@ -60,8 +60,16 @@ class BubbleShooter : public engine::Component, public Shooter {
   bool pointerDown = false;
   /// Where the finger is, in world units (the touch area's last event).
   engine::Vec2 pointerPosition;
+  // The shooter's own states, beside the session's phase rather than in it: each is a detail of
+  // the shooter's mechanics that overlaps several phases, and the shooter runs below the session.
+  /// A loaded shot may leave: cleared by the shot, a swap and the board's glide, set again as
+  /// they end (the glide runs inside a turn and at a level's start).
   bool shootAble = false;
+  /// From the shot until the board's glide after its turn settles: it outlasts the flying
+  /// phase, through the turn and into out of shots or the clear, so a level is over only once it
+  /// clears.
   bool isShooting = false;
+  /// The swap animation of the two queued bubbles runs (the phase stays aiming).
   bool bubbleColorChanging = false;
   /// One anchor per guide segment (position, and direction along its up axis); 0 at the shooter.
   std::vector<engine::Node*> guideLineTransform;
