@@ -109,6 +109,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   // The window stack, the language and the safe area.
   auto& ui = managers.AddChild("UIManager").AddComponent<game::UIManager>(context);
   context.Add(ui);
+  shooter.itemWindow = &ui;
   context.Add(managers.AddChild("LanguageManager").AddComponent<game::LanguageManager>());
   auto& notch = managers.AddChild("NotchScreen").AddComponent<game::NotchScreen>();
   context.Add(notch);

@@ -31,6 +31,7 @@ namespace game {
 class AudioManager;
 class CellControl;
 class CellManager;
+class ItemWindow;
 class LevelHost;
 class PoolManager;
 class ResourceManager;
@@ -50,6 +51,8 @@ class BubbleShooter : public engine::Component, public Shooter {
   PoolManager* poolManager = nullptr;
   ResourceManager* resourceManager = nullptr;
   AudioManager* audioManager = nullptr;
+  /// The window selling more of an item: the scene's windows, none in a scene without them.
+  ItemWindow* itemWindow = nullptr;
 
   // --- aiming ---
   float pointerAngleMin = 0.1f;
