@@ -113,6 +113,16 @@ void CellManager::CreateBubbleTemplates() {
   pools.colorPopCellPool.assign(PoolManager::kColorPopSteps, {});
 }
 
+BoardContext CellManager::Links() {
+  return {.levelHost = gameManager,
+          .boardShooter = bubbleShooter,
+          .cellMaker = cellMaker,
+          .cellManager = this,
+          .pools = poolManager,
+          .resources = resourceManager,
+          .audio = audioManager};
+}
+
 void CellManager::File(TemplateEntry entry, engine::Node& copy) {
   PoolManager& pools = *poolManager;
   switch (entry) {
@@ -121,20 +131,13 @@ void CellManager::File(TemplateEntry entry, engine::Node& copy) {
       break;
     case kDropBubble:
       if (auto* drop = copy.GetComponent<DropBubbleControl>()) {
-        drop->gameManager = gameManager;
-        drop->poolManager = poolManager;
-        drop->resourceManager = resourceManager;
-        drop->cellManager = this;
-        drop->audioManager = audioManager;
-        drop->bubbleShooter = bubbleShooter;
+        drop->Link(Links());
         pools.dropBubblePool.push_back(drop);
       }
       break;
     case kCollectBubble:
       if (auto* collect = copy.GetComponent<CollectBubbleControl>()) {
-        collect->gameManager = gameManager;
-        collect->resourceManager = resourceManager;
-        collect->bubbleShooter = bubbleShooter;
+        collect->Link(Links());
         collect->bubbleCollecterTransfrom = bubbleCollecter;
         pools.collectBubblePool.push_back(&copy);
         pools.collectBubbleControlPool.push_back(collect);

@@ -203,6 +203,8 @@ class CellManager : public engine::Component {
   int RunTurnStep(const std::vector<CellControl*>& list, Step step, Show show);
   /// Files match_ for the pop routine; its size.
   int FileMatch();
+  /// The manager's links, handed to the objects it pools.
+  BoardContext Links();
   /// Files one pooled copy of a template entry into its pool.
   void File(TemplateEntry entry, engine::Node& copy);
   /// The sound of one pop step: ice or chain by its first special cell, else the pop sound.
