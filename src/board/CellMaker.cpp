@@ -10,6 +10,7 @@
 #include "board/PoolManager.h"
 #include "board/Shooter.h"
 #include "common/CSlider.h"
+#include "engine/Assert.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -99,6 +100,7 @@ engine::Vec2 CellMaker::CellPosition(int number, int w) {
 
 void CellMaker::CreateGrid(int gridX, int gridY) {
   TakeReferences();
+  PW_ASSERT(poolManager && cellManager, "the board's context has its pools and its manager");
   BuildFrame();
   engine::log::Info("{0} x {1}", gridX, gridY);
   StopAllCoroutines();

@@ -13,6 +13,7 @@
 #include "board/Shooter.h"
 #include "common/AudioManager.h"
 #include "common/GlobalDefine.h"
+#include "engine/Assert.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -80,6 +81,7 @@ engine::Node& CellManager::AddPooled(engine::Node* parent, const TemplatePool& e
 
 void CellManager::CreateBubbleTemplates() {
   TakeReferences();
+  PW_ASSERT(poolManager, "the board's context has its pools");
   PoolManager& pools = *poolManager;
   for (engine::Node* n : pooledNodes_) n->Destroy();
   pooledNodes_.clear();
@@ -188,14 +190,14 @@ void CellManager::UseDefaultTemplates() {
 
 void CellManager::LevelSetCells(const std::vector<std::string>& cellData, int gridSizeX) {
   TakeReferences();
+  PW_ASSERT(poolManager && cellMaker, "the board's context has its pools and its builder");
   PoolManager& pools = *poolManager;
   pools.ClearKindLists();
   usedSpecialNum_0.clear();
   usedSpecialNum_1.clear();
   bottomSquareIndex = 12 * gridSizeX - 12;
-  if (cellMaker)
-    for (size_t r = 0; r < cellMaker->roofColliders.size(); ++r)
-      cellMaker->roofColliders[r]->node().SetActive(static_cast<int>(r) <= gridSizeX);
+  for (size_t r = 0; r < cellMaker->roofColliders.size(); ++r)
+    cellMaker->roofColliders[r]->node().SetActive(static_cast<int>(r) <= gridSizeX);
 
   const int w = CellControl::kPoolWidth;
   for (CellControl* cell : pools.cellControlPool) {
