@@ -195,8 +195,7 @@ void PopupManager::LeaveClearToLobby() {
   ScrollSound();
   context_.ui->OpenWindow(Window::Main);
   context_.gameManager->CloseClearWindow(true, false);
-  if (context_.gameManager->Context().levelMapView)
-    context_.gameManager->Context().levelMapView->LevelScrollPosSet();
+  if (context_.levelMapView) context_.levelMapView->LevelScrollPosSet();
   // Analytics ("close"), the lobby event popups and the interstitial ask come later.
 }
 

@@ -225,8 +225,7 @@ void UIManager::Swap(std::vector<QueuedWindow>& pool, bool show) {
 }
 
 bool UIManager::GridLoading() const {
-  return gameManager && gameManager->Context().cellMaker &&
-         gameManager->Context().cellMaker->isGridLoading;
+  return context_.cellMaker && context_.cellMaker->isGridLoading;
 }
 
 bool UIManager::GoToNextLevel() {
