@@ -7,6 +7,7 @@
 
 #include "board/CellMaker.h"
 #include "common/AudioManager.h"
+#include "engine/Assert.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
@@ -77,53 +78,63 @@ void PopupManager::ScrollSound() {
 }
 
 void PopupManager::CloseQuietly() {
-  if (context_.ui) context_.ui->currentWindow = Window::Opening;
+  Ui().currentWindow = Window::Opening;
   Parent_Close();
   ScrollSound();
 }
 
 // --- lobby popups ---
 
+UIManager& PopupManager::Ui() const {
+  PW_ASSERT(context_.ui, "a popup's scene has its UI manager");
+  return *context_.ui;
+}
+
+GameManager& PopupManager::Game() const {
+  PW_ASSERT(context_.gameManager, "a popup's scene has its game manager");
+  return *context_.gameManager;
+}
+
 void PopupManager::OnButton_Main_Close(Window window) {
   // A tap while a window opens is dropped, so a close never undoes the opening under it.
-  if (!context_.ui || context_.ui->IsWindowOpening()) return;
-  const WindowName& now = context_.ui->currentWindow;
+  if (Ui().IsWindowOpening()) return;
+  const WindowName& now = Ui().currentWindow;
   if (now &&
       std::find(kOverOtherPopups.begin(), kOverOtherPopups.end(), *now) != kOverOtherPopups.end())
     return;
   CloseQuietly();
-  context_.ui->OpenWindow(window);
+  Ui().OpenWindow(window);
   // The lobby event popups (is_event_popup, Open_Next_Level) are a later feature.
 }
 
 void PopupManager::OnButton_Main_Play() {
-  if (context_.ui) context_.ui->currentWindow = Window::Opening;
+  Ui().currentWindow = Window::Opening;
   Parent_Close();
-  if (context_.gameManager) context_.gameManager->GameStart();
+  Game().GameStart();
   ScrollSound();
-  if (context_.ui) context_.ui->TimePause(false);
+  Ui().TimePause(false);
 }
 
 void PopupManager::OnButton_Main_Language_Close() {
   CloseQuietly();
-  if (context_.ui) context_.ui->OpenWindow(Window::Setting);
+  Ui().OpenWindow(Window::Setting);
 }
 
 void PopupManager::OnButton_Main_RateUs() {
-  if (!context_.ui) return;
-  context_.ui->currentWindow = Window::Opening;
-  context_.ui->Rated();
-  context_.ui->ReviewURLOpen();
-  context_.ui->OpenWindow(Window::RateThanks);
+  UIManager& ui = Ui();
+  ui.currentWindow = Window::Opening;
+  ui.Rated();
+  ui.ReviewURLOpen();
+  ui.OpenWindow(Window::RateThanks);
 }
 
 void PopupManager::OnButton_Main_Opinion() {
-  if (!context_.ui) return;
-  context_.ui->currentWindow = Window::Opening;
+  UIManager& ui = Ui();
+  ui.currentWindow = Window::Opening;
   Parent_Close();
-  context_.ui->Rated();
-  context_.ui->SendMail();
-  context_.ui->OpenWindow(Window::Mission);
+  ui.Rated();
+  ui.SendMail();
+  ui.OpenWindow(Window::Mission);
 }
 
 void PopupManager::OnButton_Main_RateUs_Close() {
@@ -133,75 +144,74 @@ void PopupManager::OnButton_Main_RateUs_Close() {
 
 void PopupManager::OnButton_Main_Opinion_Close() {
   CloseQuietly();
-  if (context_.ui) context_.ui->OpenWindow(Window::Mission);
+  Ui().OpenWindow(Window::Mission);
 }
 
 // --- the pause popup ---
 
 void PopupManager::OnButton_Game_Close() {
   CloseQuietly();
-  if (context_.gameManager) context_.gameManager->Resume();
-  if (!context_.ui) return;
-  context_.ui->OpenWindow(Window::InGame);
-  context_.ui->TimePause(false);
+  Game().Resume();
+  Ui().OpenWindow(Window::InGame);
+  Ui().TimePause(false);
 }
 
 void PopupManager::OnButton_Game_Retry() {
-  if (context_.ui) context_.ui->currentWindow = Window::Opening;
+  UIManager& ui = Ui();
+  ui.currentWindow = Window::Opening;
   Parent_Close();
-  if (context_.gameManager) context_.gameManager->isPixelLevel = false;
+  Game().isPixelLevel = false;
   ScrollSound();
-  if (context_.ui) context_.ui->TimePause(false);
-  if (context_.gameManager) context_.gameManager->DelayReset();
-  if (context_.ui) {
-    context_.ui->BlackOnOff();
-    context_.ui->OpenWindow(Window::GameReady);
-  }
+  ui.TimePause(false);
+  Game().DelayReset();
+  ui.BlackOnOff();
+  ui.OpenWindow(Window::GameReady);
   // Advertising fills the interstitial ask here.
 }
 
 void PopupManager::OnButton_Game_Quit() {
-  if (context_.ui) context_.ui->currentWindow = Window::Opening;
+  Ui().currentWindow = Window::Opening;
   Parent_Close();
-  if (context_.gameManager) context_.gameManager->QuitLevel();
+  Game().QuitLevel();
 }
 
 // --- the item window ---
 
 bool PopupManager::OnButton_Game_ItemPlus(int num) {
-  if (!context_.ui || !context_.gameManager) return false;
-  const WindowName held = context_.ui->currentWindow;
-  context_.ui->currentWindow = Window::Opening;
-  if (!context_.gameManager->BuySpecialBubble(num)) {
-    context_.ui->currentWindow = held;
+  UIManager& ui = Ui();
+  const WindowName held = ui.currentWindow;
+  ui.currentWindow = Window::Opening;
+  if (!Game().BuySpecialBubble(num)) {
+    ui.currentWindow = held;
     return false;
   }
   Parent_Close();
-  context_.ui->OpenWindow(Window::InGame);
+  ui.OpenWindow(Window::InGame);
   return true;
 }
 
 // --- the clear window ---
 
 bool PopupManager::ClearWindowReady() const {
-  return context_.gameManager && context_.ui && !context_.gameManager->isClearAim &&
-         context_.ui->currentWindow != Window::Opening;
+  return !Game().isClearAim && Ui().currentWindow != Window::Opening;
 }
 
 void PopupManager::LeaveClearToLobby() {
-  context_.ui->currentWindow = Window::Opening;
+  UIManager& ui = Ui();
+  GameManager& gm = Game();
+  ui.currentWindow = Window::Opening;
   Parent_Close();
-  if (context_.gameManager->startPopUp) context_.ui->CloseWindow(*context_.gameManager->startPopUp);
+  if (gm.startPopUp) ui.CloseWindow(*gm.startPopUp);
   ScrollSound();
-  context_.ui->OpenWindow(Window::Main);
-  context_.gameManager->CloseClearWindow(true, false);
+  ui.OpenWindow(Window::Main);
+  gm.CloseClearWindow(true, false);
   if (context_.levelMapView) context_.levelMapView->LevelScrollPosSet();
   // Analytics ("close"), the lobby event popups and the interstitial ask come later.
 }
 
 void PopupManager::OnButton_Game_Clear_Close() {
   if (!ClearWindowReady()) return;
-  const WindowName& now = context_.ui->currentWindow;
+  const WindowName& now = Ui().currentWindow;
   if (now == Window::ClearReward || now == Window::PremiumPass || now == Window::PremiumPassBuy)
     return;
   LeaveClearToLobby();
@@ -209,29 +219,29 @@ void PopupManager::OnButton_Game_Clear_Close() {
 
 void PopupManager::OnButton_Game_Clear_Retry() {
   if (!ClearWindowReady()) return;
-  context_.ui->currentWindow = Window::Opening;
+  Ui().currentWindow = Window::Opening;
   Parent_Close();
   ScrollSound();
-  context_.ui->OpenWindow(Window::GameReady);
-  context_.gameManager->Retry();
+  Ui().OpenWindow(Window::GameReady);
+  Game().Retry();
 }
 
 void PopupManager::OnButton_Game_Clear_Next() {
   if (!ClearWindowReady()) return;
-  if (context_.gameManager->level >= context_.gameManager->levelCount) return LeaveClearToLobby();
-  context_.ui->currentWindow = Window::Opening;
+  GameManager& gm = Game();
+  if (gm.level >= gm.levelCount) return LeaveClearToLobby();
+  Ui().currentWindow = Window::Opening;
   Parent_Close();
   // Event levels, a full coin box and a season pass reward lead to the lobby here later.
   ScrollSound();
-  context_.ui->OpenWindow(Window::GameReady);
-  context_.gameManager->NextLevel();
+  Ui().OpenWindow(Window::GameReady);
+  gm.NextLevel();
 }
 
 void PopupManager::OnButton_Game_Reward_Close() {
-  if (!context_.gameManager || !context_.ui || context_.ui->currentWindow != Window::ClearReward)
-    return;
-  context_.ui->currentWindow = Window::Opening;
-  context_.gameManager->Clear_Reward_Get_Aim();
+  if (Ui().currentWindow != Window::ClearReward) return;
+  Ui().currentWindow = Window::Opening;
+  Game().Clear_Reward_Get_Aim();
 }
 
 }  // namespace game

@@ -17,6 +17,8 @@ class Node;
 
 namespace game {
 
+class GameManager;
+class UIManager;
 struct SceneContext;
 
 class PopupManager : public engine::Component {
@@ -86,6 +88,10 @@ class PopupManager : public engine::Component {
   void Update() override;
 
  private:
+  /// The scene's managers: a popup is only built in a scene that has them, so a press checks
+  /// once that they are there.
+  UIManager& Ui() const;
+  GameManager& Game() const;
   /// Window name "", the window hidden, the scroll sound.
   void CloseQuietly();
   void ScrollSound();
