@@ -386,6 +386,14 @@ void BubbleShooter::ShootingFalse() {
   isShooting = false;
 }
 
+std::optional<std::string_view> BubbleShooter::Holding() const {
+  if (bubbleColorChanging) return "a swap is running";
+  if (BoardScrolling()) return "the board is scrolling";
+  if (leftBubbleCount < 1) return "no shots are left";
+  if (!shootAble) return "the shooter is not ready";
+  return std::nullopt;
+}
+
 bool BubbleShooter::CanShoot() const {
   return shootAble && !bubbleColorChanging && leftBubbleCount > 0 && !BoardScrolling() &&
          !LevelCleared() && AimValid() && engine().GetTime().TimeScale() == 1.f;

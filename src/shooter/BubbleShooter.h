@@ -5,7 +5,9 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/BoardContext.h"
@@ -232,6 +234,9 @@ class BubbleShooter : public engine::Component, public Shooter {
   void ShootingFalse() override;
   /// The game time scale is exactly 1 and every other condition of a shot holds.
   bool CanShoot() const;
+  /// Why the shooter itself holds the next shot while the session aims: a swap runs, the board
+  /// glides, no shots are left or no shot is loaded; none when it is ready.
+  std::optional<std::string_view> Holding() const;
 
   // --- the queue ---
   /// Loads the next shot after a turn: swap, new next colour, pictures.
