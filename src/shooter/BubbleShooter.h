@@ -227,6 +227,9 @@ class BubbleShooter : public engine::Component, public Shooter {
   /// Fires the current bubble (or readied item); does nothing unless every shooting condition
   /// holds, paused game included.
   void ShootBubble();
+  /// Why the shooter itself holds the next shot while the session aims: a swap runs, the board
+  /// glides, no shots are left or no shot is loaded; none when it is ready.
+  std::optional<std::string_view> Holding() const;
   /// Allows shooting unless the board scrolls or it is already allowed; clears IsRainbowEffect.
   void ShootAbleTrue() override;
   void ShootAbleFalse() override;
@@ -234,9 +237,6 @@ class BubbleShooter : public engine::Component, public Shooter {
   void ShootingFalse() override;
   /// The game time scale is exactly 1 and every other condition of a shot holds.
   bool CanShoot() const;
-  /// Why the shooter itself holds the next shot while the session aims: a swap runs, the board
-  /// glides, no shots are left or no shot is loaded; none when it is ready.
-  std::optional<std::string_view> Holding() const;
 
   // --- the queue ---
   /// Loads the next shot after a turn: swap, new next colour, pictures.
