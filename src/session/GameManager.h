@@ -168,9 +168,9 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   engine::Node* clearNotice = nullptr;
 
   // --- LevelHost ---
-  /// Starts a turn unless one runs; `delay` adds nextTurnStartDelay before the drop check.
-  /// Aiming becomes flying; a shot fired outside aiming (a test's) leaves the phase alone.
+  /// Aiming becomes flying; a shot fired outside aiming leaves the phase alone.
   void ShotFired() override;
+  /// Starts a turn unless one runs; `delay` adds nextTurnStartDelay before the drop check.
   void NextTurn(bool delay) override;
   /// score += points.
   void ScoreUp(int points) override;
