@@ -1,12 +1,11 @@
-// The flying bubble: speed-up per row, the bounce, the guards that end a shot that never lands,
-// and the catch by the target cell only.
+// The flying bubble: speed-up per row, the bounce, the frame it lands in, the guards that end a
+// shot that never lands, and the catch by the target cell only.
 
 #include <algorithm>
 #include <cmath>
 
 #include "ShooterScene.h"
 #include "engine/Log.h"
-#include "engine/Rigidbody.h"
 
 using shooter_test::ShooterScene;
 
@@ -37,7 +36,7 @@ TEST_F(FlightTest, SpeedRisesPerRowClimbedUpToTheCap) {
     engine.Step();
     int rows = int((bubble.node().WorldPosition().y - startY) * 1.1547344f);
     ASSERT_FLOAT_EQ(bubble.currentSpeed, Expected(rows)) << "rows " << rows;
-    ASSERT_NEAR(bubble.myRigidbody2D->Velocity().Length(), Expected(rows), 1e-3f);
+    ASSERT_NEAR(bubble.Velocity().Length(), Expected(rows), 1e-3f);
     sawFirstRow |= rows == 1 && std::abs(bubble.currentSpeed - 31.5f) < 1e-4f;
     sawCap |= rows >= 20;
   }
@@ -53,13 +52,54 @@ TEST_F(FlightTest, BounceKeepsTheSpeedFactorAlongTheMirroredDirection) {
   int framesAfterBounce = 0;
   for (int f = 0; f < 120 && framesAfterBounce < 10; ++f) {
     engine.Step();
-    if (bubble.myRigidbody2D->Velocity().x < 0) ++framesAfterBounce;
+    if (bubble.Velocity().x < 0) ++framesAfterBounce;
   }
   ASSERT_EQ(framesAfterBounce, 10);
   EXPECT_GT(bubble.currentAccel, 1.05f);
-  engine::Vec2 v = bubble.myRigidbody2D->Velocity();
+  engine::Vec2 v = bubble.Velocity();
   EXPECT_NEAR(v.x, -angle.x * 30 * bubble.currentAccel, 1e-3f);
   EXPECT_NEAR(v.y, angle.y * 30 * bubble.currentAccel, 1e-3f);
+}
+
+// The frame a shot lands in follows from the path length to its first touch with the target
+// (centres one bubble apart) and the speed per row climbed: the frame timing the turn's clock
+// depends on.
+TEST_F(FlightTest, LandsInTheFrameThePathLengthAndSpeedGive) {
+  struct Case {
+    const char* name;
+    int target;
+    bool bounced;
+  } cases[] = {{"straight", 16, false}, {"bounced off the right wall", 12, true}};
+  for (const Case& c : cases) {
+    game::CellControl& target = Cell(c.target);
+    engine::Vec2 from{0, -10};
+    Empty(target);
+    shooter->targetCellControl = &target;
+    // Head on at the target, or at its mirror image behind the wall the shot turns at.
+    engine::Vec2 aimed = target.node().WorldPosition();
+    if (c.bounced)
+      aimed.x = 2 * (maker->wallLineBounce[1]->WorldPosition().x - game::BubbleControl::kWallGap) -
+                aimed.x;
+    else
+      aimed.x = from.x = target.node().WorldPosition().x;
+    const engine::Vec2 angle = (aimed - from).Normalized();
+    const float touch = (aimed - from).Length() - 1;
+
+    int expected = 0;
+    for (float travelled = 0, speed = 30; travelled < touch; ++expected) {
+      travelled += speed / 60;
+      speed = Expected(int(travelled * angle.y * 1.1547344f));
+    }
+    game::BubbleControl& bubble = Launch(from, angle);
+    int frames = 0;
+    while (bubble.node().ActiveSelf() && frames < 120) {
+      engine.Step();
+      ++frames;
+    }
+    EXPECT_EQ(frames, expected) << c.name;
+    EXPECT_TRUE(target.BubbleOn) << c.name;
+    EXPECT_GT(expected, 10) << c.name;
+  }
 }
 
 TEST_F(FlightTest, GuardsEndAShotThatCannotLand) {
