@@ -102,6 +102,32 @@ TEST_F(FlightTest, LandsInTheFrameThePathLengthAndSpeedGive) {
   }
 }
 
+// The flight's centre turns a hair before a wall, the guide's at it: a target the guide's path
+// only just grazes after a bounce, and the flight's path then misses, still catches the shot.
+TEST_F(FlightTest, ATargetTheGuideOnlyGrazesAfterABounceStillCatchesTheShot) {
+  game::CellControl& target = Cell(20);
+  const engine::Vec2 from{0, -10};
+  const engine::Vec2 centre = target.node().WorldPosition();
+  game::ShotBoard guide;
+  guide.rightWall = maker->wallLineBounce[1]->WorldPosition().x;
+  guide.leftWall = -guide.rightWall;
+  game::ShotBoard flight = guide;
+  flight.rightWall -= game::BubbleControl::kWallGap;
+  flight.leftWall += game::BubbleControl::kWallGap;
+  // Past the target's mirror image behind the right wall, 0.995 off its centre on the wall side.
+  const engine::Vec2 toward = engine::Vec2{2 * guide.rightWall - centre.x, centre.y} - from;
+  const float off = std::asin(0.995f / toward.Length()) * 180 / 3.14159265f;
+  const engine::Vec2 angle = toward.Normalized().Rotated(-off);
+  ASSERT_TRUE(game::TraceShot(guide, from, angle, 5).FirstTouch(centre));
+  ASSERT_FALSE(game::TraceShot(flight, from, angle, 5).FirstTouch(centre));
+
+  shooter->targetCellControl = &target;
+  game::BubbleControl& bubble = Launch(from, angle);
+  for (int f = 0; f < 120 && bubble.node().ActiveSelf(); ++f) engine.Step();
+  EXPECT_FALSE(bubble.node().ActiveSelf());
+  EXPECT_TRUE(target.BubbleOn);
+}
+
 TEST_F(FlightTest, GuardsEndAShotThatCannotLand) {
   struct Case {
     const char* name;
