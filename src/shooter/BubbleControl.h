@@ -21,8 +21,9 @@ class BubbleShooter;
 
 class BubbleControl : public engine::Component {
  public:
-  /// The flying bubble's centre turns this far before a side wall, as its body always has:
-  /// keeps the frame it lands in, and so the turn's timing.
+  /// The flying bubble's centre turns this far before a side wall, where the game has always
+  /// turned it: the frame a shot lands in, and so the clock the next turn's draws are seeded
+  /// from, depends on it.
   static constexpr float kWallGap = 0.0099f;
 
   /// The shooter that launched it (set at launch).

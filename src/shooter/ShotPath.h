@@ -1,8 +1,8 @@
 #pragma once
 // The shot's path over the board, worked out by plain geometry: from the shooter it bounces off
 // the two side walls and stops against the first bubble (or the roof) it meets; the target is
-// the empty cell it then settles in. The guide line draws this path, the aim keeps its target,
-// and the flying shot moves along it, so it reaches that cell by construction.
+// the empty cell it then settles in. The guide line draws this path and the aim keeps its
+// target; the flying shot bounces off the same walls, passing bubbles, until it reaches that cell.
 //
 // The shot's centre is traced as a point against bubbles of radius 0.5: that is where a shot of
 // a bubble's size first touches one. It can settle only in a cell it touches on its way.
