@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "ShooterScene.h"
 #include "engine/Log.h"
@@ -189,3 +191,39 @@ TEST_F(FlightTest, AShotUpBetweenTwoBubblesLandsRightBelowThem) {
   EXPECT_TRUE(Cell(96).BubbleOn);
   EXPECT_FALSE(log.Contains(engine::log::Level::Warning, "Unexpected"));
 }
+
+namespace {
+struct FlyingItem {
+  const char* name;
+  int item;
+};
+void PrintTo(const FlyingItem& c, std::ostream* os) {
+  *os << c.name;
+}
+}  // namespace
+
+class FlyingItemTest : public FlightTest, public testing::WithParamInterface<FlyingItem> {};
+
+// The bomb, the rainbow and the lightning fly like a bubble and end their flight in the target
+// cell with their own pop; none of them stays there as a bubble.
+TEST_P(FlyingItemTest, LandsInTheTargetWithoutSettling) {
+  Fill(5, 0);
+  PlaceShooter({-0.25f, -12});
+  shooter->specialBubbleNumber = GetParam().item;
+  Aim(shooter->node().WorldPosition() + engine::Vec2{0, 5});
+  game::CellControl* target = shooter->targetCellControl;
+  ASSERT_NE(target, nullptr);
+  Release();
+  ASSERT_NE(Flying(), nullptr);
+  ASSERT_TRUE(RunFlight());
+  EXPECT_EQ(cells->lastLandCellControl, target);
+  EXPECT_FALSE(target->BubbleOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, FlyingItemTest,
+                         testing::Values(FlyingItem{"bomb", game::item::kBomb},
+                                         FlyingItem{"rainbow", game::item::kRainbow},
+                                         FlyingItem{"lightning", game::item::kLightning}),
+                         [](const testing::TestParamInfo<FlyingItem>& info) {
+                           return std::string(info.param.name);
+                         });
