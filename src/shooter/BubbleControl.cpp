@@ -53,12 +53,11 @@ void BubbleControl::Initialize(engine::Vec2 angle, float speed, float accel, flo
   initAccelMax = accelMax;
 
   path_.segments.clear();
-  touchAt_.reset();
   travelled_ = 0;
   launchFrame_ = engine().GetTime().FrameCount();
-  if (bubbleShooter)
-    touchAt_ = bubbleShooter->TraceFlight(node().WorldPosition(), angle,
-                                          bubbleShooter->targetCellControl, path_);
+  touchAt_ = bubbleShooter ? bubbleShooter->TraceFlight(node().WorldPosition(), angle,
+                                                        bubbleShooter->targetCellControl, path_)
+                           : std::nullopt;
 }
 
 engine::Routine BubbleControl::Co_Shrink() {
