@@ -44,9 +44,6 @@ class Collider : public Component {
   /// Applies to contacts that begin afterwards.
   void SetMaterial(PhysicsMaterial material);
 
-  /// The rigidbody this collider moves with; null when it stands alone or is out of the world.
-  Rigidbody* AttachedRigidbody() const { return rigidbody_; }
-
   /// Free for the game (a kind, an index); physics never reads it.
   int userTag = 0;
 
