@@ -75,17 +75,19 @@ TEST_F(FlightTest, LandsInTheFrameThePathLengthAndSpeedGive) {
   for (const Case& c : cases) {
     game::CellControl& target = Cell(c.target);
     engine::Vec2 from{0, -10};
-    Empty(target);
     shooter->targetCellControl = &target;
     // Head on at the target, or at its mirror image behind the wall the shot turns at.
+    const float wall = maker->wallLineBounce[1]->WorldPosition().x - game::BubbleControl::kWallGap;
     engine::Vec2 aimed = target.node().WorldPosition();
     if (c.bounced)
-      aimed.x = 2 * (maker->wallLineBounce[1]->WorldPosition().x - game::BubbleControl::kWallGap) -
-                aimed.x;
+      aimed.x = 2 * wall - aimed.x;
     else
       aimed.x = from.x = target.node().WorldPosition().x;
     const engine::Vec2 angle = (aimed - from).Normalized();
     const float touch = (aimed - from).Length() - 1;
+    if (c.bounced) {
+      ASSERT_LT((wall - from.x) / angle.x, touch) << "it turns before it touches";
+    }
 
     int expected = 0;
     for (float travelled = 0, speed = 30; travelled < touch; ++expected) {
