@@ -1,6 +1,6 @@
 #pragma once
-// `plinkwhirl sim`: plays a level file headless on the virtual clock through the same pointer
-// handlers a player uses, and prints what every shot did as one JSON object.
+// `plinkwhirl sim`: plays a level file headless on the virtual clock through the same calls a
+// player's touches and buttons make, and prints what every shot did as one JSON object.
 
 #include <array>
 #include <cstdint>
