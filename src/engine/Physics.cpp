@@ -360,6 +360,7 @@ void PhysicsWorld::CreateFixture(Collider& c) {
   def.isSensor = c.isTrigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   c.fixture_ = c.body_->CreateFixture(&def);
+  shapesTouched_ = true;
 }
 
 void PhysicsWorld::Reshape(Collider& c) {
@@ -373,10 +374,12 @@ void PhysicsWorld::Reshape(Collider& c) {
     static_cast<b2PolygonShape&>(current) = shape.polygon;
   c.body_->ResetMassData();
   c.body_->SetTransform(c.body_->GetPosition(), c.body_->GetAngle());  // refreshes its bounds
+  shapesTouched_ = true;
 }
 
 void PhysicsWorld::Refilter(Collider& c) {
   c.fixture_->Refilter();
+  shapesTouched_ = true;
 }
 
 void PhysicsWorld::Add(Rigidbody& rb) {
@@ -450,7 +453,10 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::SyncCollider(Collider& c, const Affine2& nodeWorld) {
   if (!c.rigidbody_) {
     b2Vec2 position(nodeWorld.tx, nodeWorld.ty);
-    if (position != c.body_->GetPosition()) c.body_->SetTransform(position, 0);
+    if (position != c.body_->GetPosition()) {
+      c.body_->SetTransform(position, 0);
+      shapesTouched_ = true;
+    }
   }
   Affine2 frame = FrameOn(*c.body_, nodeWorld);
   if (Near(frame, c.frame_)) return;
@@ -471,10 +477,15 @@ void PhysicsWorld::Step(float dt) {
     if (rb->continuous_)
       starts.push_back(
           {rb, FromB2(rb->body_->GetPosition()), FromB2(rb->body_->GetLinearVelocity())});
-  world_->Step(dt, kVelocityIterations, kPositionIterations);
-  // Box2D updates contacts at the start of a step, so touches made by this step's motion would
-  // wait for the next one; a step of no time updates them now, and moves nothing.
-  world_->Step(0, kVelocityIterations, kPositionIterations);
+  // Colliders without a body never touch each other: with no body and no collider moved, added
+  // or refiltered since the last step, a step would change and report nothing.
+  if (!bodies_.empty() || shapesTouched_) {
+    world_->Step(dt, kVelocityIterations, kPositionIterations);
+    // Box2D updates contacts at the start of a step, so touches made by this step's motion would
+    // wait for the next one; a step of no time updates them now, and moves nothing.
+    world_->Step(0, kVelocityIterations, kPositionIterations);
+    shapesTouched_ = false;
+  }
   for (const Start& s : starts) Sweep(*s.body, s.position, s.velocity, dt);
   WriteBack();
   Dispatch();
