@@ -271,6 +271,7 @@ int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out,
   settings.levelFile = std::filesystem::path(options.levelFile);
   settings.onLevelRefused = [&refused](const std::string& why) { refused = why; };
   settings.randomSeed = options.seed;
+  settings.headless = !options.withWindows;
   RegisterGameScene(engine.Scenes(), settings);
   if (options.coins) game::keys::Write(engine.Prefs(), game::keys::kCoin, *options.coins);
   engine::Scene* scene = engine.Scenes().LoadScene(kGameSceneName);

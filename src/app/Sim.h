@@ -98,6 +98,9 @@ struct SimOptions {
   std::string items;
   /// The coin balance before the level starts; none: as stored.
   std::optional<int> coins;
+  /// Plays in the scene with its lobby, HUD and windows, as the game builds it (the check that
+  /// the run without them plays the same).
+  bool withWindows = false;
 };
 
 /// The stock list "A,B,C,D" of four whole numbers of at least 0; none, with the reason in
