@@ -289,6 +289,7 @@ int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out,
     return 2;
   }
   if (stock) run.SetStock(*stock);
+  if (options.onReady) options.onReady();
   const std::map<std::string, int> stored = run.ClearKeyValues();
   SimReport report;
   for (const SimShot& shot : *shots) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -101,6 +102,8 @@ struct SimOptions {
   /// Plays in the scene with its lobby, HUD and windows, as the game builds it (the check that
   /// the run without them plays the same).
   bool withWindows = false;
+  /// Told once the level is ready for its first shot (a benchmark times the turns from there).
+  std::function<void()> onReady{};
 };
 
 /// The stock list "A,B,C,D" of four whole numbers of at least 0; none, with the reason in
