@@ -225,6 +225,8 @@ PhysicsWorld::PhysicsWorld()
   world_->SetContactFilter(contacts_.get());
   // Sleeping bodies would stop meeting triggers; the game's bodies are few and short-lived.
   world_->SetAllowSleeping(false);
+  // Nothing applies forces, so clearing them after each step would only walk every body.
+  world_->SetAutoClearForces(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
