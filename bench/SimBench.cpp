@@ -16,7 +16,6 @@
 #include "app/Sim.h"
 #include "engine/Engine.h"
 #include "engine/Paths.h"
-#include "engine/render/SpriteLibrary.h"
 
 namespace {
 
@@ -35,14 +34,13 @@ void BM_SimLevelRun(benchmark::State& state, const char* shots) {
   options.dataDir = dataDir.string();
   options.seed = 1;
   options.shots = shots;
-  app::Options program;  // as `plinkwhirl sim` starts: its screen and fixed clock
+  app::Options program;  // as `plinkwhirl sim` starts: its screen and fixed clock, no atlases
   program.command = app::Options::Command::Sim;
   int64_t turns = 0;
   std::clock_t ready = 0, turnTicks = 0;  // processor time, as the other counters are
   options.onReady = [&ready] { ready = std::clock(); };
   for (auto _ : state) {
     engine::Engine engine(app::EngineConfigFor(program));
-    engine.LoadAtlases(engine::SpriteLibrary::SearchFolders(dataDir));
     std::ostringstream out, err;
     if (app::RunSim(options, engine, out, err) != 0) {
       state.SkipWithError(err.str().c_str());

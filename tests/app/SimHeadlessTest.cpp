@@ -1,5 +1,5 @@
-// The sim's scene without windows plays exactly as the game's scene with them: the same JSON for
-// the same level, seed, clock and shots.
+// The sim's scene without windows or pictures plays exactly as the game's scene with them: the
+// same JSON for the same level, seed, clock and shots.
 
 #include <filesystem>
 #include <ostream>
@@ -60,7 +60,8 @@ std::string Play(const Run& run, bool withWindows) {
   app::Options program;  // as `plinkwhirl sim` starts: its screen and fixed clock
   program.command = app::Options::Command::Sim;
   engine::Engine engine(app::EngineConfigFor(program));
-  engine.LoadAtlases({fs::path(PLINKWHIRL_BINARY_DIR) / "data" / "atlas"});
+  // The windows are built over the game's pictures; a sim has none.
+  if (withWindows) engine.LoadAtlases({fs::path(PLINKWHIRL_BINARY_DIR) / "data" / "atlas"});
   std::ostringstream out, err;
   EXPECT_EQ(app::RunSim(options, engine, out, err), 0) << err.str();
   return out.str();
