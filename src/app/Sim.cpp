@@ -201,7 +201,7 @@ class SimRun {
     if (!Offering()) return;
     const int taken = gm_.moveMoreCount;
     PressButton([this, buy, taken] {
-      if (buy)
+      if (buy)  // the offer's buy button gives its name for the log
         gm_.OnButton_Game_OutOfShots_Plus("continue_" + std::to_string(taken + 1));
       else
         gm_.OnButton_Game_OutOfShots_Close();

@@ -26,7 +26,7 @@ struct SimShot {
     double degrees;  // from straight up, negative to the left
   };
   struct Cell {
-    int index;  // pool cell whose centre the pointer goes to
+    int index;  // pool cell whose centre the touch goes to
   };
   struct Swap {};
   struct Item {
@@ -110,11 +110,11 @@ struct SimOptions {
 /// error, otherwise.
 std::optional<std::array<int, 4>> ParseSimItems(std::string_view list, std::string* error);
 
-/// Plays the level file in the game scene on the engine (headless, virtual clock) and writes
-/// the JSON line to out: 0. The run stops once the level is cleared or failed, and at the
-/// out-of-shots offer unless the next entry answers it (after a continue it goes on). A file or
-/// shot list that cannot be used: one line naming the file (or the entry) and the problem to
-/// err, 2.
+/// Plays the level file in the game scene on the engine (virtual clock; without its windows
+/// unless withWindows) and writes the JSON line to out: 0. The run stops once the level is cleared
+/// or failed, and at the out-of-shots offer unless the next entry answers it (after a continue it
+/// goes on). A file or shot list that cannot be used: one line naming the file (or the entry) and
+/// the problem to err, 2.
 int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out, std::ostream& err);
 
 }  // namespace app
