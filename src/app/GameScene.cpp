@@ -138,6 +138,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   cellMaker.poolManager = &pools;
   cellMaker.cellManager = &cellManager;
   cellMaker.bubbleShooter = &shooter;
+  cellMaker.cellColliders = !settings.headless;
   cellMaker.FindReference();
   // Collected bubbles fly to the lower left, where the bomb item charges, just off screen:
   // bubbles resting on the floor still have a way to go.
