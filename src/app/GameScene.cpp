@@ -25,6 +25,7 @@
 #include "ui/LanguageManager.h"
 #include "ui/MainButtonManager.h"
 #include "ui/NotchScreen.h"
+#include "ui/PopupManager.h"
 #include "ui/SceneContext.h"
 #include "ui/UIManager.h"
 
@@ -68,6 +69,17 @@ class CoverCamera : public engine::Component {
   engine::Camera& camera_;
 };
 
+// The UI of a scene without windows: empty layers (the screen set-up reads the lobby's canvas)
+// and the item window's bare popup.
+void BuildHeadlessUi(engine::Scene& scene, game::SceneContext& context) {
+  const UiLayers layers = AddUiLayers(scene);
+  BindUiLayers(layers, context);
+  engine::Node& item = layers.levelPopupCanvas->AddChild("ItemWindow");
+  item.AddChild("Popup").AddComponent<game::PopupManager>(context);
+  item.SetActive(false);
+  context.ui->itemPlusWindow = &item;
+}
+
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
@@ -95,6 +107,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
       [](engine::Node& n) { game::BubbleControl::Create(n); }, 4};
   auto& cellMaker = managers.AddChild("CellMaker").AddComponent<game::CellMaker>(context);
   context.cellMaker = &cellMaker;
+  cellMaker.cellColliders = !settings.headless;
   game::BubbleShooter& shooter = game::BuildBubbleShooter(scene.Root(), context);
   context.Add(shooter);
   cellMaker.createGuideDots = [&shooter] { shooter.CreateGuideLineDot(); };
@@ -137,8 +150,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   auto& touch = scene.Root().AddChild("TouchArea").AddComponent<engine::WorldPointerTarget>();
   shooter.BindTouchArea(touch);
 
-  const UiLayers layers = AddUiLayers(scene);
-  BuildLobby(layers, settings.dataDir / "ui", context);
+  if (settings.headless) return BuildHeadlessUi(scene, context);
+  BuildLobby(AddUiLayers(scene), settings.dataDir / "ui", context);
 }
 
 void RegisterGameScene(engine::SceneManager& scenes, GameSceneSettings settings) {

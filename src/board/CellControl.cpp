@@ -53,7 +53,7 @@ bool ParseColor(char c, int& out) {
 
 }  // namespace
 
-CellControl& CellControl::Create(engine::Node& node) {
+CellControl& CellControl::Create(engine::Node& node, bool withCollider) {
   engine::Node& pictures = node.AddChild("Pictures");
   auto& cell = node.AddComponent<CellControl>();
   cell.cellSpriteRendererTransform = &pictures;
@@ -66,6 +66,7 @@ CellControl& CellControl::Create(engine::Node& node) {
   AddPicture(outline, "Picture", 5).SetSprite("Cell_Outline");
   outline.SetActive(false);
   cell.outLine = &outline;
+  if (!withCollider) return cell;
   auto& collider = node.AddComponent<engine::CircleCollider>(0.5f);
   collider.userTag = tag::kCell;
   collider.SetLayer(layer::kCellOff);
@@ -103,7 +104,7 @@ bool CellControl::IsColored() const {
 }
 
 void CellControl::SetLayer(bool occupied) {
-  cellCollider->SetLayer(occupied ? layer::kCellOn : layer::kCellOff);
+  if (cellCollider) cellCollider->SetLayer(occupied ? layer::kCellOn : layer::kCellOff);
 }
 
 void CellControl::CellSet() {
