@@ -284,6 +284,73 @@ engine::Routine CellManager::ColorPopRoutine() {
   gameManager->NextTurn(false);
 }
 
+void CellManager::PopCell(int cell) {
+  if (!poolManager->cellControlPool[static_cast<size_t>(cell)]->BubbleOn) return;
+  CaptureBoard(board_);
+  RunPops([&] { PopBubble(board_, cell, popChain_); });
+}
+
+void CellManager::PopBlast(int centre, BlastRule rule) {
+  CaptureBoard(board_);
+  rule(board_, centre, blast_);
+  if (blast_.maskHits.empty() && blast_.pops.empty()) return;
+  RunPops([&] { game::PopBlast(board_, centre, blast_, popChain_); });
+}
+
+void CellManager::HitMask(int masked, int by) {
+  CaptureBoard(board_);
+  RunPops([&] { HitMaskFrom(board_, masked, by, popChain_); });
+}
+
+template <class Pops>
+void CellManager::RunPops(Pops pops) {
+  LevelHost& host = *gameManager;
+  // Every chain starts with a pop or a mask hit, and the turn's first one raises the combo.
+  host.ComboCountUp();
+  popChain_.groupSize = cellPopCount;
+  popChain_.combo = host.comboCount;
+  popChain_.pops = host.popCount;
+  popChain_.events.clear();
+  pops();
+  cellPopCount = popChain_.groupSize;
+  host.popCount = popChain_.pops;
+  ShowPops();
+}
+
+void CellManager::ShowPops() {
+  const auto& pool = poolManager->cellControlPool;
+  auto take = [&](int i) {
+    if (i != BoardCell::kNoCell)
+      pool[static_cast<size_t>(i)]->TakeState(board_.cells[static_cast<size_t>(i)]);
+  };
+  for (const PopEvent& pop : popChain_.events) {
+    take(pop.cell);
+    take(pop.by);
+  }
+  for (const PopEvent& pop : popChain_.events) {
+    CellControl& cell = *pool[static_cast<size_t>(pop.cell)];
+    if (pop.points > 0) gameManager->ScoreUp(pop.points);
+    cell.ShowPop(pop);
+    if (pop.kind == PopEvent::kSpecial) FileForTurn(cell, pop.layer1);
+  }
+}
+
+void CellManager::FileForTurn(CellControl& popped, int layer1) {
+  PoolManager& pools = *poolManager;
+  switch (layer1) {
+    case kind1::kMorphBomb:
+      return pools.morphBombCellControlPool.push_back(&popped);
+    case kind1::kGlueBomb:
+      return pools.glueBombCellControlPool.push_back(&popped);
+    case kind1::kColorBomb:
+      return pools.colorBombCellControlPool.push_back(&popped);
+    case kind1::kUfo:
+      return pools.ufoCellControlPool.push_back(&popped);
+    default:
+      return;
+  }
+}
+
 void CellManager::StepSound(const std::vector<CellControl*>& step) {
   for (CellControl* cell : step) {
     const int k1 = cell->specialBubbleNumber[1];
