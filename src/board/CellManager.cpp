@@ -272,7 +272,7 @@ engine::Routine CellManager::ColorPopRoutine() {
     ++oneTimePopCount;
     gameManager->VibrationLight();
     StepSound(steps[s]);
-    for (CellControl* cell : steps[s]) cell->Pop();
+    PopStep(steps[s]);
     if (oneTimePopCount < delayComboCount)
       co_await engine::WaitSeconds{colorPopDelay[oneTimePopCount]};
     else
@@ -287,7 +287,18 @@ engine::Routine CellManager::ColorPopRoutine() {
 void CellManager::PopCell(int cell) {
   if (!poolManager->cellControlPool[static_cast<size_t>(cell)]->BubbleOn) return;
   CaptureBoard(board_);
-  RunPops([&] { PopBubble(board_, cell, popChain_); });
+  PopCaptured(cell);
+}
+
+void CellManager::PopStep(const std::vector<CellControl*>& step) {
+  // Each chain's cells take its outcome, so the board stays the cells' copy all step long.
+  CaptureBoard(board_);
+  for (const CellControl* cell : step) PopCaptured(cell->cellNumber);
+}
+
+void CellManager::PopCaptured(int cell) {
+  if (board_.cells[static_cast<size_t>(cell)].occupied)
+    RunPops([&] { PopBubble(board_, cell, popChain_); });
 }
 
 void CellManager::PopBlast(int centre, BlastRule rule) {

@@ -194,6 +194,10 @@ class CellManager : public engine::Component {
   /// what it changed and shows it.
   template <class Pops>
   void RunPops(Pops pops);
+  /// Pops one step of the group, in its order, on one capture of the board.
+  void PopStep(const std::vector<CellControl*>& step);
+  /// PopCell on board_ as captured (and kept by the chains since).
+  void PopCaptured(int cell);
   /// Pays each step of popChain_ and has its cell show it, in order, once every cell it touched
   /// has taken its new state.
   void ShowPops();
