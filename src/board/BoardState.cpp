@@ -142,25 +142,40 @@ Offset OffsetFrom(int centre, int cell) {
   return {x(cell) - x(centre), y(cell) - y(centre)};
 }
 
+void ClearBlast(BlastEvents& blast) {
+  blast.maskHits.clear();
+  blast.pops.clear();
+  blast.stays.clear();
+}
+
+bool InLevelColumns(const BoardState& board, int cell) {
+  return cell % kPoolWidth < board.gridSizeX;
+}
+
+// A bubble in a blast's area: iron and a closed curtain stay, a mask takes a hit, the rest pop.
+void Reach(const BoardState& board, int i, BlastEvents& blast) {
+  const BoardCell& cell = board.cells[static_cast<size_t>(i)];
+  if (!cell.occupied) return;
+  if (cell.kind[0] == kind0::kIron ||
+      (cell.kind[1] == kind1::kCurtain && cell.specialCount != kCurtainOpen))
+    blast.stays.push_back(i);
+  else if (cell.kind[1] == kind1::kMask)
+    blast.maskHits.push_back(i);
+  else
+    blast.pops.push_back(i);
+}
+
 // The rows within reach of centre's, then each cell of them the area touches, in cell order.
 template <class Touches>
 void FindBlast(const BoardState& board, int centre, float reach, Touches touches,
                BlastEvents& blast) {
-  blast.maskHits.clear();
-  blast.pops.clear();
+  ClearBlast(blast);
   const int row = centre / kPoolWidth, rows = static_cast<int>(reach / kRowPitch) + 1;
   const int first = std::max(row - rows, 0) * kPoolWidth;
   const int end = std::min((row + rows + 1) * kPoolWidth, static_cast<int>(board.cells.size()));
-  for (int i = first; i < end; ++i) {
-    const BoardCell& cell = board.cells[static_cast<size_t>(i)];
-    if (i == centre || i % kPoolWidth >= board.gridSizeX || !cell.occupied ||
-        cell.kind[0] == kind0::kIron || !touches(OffsetFrom(centre, i)))
-      continue;
-    if (cell.kind[1] == kind1::kMask)
-      blast.maskHits.push_back(i);
-    else if (cell.kind[1] != kind1::kCurtain || cell.specialCount == kCurtainOpen)
-      blast.pops.push_back(i);
-  }
+  for (int i = first; i < end; ++i)
+    if (i != centre && InLevelColumns(board, i) && touches(OffsetFrom(centre, i)))
+      Reach(board, i, blast);
 }
 
 // What a pop leaves of a layered bubble, and whether the ice it loses spreads.
@@ -424,6 +439,22 @@ void PopBubble(BoardState& board, int index, PopChain& chain) {
   }
   Empty(cell);
   chain.events.push_back({PopEvent::kEmptied, index, points});
+}
+
+void FindBeam(const BoardState& board, engine::Vec2 from, engine::Vec2 direction,
+              engine::Vec2 halfSize, BlastEvents& beam) {
+  ClearBlast(beam);
+  const engine::Vec2 across{direction.y, -direction.x};
+  const int count = static_cast<int>(board.cells.size());
+  for (int i = 0; i < count; ++i) {
+    if (!InLevelColumns(board, i)) continue;
+    const Offset o = OffsetFrom(0, i);
+    const engine::Vec2 d{o.x - from.x, o.y - from.y};
+    // The nearest point of the box to the bubble's centre lies within its radius.
+    const float x = std::max(std::abs(engine::Vec2::Dot(d, across)) - halfSize.x, 0.f);
+    const float y = std::max(std::abs(engine::Vec2::Dot(d, direction)) - halfSize.y, 0.f);
+    if (x * x + y * y <= kBubbleRadius * kBubbleRadius) Reach(board, i, beam);
+  }
 }
 
 void FindWebGroups(const BoardState& board, int maxGroups, WebGroups& webs) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Math.h"
+
 namespace engine {
 class Random;
 }
@@ -144,10 +146,12 @@ void ChoosePlainBubbles(BoardState& board, int count, int exceptColor, engine::R
 /// The same for empty cells touching a bubble, from the visible range and the row below it.
 void ChooseBlanks(BoardState& board, int count, engine::Random& random, Targets& targets);
 
-/// What a blast reaches, each in cell order: the masks it hits and the bubbles it pops.
+/// What a blast reaches, each in cell order: the masks it hits, the bubbles it pops and the
+/// bubbles in its area that stay (iron, closed curtains).
 struct BlastEvents {
   std::vector<int> maskHits;
   std::vector<int> pops;
+  std::vector<int> stays;
 };
 /// A blast's rule: the cells of the level's columns whose bubble (half a cell across) touches
 /// its area around centre, centre itself aside; iron stays, a closed curtain stays, a mask takes
@@ -157,6 +161,11 @@ using BlastRule = void (*)(const BoardState& board, int centre, BlastEvents& bla
 void FindBombBlast(const BoardState& board, int centre, BlastEvents& blast);
 /// The lightning's area: a box three times the level's width and half a cell high (the row).
 void FindLightningBlast(const BoardState& board, int centre, BlastEvents& blast);
+/// The laser's beam: the cells of the level's columns whose bubble touches a box of halfSize
+/// (across, along) centred at from (where it lies from cell 0's centre, in cells) and turned
+/// to run along the unit direction; the same exceptions as a blast.
+void FindBeam(const BoardState& board, engine::Vec2 from, engine::Vec2 direction,
+              engine::Vec2 halfSize, BlastEvents& beam);
 
 /// What a pop did to one cell, in the order the pops did it.
 struct PopEvent {

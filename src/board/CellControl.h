@@ -138,12 +138,6 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   /// Shows a curtain's new state, with its picture and sound.
   void ShowCurtain();
 
-  // --- booster items (CellItems.cpp) ---
-  /// The laser's beam over the cells of the colliders, all at once: iron and closed curtains
-  /// are left alone, a mask takes a laser hit (its bubble stays), every other occupied cell is
-  /// counted in cellPopCount and then popped. Empty cells and colliders of no cell are skipped.
-  static void LaserPop(const std::vector<engine::Collider*>& crossed);
-
   // --- transforming bubbles ---
   /// Recolours an occupied bubble: at random to another first colour (and, with isDuet, a second
   /// colour other than the new first), else to the given ones; with isDuet it becomes a duet.

@@ -642,4 +642,18 @@ engine::Routine CellManager::cellBoxMoveRoutine(bool gameStart) {
   }
 }
 
+void CellManager::LaserPop(const BlastEvents& beam) {
+  const auto& pool = poolManager->cellControlPool;
+  for (int i : beam.maskHits) {
+    CellControl& masked = *pool[static_cast<size_t>(i)];
+    masked.colorPopAdded = false;
+    masked.UpdateMaskState(masked, true);
+  }
+  for (int i : beam.stays) pool[static_cast<size_t>(i)]->colorPopAdded = false;
+  // All are counted before the first pops, so every pop scores by the beam's whole count.
+  for (int i : beam.pops) pool[static_cast<size_t>(i)]->colorPopAdded = true;
+  cellPopCount += static_cast<int>(beam.pops.size());
+  for (int i : beam.pops) pool[static_cast<size_t>(i)]->Pop();
+}
+
 }  // namespace game

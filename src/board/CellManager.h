@@ -140,6 +140,9 @@ class CellManager : public engine::Component {
   void HitMask(int masked, int by);
   /// Stops a popping routine that runs (level reset).
   void StopColorPop();
+  /// The laser's beam, all at once: each mask it crosses takes a laser hit (its bubble stays),
+  /// the bubbles it pops are counted in cellPopCount first, then popped.
+  void LaserPop(const BlastEvents& beam);
   /// Rebuilds the shooter's colour list from the visible range and has it recheck its colours.
   void MatchAbleCheck();
   /// The connectivity check: drops every bubble linked neither to the top row nor to a cloud.

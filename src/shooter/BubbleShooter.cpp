@@ -95,9 +95,8 @@ void BubbleShooter::FindReference() {
 
 void BubbleShooter::BuildMasks() {
   lineReflectWallLayer = layer::Bit(layer::kLineReflectWall);
-  cellOnLayer = layer::Bit(layer::kCellOn);
   cellOffLayer = layer::Bit(layer::kCellOff);
-  cellLayer = cellOnLayer | lineReflectWallLayer;
+  cellLayer = layer::Bit(layer::kCellOn) | lineReflectWallLayer;
 }
 
 void BubbleShooter::Update() {

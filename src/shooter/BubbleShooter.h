@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardState.h"
 #include "board/Shooter.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -78,7 +79,6 @@ class BubbleShooter : public engine::Component, public Shooter {
   int lastGuideDotIndex = 0;
   bool shootTargetSet = false;
   engine::LayerMask lineReflectWallLayer = 0;
-  engine::LayerMask cellOnLayer = 0;
   engine::LayerMask cellOffLayer = 0;
   engine::LayerMask cellLayer = 0;
 
@@ -109,8 +109,8 @@ class BubbleShooter : public engine::Component, public Shooter {
   engine::Vec2 electricBoxSize{30, 0.5f};
   /// The laser's area: a box this size centred on the shooter, turned along the aim.
   engine::Vec2 laserSize{1, 500};
-  /// Cells the readied item would reach, as the last preview found them (the laser pops them).
-  std::vector<engine::Collider*> cellArray;
+  /// Cells the readied item would reach, as the preview or the laser's shot last found them.
+  BlastEvents cellArray;
   /// Item k may be used in this level (the level's ITEM flags); the level start sets it.
   std::array<bool, 4> itemUseAble{};
   /// The item the item tutorial teaches (a free rainbow or lightning), else -1 or -2.
@@ -288,6 +288,8 @@ class BubbleShooter : public engine::Component, public Shooter {
   /// Outlines the cells the readied item would reach from the target while the finger aims
   /// (every guide drawing); the rainbow outlines the groups it would pop.
   void SpecialBubblePopPreview();
+  /// The laser's beam from the shooter along guide segment 0, into cellArray.
+  void FindLaserBeam();
   /// Raises gauge num (0 or 1) by value in steps of 0.01 a frame and shows it; above 0.97 it
   /// counts as full, a full gauge takes nothing more; value 0 only refreshes the display. A full
   /// gauge plays its charge animation once per charge while the level goes on.

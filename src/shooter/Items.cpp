@@ -28,7 +28,6 @@ namespace game {
 
 namespace {
 
-constexpr float kBombRadius = 1.8f;
 constexpr float kGaugeStep = 0.01f;
 // A gauge this close to full counts as full (seven combos of 0.15 land a little short or over).
 constexpr float kGaugeFullFrom = 0.97f;
@@ -174,31 +173,33 @@ void BubbleShooter::SpecialBubblePopPreview() {
   if (!targetCellControl || !shootAble || bubbleColorChanging || leftBubbleCount <= 0 ||
       BoardScrolling() || !pointerDown || LevelCleared() || !AimValid())
     return;
-  engine::PhysicsWorld& physics = scene().Physics();
-  const engine::Vec2 target = targetCellControl->node().WorldPosition();
   switch (specialBubbleNumber) {
     case item::kBomb:
-      physics.OverlapCircleAll(target, kBombRadius, cellArray, cellOnLayer);
+      FindBombBlast(cellManager->CurrentBoard(), targetCellControl->cellNumber, cellArray);
       break;
     case item::kRainbow:
       targetCellControl->RainbowPopOutLineCheck();
       return;
     case item::kLightning:
-      physics.OverlapBoxAll(target, electricBoxSize, 0, cellArray, cellOnLayer);
+      FindLightningBlast(cellManager->CurrentBoard(), targetCellControl->cellNumber, cellArray);
       break;
-    case item::kLaser: {
-      // The box's long side along guide segment 0: its angle from the up axis.
-      const engine::Vec2 aim = SegmentDirection(0);
-      const float angle = std::atan2(-aim.x, aim.y) * 180.f / 3.14159265f;
-      physics.OverlapBoxAll(ShooterPosition(), laserSize, angle, cellArray, cellOnLayer);
+    case item::kLaser:
+      FindLaserBeam();
       break;
-    }
     default:
       return;
   }
-  for (engine::Collider* collider : cellArray)
-    if (auto* cell = collider->node().GetComponentInParent<CellControl>(); cell && cell->outLine)
-      cell->outLine->SetActive(true);
+  const auto& pool = poolManager->cellControlPool;
+  for (const auto* reached : {&cellArray.pops, &cellArray.maskHits, &cellArray.stays})
+    for (int i : *reached)
+      if (CellControl* cell = pool[static_cast<size_t>(i)]; cell->outLine)
+        cell->outLine->SetActive(true);
+}
+
+void BubbleShooter::FindLaserBeam() {
+  const engine::Vec2 cellZero = poolManager->cellControlPool.front()->node().WorldPosition();
+  FindBeam(cellManager->CurrentBoard(), ShooterPosition() - cellZero,
+           SegmentDirection(0).Normalized(), laserSize * 0.5f, cellArray);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -226,7 +227,8 @@ void BubbleShooter::LaserShoot() {
           Show(laserEffect, false);
         });
   }
-  CellControl::LaserPop(cellArray);
+  FindLaserBeam();
+  cellManager->LaserPop(cellArray);
 }
 
 void BubbleShooter::ItemShotBookkeeping() {

@@ -125,6 +125,10 @@ float LevelMap::CellSize() const {
 
 // --- building ---
 
+// Built in code rather than from a layout file: the scroll view is the map's own ScrollRect (it
+// stops at the level limit, see MapScrollView) and its rows are made by the recycling list as
+// the view needs them, laid out for the screen's shape; the cloud, the marker and the shortcut
+// ride on that content.
 LevelMap& LevelMap::Build(engine::Node& parent, GameManager& gameManager) {
   engine::Node& root = parent.AddChild("LevelMap");
   Stretch(root);

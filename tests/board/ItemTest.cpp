@@ -73,6 +73,10 @@ TEST_F(Items, ThePreviewOutlinesWhatTheReadiedItemWouldReach) {
        item::kLaser,
        0.25f,
        {".....oo....", "....oo.....", ".....oo...."}},
+      {"laser: a slanted line, turned with the aim",
+       item::kLaser,
+       -2,
+       {"....ooo....", "....oo.....", "....oo....."}},
       {"rainbow: the groups it would pop (blue row 2 around the target)",
        item::kRainbow,
        0,
@@ -82,7 +86,10 @@ TEST_F(Items, ThePreviewOutlinesWhatTheReadiedItemWouldReach) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Load({"rgrgrgrgrgr", "gygygygygyg", "bbbbbbbbbbb"});
-    Aim(c.num, Cell(3, 5), Below(5, c.dx), {0, 1});
+    // A slanted laser (negative dx) starts that far left and turns right by as much.
+    const engine::Vec2 dir =
+        c.dx < 0 ? engine::Vec2{-c.dx / 12, 1}.Normalized() : engine::Vec2{0, 1};
+    Aim(c.num, Cell(3, 5), Below(5, c.dx), dir);
     EXPECT_EQ(Outlined(3), c.expected);
   }
 }
