@@ -304,8 +304,12 @@ void CellManager::PopCaptured(int cell) {
 void CellManager::PopBlast(int centre, BlastRule rule) {
   CaptureBoard(board_);
   rule(board_, centre, blast_);
-  if (blast_.maskHits.empty() && blast_.pops.empty()) return;
-  RunPops([&] { game::PopBlast(board_, centre, blast_, popChain_); });
+  PopFound(centre, blast_);
+}
+
+void CellManager::PopFound(int centre, const BlastEvents& blast) {
+  if (blast.maskHits.empty() && blast.pops.empty()) return;
+  RunPops([&] { game::PopBlast(board_, centre, blast, popChain_); });
 }
 
 void CellManager::HitMask(int masked, int by) {
@@ -643,17 +647,15 @@ engine::Routine CellManager::cellBoxMoveRoutine(bool gameStart) {
 }
 
 void CellManager::LaserPop(const BlastEvents& beam) {
-  const auto& pool = poolManager->cellControlPool;
-  for (int i : beam.maskHits) {
-    CellControl& masked = *pool[static_cast<size_t>(i)];
-    masked.colorPopAdded = false;
-    masked.UpdateMaskState(masked, true);
-  }
-  for (int i : beam.stays) pool[static_cast<size_t>(i)]->colorPopAdded = false;
-  // All are counted before the first pops, so every pop scores by the beam's whole count.
-  for (int i : beam.pops) pool[static_cast<size_t>(i)]->colorPopAdded = true;
-  cellPopCount += static_cast<int>(beam.pops.size());
-  for (int i : beam.pops) pool[static_cast<size_t>(i)]->Pop();
+  CaptureBoard(board_);
+  // The beam marks afresh what it reaches: what it leaves is not popping.
+  for (const auto* left : {&beam.maskHits, &beam.stays})
+    for (int i : *left) {
+      board_.cells[static_cast<size_t>(i)].popping = false;
+      poolManager->cellControlPool[static_cast<size_t>(i)]->TakeState(
+          board_.cells[static_cast<size_t>(i)]);
+    }
+  PopFound(BoardCell::kNoCell, beam);
 }
 
 }  // namespace game

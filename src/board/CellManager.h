@@ -140,8 +140,9 @@ class CellManager : public engine::Component {
   void HitMask(int masked, int by);
   /// Stops a popping routine that runs (level reset).
   void StopColorPop();
-  /// The laser's beam, all at once: each mask it crosses takes a laser hit (its bubble stays),
-  /// the bubbles it pops are counted in cellPopCount first, then popped.
+  /// The laser's beam, all at once, on the board's data as PopBlast from no bubble: each mask it
+  /// crosses takes a laser hit (its bubble stays), the bubbles it pops join the group first,
+  /// then pop.
   void LaserPop(const BlastEvents& beam);
   /// Rebuilds the shooter's colour list from the visible range and has it recheck its colours.
   void MatchAbleCheck();
@@ -201,6 +202,9 @@ class CellManager : public engine::Component {
   void PopStep(const std::vector<CellControl*>& step);
   /// PopCell on board_ as captured (and kept by the chains since).
   void PopCaptured(int cell);
+  /// The pops of a blast found on board_ from centre (kNoCell: the beam's); nothing when it
+  /// reaches nothing.
+  void PopFound(int centre, const BlastEvents& blast);
   /// Pays each step of popChain_ and has its cell show it, in order, once every cell it touched
   /// has taken its new state.
   void ShowPops();

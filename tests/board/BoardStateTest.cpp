@@ -438,6 +438,24 @@ TEST_F(BoardStateTest, ALightningBlastsItsRowInTheMiddleOfItsPop) {
   }
 }
 
+TEST_F(BoardStateTest, ABlastFromNoBubbleHitsMasksWithoutUsingAnyBubbleUp) {
+  // The laser's beam as found: a mask to hit and two bubbles to pop.
+  Load({"rMb"});
+  BoardState board = cells->Board();
+  game::BlastEvents beam;
+  beam.maskHits = {1};
+  beam.pops = {0, 2};
+  game::PopChain chain = GroupOfThree();
+  chain.groupSize = 1;
+  game::PopBlast(board, game::BoardCell::kNoCell, beam, chain);
+  EXPECT_EQ(chain.events, (std::vector<PopEvent>{{PopEvent::kMaskHit, 1, 10},
+                                                 {PopEvent::kEmptied, 0, 10},
+                                                 {PopEvent::kEmptied, 2, 10}}));
+  EXPECT_EQ(chain.pops, 3);
+  EXPECT_TRUE(board.cells[1].occupied);
+  EXPECT_TRUE(board.cells[0].popping);
+}
+
 TEST_F(BoardStateTest, AMorphBombRecoloursItsPlainNeighboursInNeighbourOrderWithTheGameRandom) {
   // Around cell 12: a glued and a duet bubble above, plain ones left, right and lower left, a
   // stone lower right.
