@@ -1,6 +1,6 @@
 // How the obstacle bubbles show their rules: web spreading, mask hits and a curtain's state are
 // decided on the board's data (BoardState.cpp); a web off screen does not grow. Peeling and the
-// ice it spreads are part of the pop (CellControl.cpp).
+// ice it spreads are part of the pop (PopBubble), which CellControl.cpp shows.
 
 #include <algorithm>
 
