@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/BubbleKinds.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -189,7 +190,7 @@ struct PopEvent {
   int cell = BoardCell::kNoCell;
   int points = 0;
   int by = BoardCell::kNoCell;
-  int layer1 = -1;
+  int layer1 = kind1::kNone;
 
   bool operator==(const PopEvent&) const = default;
 };
