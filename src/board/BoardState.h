@@ -216,8 +216,8 @@ struct PopChain {
 /// uses the bubble up, and another lightning of the blast may pop it), then a curtain, morph or
 /// bomb on it scores once more and comes off, and the bubble empties. Nothing for an empty cell.
 void PopBubble(BoardState& board, int cell, PopChain& chain);
-/// The blast found from centre: its masks take a hit from centre's bubble, then its bubbles
-/// join the group, are marked popping, and pop in cell order.
+/// The blast found from centre: its masks take a hit from centre's bubble (kNoCell: from none,
+/// as the laser's beam), then its bubbles join the group, are marked popping, and pop in order.
 void PopBlast(BoardState& board, int centre, const BlastEvents& blast, PopChain& chain);
 /// A hit on the mask at masked from the bubble at by, which it uses up (kNoCell: a hit that
 /// uses no bubble up, the laser's); it counts as a pop and scores as HitMask.
