@@ -10,17 +10,13 @@ void SetupBoardPhysics(engine::PhysicsWorld& world) {
   world.SetLayerName(kCellOff, kCellOffName);
   world.SetLayerName(kLineReflectWall, kLineReflectWallName);
   world.SetLayerName(kBallReflectWall, kBallReflectWallName);
-  world.SetLayerName(kBubble, kBubbleName);
   world.SetLayerName(kDropBubble, kDropBubbleName);
   world.SetLayerName(kFloor, kFloorName);
-  world.SetLayerName(kShotTrigger, kShotTriggerName);
 
-  for (int a = kCellOn; a <= kShotTrigger; ++a)
-    for (int b = kCellOn; b <= kShotTrigger; ++b) world.SetLayersCollide(a, b, false);
-  constexpr std::pair<int, int> kTouching[] = {
-      {kBubble, kBallReflectWall},     {kShotTrigger, kCellOn}, {kShotTrigger, kCellOff},
-      {kDropBubble, kBallReflectWall}, {kDropBubble, kFloor},
-  };
+  for (int a = kCellOn; a <= kFloor; ++a)
+    for (int b = kCellOn; b <= kFloor; ++b) world.SetLayersCollide(a, b, false);
+  constexpr std::pair<int, int> kTouching[] = {{kDropBubble, kBallReflectWall},
+                                               {kDropBubble, kFloor}};
   for (auto [a, b] : kTouching) world.SetLayersCollide(a, b, true);
 }
 

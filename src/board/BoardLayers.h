@@ -9,29 +9,23 @@ namespace game {
 namespace layer {
 /// A cell holding a bubble (and the roof's virtual row above row 0).
 constexpr int kCellOn = 8;
-/// An empty cell: the shot passes it unless it is the target.
+/// An empty cell.
 constexpr int kCellOff = 9;
 /// Side walls seen by the aiming guide ray.
 constexpr int kLineReflectWall = 10;
-/// Side walls that bounce the flying shot's solid body (and falling bubbles).
+/// Side walls that bounce falling bubbles.
 constexpr int kBallReflectWall = 11;
-/// The flying shot's solid body.
-constexpr int kBubble = 12;
 /// Falling bubbles.
 constexpr int kDropBubble = 13;
 /// The floor falling bubbles bounce on.
 constexpr int kFloor = 14;
-/// The flying shot's trigger circle: cells catch the shot through it.
-constexpr int kShotTrigger = 15;
 
 constexpr const char* kCellOnName = "CellOn";
 constexpr const char* kCellOffName = "CellOff";
 constexpr const char* kLineReflectWallName = "LineReflectWall";
 constexpr const char* kBallReflectWallName = "BallReflectWall";
-constexpr const char* kBubbleName = "Bubble";
 constexpr const char* kDropBubbleName = "DropBubble";
 constexpr const char* kFloorName = "Floor";
-constexpr const char* kShotTriggerName = "ShotTrigger";
 
 constexpr engine::LayerMask Bit(int layerIndex) {
   return engine::LayerMask{1} << layerIndex;
@@ -50,10 +44,9 @@ constexpr const char* kCellName = "Cell";
 constexpr const char* kWallName = "Wall";
 }  // namespace tag
 
-/// Names the level's layers in the world and sets which of them touch: the shot's body meets
-/// only the shot walls; its trigger meets only cells; falling bubbles meet the shot walls and
-/// the floor (they pass through cells and each other); cells and walls are static and meet
-/// nothing else. Pairs with the other layers (0..7, 16..31) are left as they were.
+/// Names the level's layers in the world and sets which of them touch: falling bubbles meet the
+/// ball walls and the floor (they pass through cells and each other); cells and walls are static
+/// and meet nothing else. Pairs with the other layers (0..7, 15..31) are left as they were.
 void SetupBoardPhysics(engine::PhysicsWorld& world);
 
 }  // namespace game

@@ -18,7 +18,6 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Physics.h"
-#include "engine/Rigidbody.h"
 #include "engine/Scene.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -216,15 +215,6 @@ void CellControl::BubblePlace() {
     audioManager->GlueSoundPlay();
   else
     audioManager->BubbleSoundPlay();
-}
-
-void CellControl::OnTriggerEnter(engine::Collider&, engine::Collider& other) {
-  if (other.Layer() != layer::kShotTrigger || BubbleOn || !bubbleShooter ||
-      bubbleShooter->targetCellControl != this)
-    return;
-  BubblePlace();
-  engine::Rigidbody* body = other.AttachedRigidbody();
-  (body ? body->node() : other.node()).SetActive(false);
 }
 
 // --- matching (the search runs on the board's data) ---

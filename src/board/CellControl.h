@@ -31,7 +31,7 @@ class AudioManager;
 class Shooter;
 class BoardEffect;
 
-class CellControl : public engine::Component, public engine::TriggerListener {
+class CellControl : public engine::Component {
  public:
   // Neighbour directions, the order of aroundCellControl.
   enum Around { kLeft = 0, kRight, kLowerLeft, kLowerRight, kUpperLeft, kUpperRight };
@@ -176,9 +176,6 @@ class CellControl : public engine::Component, public engine::TriggerListener {
   /// (0 glue, 1 colour, 2 UFO) or the pictures; ends at once when no effect is free.
   engine::Routine Co_FlyEffect(int variant, engine::Vec2 fromPosition, engine::Color tint,
                                const engine::Sprite* picture0, const engine::Sprite* picture1);
-
-  /// The shot's trigger touched this cell: catch it when this is the target and empty.
-  void OnTriggerEnter(engine::Collider& self, engine::Collider& other) override;
 
  private:
   /// The vibration and effect of a lightning going off here.

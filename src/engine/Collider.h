@@ -28,18 +28,6 @@ struct PhysicsMaterial {
 
 class Collider;
 
-/// Implemented by components that want trigger-enter events (besides Component).
-class TriggerListener {
- public:
-  /// Once per contact, after the physics step, when self (a collider on this node, or one moving
-  /// with this node's rigidbody) first touches other and at least one of them is a trigger.
-  /// Only active and enabled components hear it.
-  virtual void OnTriggerEnter(Collider& self, Collider& other) = 0;
-
- protected:
-  ~TriggerListener() = default;
-};
-
 class Collider : public Component {
  public:
   ~Collider() override;
@@ -48,16 +36,13 @@ class Collider : public Component {
   /// 0..31; another value logs an error and keeps the layer. Touching contacts stay.
   void SetLayer(int layer);
   bool IsTrigger() const { return isTrigger_; }
-  /// A trigger never pushes: it only reports touches.
+  /// A trigger never pushes; queries may pass triggers over.
   void SetTrigger(bool trigger);
   /// Centre of the shape in the node's space.
   Vec2 Offset() const { return offset_; }
   void SetOffset(Vec2 offset);
   /// Applies to contacts that begin afterwards.
   void SetMaterial(PhysicsMaterial material);
-
-  /// The rigidbody this collider moves with; null when it stands alone or is out of the world.
-  Rigidbody* AttachedRigidbody() const { return rigidbody_; }
 
   /// Free for the game (a kind, an index); physics never reads it.
   int userTag = 0;
@@ -89,10 +74,9 @@ class Collider : public Component {
   Rigidbody* rigidbody_ = nullptr;
   b2Body* body_ = nullptr;  // its own static body when rigidbody_ is null
   b2Fixture* fixture_ = nullptr;
-  Affine2 frame_;                       // node space to body space, as the shape was built
-  uint64_t serial_ = 0;                 // query order: when it entered the world
-  size_t index_ = 0;                    // in the world's collider list
-  std::vector<Collider*> sweptInside_;  // continuous bodies: what it overlapped after the step
+  Affine2 frame_;        // node space to body space, as the shape was built
+  uint64_t serial_ = 0;  // query order: when it entered the world
+  size_t index_ = 0;     // in the world's collider list
 };
 
 class CircleCollider : public Collider {

@@ -3,8 +3,7 @@
 //
 // One logic frame (Step), in this order:
 //   1. the frame's input events are collected;
-//   2. each scene's physics steps by 1/60 s x timeScale (none when paused), then trigger-enter
-//      callbacks run;
+//   2. each scene's physics steps by 1/60 s x timeScale (none when paused);
 //   3. pointer and key dispatch (UI hit test first, then world pointer targets; back key);
 //   4. Update of every live component, in registration order;
 //   5. routines whose wait is over resume;

@@ -127,33 +127,6 @@ b2Transform Identity() {
   return xf;
 }
 
-// Whether shape a, moved from xa by the part t of move, touches b on the way; the union of the
-// shape's vertices at both ends spans exactly the swept hull.
-bool TouchOnTheWay(const b2DistanceProxy& a, const b2Transform& xa, b2Vec2 move, float t,
-                   const b2DistanceProxy& b, const b2Transform& xb) {
-  b2Vec2 points[2 * b2_maxPolygonVertices];
-  for (int i = 0; i < a.m_count; ++i) {
-    points[i] = b2Mul(xa, a.m_vertices[i]);
-    points[a.m_count + i] = points[i] + t * move;
-  }
-  b2DistanceProxy swept;
-  swept.Set(points, 2 * a.m_count, a.m_radius);
-  return Touch(swept, Identity(), b, xb);
-}
-
-// The part of move after which a first touches b, or none.
-std::optional<float> FirstTouch(const b2DistanceProxy& a, const b2Transform& xa, b2Vec2 move,
-                                const b2DistanceProxy& b, const b2Transform& xb) {
-  if (!TouchOnTheWay(a, xa, move, 1, b, xb)) return std::nullopt;
-  float lo = 0, hi = 1;
-  if (TouchOnTheWay(a, xa, move, 0, b, xb)) return 0.f;
-  for (int i = 0; i < 24; ++i) {
-    float mid = (lo + hi) / 2;
-    (TouchOnTheWay(a, xa, move, mid, b, xb) ? hi : lo) = mid;
-  }
-  return hi;
-}
-
 template <class F>
 void QueryAabb(b2World& world, const b2AABB& box, F&& each) {
   struct Callback final : b2QueryCallback {
@@ -173,11 +146,6 @@ b2AABB AabbOf(const b2Shape& shape, const b2Transform& xf) {
   return box;
 }
 
-// As in Box2D: contacts need a dynamic body on one side.
-bool Meet(const b2Body& a, const b2Body& b) {
-  return a.GetType() == b2_dynamicBody || b.GetType() == b2_dynamicBody;
-}
-
 // Whether the node or an ancestor changed its transform after the epoch.
 bool MovedSince(const Node& node, uint64_t epoch) {
   for (const Node* n = &node; n; n = n->Parent())
@@ -185,22 +153,14 @@ bool MovedSince(const Node& node, uint64_t epoch) {
   return false;
 }
 
-bool Swept(const Collider& c) {
-  return c.AttachedRigidbody() && c.AttachedRigidbody()->Continuous();
-}
-
 }  // namespace
 
 // Box2D filters on 16 bits; the layer matrix has 32 layers, so the filter asks the world.
-class PhysicsWorld::ContactCollector final : public b2ContactListener, public b2ContactFilter {
+class PhysicsWorld::ContactCollector final : public b2ContactFilter {
  public:
   explicit ContactCollector(PhysicsWorld& world) : world_(world) {}
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
     return world_.LayersCollide(ColliderOf(*a).Layer(), ColliderOf(*b).Layer());
-  }
-  // Box2D is locked here: only note the contact, the step's end dispatches it.
-  void BeginContact(b2Contact* contact) override {
-    world_.OnBeginContact(*contact->GetFixtureA(), *contact->GetFixtureB());
   }
 
  private:
@@ -221,7 +181,6 @@ PhysicsWorld::PhysicsWorld()
       syncedEpoch_(Node::TransformEpoch()) {
   layerNames_[0] = "Default";
   layerCollides_.fill(kAllLayers);
-  world_->SetContactListener(contacts_.get());
   world_->SetContactFilter(contacts_.get());
   // Sleeping bodies would stop meeting triggers; the game's bodies are few and short-lived.
   world_->SetAllowSleeping(false);
@@ -301,11 +260,6 @@ void PhysicsWorld::Add(Collider& c) {
 
 void PhysicsWorld::Remove(Collider& c) {
   Detach(c);
-  for (auto& [a, b] : entered_)
-    if (a == &c || b == &c) a = b = nullptr;
-  for (Rigidbody* rb : bodies_)
-    if (rb->continuous_)
-      for (Collider* swept : rb->colliders_) std::erase(swept->sweptInside_, &c);
   colliders_[c.index_] = colliders_.back();
   colliders_[c.index_]->index_ = c.index_;
   colliders_.pop_back();
@@ -346,7 +300,6 @@ void PhysicsWorld::Detach(Collider& c) {
   c.rigidbody_ = nullptr;
   c.body_ = nullptr;
   c.fixture_ = nullptr;
-  c.sweptInside_.clear();
 }
 
 void PhysicsWorld::CreateFixture(Collider& c) {
@@ -392,7 +345,6 @@ void PhysicsWorld::Add(Rigidbody& rb) {
   def.angularVelocity = rb.angularVelocity_ * kDeg2Rad;
   def.gravityScale = rb.gravityScale_;
   def.fixedRotation = rb.fixedRotation_;
-  def.bullet = rb.continuous_;
   rb.body_ = world_->CreateBody(&def);
   bodies_.push_back(&rb);
   node.AddPhysicsCount(1);
@@ -418,7 +370,6 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     c->rigidbody_ = nullptr;
     c->body_ = nullptr;
     c->fixture_ = nullptr;  // the body takes its fixtures with it
-    c->sweptInside_.clear();
   }
   world_->DestroyBody(rb.body_);
   rb.body_ = nullptr;
@@ -461,23 +412,8 @@ void PhysicsWorld::SyncCollider(Collider& c, const Affine2& nodeWorld) {
 void PhysicsWorld::Step(float dt) {
   if (!(dt > 0)) return;
   SyncTransforms();
-  struct Start {
-    Rigidbody* body;
-    Vec2 position;
-    Vec2 velocity;
-  };
-  std::vector<Start> starts;
-  for (Rigidbody* rb : bodies_)
-    if (rb->continuous_)
-      starts.push_back(
-          {rb, FromB2(rb->body_->GetPosition()), FromB2(rb->body_->GetLinearVelocity())});
   world_->Step(dt, kVelocityIterations, kPositionIterations);
-  // Box2D updates contacts at the start of a step, so touches made by this step's motion would
-  // wait for the next one; a step of no time updates them now, and moves nothing.
-  world_->Step(0, kVelocityIterations, kPositionIterations);
-  for (const Start& s : starts) Sweep(*s.body, s.position, s.velocity, dt);
   WriteBack();
-  Dispatch();
 }
 
 void PhysicsWorld::WriteBack() {
@@ -499,109 +435,6 @@ void PhysicsWorld::WriteBack() {
         rb->node().WorldRotation() != rb->nodeRotation_)
       return;
   syncedEpoch_ = Node::TransformEpoch();
-}
-
-// --- continuous triggers ---
-
-void PhysicsWorld::Sweep(Rigidbody& rb, Vec2 from, Vec2 velocityBefore, float dt) {
-  Vec2 to = FromB2(rb.body_->GetPosition());
-  Vec2 velocityAfter = FromB2(rb.body_->GetLinearVelocity());
-  std::vector<Vec2> path{from};
-  // A bounce inside the step turned the velocity: the body went straight along the old velocity
-  // to the bounce, then straight along the new one. The legs meet where the two lines cross.
-  float det = Cross(velocityBefore, velocityAfter);
-  if (std::abs(det) > 1e-6f * velocityBefore.Length() * velocityAfter.Length()) {
-    Vec2 move = to - from;
-    float before = Cross(move, velocityAfter) / det;
-    float after = Cross(velocityBefore, move) / det;
-    if (before >= 0 && after >= 0 && before <= dt * 1.01f && after <= dt * 1.01f)
-      path.push_back(from + velocityBefore * before);
-  }
-  path.push_back(to);
-  for (Collider* c : rb.colliders_) SweepCollider(*c, path, rb.body_->GetAngle());
-}
-
-void PhysicsWorld::SweepCollider(Collider& c, const std::vector<Vec2>& path, float angle) {
-  struct Hit {
-    float at;  // leg index + part of the leg
-    Collider* other;
-  };
-  std::vector<Hit> hits;
-  const b2Shape& shape = *c.fixture_->GetShape();
-  b2DistanceProxy self = ExactProxy(shape);
-  for (size_t leg = 0; leg + 1 < path.size(); ++leg) {
-    b2Transform start(ToB2(path[leg]), b2Rot(angle)), end(ToB2(path[leg + 1]), b2Rot(angle));
-    b2AABB box;
-    box.Combine(AabbOf(shape, start), AabbOf(shape, end));
-    QueryAabb(*world_, box, [&](b2Fixture& f) {
-      Collider& other = ColliderOf(f);
-      if (f.GetBody() == c.body_ || !(c.isTrigger_ || other.isTrigger_) || Swept(other) ||
-          !LayersCollide(c.layer_, other.layer_) || !Meet(*c.body_, *f.GetBody()))
-        return;
-      if (std::any_of(hits.begin(), hits.end(), [&](const Hit& h) { return h.other == &other; }))
-        return;  // met on an earlier leg
-      auto part = FirstTouch(self, start, end.p - start.p, ExactProxy(*f.GetShape()),
-                             f.GetBody()->GetTransform());
-      if (part) hits.push_back({static_cast<float>(leg) + *part, &other});
-    });
-  }
-  std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) {
-    return x.at != y.at ? x.at < y.at : x.other->serial_ < y.other->serial_;
-  });
-  b2Transform final(ToB2(path.back()), b2Rot(angle));
-  std::vector<Collider*> inside;
-  for (const Hit& hit : hits) {
-    bool wasInside =
-        std::find(c.sweptInside_.begin(), c.sweptInside_.end(), hit.other) != c.sweptInside_.end();
-    if (!wasInside) Enter(c, *hit.other);
-    const b2Fixture& f = *hit.other->fixture_;
-    if (Touch(self, final, ExactProxy(*f.GetShape()), f.GetBody()->GetTransform()))
-      inside.push_back(hit.other);
-  }
-  c.sweptInside_ = std::move(inside);
-}
-
-// --- trigger events ---
-
-void PhysicsWorld::OnBeginContact(b2Fixture& a, b2Fixture& b) {
-  if (!a.IsSensor() && !b.IsSensor()) return;
-  Collider& ca = ColliderOf(a);
-  Collider& cb = ColliderOf(b);
-  if (Swept(ca) != Swept(cb)) return;  // the swept test reports this pair, exactly
-  Enter(ca, cb);
-}
-
-void PhysicsWorld::Enter(Collider& a, Collider& b) {
-  if (a.serial_ < b.serial_)
-    entered_.push_back({&a, &b});
-  else
-    entered_.push_back({&b, &a});
-}
-
-void PhysicsWorld::Dispatch() {
-  // A collider leaving the world voids its pending events (Remove clears them).
-  for (size_t i = 0; i < entered_.size(); ++i) {
-    auto [a, b] = entered_[i];
-    if (a && Notify(i, *a, *b)) Notify(i, *b, *a);
-  }
-  entered_.clear();
-}
-
-// Tells the listeners on self's node and on its rigidbody's node; false once the event is void.
-bool PhysicsWorld::Notify(size_t event, Collider& self, Collider& other) {
-  Node* nodes[2] = {&self.node(), self.rigidbody_ ? &self.rigidbody_->node() : nullptr};
-  if (nodes[1] == nodes[0]) nodes[1] = nullptr;
-  for (Node* node : nodes) {
-    if (!node) continue;
-    const auto& components = node->Components();
-    for (size_t i = 0; i < components.size(); ++i) {
-      auto* listener = dynamic_cast<TriggerListener*>(components[i].get());
-      if (!listener || !components[i]->IsActiveAndEnabled()) continue;
-      listener->OnTriggerEnter(self, other);
-      if (!entered_[event].first) return false;
-    }
-  }
-  return true;
 }
 
 // --- queries ---

@@ -1,6 +1,6 @@
 #pragma once
 // 2D physics over Box2D: named layers, colliders and rigidbodies on nodes (Collider.h,
-// Rigidbody.h), ray casts, overlap queries and trigger-enter events. Each scene owns one world.
+// Rigidbody.h), ray casts and overlap queries. Each scene owns one world.
 //
 // Units are world units (a bubble cell is about one wide). Query order, wherever a query returns
 // several colliders or breaks a tie: the order the colliders entered the world (a collider
@@ -65,11 +65,7 @@ class PhysicsWorld {
   void SetGravity(Vec2 gravity);
 
   // --- simulation ---
-  /// Step 2 of a frame: one fixed step of dt seconds, then the trigger enters of touches the step
-  /// made, contact by contact (a continuous body's in path order). Each tells the listeners of the
-  /// pair's collider earlier in query order, then the other's; once a listener switches either
-  /// collider off, that contact tells no one more. With dt <= 0 (paused) nothing moves and no
-  /// event fires.
+  /// Step 2 of a frame: one fixed step of dt seconds. With dt <= 0 (paused) nothing moves.
   void Step(float dt);
   /// Brings bodies and static colliders in line with their nodes. Step and every query do it
   /// themselves when a node carrying colliders or bodies (on it or below) moved since, and then
@@ -118,13 +114,7 @@ class PhysicsWorld {
   void Detach(Collider& collider);
   void CreateFixture(Collider& collider);
   void SyncCollider(Collider& collider, const Affine2& nodeWorld);
-  void Sweep(Rigidbody& body, Vec2 from, Vec2 velocityBefore, float dt);
-  void SweepCollider(Collider& collider, const std::vector<Vec2>& path, float angle);
   void WriteBack();
-  void OnBeginContact(b2Fixture& a, b2Fixture& b);
-  void Enter(Collider& a, Collider& b);
-  void Dispatch();
-  bool Notify(size_t event, Collider& self, Collider& other);
   template <class F>
   void ForEachOverlap(const b2Shape& shape, const Filter& filter, F&& each);
   void Overlapping(const b2Shape& shape, const Filter& filter, std::vector<Collider*>& results);
@@ -132,10 +122,9 @@ class PhysicsWorld {
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactCollector> contacts_;
   std::array<std::string, kLayerCount> layerNames_;
-  std::array<LayerMask, kLayerCount> layerCollides_;      // row per layer
-  std::vector<Collider*> colliders_;                      // in the world, any order
-  std::vector<Rigidbody*> bodies_;                        // in the world, in the order they came
-  std::vector<std::pair<Collider*, Collider*>> entered_;  // trigger enters of this step
+  std::array<LayerMask, kLayerCount> layerCollides_;  // row per layer
+  std::vector<Collider*> colliders_;                  // in the world, any order
+  std::vector<Rigidbody*> bodies_;                    // in the world, in the order they came
   std::vector<Collider*> scratch_;  // colliders a body takes on or lets go, kept for its room
   uint64_t nextSerial_ = 0;
   uint64_t syncedEpoch_;  // Node::TransformEpoch() when the world was last in line with its nodes

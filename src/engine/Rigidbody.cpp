@@ -53,11 +53,4 @@ void Rigidbody::SetFixedRotation(bool fixed) {
   if (body_) body_->SetFixedRotation(fixed);
 }
 
-void Rigidbody::SetContinuous(bool continuous) {
-  continuous_ = continuous;
-  if (!body_) return;
-  body_->SetBullet(continuous);
-  for (Collider* c : colliders_) c->sweptInside_.clear();
-}
-
 }  // namespace engine

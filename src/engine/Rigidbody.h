@@ -15,7 +15,7 @@ namespace engine {
 class Collider;
 class PhysicsWorld;
 
-/// Contacts and trigger enters need a dynamic body on one side: static and kinematic colliders
+/// Contacts need a dynamic body on one side: static and kinematic colliders
 /// never meet each other.
 enum class BodyType {
   Static,     // never moves by itself; follows its node
@@ -42,13 +42,6 @@ class Rigidbody : public Component {
   /// Fixed rotation (the default): contacts never turn the body.
   bool FixedRotation() const { return fixedRotation_; }
   void SetFixedRotation(bool fixed);
-  /// Continuous triggers: each step the path travelled is swept against what its colliders may
-  /// trigger with, so a fast body enters everything it crossed, in path order (without it a
-  /// trigger is only tested where the body ends its step, and a fast one can pass it unseen). The
-  /// path is the straight move, or two straight legs meeting where the old and new velocities'
-  /// lines cross (one wall bounce is exact). Off by default.
-  bool Continuous() const { return continuous_; }
-  void SetContinuous(bool continuous);
 
  protected:
   void OnEnable() override;
@@ -62,7 +55,6 @@ class Rigidbody : public Component {
   float angularVelocity_ = 0;
   float gravityScale_ = 1;
   bool fixedRotation_ = true;
-  bool continuous_ = false;
 
   // World state, kept by PhysicsWorld.
   PhysicsWorld* world_ = nullptr;

@@ -2,17 +2,15 @@
 
 #include <algorithm>
 
-#include "board/BoardLayers.h"
 #include "board/CellControl.h"
 #include "board/CellManager.h"
 #include "board/LevelHost.h"
 #include "board/ResourceManager.h"
 #include "common/GlobalDefine.h"
 #include "common/LogPrefix.h"
-#include "engine/Collider.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "engine/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
 #include "shooter/BubbleShooter.h"
 
@@ -27,29 +25,11 @@ constexpr float kNoTargetMargin = 2;
 }  // namespace
 
 BubbleControl& BubbleControl::Create(engine::Node& node) {
-  auto& body = node.AddComponent<engine::Rigidbody>(engine::BodyType::Dynamic);
-  body.SetGravityScale(0);
-  // Swept triggers: at 60 units per second the shot moves a cell per frame and must still
-  // touch its target cell on the way.
-  body.SetContinuous(true);
-
-  auto& solid = node.AddComponent<engine::CircleCollider>(kSolidRadius);
-  solid.SetLayer(layer::kBubble);
-  solid.SetMaterial({.friction = 0, .bounciness = 1});  // walls reflect it without loss
-
-  engine::Node& trigger = node.AddChild("BubbleTrigger");
-  auto& touch = trigger.AddComponent<engine::CircleCollider>(kTriggerRadius);
-  touch.SetLayer(layer::kShotTrigger);
-  touch.SetTrigger(true);
-
   engine::Node& picture = node.AddChild("Renderer");
   auto& sprite = picture.AddComponent<engine::SpriteRenderer>();
   sprite.sortingLayer = 1;
 
   auto& bubble = node.AddComponent<BubbleControl>();
-  bubble.myRigidbody2D = &body;
-  bubble.circleCollider2D = &solid;
-  bubble.bubbleTrigger = &trigger;
   bubble.rendererTransform = &picture;
   bubble.bubbleSpriteRenderer = &sprite;
   node.SetActive(false);
@@ -57,7 +37,6 @@ BubbleControl& BubbleControl::Create(engine::Node& node) {
 }
 
 void BubbleControl::Initialize(engine::Vec2 angle, float speed, float accel, float accelMax) {
-  circleCollider2D->SetEnabled(true);
   bubbleNum = bubbleShooter ? bubbleShooter->bubbleColorNum[0] : -1;
   BubbleSet();
 
@@ -72,10 +51,13 @@ void BubbleControl::Initialize(engine::Vec2 angle, float speed, float accel, flo
   initSpeed = speed;
   initAccel = accel;
   initAccelMax = accelMax;
-  initAngle = angle;
-  initVelocity = angle * speed;
-  initVelocityReverse = {-angle.x * speed, angle.y * speed};
-  myRigidbody2D->SetVelocity(initVelocity);
+
+  path_.segments.clear();
+  travelled_ = 0;
+  launchFrame_ = engine().GetTime().FrameCount();
+  touchAt_ = bubbleShooter ? bubbleShooter->TraceFlight(node().WorldPosition(), angle,
+                                                        bubbleShooter->targetCellControl, path_)
+                           : std::nullopt;
 }
 
 engine::Routine BubbleControl::Co_Shrink() {
@@ -88,25 +70,42 @@ engine::Routine BubbleControl::Co_Shrink() {
 }
 
 void BubbleControl::BubbleSet() {
+  if (!bubbleSpriteRenderer) return;
   int special = bubbleShooter ? bubbleShooter->specialBubbleNumber : item::kNone;
-  if (bubbleSpriteRenderer) {
-    if (special >= 0 && special < 4) {
-      bubbleSpriteRenderer->SetSprite(GlobalDefine::itemSprites[special]);
-    } else {
-      const ResourceManager* resources = bubbleShooter ? bubbleShooter->resourceManager : nullptr;
-      bubbleSpriteRenderer->sprite = resources ? resources->Bubble(bubbleNum) : nullptr;
-    }
+  if (special >= 0 && special < 4) {
+    bubbleSpriteRenderer->SetSprite(GlobalDefine::itemSprites[special]);
+  } else {
+    const ResourceManager* resources = bubbleShooter ? bubbleShooter->resourceManager : nullptr;
+    bubbleSpriteRenderer->sprite = resources ? resources->Bubble(bubbleNum) : nullptr;
   }
-  bubbleTrigger->SetActive(special != item::kLaser);
 }
 
 void BubbleControl::Deactivate() {
   node().SetActive(false);
 }
 
-void BubbleControl::Update() {
-  if (!bubbleShooter || !Guards()) return;
+engine::Vec2 BubbleControl::Velocity() const {
+  return path_.At(travelled_).direction * currentSpeed;
+}
+
+// A launched shot first moves in the frame after its launch.
+void BubbleControl::Fly() {
+  if (!bubbleShooter) return;
+  if (launchFrame_ != engine().GetTime().FrameCount() && MoveAndLand()) return;
+  if (!Guards()) return;
   SpeedUp();
+}
+
+// The shot settles in the frame whose move reaches the touch with its target, wherever inside
+// that move the touch lies. A target filled meanwhile no longer catches it.
+bool BubbleControl::MoveAndLand() {
+  travelled_ += currentSpeed * engine().GetTime().DeltaTime();
+  node().SetWorldPosition(path_.At(travelled_).point);
+  CellControl* target = bubbleShooter->targetCellControl;
+  if (!touchAt_ || travelled_ < *touchAt_ || !target || target->BubbleOn) return false;
+  target->BubblePlace();
+  Deactivate();
+  return true;
 }
 
 bool BubbleControl::Guards() {
@@ -135,16 +134,14 @@ bool BubbleControl::Guards() {
   return true;
 }
 
-// One step of speed per row climbed; after a wall bounce the raised speed goes along the
-// mirrored launch direction.
+// One step of speed per row climbed; the path gives the direction, after a wall bounce the
+// mirrored one.
 void BubbleControl::SpeedUp() {
   currentDifference = static_cast<int>((node().WorldPosition().y - initPositionY) * kRowsPerUnit);
   if (currentDifference <= currentLine) return;
   currentLine = currentDifference;
   currentAccel = std::min(initAccelMax, initAccel * currentDifference + 1);
   currentSpeed = initSpeed * currentAccel;
-  bool bounced = (myRigidbody2D->Velocity().x >= 0) != (initVelocity.x >= 0);
-  myRigidbody2D->SetVelocity((bounced ? initVelocityReverse : initVelocity) * currentAccel);
 }
 
 }  // namespace game

@@ -1,17 +1,17 @@
 #pragma once
-// The flying bubble: a pooled physics body launched along the aim. It speeds up as it climbs,
-// bounces off the side walls with its solid circle, and touches cells with its trigger circle;
-// only the target cell catches it (the board's CellControl decides). Guards end a shot that
-// never lands.
+// The flying bubble: a pooled picture that moves along the shot's traced path, a frame's
+// distance at a time. It speeds up as it climbs and settles in the target cell the frame its
+// circle first touches that cell on the way. Guards end a shot that never lands.
+
+#include <optional>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "shooter/ShotPath.h"
 
 namespace engine {
-class CircleCollider;
 class Node;
-class Rigidbody;
 class SpriteRenderer;
 }  // namespace engine
 
@@ -21,12 +21,10 @@ class BubbleShooter;
 
 class BubbleControl : public engine::Component {
  public:
-  /// Radius of the solid circle that bounces off the side walls. Kept small so the bubble's
-  /// centre turns where the guide ray does (the ray is a line; a fat circle turns early).
-  static constexpr float kSolidRadius = 0.01f;
-  /// Radius of the trigger circle that touches cells: a bubble's own size, so the target cell
-  /// is reached from anywhere on the guide line next to it.
-  static constexpr float kTriggerRadius = 0.5f;
+  /// The flying bubble's centre turns this far before a side wall, where the game has always
+  /// turned it: the frame a shot lands in, and so the clock the next turn's draws are seeded
+  /// from, depends on it.
+  static constexpr float kWallGap = 0.0099f;
 
   /// The shooter that launched it (set at launch).
   BubbleShooter* bubbleShooter = nullptr;
@@ -35,39 +33,43 @@ class BubbleControl : public engine::Component {
   float initSpeed = 0;
   float initAccel = 0;
   float initAccelMax = 0;
-  engine::Vec2 initAngle;
-  engine::Vec2 initVelocity;
-  engine::Vec2 initVelocityReverse;
   int currentLine = 0;
   int currentDifference = 0;
   float currentAccel = 1;
   float currentSpeed = 0;
-  engine::CircleCollider* circleCollider2D = nullptr;
-  engine::Rigidbody* myRigidbody2D = nullptr;
   engine::Node* rendererTransform = nullptr;
   engine::SpriteRenderer* bubbleSpriteRenderer = nullptr;
-  engine::Node* bubbleTrigger = nullptr;
 
-  /// Builds a flying bubble into node and switches it off: dynamic body without gravity,
-  /// continuous, the solid circle on "Bubble", the trigger child on "ShotTrigger", the picture
-  /// child. The board's template list makes the pool's copies with it.
+  /// Builds a flying bubble into node and switches it off: the picture child only. The board's
+  /// template list makes the pool's copies with it.
   static BubbleControl& Create(engine::Node& node);
 
-  /// Launches: colour and picture from the shooter, velocity angle x speed, speed-up state reset.
+  /// Launches from where the node stands along angle: colour and picture from the shooter, the
+  /// path traced over the board as it is now, speed-up state reset. It first moves next frame.
   void Initialize(engine::Vec2 angle, float speed, float accel, float accelMax);
-  /// The bubble picture of bubbleNum, or the readied item's; trigger off only for the laser.
+  /// The bubble picture of bubbleNum, or the readied item's.
   void BubbleSet();
-  /// Ends the flight: the body goes back to the pool.
+  /// Ends the flight: the bubble goes back to the pool.
   void Deactivate();
-
- protected:
-  void Update() override;
+  /// Direction of flight times the present speed.
+  engine::Vec2 Velocity() const;
+  /// One frame of flight (its launcher runs it first in the frame): moves a frame's distance
+  /// along the path and settles in the target cell or ends at a guard, else speeds up.
+  void Fly();
 
  private:
+  /// True when the frame's move reached the target cell and the shot settled there.
+  bool MoveAndLand();
   /// False when a guard ended the shot.
   bool Guards();
   void SpeedUp();
   engine::Routine Co_Shrink();
+
+  ShotPath path_;
+  float travelled_ = 0;
+  /// The distance at which the shot touches its target cell; none when it never does.
+  std::optional<float> touchAt_;
+  int64_t launchFrame_ = -1;
 };
 
 }  // namespace game

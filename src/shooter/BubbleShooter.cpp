@@ -36,6 +36,8 @@ namespace {
 constexpr float kCameraDepth = 10;
 constexpr int kShortGuideDots = 3;
 constexpr float kAppearSeconds = 0.2f;
+// Bounces the flying shot may take: a shot that finds no target flies on up to the guards.
+constexpr int kFlightSegmentCount = 64;
 
 void Show(engine::Node* node, bool shown) {
   if (node) node->SetActive(shown);
@@ -100,6 +102,7 @@ void BubbleShooter::BuildMasks() {
 }
 
 void BubbleShooter::Update() {
+  FlyShots();
   StepGauges();
   if (InGame() && pointerDown) DrawGuideLine();
 }
@@ -246,6 +249,19 @@ const ShotBoard& BubbleShooter::ReadBoard() {
 
 void BubbleShooter::TraceAim() {
   TraceShot(ReadBoard(), ShooterPosition(), shootAngle, int(guideLineTransform.size()), aimPath_);
+}
+
+std::optional<float> BubbleShooter::TraceFlight(engine::Vec2 from, engine::Vec2 direction,
+                                                const CellControl* target, ShotPath& path) {
+  const ShotBoard& board = ReadBoard();
+  flightBoard_.leftWall = board.leftWall + BubbleControl::kWallGap;
+  flightBoard_.rightWall = board.rightWall - BubbleControl::kWallGap;
+  TraceShot(flightBoard_, from, direction, kFlightSegmentCount, path);
+  if (!target) return std::nullopt;
+  const engine::Vec2 centre = target->node().WorldPosition();
+  if (std::optional<float> touch = path.FirstTouch(centre)) return touch;
+  TraceShot(board, from, direction, int(guideLineTransform.size()), guidePath_);
+  return guidePath_.FirstTouch(centre, guidePath_.StopDistance());
 }
 
 void BubbleShooter::DrawGuideLine() {
@@ -453,6 +469,14 @@ void BubbleShooter::LaunchBubble() {
   if (bubble->rendererTransform) bubble->rendererTransform->SetLocalScale(shotBubbleScale);
   body->SetActive(true);
   bubble->Initialize(shootAngle, shootSpeed, shootAccel, shootAccelMax);
+}
+
+// The shots in flight move before anything else of the shooter's frame reacts to the board.
+void BubbleShooter::FlyShots() {
+  if (!poolManager) return;
+  for (engine::Node* node : poolManager->bubbleRigidbodyPool)
+    if (node->ActiveSelf())
+      if (auto* bubble = node->GetComponent<BubbleControl>()) bubble->Fly();
 }
 
 engine::Routine BubbleShooter::Co_LaserEnd() {

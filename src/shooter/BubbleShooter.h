@@ -1,10 +1,11 @@
 #pragma once
 // The shooter below the board: aiming with the bouncing guide line and the target cell, the
 // shot, and the two-bubble queue with its colour draw and swap. The flying bubble itself is
-// BubbleControl; the cell that catches it is the board's CellControl.
+// BubbleControl, which settles in the board's target CellControl.
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,13 @@ class BubbleShooter : public engine::Component, public Shooter {
   void ShootingFalse() override;
   /// The game time scale is exactly 1 and every other condition of a shot holds.
   bool CanShoot() const;
+  /// The flying shot's path from a point along a unit direction: it bounces off the side walls
+  /// (BubbleControl::kWallGap before them) and passes bubbles. Returns the distance along it at
+  /// which the shot reaches target: where it first touches it, or, when the gap keeps it off a
+  /// target the guide's path grazes, where the guide's path does. None without a target or
+  /// when neither touches it.
+  std::optional<float> TraceFlight(engine::Vec2 from, engine::Vec2 direction,
+                                   const CellControl* target, ShotPath& path);
 
   // --- the queue ---
   /// Loads the next shot after a turn: swap, new next colour, pictures.
@@ -325,6 +333,7 @@ class BubbleShooter : public engine::Component, public Shooter {
   void TintGuide(int color);
   void PlayAppear(int slot);
   void LaunchBubble();
+  void FlyShots();
   void NextColorSet();
   bool InPool(int color) const;
   // Hooks of the booster items inside the shot.
@@ -350,6 +359,8 @@ class BubbleShooter : public engine::Component, public Shooter {
   bool gaugeDraining_ = false;
   engine::TweenRef chargebombSequence;
   engine::TweenRef chargerocketSequence;
+  ShotBoard flightBoard_;      // the walls alone, for the flying shot
+  ShotPath guidePath_;         // the guide's path of the last flight traced
   ShotBoard board_;            // refilled on every read, kept for its storage
   uint64_t centresEpoch_ = 0;  // the physics transform epoch board_'s centres were read at
   ShotPath aimPath_;

@@ -131,6 +131,19 @@ float ShotPath::StopDistance() const {
   return stopCell == -1 ? kInfinite : distance;
 }
 
+ShotPath::Place ShotPath::At(float distance) const {
+  if (segments.empty()) return {{}, {0, 1}};
+  for (size_t i = 0; i + 1 < segments.size(); ++i) {
+    const ShotSegment& segment = segments[i];
+    const float length = segment.length.value_or(kInfinite);
+    if (distance <= length)
+      return {segment.start + segment.direction * distance, segment.direction};
+    distance -= length;
+  }
+  const ShotSegment& last = segments.back();
+  return {last.start + last.direction * distance, last.direction};
+}
+
 std::optional<float> ShotPath::FirstTouch(Vec2 centre, float upTo) const {
   float travelled = 0;
   for (size_t i = 0; i < segments.size() && travelled <= upTo; ++i) {

@@ -2,7 +2,7 @@
 // The shot's path over the board, worked out by plain geometry: from the shooter it bounces off
 // the two side walls and stops against the first bubble (or the roof) it meets; the target is
 // the empty cell it then settles in. The guide line draws this path and the aim keeps its
-// target; the flying shot bounces off the same walls along it, so it touches that cell on its way.
+// target; the flying shot bounces off the same walls, passing bubbles, until it reaches that cell.
 //
 // The shot's centre is traced as a point against bubbles of radius 0.5: that is where a shot of
 // a bubble's size first touches one. It can settle only in a cell it touches on its way.
@@ -53,6 +53,14 @@ struct ShotPath {
   std::optional<float> FirstTouch(engine::Vec2 centre, float upTo = 1e9f) const;
   /// Path length to the stop point (from the start of the path).
   float StopDistance() const;
+
+  struct Place {
+    engine::Vec2 point;
+    engine::Vec2 direction;
+  };
+  /// Where the shot is after distance along the path, and its heading there; past the last
+  /// piece it goes straight on. The origin heading up for an empty path.
+  Place At(float distance) const;
 };
 
 /// Traces a shot from origin along a unit direction with at most segmentCount straight pieces

@@ -3,8 +3,6 @@
 #include "BoardFixture.h"
 
 #include "common/GlobalDefine.h"
-#include "engine/Collider.h"
-#include "engine/Rigidbody.h"
 
 namespace board_test {
 namespace {
@@ -152,27 +150,6 @@ TEST_F(Match, ABombPopsWithinItsRadiusButNeverIron) {
   EXPECT_FALSE(Cell(1, 3).BubbleOn);  // a neighbour goes
   EXPECT_FALSE(Cell(0, 2).BubbleOn);  // 1.8 reaches two rows up
   EXPECT_TRUE(Cell(2, 0).BubbleOn);   // three cells away stays
-}
-
-TEST_F(Match, TheTargetCellCatchesTheShotTrigger) {
-  Load({"rrbbbbbbbbb"});
-  game::CellControl& target = Cell(1, 0);
-  shooter->targetCellControl = &target;
-  shooter->shootBubbleColor = 0;
-  shooter->specialBubbleNumber = -1;
-  engine::Node& shot = scene->Root().AddChild("Shot");
-  shot.SetWorldPosition(target.node().WorldPosition() + engine::Vec2{0, -3});
-  auto& body = shot.AddComponent<engine::Rigidbody>();
-  body.SetGravityScale(0);
-  body.SetContinuous(true);
-  auto& trigger = shot.AddComponent<engine::CircleCollider>(0.3f);
-  trigger.SetLayer(game::layer::kShotTrigger);
-  trigger.SetTrigger(true);
-  body.SetVelocity({0, 30});
-  for (int i = 0; i < 20 && shot.ActiveSelf(); ++i) engine.Step();
-  EXPECT_FALSE(shot.ActiveSelf());
-  EXPECT_TRUE(target.BubbleOn || host->nextTurns == 0);
-  EXPECT_FALSE(Cell(2, 0).BubbleOn);
 }
 
 }  // namespace

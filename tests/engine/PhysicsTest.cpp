@@ -14,16 +14,7 @@ using namespace engine;
 namespace {
 
 constexpr float kDt = 1.f / 60;
-constexpr int kWall = 3, kCellOn = 8, kCellOff = 9, kShot = 14, kShotTrigger = 15;
-
-// Logs "self>other" for each trigger enter it hears.
-struct Recorder : Component, TriggerListener {
-  std::vector<std::string>* log;
-  explicit Recorder(std::vector<std::string>& l) : log(&l) {}
-  void OnTriggerEnter(Collider& self, Collider& other) override {
-    log->push_back(self.node().name + ">" + other.node().name);
-  }
-};
+constexpr int kWall = 3, kCellOn = 8, kCellOff = 9, kShot = 14;
 
 std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
   std::vector<std::string> names;
@@ -72,7 +63,6 @@ class PhysicsTest : public ::testing::Test {
 
   Engine engine_;
   Scene* scene_ = nullptr;
-  std::vector<std::string> log_;
 };
 
 TEST_F(PhysicsTest, LayersByName) {
@@ -304,129 +294,15 @@ TEST_F(PhysicsTest, GravityScalesPerBody) {
   }
 }
 
-TEST_F(PhysicsTest, TriggerEntersOncePerContact) {
-  Circle("Cell", {0, 0}, 0.5f, kCellOff, true).node().AddComponent<Recorder>(log_);
-  Rigidbody& probe = Mover("Probe", {-3, 0}, 0.5f, kShotTrigger, true);
-  probe.node().AddComponent<Recorder>(log_);
-  const std::vector<std::string> once{"Cell>Probe", "Probe>Cell"};
-
-  probe.node().SetLocalPosition({-0.6f, 0});
-  Steps(1);
-  EXPECT_EQ(log_, once);
-  Steps(5);  // staying in touch does not repeat
-  EXPECT_EQ(log_, once);
-  probe.node().SetLocalPosition({-3, 0});
-  Steps(2);
-  EXPECT_EQ(log_, once);
-  probe.node().SetLocalPosition({0.6f, 0});  // touching again fires again
-  Steps(1);
-  EXPECT_EQ(log_.size(), 4u);
-
-  // A touch made by the step's own motion is told in that step.
-  log_.clear();
-  probe.node().SetLocalPosition({-1.5f, 0});
-  Steps(1);
-  probe.SetVelocity({60, 0});
-  Steps(1);
-  EXPECT_EQ(log_, once);
-  probe.SetVelocity({0, 0});
-
-  // The layer matrix holds for triggers too.
-  log_.clear();
-  probe.node().SetLocalPosition({-3, 0});
-  Steps(2);
-  World().SetLayersCollide(kShotTrigger, kCellOff, false);
-  probe.node().SetLocalPosition({0, 0});
-  Steps(3);
-  EXPECT_TRUE(log_.empty());
-  World().SetLayersCollide(kShotTrigger, kCellOff, true);
-  Steps(2);
-  EXPECT_EQ(log_, once);
-}
-
-TEST_F(PhysicsTest, PausedWorldNeitherMovesNorTells) {
-  Circle("Cell", {0, -1}, 0.5f, kCellOff, true).node().AddComponent<Recorder>(log_);
+TEST_F(PhysicsTest, PausedWorldDoesNotMove) {
   Rigidbody& drop = Circle("Drop", {0, 0}, 0.5f).node().AddComponent<Rigidbody>();
   drop.SetVelocity({2, 0});
   engine_.GetTime().SetTimeScale(0);
   engine_.RunFrames(30);
   EXPECT_EQ(drop.node().WorldPosition(), (Vec2{0, 0}));
-  EXPECT_TRUE(log_.empty());
   engine_.GetTime().SetTimeScale(1);
   engine_.RunFrames(1);
   EXPECT_GT(drop.node().WorldPosition().x, 0);
-  EXPECT_EQ(log_, std::vector<std::string>{"Cell>Drop"});
-}
-
-// The flying shot: a solid circle on the body's node, a trigger circle on a child.
-struct Shot {
-  Rigidbody* body;
-  Node* trigger;
-};
-
-class ContinuousTriggerTest : public PhysicsTest {
- protected:
-  Shot MakeShot(Vec2 at, Vec2 velocity, float triggerRadius) {
-    Rigidbody& body = Mover("Shot", at, 0.5f, kShot, false);
-    body.node().GetComponent<Collider>()->SetMaterial({0, 1});
-    Node& trigger = body.node().AddChild("Trigger");
-    trigger.AddComponent<CircleCollider>(triggerRadius).SetLayer(kShotTrigger);
-    trigger.GetComponent<Collider>()->SetTrigger(true);
-    body.node().AddComponent<Recorder>(log_);  // hears its child's trigger
-    body.SetVelocity(velocity);
-    World().SetLayersCollide(kShot, kCellOff, false);
-    return {&body, &trigger};
-  }
-  void Row(int count, float spacing, float y) {
-    for (int i = 0; i < count; ++i)
-      Circle("Cell" + std::to_string(i), {2 + spacing * i, y}, 0.5f, kCellOff, true);
-  }
-  std::vector<std::string> Expected(int count) {
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) names.push_back("Trigger>Cell" + std::to_string(i));
-    return names;
-  }
-};
-
-TEST_F(ContinuousTriggerTest, FastTriggerEntersEveryCellOnItsPath) {
-  // 1.9 units per step past radius-0.5 cells 1.2 apart, grazing them 0.05 deep.
-  Row(20, 1.2f, 0.55f);
-  Shot shot = MakeShot({0, 0}, {1.9f * 60, 0}, 0.1f);
-  shot.body->SetContinuous(true);
-  Steps(20);
-  EXPECT_EQ(log_, Expected(20));
-}
-
-TEST_F(ContinuousTriggerTest, WithoutSweepTheSameShotMissesCells) {
-  Row(20, 1.2f, 0.55f);
-  MakeShot({0, 0}, {1.9f * 60, 0}, 0.1f);
-  Steps(20);
-  EXPECT_LT(log_.size(), 20u);  // why the sweep exists
-}
-
-TEST_F(ContinuousTriggerTest, StoppingInsideACellEntersOnce) {
-  Row(1, 0, 0);
-  Shot shot = MakeShot({0, 0}, {1.9f * 60, 0}, 0.4f);
-  shot.body->SetContinuous(true);
-  Steps(1);
-  shot.body->SetVelocity({0, 0});
-  shot.body->node().SetLocalPosition({2, 0});
-  Steps(5);
-  EXPECT_EQ(log_, Expected(1));
-}
-
-TEST_F(ContinuousTriggerTest, BounceCornerIsOnThePath) {
-  // Moving (1.5, 1) per step from x = 4 into a wall at x = 5 (solid radius 0.5): the body meets
-  // the wall a third into the step and comes back. The straight chord from start to end passes
-  // 1.07 from the cell; the bent path passes 0.61 from it, within the radii (0.4 + 0.3).
-  Box("Wall", {5.5f, 0}, {1, 100}, kWall).SetMaterial({0, 1});
-  Circle("Cell0", {4.75f, 0.9f}, 0.3f, kCellOff, true);
-  Shot shot = MakeShot({4, 0}, {90, 60}, 0.4f);
-  shot.trigger->GetComponent<CircleCollider>()->SetRadius(0.4f);
-  shot.body->SetContinuous(true);
-  Steps(1);
-  EXPECT_LT(shot.body->Velocity().x, 0);
-  EXPECT_EQ(log_, Expected(1));
 }
 
 }  // namespace
