@@ -1,8 +1,11 @@
 // `plinkwhirl sim` in one process: what a run of shots costs, the scene's build included, as
-// the regression runs and the coming bot pay it. Reported as turns per second.
+// the regression runs and the coming bot pay it. Reported as turns per second, and as turns per
+// second of the turns alone (turnsOnly).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 
@@ -13,7 +16,6 @@
 #include "app/Sim.h"
 #include "engine/Engine.h"
 #include "engine/Paths.h"
-#include "engine/render/SpriteLibrary.h"
 
 namespace {
 
@@ -32,21 +34,27 @@ void BM_SimLevelRun(benchmark::State& state, const char* shots) {
   options.dataDir = dataDir.string();
   options.seed = 1;
   options.shots = shots;
-  app::Options program;  // as `plinkwhirl sim` starts: its screen and fixed clock
+  app::Options program;  // as `plinkwhirl sim` starts: its screen and fixed clock, no atlases
   program.command = app::Options::Command::Sim;
   int64_t turns = 0;
+  std::clock_t ready = 0, turnTicks = 0;  // processor time, as the other counters are
+  options.onReady = [&ready] { ready = std::clock(); };
   for (auto _ : state) {
     engine::Engine engine(app::EngineConfigFor(program));
-    engine.LoadAtlases(engine::SpriteLibrary::SearchFolders(dataDir));
     std::ostringstream out, err;
     if (app::RunSim(options, engine, out, err) != 0) {
       state.SkipWithError(err.str().c_str());
       return;
     }
+    turnTicks += std::clock() - ready;
     turns += static_cast<int64_t>(nlohmann::json::parse(out.str())["turns"].size());
   }
   state.counters["turns"] =
       benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
+  // The turns alone: from the first shot on, without the scene's build and opening.
+  if (turns > 0)
+    state.counters["turnsOnly"] = static_cast<double>(turns) * CLOCKS_PER_SEC /
+                                  static_cast<double>(std::max<std::clock_t>(turnTicks, 1));
 }
 BENCHMARK_CAPTURE(BM_SimLevelRun, level1, kShots)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SimLevelRun, start_only, "")->Unit(benchmark::kMillisecond);

@@ -25,6 +25,7 @@
 #include "ui/LanguageManager.h"
 #include "ui/MainButtonManager.h"
 #include "ui/NotchScreen.h"
+#include "ui/PopupManager.h"
 #include "ui/SceneContext.h"
 #include "ui/UIManager.h"
 
@@ -67,6 +68,17 @@ class CoverCamera : public engine::Component {
  private:
   engine::Camera& camera_;
 };
+
+// The UI of a scene without windows: empty layers (the screen set-up reads the lobby's canvas)
+// and the item window's bare popup.
+void BuildHeadlessUi(engine::Scene& scene, game::SceneContext& context) {
+  const UiLayers layers = AddUiLayers(scene);
+  BindUiLayers(layers, context);
+  engine::Node& item = layers.levelPopupCanvas->AddChild("ItemWindow");
+  item.AddChild("Popup").AddComponent<game::PopupManager>(context);
+  item.SetActive(false);
+  context.ui->itemPlusWindow = &item;
+}
 
 }  // namespace
 
@@ -126,6 +138,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   cellMaker.poolManager = &pools;
   cellMaker.cellManager = &cellManager;
   cellMaker.bubbleShooter = &shooter;
+  cellMaker.cellColliders = !settings.headless;
   cellMaker.FindReference();
   // Collected bubbles fly to the lower left, where the bomb item charges, just off screen:
   // bubbles resting on the floor still have a way to go.
@@ -152,8 +165,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   auto& touch = scene.Root().AddChild("TouchArea").AddComponent<engine::WorldPointerTarget>();
   shooter.BindTouchArea(touch);
 
-  const UiLayers layers = AddUiLayers(scene);
-  BuildLobby(layers, settings.dataDir / "ui", context);
+  if (settings.headless) return BuildHeadlessUi(scene, context);
+  BuildLobby(AddUiLayers(scene), settings.dataDir / "ui", context);
 }
 
 void RegisterGameScene(engine::SceneManager& scenes, GameSceneSettings settings) {

@@ -461,16 +461,22 @@ UiLayers AddUiLayers(engine::Scene& scene) {
   return layers;
 }
 
-void BuildLobby(const UiLayers& layers, const fs::path& uiDir, game::SceneContext& context) {
+void BindUiLayers(const UiLayers& layers, game::SceneContext& context) {
   game::GameManager& gm = *context.gameManager;
   game::UIManager& ui = *context.ui;
-  const Layouts layouts(uiDir, layers.levelCanvas->GetScene()->GetEngine().Sprites(), context);
   gm.gameCanvas = layers.levelCanvas;
   gm.gamePopupCanvas = layers.levelPopupCanvas;
   gm.mainCanvas = ui.mainCanvas = layers.lobbyCanvas;
   gm.mainPopupCanvas = layers.lobbyPopupCanvas;
   gm.globalPopupCanvas = layers.globalPopupCanvas;
   ui.canvasScaler = layers.lobbyCanvas->GetComponent<engine::Canvas>();
+}
+
+void BuildLobby(const UiLayers& layers, const fs::path& uiDir, game::SceneContext& context) {
+  game::GameManager& gm = *context.gameManager;
+  game::UIManager& ui = *context.ui;
+  const Layouts layouts(uiDir, layers.levelCanvas->GetScene()->GetEngine().Sprites(), context);
+  BindUiLayers(layers, context);
 
   BuildHud(layouts, *layers.levelCanvas, context);
   if (gm.Context().shooter) BuildItemBar(layouts, *layers.levelCanvas, gm);

@@ -31,6 +31,10 @@ struct UiLayers {
 /// reference canvas drawn above the one before.
 UiLayers AddUiLayers(engine::Scene& scene);
 
+/// Hands the layers to the managers that show windows on them; the lobby's canvas is the one
+/// whose size the screen set-up reads.
+void BindUiLayers(const UiLayers& layers, game::SceneContext& context);
+
 /// Loads every layout file of uiDir into its layer and binds the references of the context's
 /// managers (the game, UI, button and notch managers, which the scene has built) to what they
 /// hold, the notch lists included; the shell's handlers act on the context and the managers

@@ -33,6 +33,11 @@ std::optional<engine::Vec2> WorldToScreen(engine::Engine& engine, engine::Vec2 w
   return camera->WorldToScreen(engine.GetScreen(), world);
 }
 
+engine::Vec2 ScreenToWorld(engine::Engine& engine, engine::Vec2 screen) {
+  engine::Camera* camera = engine.MainCamera();
+  return camera ? camera->ScreenToWorld(engine.GetScreen(), screen) : screen;
+}
+
 std::optional<std::string> ShotBlocker(const game::GameManager& gm) {
   if (!gm.Context().shooter) return "the scene has no shooter";
   const game::BubbleShooter& s = *gm.Context().shooter;

@@ -29,6 +29,9 @@ inline constexpr float kAimDistance = 10;
 
 /// A world point in screen pixels through the main camera; none without a main camera.
 std::optional<engine::Vec2> WorldToScreen(engine::Engine& engine, engine::Vec2 world);
+/// A screen point in world units through the main camera, as a touch there lands; the point as
+/// it is without a main camera.
+engine::Vec2 ScreenToWorld(engine::Engine& engine, engine::Vec2 screen);
 
 /// Why the player cannot shoot now: the session's phase is not aiming (or a shot flies), another
 /// window takes input, a swap runs, the board scrolls or no shots are left; none when a shot

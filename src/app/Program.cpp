@@ -167,6 +167,12 @@ int RunProgram(int argc, const char* const* argv) {
   engine::Engine engine(EngineConfigFor(options));
   AttachPlatform(options, engine);
   std::filesystem::path dataDir = engine::paths::DataDir(options.dataDir.value_or(""));
+  // A sim shows and sounds nothing: it needs no atlases, renderer or sound clips.
+  if (options.command == Options::Command::Sim) {
+    SimOptions sim{options.simLevelFile, dataDir.string(), options.simSeed,
+                   options.simShots,     options.simItems, options.simCoins};
+    return RunSim(sim, engine, std::cout, std::cerr);
+  }
   engine.LoadAtlases(engine::SpriteLibrary::SearchFolders(dataDir));
   engine.GetAudio().LoadClips(dataDir / "sound");
   engine::SdlRenderer renderer(engine, RendererOptions(options, dataDir));
@@ -174,11 +180,6 @@ int RunProgram(int argc, const char* const* argv) {
     std::cerr << "plinkwhirl: " << (options.Headless() ? "no headless renderer" : "no window")
               << " (see the log)\n";
     return 1;
-  }
-  if (options.command == Options::Command::Sim) {
-    SimOptions sim{options.simLevelFile, dataDir.string(), options.simSeed,
-                   options.simShots,     options.simItems, options.simCoins};
-    return RunSim(sim, engine, std::cout, std::cerr);
   }
   RegisterTitleScene(engine.Scenes(), dataDir);
   std::optional<std::string> refused;

@@ -1,6 +1,8 @@
-// `plinkwhirl sim`: the real game scene, headless, driven through the player's pointer.
+// `plinkwhirl sim`: the real game scene, headless, driven through the calls a player's touches
+// and button presses make, in the frames they make them.
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <ostream>
 
@@ -14,15 +16,14 @@
 #include "board/PoolManager.h"
 #include "data/LevelFile.h"
 #include "engine/Engine.h"
-#include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
-#include "engine/ui/EventSystem.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
+#include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 
 namespace app {
@@ -65,7 +66,7 @@ class SimRun {
     }
     if (std::holds_alternative<SimShot::Swap>(shot.what)) {
       turn.aim = shot.text;
-      Press(gm_.swapButton);
+      PressSwapPlace();
       RunUntilReady(engine_, gm_, kMaxSecondsPerWait);
       turn.color = shooter.bubbleColorNum[0];
       return Finish(turn);
@@ -75,13 +76,11 @@ class SimRun {
     int before = gm_.BubblesOnBoard();
     if (gm_.Context().cellManager) gm_.Context().cellManager->lastLandCellControl = nullptr;
     gm_.bubblesAtTurnStart = before;
-    Pointer(engine::PointerPhase::Down, world);
-    engine_.Step();
+    Touch(world, &game::BubbleShooter::PointerDown);
     if (shooter.targetCellControl) turn.target = shooter.targetCellControl->cellNumber;
     turn.color = shooter.bubbleColorNum[0];
     const int readied = shooter.specialBubbleNumber;
-    Pointer(engine::PointerPhase::Up, world);
-    engine_.Step();
+    Touch(world, &game::BubbleShooter::PointerUp);
     RunUntilReady(engine_, gm_, kMaxSecondsPerWait);
     game::CellControl* landed =
         gm_.Context().cellManager ? gm_.Context().cellManager->lastLandCellControl : nullptr;
@@ -186,22 +185,27 @@ class SimRun {
     return AimPoint(*gm_.Context().shooter, std::get<SimShot::Aim>(shot.what).degrees);
   }
 
-  void Pointer(engine::PointerPhase phase, engine::Vec2 world) {
-    engine::Vec2 screen = WorldToScreen(engine_, world).value_or(engine::Vec2{});
-    engine_.GetInput().Push(engine::PointerEvent{phase, 0, screen});
+  /// One frame in which the finger touches the board at the world point (it goes to the screen
+  /// and back, as a real touch does) and the shooter takes it.
+  void Touch(engine::Vec2 world, void (game::BubbleShooter::*phase)()) {
+    const engine::Vec2 screen = WorldToScreen(engine_, world).value_or(engine::Vec2{});
+    game::BubbleShooter& shooter = *gm_.Context().shooter;
+    engine_.Step([&] {
+      shooter.pointerPosition = ScreenToWorld(engine_, screen);
+      (shooter.*phase)();
+    });
   }
 
-  /// The offer's coin continue (its shown offer's buy button) or its close; then frames until
-  /// the answer has taken effect.
+  /// The offer's coin continue or its close; then frames until the answer has taken effect.
   void Answer(bool buy) {
     if (!Offering()) return;
-    engine::Node* window = gm_.outofshotsWindow;
-    engine::Node* content = gm_.moveMoreCount < static_cast<int>(gm_.moveMoreContents.size())
-                                ? gm_.moveMoreContents[static_cast<size_t>(gm_.moveMoreCount)]
-                                : nullptr;
-    engine::Node* control = buy ? (content ? content->Find("Buy") : nullptr)
-                                : (window ? window->Find("Popup/Close") : nullptr);
-    Press(control);
+    const int taken = gm_.moveMoreCount;
+    PressButton([this, buy, taken] {
+      if (buy)  // the offer's buy button gives its name for the log
+        gm_.OnButton_Game_OutOfShots_Plus("continue_" + std::to_string(taken + 1));
+      else
+        gm_.OnButton_Game_OutOfShots_Close();
+    });
     RunUntilReady(engine_, gm_, kMaxSecondsPerWait);
   }
 
@@ -212,17 +216,27 @@ class SimRun {
     if (!window || !window->ActiveSelf()) return;
     engine_.RunUntil([&] { return gm_.CurrentWindow() != game::Window::Opening; },
                      kMaxSecondsPerWait);
-    Press(window->Find("Popup/Close"));
+    engine::Node* body = window->Find("Popup");
+    auto* popup = body ? body->GetComponent<game::PopupManager>() : nullptr;
+    if (popup) PressButton([popup] { popup->OnButton_Game_Close(); });
     RunUntilReady(engine_, gm_, kMaxSecondsPerWait);
   }
 
-  void Press(engine::Node* control) {
-    if (!control) return;
-    engine::Vec2 centre = engine_.Events().ScreenRectOf(engine_, *control).Center();
-    engine_.GetInput().Push(engine::PointerEvent{engine::PointerPhase::Down, 0, centre});
+  /// A press where the swap control stands: while an item is readied that is the item's cancel
+  /// (none for an item its gauge made free).
+  void PressSwapPlace() {
+    game::BubbleShooter& shooter = *gm_.Context().shooter;
+    if (shooter.specialBubbleNumber == game::item::kNone)
+      PressButton([&shooter] { shooter.BubbleChangeStart(); });
+    else if (!shooter.readiedByGauge)
+      PressButton([&shooter] { shooter.SpecialBubbleCancel(); });
+  }
+
+  /// A button's press: the finger goes down in one frame and comes up in the next, whose input
+  /// step clicks it.
+  void PressButton(const std::function<void()>& click) {
     engine_.Step();
-    engine_.GetInput().Push(engine::PointerEvent{engine::PointerPhase::Up, 0, centre});
-    engine_.Step();
+    engine_.Step(click);
   }
 
   SimTurn& Finish(SimTurn& turn) const {
@@ -257,6 +271,7 @@ int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out,
   settings.levelFile = std::filesystem::path(options.levelFile);
   settings.onLevelRefused = [&refused](const std::string& why) { refused = why; };
   settings.randomSeed = options.seed;
+  settings.headless = !options.withWindows;
   RegisterGameScene(engine.Scenes(), settings);
   if (options.coins) game::keys::Write(engine.Prefs(), game::keys::kCoin, *options.coins);
   engine::Scene* scene = engine.Scenes().LoadScene(kGameSceneName);
@@ -274,6 +289,7 @@ int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out,
     return 2;
   }
   if (stock) run.SetStock(*stock);
+  if (options.onReady) options.onReady();
   const std::map<std::string, int> stored = run.ClearKeyValues();
   SimReport report;
   for (const SimShot& shot : *shots) {

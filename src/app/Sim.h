@@ -1,9 +1,10 @@
 #pragma once
-// `plinkwhirl sim`: plays a level file headless on the virtual clock through the same pointer
-// handlers a player uses, and prints what every shot did as one JSON object.
+// `plinkwhirl sim`: plays a level file headless on the virtual clock through the same calls a
+// player's touches and buttons make, and prints what every shot did as one JSON object.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -25,7 +26,7 @@ struct SimShot {
     double degrees;  // from straight up, negative to the left
   };
   struct Cell {
-    int index;  // pool cell whose centre the pointer goes to
+    int index;  // pool cell whose centre the touch goes to
   };
   struct Swap {};
   struct Item {
@@ -98,17 +99,22 @@ struct SimOptions {
   std::string items;
   /// The coin balance before the level starts; none: as stored.
   std::optional<int> coins;
+  /// Plays in the scene with its lobby, HUD and windows, as the game builds it (the check that
+  /// the run without them plays the same).
+  bool withWindows = false;
+  /// Told once the level is ready for its first shot (a benchmark times the turns from there).
+  std::function<void()> onReady{};
 };
 
 /// The stock list "A,B,C,D" of four whole numbers of at least 0; none, with the reason in
 /// error, otherwise.
 std::optional<std::array<int, 4>> ParseSimItems(std::string_view list, std::string* error);
 
-/// Plays the level file in the game scene on the engine (headless, virtual clock) and writes
-/// the JSON line to out: 0. The run stops once the level is cleared or failed, and at the
-/// out-of-shots offer unless the next entry answers it (after a continue it goes on). A file or
-/// shot list that cannot be used: one line naming the file (or the entry) and the problem to
-/// err, 2.
+/// Plays the level file in the game scene on the engine (virtual clock; without its windows
+/// unless withWindows) and writes the JSON line to out: 0. The run stops once the level is cleared
+/// or failed, and at the out-of-shots offer unless the next entry answers it (after a continue it
+/// goes on). A file or shot list that cannot be used: one line naming the file (or the entry) and
+/// the problem to err, 2.
 int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out, std::ostream& err);
 
 }  // namespace app

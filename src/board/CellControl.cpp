@@ -44,7 +44,7 @@ void FindMissing(engine::Scene& scene, T*& link) {
 
 }  // namespace
 
-CellControl& CellControl::Create(engine::Node& node) {
+CellControl& CellControl::Create(engine::Node& node, bool withCollider) {
   engine::Node& pictures = node.AddChild("Pictures");
   auto& cell = node.AddComponent<CellControl>();
   cell.cellSpriteRendererTransform = &pictures;
@@ -57,6 +57,7 @@ CellControl& CellControl::Create(engine::Node& node) {
   AddPicture(outline, "Picture", 5).SetSprite("Cell_Outline");
   outline.SetActive(false);
   cell.outLine = &outline;
+  if (!withCollider) return cell;
   auto& collider = node.AddComponent<engine::CircleCollider>(0.5f);
   collider.userTag = tag::kCell;
   collider.SetLayer(layer::kCellOff);
@@ -97,7 +98,7 @@ bool CellControl::IsColored() const {
 }
 
 void CellControl::SetLayer(bool occupied) {
-  cellCollider->SetLayer(occupied ? layer::kCellOn : layer::kCellOff);
+  if (cellCollider) cellCollider->SetLayer(occupied ? layer::kCellOn : layer::kCellOff);
 }
 
 void CellControl::CellSet() {

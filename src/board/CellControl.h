@@ -75,9 +75,9 @@ class CellControl : public engine::Component {
   AudioManager* audioManager = nullptr;
   Shooter* bubbleShooter = nullptr;
 
-  /// Builds a cell's node content: the picture slots under cellSpriteRendererTransform and a
-  /// circle collider of radius 0.5 tagged "Cell", empty (layer "CellOff").
-  static CellControl& Create(engine::Node& node);
+  /// Builds a cell's node content: the picture slots under cellSpriteRendererTransform and,
+  /// withCollider, a circle collider of radius 0.5 tagged "Cell", empty (layer "CellOff").
+  static CellControl& Create(engine::Node& node, bool withCollider = true);
 
   /// Fills missing manager links from the scene and sets cellLayer from "CellOn"/"CellOff".
   void FindReference();

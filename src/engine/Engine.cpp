@@ -80,12 +80,17 @@ Camera* Engine::MainCamera() const {
 }
 
 void Engine::Step() {
+  Step({});
+}
+
+void Engine::Step(const std::function<void()>& input) {
   time_.AdvanceFrame();
   clock_.Advance(Time::kFrameSeconds);
 
   input_.BeginFrame();
   for (auto& scene : scenes_->LoadedScenes()) scene->Physics().Step(time_.DeltaTime());
   events_->Dispatch(*this);
+  if (input) input();
   // Index loop: a component may load a scene additively during its update.
   for (size_t i = 0; i < scenes_->LoadedScenes().size(); ++i)
     scenes_->LoadedScenes()[i]->UpdateComponents();

@@ -98,6 +98,9 @@ class Engine {
 
   /// Runs one logic frame.
   void Step();
+  /// Runs one logic frame that calls input where the frame's input is handled (step 3, after
+  /// its events): a scripted player acts at the moment a press would.
+  void Step(const std::function<void()>& input);
   void RunFrames(int count);
   /// Runs frames until at least the given seconds have passed: game time, and real time over
   /// the frames in which the game is paused, so a pause never stops the count.

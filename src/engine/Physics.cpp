@@ -184,6 +184,8 @@ PhysicsWorld::PhysicsWorld()
   world_->SetContactFilter(contacts_.get());
   // Sleeping bodies would stop meeting triggers; the game's bodies are few and short-lived.
   world_->SetAllowSleeping(false);
+  // Nothing applies forces, so clearing them after each step would only walk every body.
+  world_->SetAutoClearForces(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -313,6 +315,7 @@ void PhysicsWorld::CreateFixture(Collider& c) {
   def.isSensor = c.isTrigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   c.fixture_ = c.body_->CreateFixture(&def);
+  shapesTouched_ = true;
 }
 
 void PhysicsWorld::Reshape(Collider& c) {
@@ -326,10 +329,12 @@ void PhysicsWorld::Reshape(Collider& c) {
     static_cast<b2PolygonShape&>(current) = shape.polygon;
   c.body_->ResetMassData();
   c.body_->SetTransform(c.body_->GetPosition(), c.body_->GetAngle());  // refreshes its bounds
+  shapesTouched_ = true;
 }
 
 void PhysicsWorld::Refilter(Collider& c) {
   c.fixture_->Refilter();
+  shapesTouched_ = true;
 }
 
 void PhysicsWorld::Add(Rigidbody& rb) {
@@ -401,7 +406,10 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::SyncCollider(Collider& c, const Affine2& nodeWorld) {
   if (!c.rigidbody_) {
     b2Vec2 position(nodeWorld.tx, nodeWorld.ty);
-    if (position != c.body_->GetPosition()) c.body_->SetTransform(position, 0);
+    if (position != c.body_->GetPosition()) {
+      c.body_->SetTransform(position, 0);
+      shapesTouched_ = true;
+    }
   }
   Affine2 frame = FrameOn(*c.body_, nodeWorld);
   if (Near(frame, c.frame_)) return;
@@ -412,7 +420,12 @@ void PhysicsWorld::SyncCollider(Collider& c, const Affine2& nodeWorld) {
 void PhysicsWorld::Step(float dt) {
   if (!(dt > 0)) return;
   SyncTransforms();
-  world_->Step(dt, kVelocityIterations, kPositionIterations);
+  // Colliders without a body never touch each other: with no body and no collider moved, added
+  // or refiltered since the last step, a step would change nothing.
+  if (!bodies_.empty() || shapesTouched_) {
+    world_->Step(dt, kVelocityIterations, kPositionIterations);
+    shapesTouched_ = false;
+  }
   WriteBack();
 }
 

@@ -128,6 +128,7 @@ class PhysicsWorld {
   std::vector<Collider*> scratch_;  // colliders a body takes on or lets go, kept for its room
   uint64_t nextSerial_ = 0;
   uint64_t syncedEpoch_;  // Node::TransformEpoch() when the world was last in line with its nodes
+  bool shapesTouched_ = false;  // a collider's proxy moved, came or was refiltered since the step
 };
 
 }  // namespace engine

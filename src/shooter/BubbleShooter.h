@@ -119,6 +119,9 @@ class BubbleShooter : public engine::Component, public Shooter {
   /// The bomb's and the laser's charge animation has played for the present charge.
   bool isbomb = false;
   bool isrocket = false;
+  /// The readied item came free with its full gauge: it cannot be put back, so no cancel is
+  /// offered where the swap control stands.
+  bool readiedByGauge = false;
 
   // --- booster items: what the level HUD binds (any may stay null) ---
   /// Item button k (shown when usable, hidden while an item is readied) and its lock image.

@@ -80,7 +80,8 @@ void BubbleShooter::SpecialBubbleReady(int num) {
   specialBubbleNumber = num;
   if (bubbleSprite[0]) bubbleSprite[0]->SetSprite(GlobalDefine::itemSprites[num]);
   ShowReadiedLook(num);
-  Show(Item_Cancel, !freeByGauge);
+  readiedByGauge = freeByGauge;
+  Show(Item_Cancel, !readiedByGauge);
   Show(bubbleChangeButton, false);
   // Analytics fill the item-use event here ("SpecialBubble", the item).
   engine::log::Info("{}SpecialBubble : {}", LogPrefix(), num);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/EventSystem.h"
 
 namespace {
 
@@ -132,6 +136,27 @@ TEST(Input, QueuedEventsBelongToTheNextFrameOnly) {
   engine.Step();
   EXPECT_FALSE(engine.GetInput().BackPressedThisFrame());
   EXPECT_TRUE(engine.GetInput().FrameEvents().empty());
+}
+
+// A scripted player's call comes where the frame's presses are handled: after its pointer events
+// and before the components' updates.
+TEST(Input, AScriptedCallComesWhereTheFramesPressesAreHandled) {
+  struct Recorder : engine::Component {
+    std::string* order = nullptr;
+    void Update() override { *order += "update "; }
+  };
+  engine::Engine engine;
+  std::string order;
+  engine.Scenes().Register("A", [&order](engine::Scene& scene) {
+    engine::Node& node = scene.Root().AddChild("Board");
+    node.AddComponent<engine::WorldPointerTarget>().onPointer =
+        [&order](const engine::WorldPointerEvent&) { order += "press "; };
+    node.AddComponent<Recorder>().order = &order;
+  });
+  ASSERT_NE(engine.Scenes().LoadScene("A"), nullptr);
+  engine.GetInput().Push(engine::PointerEvent{engine::PointerPhase::Down, 0, {5, 6}});
+  engine.Step([&order] { order += "call "; });
+  EXPECT_EQ(order, "press call update ");
 }
 
 // A pointer goes down or up at most once a frame; what follows a second change waits, in order.

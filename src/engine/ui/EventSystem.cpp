@@ -269,18 +269,25 @@ void EventSystem::Release(const Component& component) {
 // --- the UI walk ---
 
 void EventSystem::CollectCanvases(Engine& engine) {
-  const auto& scenes = engine.Scenes().LoadedScenes();
-  auto sceneIndex = [&](const Canvas* c) {
-    for (size_t i = 0; i < scenes.size(); ++i)
-      if (scenes[i].get() == c->node().GetScene()) return i;
-    return scenes.size();
-  };
-  canvases_.assign(liveCanvases_.begin(), liveCanvases_.end());
-  std::sort(canvases_.begin(), canvases_.end(), [&](const Canvas* a, const Canvas* b) {
-    size_t sa = sceneIndex(a), sb = sceneIndex(b);
-    if (sa != sb) return sa < sb;
-    return a->node().ComesBefore(b->node());
-  });
+  // Canvases come and go, and nodes move, only with a new hierarchy epoch: until then the order
+  // found last still holds.
+  if (canvasOrderEpoch_ != Node::HierarchyEpoch()) {
+    const auto& scenes = engine.Scenes().LoadedScenes();
+    auto sceneIndex = [&](const Canvas* c) {
+      for (size_t i = 0; i < scenes.size(); ++i)
+        if (scenes[i].get() == c->node().GetScene()) return i;
+      return scenes.size();
+    };
+    orderedCanvases_.assign(liveCanvases_.begin(), liveCanvases_.end());
+    std::sort(orderedCanvases_.begin(), orderedCanvases_.end(),
+              [&](const Canvas* a, const Canvas* b) {
+                size_t sa = sceneIndex(a), sb = sceneIndex(b);
+                if (sa != sb) return sa < sb;
+                return a->node().ComesBefore(b->node());
+              });
+    canvasOrderEpoch_ = Node::HierarchyEpoch();
+  }
+  canvases_.assign(orderedCanvases_.begin(), orderedCanvases_.end());
 }
 
 bool EventSystem::Enter(const Node& node, WalkState& state, bool groupRoot,

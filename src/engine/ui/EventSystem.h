@@ -8,6 +8,7 @@
 //  - Escape: to the back-key listeners; other keys and typed text: to the focused input field;
 //  - the wheel: to the scroll view under the pointer.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -187,6 +188,9 @@ class EventSystem {
   std::vector<Group> groups_;
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> liveCanvases_;  // registered by the canvases themselves
+  // The live canvases in scene and hierarchy order, and the hierarchy epoch they were sorted at.
+  std::vector<Canvas*> orderedCanvases_;
+  uint64_t canvasOrderEpoch_ = UINT64_MAX;
   WalkReads reads_;
   std::vector<WorldPointerTarget*> targets_;
   InputField* focused_ = nullptr;
