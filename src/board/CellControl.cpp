@@ -365,8 +365,8 @@ void CellControl::Drop(int points) {
                  DropBubbleControl::kDropped);
   } else {
     gameManager->DisplayScoreUp(points);
-    CollectDroppedBubble(*gameManager, *bubbleShooter);
   }
+  CollectDroppedBubble(*gameManager, *bubbleShooter);
   BubbleOn = false;
   CellSet();
 }
