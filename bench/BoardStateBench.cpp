@@ -1,5 +1,5 @@
-// The board as plain data: what a copy costs (a search tries turns on copies) and the drop
-// check over it on a full board.
+// The board as plain data: what a copy costs (a search tries turns on copies), and the drop
+// check and a chain of pops over it on a full board.
 
 #include <benchmark/benchmark.h>
 
@@ -48,5 +48,24 @@ void BM_BoardStateDropCheck(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BoardStateDropCheck)->Unit(benchmark::kMicrosecond);
+
+// A row of lightning bubbles: popping one sets off each of the others inside its blast.
+void BM_BoardStatePopChain(benchmark::State& state) {
+  constexpr int kRow = 30 * 11;
+  game::BoardState board = FullBoard();
+  for (int c = 0; c < 11; ++c)
+    board.cells[static_cast<size_t>(kRow + c)].kind[1] = game::kind1::kLightning;
+  game::PopChain chain;
+  for (auto _ : state) {
+    game::BoardState copy = board;
+    chain.groupSize = 3;
+    chain.combo = 1;
+    chain.events.clear();
+    game::PopBubble(copy, kRow, chain);
+    benchmark::DoNotOptimize(chain.events.data());
+  }
+  state.counters["events"] = static_cast<double>(chain.events.size());
+}
+BENCHMARK(BM_BoardStatePopChain)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

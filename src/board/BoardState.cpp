@@ -1,6 +1,7 @@
 #include "board/BoardState.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "board/BubbleKinds.h"
@@ -241,14 +242,52 @@ void Choose(BoardState& board, int last, int count, engine::Random& random, Targ
   for (int i : targets.chosen) board.cells[static_cast<size_t>(i)].chosen = true;
 }
 
+bool ParseKind(std::string_view text, int& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc{} && end == text.data() + text.size();
+}
+
+bool ParseColor(char c, int& out) {
+  if (c == 'x') return out = kNoColor, true;
+  if (c < '0' || c >= '0' + kColors) return false;
+  out = c - '0';
+  return true;
+}
+
+bool IsPlain(const BoardCell& cell) {
+  return cell.occupied && cell.kind[0] == kind0::kNormal && cell.kind[1] == kind1::kNone;
+}
+
+// Pays once before the bubble empties, and a bomb or UFO enters the turn's list.
+bool ScoresOnceMore(int k1) {
+  return k1 == kind1::kCurtain || (k1 >= kind1::kMorph && k1 <= kind1::kUfo);
+}
+
+void Empty(BoardCell& cell) {
+  cell.occupied = false;
+  cell.chosen = false;
+}
+
 }  // namespace
+
+bool ReadCellCode(std::string_view code, BoardCell& cell) {
+  int k0 = 0, k1 = 0, c0 = 0, c1 = 0;
+  if (code.size() != 7 || (code[0] != 'O' && code[0] != 'X') || !ParseKind(code.substr(1, 2), k0) ||
+      !ParseKind(code.substr(3, 2), k1) || !ParseColor(code[5], c0) || !ParseColor(code[6], c1))
+    return false;
+  cell.occupied = code[0] == 'O';
+  cell.kind = {k0, k1};
+  const bool colored = k0 == kind0::kNormal || k0 == kind0::kDuet;
+  cell.color = {cell.occupied && !colored ? kNoColor : c0, c1};
+  cell.specialCount = (k1 == kind1::kCurtain || k1 == kind1::kMask) ? 0 : kNoCount;
+  return true;
+}
 
 void ChoosePlainBubbles(BoardState& board, int count, int exceptColor, engine::Random& random,
                         Targets& targets) {
   Choose(board, board.bottomCellIndex, count, random, targets,
          [exceptColor](const BoardState&, const BoardCell& c) {
-           return c.occupied && c.kind[0] == kind0::kNormal && c.kind[1] == kind1::kNone &&
-                  (exceptColor == kNoColor || c.color[0] != exceptColor);
+           return IsPlain(c) && (exceptColor == kNoColor || c.color[0] != exceptColor);
          });
 }
 
@@ -324,6 +363,13 @@ bool RecolorAtRandom(BoardState& board, int cell, bool duet, engine::Random& ran
   return Recolor(board, cell, first, duet ? OtherColor(random, first) : kNoColor);
 }
 
+void RecolorAround(BoardState& board, int centre, engine::Random& random, ChangedCells& recolored) {
+  for (int n : board.cells[static_cast<size_t>(centre)].around)
+    if (n != BoardCell::kNoCell && IsPlain(board.cells[static_cast<size_t>(n)]) &&
+        RecolorAtRandom(board, n, false, random))
+      recolored.push_back(n);
+}
+
 void PlaceUfoBubble(BoardState& board, int cell, int first, int second) {
   BoardCell& bubble = board.cells[static_cast<size_t>(cell)];
   bubble.occupied = true;
@@ -349,6 +395,50 @@ void FindLightningBlast(const BoardState& board, int centre, BlastEvents& blast)
         return x * x + y * y <= kBubbleRadius * kBubbleRadius;
       },
       blast);
+}
+
+void HitMaskFrom(BoardState& board, int masked, int by, PopChain& chain) {
+  ++chain.pops;
+  chain.events.push_back({PopEvent::kMaskHit, masked, HitMask(board, masked), by});
+  if (by != BoardCell::kNoCell) board.cells[static_cast<size_t>(by)].occupied = false;
+}
+
+void PopBlast(BoardState& board, int centre, const BlastEvents& blast, PopChain& chain) {
+  for (int masked : blast.maskHits) HitMaskFrom(board, masked, centre, chain);
+  chain.groupSize += static_cast<int>(blast.pops.size());
+  for (int i : blast.pops) board.cells[static_cast<size_t>(i)].popping = true;
+  for (int i : blast.pops) PopBubble(board, i, chain);
+}
+
+void PopBubble(BoardState& board, int index, PopChain& chain) {
+  BoardCell& cell = board.cells[static_cast<size_t>(index)];
+  if (!cell.occupied) return;
+  ++chain.pops;
+  const int points = GlobalDefine::GetScore_Pop(chain.pops, chain.groupSize, chain.combo);
+  chain.iced.clear();
+  if (PeelLayer(board, index, chain.iced)) {
+    for (int i : chain.iced) chain.events.push_back({PopEvent::kIced, i});
+    cell.chosen = false;
+    chain.events.push_back({PopEvent::kPeeled, index, points});
+    return;
+  }
+  if (cell.kind[1] == kind1::kLightning) {
+    cell.kind[1] = kind1::kNone;
+    chain.events.push_back({PopEvent::kLightning, index});
+    if (chain.blasts.size() <= chain.depth) chain.blasts.resize(chain.depth + 1);
+    BlastEvents& blast = chain.blasts[chain.depth++];  // a deque: it stays put as blasts grows
+    FindLightningBlast(board, index, blast);
+    PopBlast(board, index, blast, chain);
+    --chain.depth;
+    chain.events.push_back({PopEvent::kLightningDone, index});
+    if (!cell.occupied) return;
+  }
+  if (ScoresOnceMore(cell.kind[1])) {
+    chain.events.push_back({PopEvent::kSpecial, index, points, BoardCell::kNoCell, cell.kind[1]});
+    cell.kind[1] = kind1::kNone;
+  }
+  Empty(cell);
+  chain.events.push_back({PopEvent::kEmptied, index, points});
 }
 
 void FindBeam(const BoardState& board, engine::Vec2 from, engine::Vec2 direction,

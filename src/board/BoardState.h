@@ -4,8 +4,11 @@
 // cells only show that. A copy is one block of small records, so a turn can be tried on a copy.
 
 #include <array>
+#include <deque>
+#include <string_view>
 #include <vector>
 
+#include "board/BubbleKinds.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -46,6 +49,12 @@ struct BoardState {
 
   bool operator==(const BoardState&) const = default;
 };
+
+/// Reads a level cell code ("O-1-13x": occupied or not, the two kinds, the two colours, x for
+/// none) into cell's bubble; false and cell unchanged for a malformed code. An occupied bubble of
+/// a kind that carries no colour (stone, iron, black hole, cloud) has no first colour, whatever
+/// the code says.
+bool ReadCellCode(std::string_view code, BoardCell& cell);
 
 /// The honeycomb rule: the neighbours of a cell in rows of 11 cells, odd rows set half a cell
 /// to the right, in BoardCell::around's order; kNoCell past the edges, above the first row,
@@ -119,6 +128,9 @@ int OtherColor(engine::Random& random, int other);
 bool Recolor(BoardState& board, int cell, int first, int second);
 /// The same at random: another first colour and, for a duet, a second other than the new first.
 bool RecolorAtRandom(BoardState& board, int cell, bool duet, engine::Random& random);
+/// The morph bomb's blast at centre: each occupied plain neighbour (nothing on it), in around's
+/// order, takes another colour at random and is added to recolored.
+void RecolorAround(BoardState& board, int centre, engine::Random& random, ChangedCells& recolored);
 /// A UFO's bubble takes the cell: plain of first, or a duet when second is a colour.
 void PlaceUfoBubble(BoardState& board, int cell, int first, int second);
 
@@ -155,6 +167,61 @@ void FindLightningBlast(const BoardState& board, int centre, BlastEvents& blast)
 /// to run along the unit direction; the same exceptions as a blast.
 void FindBeam(const BoardState& board, engine::Vec2 from, engine::Vec2 direction,
               engine::Vec2 halfSize, BlastEvents& beam);
+
+/// What a pop did to one cell, in the order the pops did it.
+struct PopEvent {
+  enum Kind {
+    /// A layer came off: the bubble stays, and scores.
+    kPeeled,
+    /// The ice a peel spread took the bubble.
+    kIced,
+    /// The bubble's lightning goes off; the events of its blast follow.
+    kLightning,
+    /// The blast of the bubble's lightning is over.
+    kLightningDone,
+    /// The mask took a hit, and scores; the bubble at `by` is used up by it (kNoCell: none).
+    kMaskHit,
+    /// The curtain, morph or bomb (`layer1`) on the bubble scores once and comes off.
+    kSpecial,
+    /// The bubble is gone, and scores.
+    kEmptied,
+  };
+  Kind kind = kEmptied;
+  int cell = BoardCell::kNoCell;
+  int points = 0;
+  int by = BoardCell::kNoCell;
+  int layer1 = kind1::kNone;
+
+  bool operator==(const PopEvent&) const = default;
+};
+
+/// A chain of pops: what scores them, what happened, and storage kept from chain to chain.
+struct PopChain {
+  /// The group's size: each pop scores by it, and a blast adds the bubbles it pops.
+  int groupSize = 0;
+  /// The turn's combo, raised already by the chain's first pop.
+  int combo = 0;
+  /// The turn's pops and mask hits so far.
+  int pops = 0;
+  std::vector<PopEvent> events;
+  /// The blasts under way, outermost first: a blast can pop a lightning bubble, whose blast
+  /// then goes off inside it.
+  std::deque<BlastEvents> blasts;
+  size_t depth = 0;
+  ChangedCells iced;
+};
+
+/// Pops the bubble at cell, scoring GetScore_Pop at the chain's group size and combo: a layer
+/// peels off (the bubble stays); else a lightning on it goes off first (a mask its blast hits
+/// uses the bubble up, and another lightning of the blast may pop it), then a curtain, morph or
+/// bomb on it scores once more and comes off, and the bubble empties. Nothing for an empty cell.
+void PopBubble(BoardState& board, int cell, PopChain& chain);
+/// The blast found from centre: its masks take a hit from centre's bubble (kNoCell: from none,
+/// as the laser's beam), then its bubbles join the group, are marked popping, and pop in order.
+void PopBlast(BoardState& board, int centre, const BlastEvents& blast, PopChain& chain);
+/// A hit on the mask at masked from the bubble at by, which it uses up (kNoCell: a hit that
+/// uses no bubble up, the laser's); it counts as a pop and scores as HitMask.
+void HitMaskFrom(BoardState& board, int masked, int by, PopChain& chain);
 
 /// Each visible counter of the list counts down: 6..13 show one less, 5 becomes iron.
 void CountDown(BoardState& board, const std::vector<int>& counters, ChangedCells& changed);

@@ -1,7 +1,6 @@
 #include "board/CellControl.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "board/BoardContext.h"
 #include "board/BoardEffects.h"
@@ -37,18 +36,6 @@ engine::SpriteRenderer& AddPicture(engine::Node& parent, const char* name, int o
   auto& renderer = parent.AddChild(name).AddComponent<engine::SpriteRenderer>();
   renderer.orderInLayer = order;
   return renderer;
-}
-
-bool ParseKind(std::string_view text, int& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc{} && end == text.data() + text.size();
-}
-
-bool ParseColor(char c, int& out) {
-  if (c == 'x') return out = -1, true;
-  if (c < '0' || c > '5') return false;
-  out = c - '0';
-  return true;
 }
 
 }  // namespace
@@ -96,6 +83,8 @@ void CellControl::TakeState(const BoardCell& cell) {
   colorNumber = cell.color;
   specialBubbleNumber = cell.kind;
   specialCount = cell.specialCount;
+  colorPopAdded = cell.popping;
+  selected = cell.chosen;
 }
 
 bool CellControl::IsColored() const {
@@ -117,7 +106,6 @@ void CellControl::CellSet() {
     cellSpriteRenderer_1->sprite = nullptr;
     specialCellSpriteRenderer_0->sprite = nullptr;
     if (k0 == kind0::kBlackHole) {
-      colorNumber[0] = -1;
       if (!blackHole) {
         blackHole = &node().AddChild("BlackHole");
         if (res.blackHoleTemplate) res.blackHoleTemplate(*blackHole);
@@ -129,7 +117,6 @@ void CellControl::CellSet() {
       if (k0 == kind0::kDuet) cellSpriteRenderer_1->sprite = res.Duet(colorNumber[1]);
     } else {
       specialCellSpriteRenderer_0->sprite = res.Special0(k0);
-      colorNumber[0] = -1;
     }
     SetLayer(true);
     specialCellSpriteRenderer_1->sprite = Layer1Picture();
@@ -159,14 +146,12 @@ const engine::Sprite* CellControl::Layer1Picture() const {
 }
 
 bool CellControl::SetFromCode(std::string_view code) {
-  int k0 = 0, k1 = 0, c0 = 0, c1 = 0;
-  if (code.size() != 7 || (code[0] != 'O' && code[0] != 'X') || !ParseKind(code.substr(1, 2), k0) ||
-      !ParseKind(code.substr(3, 2), k1) || !ParseColor(code[5], c0) || !ParseColor(code[6], c1))
-    return false;
-  BubbleOn = code[0] == 'O';
-  specialBubbleNumber = {k0, k1};
-  colorNumber = {c0, c1};
-  specialCount = (k1 == kind1::kCurtain || k1 == kind1::kMask) ? 0 : -1;
+  BoardCell cell;
+  if (!ReadCellCode(code, cell)) return false;
+  BubbleOn = cell.occupied;
+  specialBubbleNumber = cell.kind;
+  colorNumber = cell.color;
+  specialCount = cell.specialCount;
   return true;
 }
 
@@ -246,55 +231,34 @@ void CellControl::ColorPop() {
     gameManager->NextTurn(false);
 }
 
-// --- popping ---
+// --- popping (decided on the board's data) ---
 
 void CellControl::Pop() {
-  if (!BubbleOn) return;
-  LevelHost& host = *gameManager;
-  ++host.popCount;
-  host.ComboCountUp();
-  const int points =
-      GlobalDefine::GetScore_Pop(host.popCount, cellManager->cellPopCount, host.comboCount);
-  const int k1 = specialBubbleNumber[1];
-  if (PeelLayer()) {
-    PopScoreUp(points, engine::Color::White());
-    CellSet();
-    return;
-  }
-  if (k1 == kind1::kLightning) {
-    LightningBubbleExplode();
-    // Another lightning bubble's blast, or a mask it hit, may have taken this bubble already.
-    if (!BubbleOn) return;
-  }
-  if (k1 == kind1::kCurtain || (k1 >= kind1::kMorph && k1 <= kind1::kUfo)) PopSpecialOnce(points);
-  PopScoreUp(points, Tint(PassedColor()));
-  BubbleOn = false;
-  CellSet();
+  cellManager->PopCell(cellNumber);
 }
 
-void CellControl::PopSpecialOnce(int points) {
-  PopScoreUp(points, Tint(PassedColor()));
-  PoolManager& pools = *poolManager;
-  switch (specialBubbleNumber[1]) {
-    case kind1::kMorphBomb:
-      pools.morphBombCellControlPool.push_back(this);
-      break;
-    case kind1::kGlueBomb:
-      pools.glueBombCellControlPool.push_back(this);
-      break;
-    case kind1::kColorBomb:
-      pools.colorBombCellControlPool.push_back(this);
-      break;
-    case kind1::kUfo:
-      pools.ufoCellControlPool.push_back(this);
-      break;
-    default:
-      break;
+void CellControl::ShowPop(const PopEvent& pop) {
+  switch (pop.kind) {
+    case PopEvent::kPeeled:
+      PopScoreUp(pop.points, engine::Color::White(), specialBubbleNumber[1]);
+      return CellSet();
+    case PopEvent::kIced:
+      return CellSet();
+    case PopEvent::kLightning:
+      return ShowLightning();
+    case PopEvent::kLightningDone:
+      return audioManager->SpecialBubbleSoundPlay(item::kLightning);
+    case PopEvent::kMaskHit:
+      return ShowMaskHit(pop.points, pop.by);
+    case PopEvent::kSpecial:
+      return PopScoreUp(pop.points, Tint(PassedColor()), pop.layer1);
+    case PopEvent::kEmptied:
+      PopScoreUp(pop.points, Tint(PassedColor()), specialBubbleNumber[1]);
+      return CellSet();
   }
-  specialBubbleNumber[1] = kind1::kNone;
 }
 
-void CellControl::PopScoreUp(int upScore, engine::Color color) {
+void CellControl::PopScoreUp(int upScore, engine::Color color, int layer1) {
   const engine::Vec2 at = node().WorldPosition();
   Shooter& shooter = *bubbleShooter;
   if (shooter.IsRainbowEffect)
@@ -302,15 +266,13 @@ void CellControl::PopScoreUp(int upScore, engine::Color color) {
                             engine::Color::White());
   else
     cellManager->PlayEffect(poolManager->bubblePopEffectPool, at, 1, color);
-  const int k1 = specialBubbleNumber[1];
-  if (k1 >= kind1::kMorphBomb && k1 <= kind1::kUfo) PlayEffectBS3(4, true);
+  if (layer1 >= kind1::kMorphBomb && layer1 <= kind1::kUfo) PlayEffectBS3(4, true);
   ScoreText(upScore, color);
 }
 
 void CellControl::ScoreText(int points, engine::Color color) {
   if (points <= 0) return;
   cellManager->ShowPlusScore(node().WorldPosition(), points, color);
-  gameManager->ScoreUp(points);
   gameManager->DisplayScoreUp(points);
 }
 
@@ -325,10 +287,11 @@ void CellControl::SpecialBubblePop(int num) {
     case item::kBomb:
       gameManager->VibrationSuccess();
       PlayEffectBS3(kBombEffectVariant, false);
-      Blast(FindBombBlast);
+      cellManager->PopBlast(cellNumber, FindBombBlast);
       break;
     case item::kLightning:
-      LightningBlast();
+      ShowLightning();
+      cellManager->PopBlast(cellNumber, FindLightningBlast);
       break;
     default:
       audioManager->SpecialBubbleSoundPlay(num);
@@ -338,25 +301,9 @@ void CellControl::SpecialBubblePop(int num) {
   audioManager->SpecialBubbleSoundPlay(num);
 }
 
-void CellControl::LightningBubbleExplode() {
-  specialBubbleNumber[1] = kind1::kNone;
-  LightningBlast();
-  audioManager->SpecialBubbleSoundPlay(item::kLightning);
-}
-
-void CellControl::LightningBlast() {
+void CellControl::ShowLightning() {
   gameManager->VibrationMedium();
   PlayEffectBS3(kLightningEffectVariant, false);
-  Blast(FindLightningBlast);
-}
-
-void CellControl::Blast(BlastRule rule) {
-  rule(cellManager->CurrentBoard(), cellNumber, blast_);
-  const auto& pool = poolManager->cellControlPool;
-  for (int i : blast_.maskHits) UpdateMaskState(*pool[static_cast<size_t>(i)], false);
-  cellManager->cellPopCount += static_cast<int>(blast_.pops.size());
-  for (int i : blast_.pops) pool[static_cast<size_t>(i)]->colorPopAdded = true;
-  for (int i : blast_.pops) pool[static_cast<size_t>(i)]->Pop();
 }
 
 void CellControl::RainbowPopOutLineCheck() {
@@ -413,8 +360,8 @@ void CellControl::Drop(int points) {
                  DropBubbleControl::kDropped);
   } else {
     gameManager->DisplayScoreUp(points);
-    CollectDroppedBubble(*gameManager, *bubbleShooter);
   }
+  CollectDroppedBubble(*gameManager, *bubbleShooter);
   BubbleOn = false;
   CellSet();
 }

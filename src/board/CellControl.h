@@ -86,7 +86,8 @@ class CellControl : public engine::Component {
   void AroundCellSet(const std::vector<CellControl*>& pool, int lastLine);
   /// Pictures and collision layer follow the state; clears secondBubblePop and selected.
   void CellSet();
-  /// Takes the cell's state as a rule on the board's data left it (the pictures stay).
+  /// Takes the cell's state and marks as a rule on the board's data left them (the pictures
+  /// stay).
   void TakeState(const BoardCell& cell);
   /// Occupied and of a kind that carries colour (normal or duet).
   bool IsColored() const;
@@ -100,10 +101,14 @@ class CellControl : public engine::Component {
   void GlueColorPop();
   /// Second stage: pops a group of three or more, else ends the turn.
   void ColorPop();
-  /// Pops this bubble: scores, peels or empties it. Nothing for an empty cell.
+  /// Pops this bubble on the board's data (see PopBubble) and has the cells show it. Nothing
+  /// for an empty cell.
   void Pop();
-  /// Effect, floating score text and score for one pop; upScore 0 shows the effect only.
-  void PopScoreUp(int upScore, engine::Color color);
+  /// Shows one step of a pop the board decided; the cell has taken its new state already.
+  void ShowPop(const PopEvent& pop);
+  /// Effect and floating score text of one pop (upScore 0 shows the effect only), with the
+  /// special effect of a bomb or UFO on layer1.
+  void PopScoreUp(int upScore, engine::Color color, int layer1);
   /// An item shot landed here: 0 bomb, 1 rainbow, 2 lightning, others only their sound.
   void SpecialBubblePop(int num);
   /// Rainbow preview: outlines every cell the rainbow would pop from here.
@@ -122,16 +127,10 @@ class CellControl : public engine::Component {
   void Drop(int points);
 
   // --- obstacle rules ---
-  /// One hit on the masked cell from this cell, scored by the board's rule: counts as a pop of
-  /// the turn, shows the mask's new picture; outside laser form this cell's bubble is used up
-  /// (no points, the cell empties).
+  /// One hit on the masked cell from this cell, decided on the board's data (HitMaskFrom):
+  /// counts as a pop of the turn, shows the mask's new picture; outside laser form this cell's
+  /// bubble is used up (no points, the cell empties).
   void UpdateMaskState(CellControl& masked, bool isLaser);
-  /// The board's peel of this cell: true when a layer came off (the bubble stays), with the ice
-  /// it spread shown; false and nothing changed for every other kind.
-  bool PeelLayer();
-  /// The lightning bubble's blast: clears its kind and pops what its lightning box covers
-  /// (never iron, never itself nor a closed curtain; masks take a hit instead).
-  void LightningBubbleExplode();
   /// A webbed cell less than 10 above the camera webs its first occupied bare plain, stone or iron
   /// neighbour, adds it to group num and sets webTranslated[num]; nothing otherwise.
   void WebTranslate(int num);
@@ -145,7 +144,8 @@ class CellControl : public engine::Component {
   /// colour other than the new first), else to the given ones; with isDuet it becomes a duet.
   /// Plays the change sound. Nothing for a cell whose first colour is -1.
   void ChangeColor(bool isRandom, bool isDuet, int newColor1, int newColor2);
-  /// The morph bomb's blast: every occupied plain neighbour changes to another colour.
+  /// The morph bomb's blast, decided on the board's data (RecolorAround): every occupied plain
+  /// neighbour changes to another colour.
   void ChangeAroundColorsRandom();
   /// The board's choice of up to count visible plain bubbles, not `selected` and not of
   /// exceptColor (-1: any), marked `selected`. The list is this cell's selectedCells, valid
@@ -179,19 +179,18 @@ class CellControl : public engine::Component {
                                const engine::Sprite* picture0, const engine::Sprite* picture1);
 
  private:
-  /// The blast the rule finds on the board's data from this cell: its masks take a hit, then
-  /// its bubbles join the turn's pops and pop.
-  void Blast(BlastRule rule);
-  /// Vibration, effect, and the pop of everything the lightning box covers.
-  void LightningBlast();
-  /// Curtain, morph and the bombs: scored once before the common ending; the bombs and the UFO
-  /// enter their list for the turn.
-  void PopSpecialOnce(int points);
+  /// The vibration and effect of a lightning going off here.
+  void ShowLightning();
+  /// The mask's hit: its points, picture, effect and sound, and the effect of the bubble it used
+  /// up (cell number by, kNoCell for none).
+  void ShowMaskHit(int points, int by);
+  /// The sound and pictures of a new colour.
+  void ShowRecolor(int sound, bool duet);
   /// The colour this cell passes on in the search.
   int PassedColor() const { return secondBubblePop ? colorNumber[1] : colorNumber[0]; }
   /// The layer-1 picture for the current kind and state (curtains and masks by specialCount).
   const engine::Sprite* Layer1Picture() const;
-  /// Floating score text and the points, skipped for 0.
+  /// Floating score text and the shown score counting up, skipped for 0 (the manager pays).
   void ScoreText(int points, engine::Color color);
   /// Tint of the colour number, white for none.
   engine::Color Tint(int color) const;
@@ -199,9 +198,7 @@ class CellControl : public engine::Component {
   engine::Routine BounceRoutine(engine::Vec2 dir);
 
   engine::RoutineHandle bounce_;
-  /// The last blast from this cell; a blast it pops has its own.
-  BlastEvents blast_;
-  ChangedCells iced_;
+  ChangedCells recolored_;
   /// The last choice of targets from this cell.
   Targets targets_;
   /// Marks the cells of targets_ `selected` and lists them in selectedCells.

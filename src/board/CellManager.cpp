@@ -271,7 +271,7 @@ engine::Routine CellManager::ColorPopRoutine() {
     ++oneTimePopCount;
     gameManager->VibrationLight();
     StepSound(steps[s]);
-    for (CellControl* cell : steps[s]) cell->Pop();
+    PopStep(steps[s]);
     if (oneTimePopCount < delayComboCount)
       co_await engine::WaitSeconds{colorPopDelay[oneTimePopCount]};
     else
@@ -281,6 +281,88 @@ engine::Routine CellManager::ColorPopRoutine() {
     engine::log::Info("[CellManager.ColorPopRoutine] Pop Time : {0:0.00} s",
                       engine().GetTime().GameTime() - start);
   gameManager->NextTurn(false);
+}
+
+void CellManager::PopCell(int cell) {
+  if (!poolManager->cellControlPool[static_cast<size_t>(cell)]->BubbleOn) return;
+  CaptureBoard(board_);
+  PopCaptured(cell);
+}
+
+void CellManager::PopStep(const std::vector<CellControl*>& step) {
+  // Each chain's cells take its outcome, so the board stays the cells' copy all step long.
+  CaptureBoard(board_);
+  for (const CellControl* cell : step) PopCaptured(cell->cellNumber);
+}
+
+void CellManager::PopCaptured(int cell) {
+  if (board_.cells[static_cast<size_t>(cell)].occupied)
+    RunPops([&] { PopBubble(board_, cell, popChain_); });
+}
+
+void CellManager::PopBlast(int centre, BlastRule rule) {
+  CaptureBoard(board_);
+  rule(board_, centre, blast_);
+  PopFound(centre, blast_);
+}
+
+void CellManager::PopFound(int centre, const BlastEvents& blast) {
+  if (blast.maskHits.empty() && blast.pops.empty()) return;
+  RunPops([&] { game::PopBlast(board_, centre, blast, popChain_); });
+}
+
+void CellManager::HitMask(int masked, int by) {
+  CaptureBoard(board_);
+  RunPops([&] { HitMaskFrom(board_, masked, by, popChain_); });
+}
+
+template <class Pops>
+void CellManager::RunPops(Pops pops) {
+  LevelHost& host = *gameManager;
+  // Every chain starts with a pop or a mask hit, and the turn's first one raises the combo.
+  host.ComboCountUp();
+  popChain_.groupSize = cellPopCount;
+  popChain_.combo = host.comboCount;
+  popChain_.pops = host.popCount;
+  popChain_.events.clear();
+  pops();
+  cellPopCount = popChain_.groupSize;
+  host.popCount = popChain_.pops;
+  ShowPops();
+}
+
+void CellManager::ShowPops() {
+  const auto& pool = poolManager->cellControlPool;
+  auto take = [&](int i) {
+    if (i != BoardCell::kNoCell)
+      pool[static_cast<size_t>(i)]->TakeState(board_.cells[static_cast<size_t>(i)]);
+  };
+  for (const PopEvent& pop : popChain_.events) {
+    take(pop.cell);
+    take(pop.by);
+  }
+  for (const PopEvent& pop : popChain_.events) {
+    CellControl& cell = *pool[static_cast<size_t>(pop.cell)];
+    if (pop.points > 0) gameManager->ScoreUp(pop.points);
+    cell.ShowPop(pop);
+    if (pop.kind == PopEvent::kSpecial) FileForTurn(cell, pop.layer1);
+  }
+}
+
+void CellManager::FileForTurn(CellControl& popped, int layer1) {
+  PoolManager& pools = *poolManager;
+  switch (layer1) {
+    case kind1::kMorphBomb:
+      return pools.morphBombCellControlPool.push_back(&popped);
+    case kind1::kGlueBomb:
+      return pools.glueBombCellControlPool.push_back(&popped);
+    case kind1::kColorBomb:
+      return pools.colorBombCellControlPool.push_back(&popped);
+    case kind1::kUfo:
+      return pools.ufoCellControlPool.push_back(&popped);
+    default:
+      return;
+  }
 }
 
 void CellManager::StepSound(const std::vector<CellControl*>& step) {
@@ -564,17 +646,15 @@ engine::Routine CellManager::cellBoxMoveRoutine(bool gameStart) {
 }
 
 void CellManager::LaserPop(const BlastEvents& beam) {
-  const auto& pool = poolManager->cellControlPool;
-  for (int i : beam.maskHits) {
-    CellControl& masked = *pool[static_cast<size_t>(i)];
-    masked.colorPopAdded = false;
-    masked.UpdateMaskState(masked, true);
-  }
-  for (int i : beam.stays) pool[static_cast<size_t>(i)]->colorPopAdded = false;
-  // All are counted before the first pops, so every pop scores by the beam's whole count.
-  for (int i : beam.pops) pool[static_cast<size_t>(i)]->colorPopAdded = true;
-  cellPopCount += static_cast<int>(beam.pops.size());
-  for (int i : beam.pops) pool[static_cast<size_t>(i)]->Pop();
+  CaptureBoard(board_);
+  // The beam marks afresh what it reaches: what it leaves is not popping.
+  for (const auto* left : {&beam.maskHits, &beam.stays})
+    for (int i : *left) {
+      board_.cells[static_cast<size_t>(i)].popping = false;
+      poolManager->cellControlPool[static_cast<size_t>(i)]->TakeState(
+          board_.cells[static_cast<size_t>(i)]);
+    }
+  PopFound(BoardCell::kNoCell, beam);
 }
 
 }  // namespace game

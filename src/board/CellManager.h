@@ -135,10 +135,19 @@ class CellManager : public engine::Component {
   int FindRainbowMatch(const CellControl& start);
   /// Starts popping the collected group.
   void ColorPop();
+  /// Pops the bubble at cell on the board's data (PopBubble), pays the points and has the cells
+  /// show each step in order; nothing for an empty cell. The first pop of a turn raises the combo.
+  void PopCell(int cell);
+  /// The same for the blast of a landing item at centre, found by the rule (nothing when it
+  /// reaches nothing).
+  void PopBlast(int centre, BlastRule rule);
+  /// The same for a hit on the mask at masked from the bubble at by (kNoCell: the laser's).
+  void HitMask(int masked, int by);
   /// Stops a popping routine that runs (level reset).
   void StopColorPop();
-  /// The laser's beam, all at once: each mask it crosses takes a laser hit (its bubble stays),
-  /// the bubbles it pops are counted in cellPopCount first, then popped.
+  /// The laser's beam, all at once, on the board's data as PopBlast from no bubble: each mask it
+  /// crosses takes a laser hit (its bubble stays), the bubbles it pops join the group first,
+  /// then pop.
   void LaserPop(const BlastEvents& beam);
   /// Rebuilds the shooter's colour list from the visible range and has it recheck its colours.
   void MatchAbleCheck();
@@ -193,6 +202,22 @@ class CellManager : public engine::Component {
   /// Fills the manager links not set by hand from the context (complete once the scene is built).
   void TakeReferences();
   void ReportAchievement(int number);
+  /// Runs a chain of pops on board_ at the turn's group size, combo and pop count, takes back
+  /// what it changed and shows it.
+  template <class Pops>
+  void RunPops(Pops pops);
+  /// Pops one step of the group, in its order, on one capture of the board.
+  void PopStep(const std::vector<CellControl*>& step);
+  /// PopCell on board_ as captured (and kept by the chains since).
+  void PopCaptured(int cell);
+  /// The pops of a blast found on board_ from centre (kNoCell: the beam's); nothing when it
+  /// reaches nothing.
+  void PopFound(int centre, const BlastEvents& blast);
+  /// Pays each step of popChain_ and has its cell show it, in order, once every cell it touched
+  /// has taken its new state.
+  void ShowPops();
+  /// A popped bomb or UFO (layer1) enters its kind's list for the turn.
+  void FileForTurn(CellControl& popped, int layer1);
   /// Pays every drop of drops_ (dropCount and score, here for each bubble, however many the
   /// falling bubbles can show) and has its cell show the fall.
   void ShowDrops();
@@ -219,6 +244,8 @@ class CellManager : public engine::Component {
   std::vector<int> listCells_;
   ChangedCells changed_;
   WebGroups webGroups_;
+  PopChain popChain_;
+  BlastEvents blast_;
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
-// How the obstacle bubbles show their rules: peeling layers, ice, web spreading, mask hits and a
-// curtain's state are decided on the board's data (BoardState.cpp); a web off screen does not
-// grow. The blasts live in CellControl.cpp.
+// How the obstacle bubbles show their rules: web spreading, mask hits and a curtain's state are
+// decided on the board's data (BoardState.cpp); a web off screen does not grow. Peeling and the
+// ice it spreads are part of the pop (PopBubble), which CellControl.cpp shows.
 
 #include <algorithm>
 
@@ -30,19 +30,6 @@ float HeightOverCamera(const CellControl& cell) {
 
 }  // namespace
 
-bool CellControl::PeelLayer() {
-  BoardState& board = cellManager->CurrentBoard();
-  iced_.clear();
-  if (!game::PeelLayer(board, cellNumber, iced_)) return false;
-  specialBubbleNumber[1] = board.cells[static_cast<size_t>(cellNumber)].kind[1];
-  for (int i : iced_) {
-    CellControl& cell = *poolManager->cellControlPool[static_cast<size_t>(i)];
-    cell.specialBubbleNumber[1] = kind1::kIce;
-    cell.CellSet();
-  }
-  return true;
-}
-
 void CellControl::WebTranslate(int num) {
   if (HeightOverCamera(*this) >= kWebSpreadHeight) return;
   BoardState& board = cellManager->CurrentBoard();
@@ -65,18 +52,17 @@ void CellControl::ShowCurtain() {
 }
 
 void CellControl::UpdateMaskState(CellControl& masked, bool isLaser) {
-  ++gameManager->popCount;
-  gameManager->ComboCountUp();
-  BoardState& board = cellManager->CurrentBoard();
-  const int points = HitMask(board, masked.cellNumber);
-  masked.specialCount = board.cells[static_cast<size_t>(masked.cellNumber)].specialCount;
-  masked.ScoreText(points, kMaskScoreTint);
-  masked.specialCellSpriteRenderer_1->sprite = masked.Layer1Picture();
-  masked.PlayEffectBS3(kMaskHitEffect, false);
+  cellManager->HitMask(masked.cellNumber, isLaser ? BoardCell::kNoCell : cellNumber);
+}
+
+void CellControl::ShowMaskHit(int points, int by) {
+  ScoreText(points, kMaskScoreTint);
+  ShowLayer1();
+  PlayEffectBS3(kMaskHitEffect, false);
   audioManager->BS3_SoundPlay(kMaskSound);
-  if (isLaser) return;
-  PopScoreUp(0, Tint(colorNumber[0]));
-  BubbleOn = false;
+  if (by == BoardCell::kNoCell) return;
+  CellControl& usedUp = *poolManager->cellControlPool[static_cast<size_t>(by)];
+  usedUp.PopScoreUp(0, usedUp.Tint(usedUp.colorNumber[0]), usedUp.specialBubbleNumber[1]);
 }
 
 }  // namespace game

@@ -28,11 +28,6 @@ constexpr int kGlueFlight = 0, kColorFlight = 1, kUfoFlight = 2;
 constexpr float kLandDistance = 0.1f;
 constexpr engine::Color kGlueTrail{0.75f, 0.95f, 0.3f, 1};
 
-bool IsPlain(const CellControl& cell) {
-  return cell.BubbleOn && cell.specialBubbleNumber[0] == kind0::kNormal &&
-         cell.specialBubbleNumber[1] == kind1::kNone;
-}
-
 }  // namespace
 
 // --- recolouring ---
@@ -44,16 +39,24 @@ void CellControl::ChangeColor(bool isRandom, bool isDuet, int newColor1, int new
                            : Recolor(board, cellNumber, newColor1, isDuet ? newColor2 : kNoColor);
   if (!changed) return;
   TakeState(board.cells[static_cast<size_t>(cellNumber)]);
-  audioManager->BS3_SoundPlay(isRandom ? kRandomChangeSound : kGivenChangeSound);
+  ShowRecolor(isRandom ? kRandomChangeSound : kGivenChangeSound, isDuet);
+}
+
+void CellControl::ShowRecolor(int sound, bool duet) {
+  audioManager->BS3_SoundPlay(sound);
   cellSpriteRenderer_0->sprite = resourceManager->Bubble(colorNumber[0]);
-  if (isDuet) cellSpriteRenderer_1->sprite = resourceManager->Duet(colorNumber[1]);
+  if (duet) cellSpriteRenderer_1->sprite = resourceManager->Duet(colorNumber[1]);
 }
 
 void CellControl::ChangeAroundColorsRandom() {
-  for (CellControl* n : aroundCellControl) {
-    if (!n || !IsPlain(*n)) continue;
-    n->ChangeColor(true, false, 0, -1);
-    n->PlayEffectBS3(kChangedEffect, true);
+  BoardState& board = cellManager->CurrentBoard();
+  recolored_.clear();
+  RecolorAround(board, cellNumber, engine().GameRandom(), recolored_);
+  for (int i : recolored_) {
+    CellControl& cell = *poolManager->cellControlPool[static_cast<size_t>(i)];
+    cell.TakeState(board.cells[static_cast<size_t>(i)]);
+    cell.ShowRecolor(kRandomChangeSound, false);
+    cell.PlayEffectBS3(kChangedEffect, true);
   }
 }
 

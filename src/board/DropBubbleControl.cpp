@@ -206,8 +206,6 @@ void DropBubbleControl::DropRemoveRoutine() {
     gameManager->DisplayScoreUp(points);
     if (auto* collect = PoolManager::FirstFree(poolManager->collectBubbleControlPool))
       collect->Launch(at, Look());
-    else
-      CollectDroppedBubble(*gameManager, *bubbleShooter);
     fading_ = true;
   }
   if (frame_ == kFadeFrames) return Finish();
@@ -285,7 +283,9 @@ void CollectBubbleControl::Update() {
     node().SetWorldPosition(here + moveDir * moveSpeed);
     return;
   }
-  CollectDroppedBubble(*gameManager, *bubbleShooter);
+  // The gauge was charged as the bubble left the board; once the level is cleared, an
+  // arriving bubble still empties its picture.
+  if (gameManager->clear) CollectDroppedBubble(*gameManager, *bubbleShooter);
   node().SetActive(false);
 }
 

@@ -53,8 +53,8 @@ struct BubblePictures {
   void Show(const BubbleLook& look, const ResourceManager& resources);
 };
 
-/// A dropped bubble reaches the collector: the bomb gauge is charged for it, or emptied once
-/// the level is cleared. Without a free falling or collect bubble to show it, at once.
+/// A bubble leaves the board: the bomb gauge is charged for it, or emptied once the level is
+/// cleared. The falling and collect bubbles that follow only show it.
 void CollectDroppedBubble(const LevelHost& host, Shooter& shooter);
 
 /// A falling bubble only shows what the rules already paid: a dropped bubble's points are

@@ -281,6 +281,202 @@ TEST_F(BoardStateTest, BombsAndUfosChooseUnchosenVisibleTargetsAndMarkThem) {
   for (int i : targets.chosen) EXPECT_TRUE(fresh.cells[static_cast<size_t>(i)].chosen);
 }
 
+TEST_F(BoardStateTest, ACellCodeReadsAsABubbleAndAKindWithoutColourHasNone) {
+  struct Case {
+    const char* name;
+    const char* code;
+    bool read, occupied;
+    std::array<int, 2> color;
+    int specialCount;
+  } cases[] = {
+      {"a plain bubble keeps its colour", "O-1-13x", true, true, {3, -1}, -1},
+      {"a duet keeps both", "O02-104", true, true, {0, 4}, -1},
+      {"iron has no colour", "O01-13x", true, true, {-1, -1}, -1},
+      {"a black hole has no colour", "O03-125", true, true, {-1, 5}, -1},
+      {"a stone has no colour", "O00-12x", true, true, {-1, -1}, -1},
+      {"a cloud has no colour", "O04-11x", true, true, {-1, -1}, -1},
+      {"a mask starts whole", "O-1240x", true, true, {0, -1}, 0},
+      {"a colour past the six is no code", "O-1-16x", false, false, {7, 7}, 7},
+      {"a short code is none", "O-1-1x", false, false, {7, 7}, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game::BoardCell cell;
+    cell.color = {7, 7};
+    cell.specialCount = 7;
+    EXPECT_EQ(game::ReadCellCode(c.code, cell), c.read);
+    EXPECT_EQ(cell.occupied, c.occupied);
+    EXPECT_EQ(cell.color, c.color);
+    EXPECT_EQ(cell.specialCount, c.specialCount);
+  }
+  // The cells read their codes the same way.
+  Load({"I"});
+  Put(0, 1, "O03-12x");
+  EXPECT_EQ(Cell(0).colorNumber[0], -1);
+  EXPECT_EQ(Cell(1).colorNumber[0], -1);
+}
+
+using game::PopEvent;
+
+// A chain at a group of three in the turn's first combo: each pop scores 10.
+game::PopChain GroupOfThree() {
+  game::PopChain chain;
+  chain.groupSize = 3;
+  chain.combo = 1;
+  return chain;
+}
+
+TEST_F(BoardStateTest, APopScoresPeelsOrEmptiesAndASpecialScoresOnceMore) {
+  namespace k1 = game::kind1;
+  struct Case {
+    const char* name;
+    const char* code;  // put at cell 1, between two red bubbles
+    std::vector<PopEvent> events;
+    bool occupied;
+    int layer1;
+  } cases[] = {
+      {"a plain bubble empties", "O-1-10x", {{PopEvent::kEmptied, 1, 10}}, false, k1::kNone},
+      {"a chain peels, the bubble stays", "O-1000x", {{PopEvent::kPeeled, 1, 10}}, true, k1::kNone},
+      {"peeled ice spreads first",
+       "O-1040x",
+       {{PopEvent::kIced, 0}, {PopEvent::kIced, 2}, {PopEvent::kPeeled, 1, 10}},
+       true,
+       k1::kNone},
+      {"glue goes with its bubble", "O-1020x", {{PopEvent::kEmptied, 1, 10}}, false, k1::kGlue},
+      {"a curtain scores twice",
+       "O-1230x",
+       {{PopEvent::kSpecial, 1, 10, -1, k1::kCurtain}, {PopEvent::kEmptied, 1, 10}},
+       false,
+       k1::kNone},
+      {"a morph bomb scores twice and names itself",
+       "O-1260x",
+       {{PopEvent::kSpecial, 1, 10, -1, k1::kMorphBomb}, {PopEvent::kEmptied, 1, 10}},
+       false,
+       k1::kNone},
+      {"an empty cell has nothing to pop", "X-1-1xx", {}, false, k1::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load({"r.r"});
+    Put(0, 1, c.code);
+    BoardState board = cells->Board();
+    board.cells[1].chosen = true;
+    game::PopChain chain = GroupOfThree();
+    game::PopBubble(board, 1, chain);
+    EXPECT_EQ(chain.events, c.events);
+    EXPECT_EQ(chain.pops, c.events.empty() ? 0 : 1);
+    EXPECT_EQ(chain.groupSize, 3);
+    EXPECT_EQ(board.cells[1].occupied, c.occupied);
+    EXPECT_EQ(board.cells[1].kind[1], c.layer1);
+    if (!c.events.empty()) {
+      EXPECT_FALSE(board.cells[1].chosen);  // no bomb aims at a popped bubble
+    }
+  }
+}
+
+TEST_F(BoardStateTest, ALightningBlastsItsRowInTheMiddleOfItsPop) {
+  // Scores: 10 a bubble in a group of 3, 16 of 5, 20 of 6, 24 of 7, 28 of 8.
+  struct Case {
+    const char* name;
+    std::string_view row;
+    std::vector<int> lightnings;
+    int popped;
+    std::vector<PopEvent> events;
+    int groupSize, left;
+  } cases[] = {
+      {"its own points come before its blast grows the group",
+       "rrrrr",
+       {2},
+       2,
+       {{PopEvent::kLightning, 2},
+        {PopEvent::kEmptied, 0, 24},
+        {PopEvent::kEmptied, 1, 24},
+        {PopEvent::kEmptied, 3, 24},
+        {PopEvent::kEmptied, 4, 24},
+        {PopEvent::kLightningDone, 2},
+        {PopEvent::kEmptied, 2, 10}},
+       7,
+       0},
+      {"a mask it hits uses its bubble up",
+       "rMrr",
+       {2},
+       2,
+       {{PopEvent::kLightning, 2},
+        {PopEvent::kMaskHit, 1, 10, 2},
+        {PopEvent::kEmptied, 0, 16},
+        {PopEvent::kEmptied, 3, 16},
+        {PopEvent::kLightningDone, 2}},
+       5,
+       1},
+      {"a second lightning in the row pops the first",
+       "rrrr",
+       {1, 2},
+       1,
+       {{PopEvent::kLightning, 1},
+        {PopEvent::kEmptied, 0, 20},
+        {PopEvent::kLightning, 2},
+        {PopEvent::kEmptied, 1, 28},
+        {PopEvent::kEmptied, 3, 28},
+        {PopEvent::kLightningDone, 2},
+        {PopEvent::kEmptied, 2, 20},
+        {PopEvent::kLightningDone, 1}},
+       8,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load({c.row}, static_cast<int>(c.row.size()));
+    for (int i : c.lightnings) Put(0, i, "O-1140x");
+    BoardState board = cells->Board();
+    game::PopChain chain = GroupOfThree();
+    game::PopBubble(board, c.popped, chain);
+    EXPECT_EQ(chain.events, c.events);
+    EXPECT_EQ(chain.groupSize, c.groupSize);
+    int left = 0;
+    for (const auto& cell : board.cells) left += cell.occupied;
+    EXPECT_EQ(left, c.left);
+  }
+}
+
+TEST_F(BoardStateTest, ABlastFromNoBubbleHitsMasksWithoutUsingAnyBubbleUp) {
+  // The laser's beam as found: a mask to hit and two bubbles to pop.
+  Load({"rMb"});
+  BoardState board = cells->Board();
+  game::BlastEvents beam;
+  beam.maskHits = {1};
+  beam.pops = {0, 2};
+  game::PopChain chain = GroupOfThree();
+  chain.groupSize = 1;
+  game::PopBlast(board, game::BoardCell::kNoCell, beam, chain);
+  EXPECT_EQ(chain.events, (std::vector<PopEvent>{{PopEvent::kMaskHit, 1, 10},
+                                                 {PopEvent::kEmptied, 0, 10},
+                                                 {PopEvent::kEmptied, 2, 10}}));
+  EXPECT_EQ(chain.pops, 3);
+  EXPECT_TRUE(board.cells[1].occupied);
+  EXPECT_TRUE(board.cells[0].popping);
+}
+
+TEST_F(BoardStateTest, AMorphBombRecoloursItsPlainNeighboursInNeighbourOrderWithTheGameRandom) {
+  // Around cell 12: a glued and a duet bubble above, plain ones left, right and lower left, a
+  // stone lower right.
+  Load({"rRD", "b.y", ".sS"}, 3);
+  const BoardState original = cells->Board();
+  BoardState board = original;
+  engine.GameRandom().InitState(5);
+  game::ChangedCells recolored;
+  game::RecolorAround(board, 12, engine.GameRandom(), recolored);
+  EXPECT_EQ(recolored, (std::vector<int>{11, 13, 23}));
+
+  engine::Random same;
+  same.InitState(5);
+  BoardState expected = original;
+  for (int i : recolored) {
+    auto& color = expected.cells[static_cast<size_t>(i)].color[0];
+    color = game::OtherColor(same, color);
+  }
+  EXPECT_EQ(board, expected);
+}
+
 TEST_F(BoardStateTest, ATurnOnACopyLeavesTheOriginalAndTheBoardUntouched) {
   // Row 1: a counter, a closed curtain and a broken mask, held up by the cloud below them.
   Load({"...........", "r3KMrrrrrrr", "C..........", "...........", "b....C....."});

@@ -159,6 +159,15 @@ TEST_F(Drop, WithoutAFreeFallingOrCollectBubbleTheDropStillScoresAndChargesTheBo
   }
 }
 
+TEST_F(Drop, TheBombGaugeChargesAsBubblesLeaveTheBoardNotWhenTheirPicturesArrive) {
+  shooter->itemGaugeValue = {};
+  Check({"...........", "rrr........"});
+  engine.RunFrames(20);  // the gauge's steps: 0.05 for each bubble
+  for (const auto* collect : pools->collectBubbleControlPool)
+    EXPECT_FALSE(collect->node().ActiveSelf()) << "no picture has reached the collector yet";
+  EXPECT_NEAR(shooter->itemGaugeValue[0], 3 * 0.05f, 1e-5f);
+}
+
 TEST_F(Drop, FallingBubblesBounceOnTheFloorAndPassThroughCells) {
   Check({"rrrrrrrrrrr", "...........", "bbbbb......"});
   engine.RunFrames(50);
