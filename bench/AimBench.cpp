@@ -31,11 +31,15 @@ struct FullBoard {
     game::SetupBoardPhysics(scene.Physics());
     engine::Node& managers = scene.Root().AddChild("Managers");
     auto& host = managers.AddComponent<game::RecordingLevelHost>();
-    managers.AddComponent<game::ResourceManager>();
+    links.levelHost = &host;
+    links.resources = &managers.AddComponent<game::ResourceManager>();
     auto& pool = managers.AddComponent<game::PoolManager>();
-    managers.AddComponent<game::AudioManager>();
-    auto& cells = managers.AddComponent<game::CellManager>();
-    auto& maker = managers.AddComponent<game::CellMaker>();
+    links.pools = &pool;
+    links.audio = &managers.AddComponent<game::AudioManager>();
+    auto& cells = managers.AddComponent<game::CellManager>(links);
+    links.cellManager = &cells;
+    auto& maker = managers.AddComponent<game::CellMaker>(links);
+    links.cellMaker = &maker;
     maker.isEditor = true;
     maker.CreateGrid(11, 64);
     // Every row holds bubbles but a few holes; the shooter sits under the lowest row.
@@ -45,9 +49,8 @@ struct FullBoard {
     cells.LevelSetCells(codes, 11);
     host.inGame = true;
 
-    shooter = &game::BuildBubbleShooter(scene.Root());
-    shooter->gameManager = &host;
-    shooter->cellManager = &cells;
+    shooter = &game::BuildBubbleShooter(scene.Root(), links);
+    links.boardShooter = shooter;
     shooter->leftBubbleCount = 30;
     shooter->shootAble = true;
     shooter->pointerDown = true;
@@ -55,6 +58,7 @@ struct FullBoard {
     shooter->node().SetWorldPosition({0, lowest - 9});
     engine.Step();
   }
+  game::BoardContext links;  // outlives the scene that keeps it
   engine::Engine engine;
   game::BubbleShooter* shooter = nullptr;
 };

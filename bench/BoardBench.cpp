@@ -22,6 +22,7 @@
 namespace {
 
 struct Board {
+  game::BoardContext links;  // outlives the scene that keeps it
   engine::Engine engine;
   engine::Scene* scene = nullptr;
   game::RecordingLevelHost* host = nullptr;
@@ -35,16 +36,21 @@ struct Board {
     game::SetupBoardPhysics(scene->Physics());
     engine::Node& root = scene->Root();
     host = &root.AddChild("GameManager").AddComponent<game::RecordingLevelHost>();
-    root.AddChild("AudioManager").AddComponent<game::AudioManager>();
-    root.AddChild("ResourceManager").AddComponent<game::ResourceManager>();
+    links.levelHost = host;
+    links.audio = &root.AddChild("AudioManager").AddComponent<game::AudioManager>();
+    links.resources = &root.AddChild("ResourceManager").AddComponent<game::ResourceManager>();
     pools = &root.AddChild("PoolManager").AddComponent<game::PoolManager>();
+    links.pools = pools;
     engine::Node& camera = root.AddChild("Camera");
     camera.AddComponent<engine::Camera>();
-    shooter = &game::BuildBubbleShooter(camera);
-    cells = &root.AddChild("CellManager").AddComponent<game::CellManager>();
+    shooter = &game::BuildBubbleShooter(camera, links);
+    links.boardShooter = shooter;
+    cells = &root.AddChild("CellManager").AddComponent<game::CellManager>(links);
+    links.cellManager = cells;
     cells->cameraTransform = &camera;
     cells->UseDefaultTemplates();
-    auto& maker = root.AddChild("CellMaker").AddComponent<game::CellMaker>();
+    auto& maker = root.AddChild("CellMaker").AddComponent<game::CellMaker>(links);
+    links.cellMaker = &maker;
     maker.isEditor = true;
     maker.CreateGrid(11, 64);
   }

@@ -97,7 +97,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   context.resources = &resources;
   auto& pools = managers.AddChild("PoolManager").AddComponent<game::PoolManager>();
   context.pools = &pools;
-  auto& cellManager = managers.AddChild("CellManager").AddComponent<game::CellManager>();
+  auto& cellManager = managers.AddChild("CellManager").AddComponent<game::CellManager>(context);
   context.cellManager = &cellManager;
   cellManager.UseDefaultTemplates();
   // Before the board builder wakes: the floor it builds rides on the camera.
@@ -105,14 +105,24 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   // One shot flies at a time; a few spare bodies cover a shot ending as the next is fired.
   cellManager.templateList[game::CellManager::kBubbleRigidbody] = {
       [](engine::Node& n) { game::BubbleControl::Create(n); }, 4};
-  auto& cellMaker = managers.AddChild("CellMaker").AddComponent<game::CellMaker>();
+  auto& cellMaker = managers.AddChild("CellMaker").AddComponent<game::CellMaker>(context);
   context.cellMaker = &cellMaker;
-  game::BubbleShooter& shooter = game::BuildBubbleShooter(scene.Root());
-  context.shooter = &shooter;
+  cellMaker.cellColliders = !settings.headless;
+  game::BubbleShooter& shooter = game::BuildBubbleShooter(scene.Root(), context);
+  context.Add(shooter);
+  cellMaker.createGuideDots = [&shooter] { shooter.CreateGuideLineDot(); };
+  // Collected bubbles fly to the lower left, where the bomb item charges, just off screen:
+  // bubbles resting on the floor still have a way to go.
+  cellManager.bubbleCollecter = &cellMaker.floor->AddChild("BubbleCollecter");
+  cellManager.bubbleCollecter->SetLocalPosition({-4, -1.5f});
+  // Rides on the camera at the lower edge of the top bar: rows above it are out of view.
+  cellManager.borderPointDown = &camera.node().AddChild("BorderPointDown");
+  cellManager.bubbleShooterTransform = &shooter.node();
 
   // The window stack, the language and the safe area.
   auto& ui = managers.AddChild("UIManager").AddComponent<game::UIManager>(context);
   context.Add(ui);
+  shooter.itemWindow = &ui;
   context.Add(managers.AddChild("LanguageManager").AddComponent<game::LanguageManager>());
   auto& notch = managers.AddChild("NotchScreen").AddComponent<game::NotchScreen>();
   context.Add(notch);
@@ -120,9 +130,10 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
       managers.AddChild("MainButtonManager").AddComponent<game::MainButtonManager>(context);
   context.buttons = &buttons;
 
-  // The game manager comes last: its scene start (Start) reads every other one from the context.
+  // The game manager comes last: its scene start (Start) reads every other one from the context,
+  // as the board's and the shooter's starts read it.
   auto& gm = managers.AddChild("GameManager").AddComponent<game::GameManager>(context);
-  context.gameManager = &gm;
+  context.Add(gm);
   gm.csvReader.dataDir = settings.dataDir;
   gm.level = settings.level;
   gm.levelFile = settings.levelFile;
@@ -133,33 +144,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   gm.shooterHeight = kShooterHeight;
   gm.adjustLandscapeShooter = 0;  // the shooter's origin is its centre
   gm.starScale = {6, 6, 6};       // the fly-in star starts large and shrinks as it nears its place
-
-  cellMaker.gameManager = &gm;
-  cellMaker.poolManager = &pools;
-  cellMaker.cellManager = &cellManager;
-  cellMaker.bubbleShooter = &shooter;
-  cellMaker.cellColliders = !settings.headless;
-  cellMaker.FindReference();
-  // Collected bubbles fly to the lower left, where the bomb item charges, just off screen:
-  // bubbles resting on the floor still have a way to go.
-  cellManager.bubbleCollecter = &cellMaker.floor->AddChild("BubbleCollecter");
-  cellManager.bubbleCollecter->SetLocalPosition({-4, -1.5f});
   gm.roof = cellMaker.roofColliderBox;
-  cellManager.gameManager = &gm;
-  cellManager.poolManager = &pools;
-  cellManager.resourceManager = &resources;
-  cellManager.cellMaker = &cellMaker;
-  cellManager.audioManager = &audio;
-  cellManager.bubbleShooter = &shooter;
-  // Rides on the camera at the lower edge of the top bar: rows above it are out of view.
-  cellManager.borderPointDown = &camera.node().AddChild("BorderPointDown");
-  cellManager.bubbleShooterTransform = &shooter.node();
-  shooter.gameManager = &gm;
-  shooter.cellManager = &cellManager;
-  shooter.poolManager = &pools;
-  shooter.resourceManager = &resources;
-  shooter.audioManager = &audio;
-  cellMaker.createGuideDots = [&shooter] { shooter.CreateGuideLineDot(); };
 
   // The touch area takes every pointer the HUD does not: the whole board.
   auto& touch = scene.Root().AddChild("TouchArea").AddComponent<engine::WorldPointerTarget>();

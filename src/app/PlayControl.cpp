@@ -4,9 +4,6 @@
 #include <numbers>
 
 #include "common/Singleton.h"
-#include "engine/Physics.h"  // before the board: its cells name layer masks
-
-#include "board/CellManager.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "session/GameManager.h"
@@ -62,11 +59,7 @@ std::optional<std::string> ShotBlocker(const game::GameManager& gm) {
     return "the window '" + std::string(game::WindowText(window)) + "' takes input";
   // A turn begun before aiming did (while the level started) still runs.
   if (gm.nextTurning) return "a turn is still running";
-  if (s.bubbleColorChanging) return "a swap is running";
-  if (gm.Context().cellManager && gm.Context().cellManager->cellMove)
-    return "the board is scrolling";
-  if (s.leftBubbleCount < 1) return "no shots are left";
-  if (!s.shootAble) return "the shooter is not ready";
+  if (const auto holding = s.Holding()) return std::string(*holding);
   return std::nullopt;
 }
 

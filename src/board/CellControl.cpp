@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/BoardContext.h"
 #include "board/BoardEffects.h"
 #include "board/BoardLayers.h"
 #include "board/BoardState.h"
@@ -37,11 +38,6 @@ engine::SpriteRenderer& AddPicture(engine::Node& parent, const char* name, int o
   return renderer;
 }
 
-template <class T>
-void FindMissing(engine::Scene& scene, T*& link) {
-  if (!link) link = scene.FindObjectOfType<T>(true);
-}
-
 }  // namespace
 
 CellControl& CellControl::Create(engine::Node& node, bool withCollider) {
@@ -65,16 +61,15 @@ CellControl& CellControl::Create(engine::Node& node, bool withCollider) {
   return cell;
 }
 
-void CellControl::FindReference() {
-  engine::Scene& s = scene();
-  FindMissing(s, gameManager);
-  FindMissing(s, poolManager);
-  FindMissing(s, resourceManager);
-  FindMissing(s, cellManager);
-  FindMissing(s, cellMaker);
-  FindMissing(s, audioManager);
-  FindMissing(s, bubbleShooter);
-  cellLayer = s.Physics().MaskOf({layer::kCellOnName, layer::kCellOffName});
+void CellControl::Link(const BoardContext& links) {
+  gameManager = links.levelHost;
+  poolManager = links.pools;
+  resourceManager = links.resources;
+  cellManager = links.cellManager;
+  cellMaker = links.cellMaker;
+  audioManager = links.audio;
+  bubbleShooter = links.boardShooter;
+  cellLayer = scene().Physics().MaskOf({layer::kCellOnName, layer::kCellOffName});
 }
 
 void CellControl::AroundCellSet(const std::vector<CellControl*>& pool, int lastLine) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/BoardContext.h"
 #include "board/BoardState.h"
 #include "board/BubbleKinds.h"
 #include "engine/Collider.h"
@@ -66,7 +67,7 @@ class CellControl : public engine::Component {
   engine::Color scoreTextBaseColor{1.6f, 1.6f, 1.6f, 1};
   engine::CircleCollider* cellCollider = nullptr;
 
-  // Links to the managers, set by the assembly or found by FindReference.
+  // Links to the managers, from the cell's pool (Link).
   LevelHost* gameManager = nullptr;
   PoolManager* poolManager = nullptr;
   ResourceManager* resourceManager = nullptr;
@@ -79,8 +80,8 @@ class CellControl : public engine::Component {
   /// withCollider, a circle collider of radius 0.5 tagged "Cell", empty (layer "CellOff").
   static CellControl& Create(engine::Node& node, bool withCollider = true);
 
-  /// Fills missing manager links from the scene and sets cellLayer from "CellOn"/"CellOff".
-  void FindReference();
+  /// Takes the manager links from the pool's context and sets cellLayer from "CellOn"/"CellOff".
+  void Link(const BoardContext& links);
   /// Links the six neighbours by the honeycomb rule; lastLine is the pool's last row.
   void AroundCellSet(const std::vector<CellControl*>& pool, int lastLine);
   /// Pictures and collision layer follow the state; clears secondBubblePop and selected.

@@ -10,6 +10,7 @@
 #include "board/PoolManager.h"
 #include "board/Shooter.h"
 #include "common/CSlider.h"
+#include "engine/Assert.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -23,11 +24,6 @@ namespace {
 constexpr int kPoolWidth = CellControl::kPoolWidth;
 constexpr float kWallWidth = 1;
 constexpr float kWallHeight = 400;
-
-template <class T>
-void FindMissing(engine::Scene& scene, T*& link) {
-  if (!link) link = scene.FindObjectOfType<T>(true);
-}
 
 engine::Node& Child(engine::Node*& slot, engine::Node& parent, const char* name) {
   if (!slot) slot = &parent.AddChild(name);
@@ -51,12 +47,19 @@ void MakeEmpty(CellControl& cell) {
 
 }  // namespace
 
-void CellMaker::FindReference() {
-  engine::Scene& s = scene();
-  FindMissing(s, gameManager);
-  FindMissing(s, poolManager);
-  FindMissing(s, cellManager);
-  FindMissing(s, bubbleShooter);
+void CellMaker::Awake() {
+  TakeReferences();
+  BuildFrame();
+}
+
+void CellMaker::TakeReferences() {
+  FillMissing(gameManager, context_.levelHost);
+  FillMissing(poolManager, context_.pools);
+  FillMissing(cellManager, context_.cellManager);
+  FillMissing(bubbleShooter, context_.boardShooter);
+}
+
+void CellMaker::BuildFrame() {
   engine::Node& box = Child(cellBox, node(), "CellBox");
   engine::Node& grid = Child(cellBoxGrid, box, "CellBoxGrid");
   // The roof is a virtual row of occupied cells one row pitch above row 0, at the odd-row
@@ -96,7 +99,9 @@ engine::Vec2 CellMaker::CellPosition(int number, int w) {
 }
 
 void CellMaker::CreateGrid(int gridX, int gridY) {
-  FindReference();
+  TakeReferences();
+  PW_ASSERT(poolManager && cellManager, "the board's context has its pools and its manager");
+  BuildFrame();
   engine::log::Info("{0} x {1}", gridX, gridY);
   StopAllCoroutines();
   localeChecked_ = false;
@@ -124,16 +129,13 @@ void CellMaker::AdoptCell(CellControl& cell, int number, int w) {
   cell.cellNumber = number;
   cell.gridX = number % w;
   cell.gridY = number / w;
-  cell.gameManager = gameManager;
-  cell.poolManager = poolManager;
-  cell.cellManager = cellManager;
-  cell.cellMaker = this;
-  cell.bubbleShooter = bubbleShooter;
-  if (cellManager) {
-    cell.resourceManager = cellManager->resourceManager;
-    cell.audioManager = cellManager->audioManager;
-  }
-  cell.FindReference();
+  cell.Link({.levelHost = gameManager,
+             .boardShooter = bubbleShooter,
+             .cellMaker = this,
+             .cellManager = cellManager,
+             .pools = poolManager,
+             .resources = cellManager ? cellManager->resourceManager : nullptr,
+             .audio = cellManager ? cellManager->audioManager : nullptr});
   poolManager->cellControlPool.push_back(&cell);
 }
 

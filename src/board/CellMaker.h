@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/AssetLoader.h"
+#include "board/BoardContext.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
@@ -28,6 +29,9 @@ class CSlider;
 class CellMaker : public engine::Component {
  public:
   static constexpr float kRowPitch = 0.866f;
+
+  /// The managers come from the scene's context, which outlives the board.
+  explicit CellMaker(const BoardContext& context = kNoBoard) : context_(context) {}
 
   // --- settings ---
   float topAdjust = 0;
@@ -88,6 +92,7 @@ class CellMaker : public engine::Component {
   /// In the level editor: builds in one go, without the loading panel.
   bool isEditor = false;
 
+  // The managers: the context's, unless set by hand.
   LevelHost* gameManager = nullptr;
   PoolManager* poolManager = nullptr;
   CellManager* cellManager = nullptr;
@@ -95,8 +100,6 @@ class CellMaker : public engine::Component {
   /// The scene's asset loader: one per board builder, its routines run on this component.
   AssetLoader assetLoader{*this};
 
-  /// Fills missing manager links and builds the containers, walls and floor when missing.
-  void FindReference();
   /// Logs the size and starts the build: from blocks when useAssetAsync, else cell by cell.
   void CreateGrid(int gridX, int gridY);
   /// Shows the adding look and adds addCellsLine rows below lastHeight (local y of the last
@@ -121,10 +124,15 @@ class CellMaker : public engine::Component {
   std::vector<AssetLoader::Asset> GridBlocks(int rows, int w) const;
 
  protected:
-  void Awake() override { FindReference(); }
+  void Awake() override;
+  void Start() override { TakeReferences(); }
   void OnDestroy() override;
 
  private:
+  /// Fills the manager links not set by hand from the context (complete once the scene is built).
+  void TakeReferences();
+  /// Builds the containers, walls and floor that are missing.
+  void BuildFrame();
   engine::Routine Co_CreateGrid(int gridX, int gridY);
   engine::Routine Co_AddCells(float lastHeight);
   engine::Routine Co_CreateGrid_Asset(int gridX, int gridY);
@@ -154,6 +162,7 @@ class CellMaker : public engine::Component {
   /// An empty gauge in phase 0 that fills by addValue per frame at first.
   void RestartGage(float addValue);
 
+  const BoardContext& context_;
   engine::RoutineHandle gageRoutine_;
   double buildStart_ = 0;
   bool localeChecked_ = false;

@@ -13,6 +13,7 @@
 #include "board/Shooter.h"
 #include "common/AudioManager.h"
 #include "common/GlobalDefine.h"
+#include "engine/Assert.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -26,11 +27,6 @@ namespace game {
 namespace {
 
 constexpr float kSettleDistance = 0.2165f;  // a quarter of a row pitch
-
-template <class T>
-void FindMissing(engine::Scene& scene, T*& link) {
-  if (!link) link = scene.FindObjectOfType<T>(true);
-}
 
 // The highest threshold reached, as firstNumber + its index; 0 when none is.
 template <size_t N>
@@ -57,14 +53,13 @@ void CellManager::Awake() {
   Initialize();
 }
 
-void CellManager::FindReference() {
-  engine::Scene& s = scene();
-  FindMissing(s, gameManager);
-  FindMissing(s, poolManager);
-  FindMissing(s, resourceManager);
-  FindMissing(s, cellMaker);
-  FindMissing(s, audioManager);
-  FindMissing(s, bubbleShooter);
+void CellManager::TakeReferences() {
+  FillMissing(gameManager, context_.levelHost);
+  FillMissing(poolManager, context_.pools);
+  FillMissing(resourceManager, context_.resources);
+  FillMissing(cellMaker, context_.cellMaker);
+  FillMissing(audioManager, context_.audio);
+  FillMissing(bubbleShooter, context_.boardShooter);
 }
 
 void CellManager::Initialize() {
@@ -85,7 +80,8 @@ engine::Node& CellManager::AddPooled(engine::Node* parent, const TemplatePool& e
 }
 
 void CellManager::CreateBubbleTemplates() {
-  FindReference();
+  TakeReferences();
+  PW_ASSERT(poolManager, "the board's context has its pools");
   PoolManager& pools = *poolManager;
   for (engine::Node* n : pooledNodes_) n->Destroy();
   pooledNodes_.clear();
@@ -119,6 +115,16 @@ void CellManager::CreateBubbleTemplates() {
   pools.colorPopCellPool.assign(PoolManager::kColorPopSteps, {});
 }
 
+BoardContext CellManager::Links() {
+  return {.levelHost = gameManager,
+          .boardShooter = bubbleShooter,
+          .cellMaker = cellMaker,
+          .cellManager = this,
+          .pools = poolManager,
+          .resources = resourceManager,
+          .audio = audioManager};
+}
+
 void CellManager::File(TemplateEntry entry, engine::Node& copy) {
   PoolManager& pools = *poolManager;
   switch (entry) {
@@ -127,20 +133,13 @@ void CellManager::File(TemplateEntry entry, engine::Node& copy) {
       break;
     case kDropBubble:
       if (auto* drop = copy.GetComponent<DropBubbleControl>()) {
-        drop->gameManager = gameManager;
-        drop->poolManager = poolManager;
-        drop->resourceManager = resourceManager;
-        drop->cellManager = this;
-        drop->audioManager = audioManager;
-        drop->bubbleShooter = bubbleShooter;
+        drop->Link(Links());
         pools.dropBubblePool.push_back(drop);
       }
       break;
     case kCollectBubble:
       if (auto* collect = copy.GetComponent<CollectBubbleControl>()) {
-        collect->gameManager = gameManager;
-        collect->resourceManager = resourceManager;
-        collect->bubbleShooter = bubbleShooter;
+        collect->Link(Links());
         collect->bubbleCollecterTransfrom = bubbleCollecter;
         pools.collectBubblePool.push_back(&copy);
         pools.collectBubbleControlPool.push_back(collect);
@@ -190,15 +189,15 @@ void CellManager::UseDefaultTemplates() {
 // --- level load ---
 
 void CellManager::LevelSetCells(const std::vector<std::string>& cellData, int gridSizeX) {
-  FindReference();
+  TakeReferences();
+  PW_ASSERT(poolManager && cellMaker, "the board's context has its pools and its builder");
   PoolManager& pools = *poolManager;
   pools.ClearKindLists();
   usedSpecialNum_0.clear();
   usedSpecialNum_1.clear();
   bottomSquareIndex = 12 * gridSizeX - 12;
-  if (cellMaker)
-    for (size_t r = 0; r < cellMaker->roofColliders.size(); ++r)
-      cellMaker->roofColliders[r]->node().SetActive(static_cast<int>(r) <= gridSizeX);
+  for (size_t r = 0; r < cellMaker->roofColliders.size(); ++r)
+    cellMaker->roofColliders[r]->node().SetActive(static_cast<int>(r) <= gridSizeX);
 
   const int w = CellControl::kPoolWidth;
   for (CellControl* cell : pools.cellControlPool) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/BoardContext.h"
 #include "board/BoardState.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -39,6 +40,9 @@ struct TemplatePool {
 
 class CellManager : public engine::Component {
  public:
+  /// The managers come from the scene's context, which outlives the board.
+  explicit CellManager(const BoardContext& context = kNoBoard) : context_(context) {}
+
   enum TemplateEntry {
     kBubbleRigidbody = 0,
     kDropBubble,
@@ -90,6 +94,8 @@ class CellManager : public engine::Component {
   CellControl* bottomCell = nullptr;
   CellControl* bottomBubbleTransform = nullptr;
   int bottomSquareIndex = 12 * 11 - 12;
+  /// The board glides to its new visible range: an animation inside a turn or a level's start,
+  /// the board's own (the phase stays what it is).
   bool cellMove = false;
   engine::RoutineHandle ieCellBoxMoveRoutine;
   /// The level editor's landscape preview (no floor on the visible range, no climb limit).
@@ -100,6 +106,7 @@ class CellManager : public engine::Component {
   std::vector<int> usedSpecialNum_0;
   std::vector<int> usedSpecialNum_1;
 
+  // The managers: the context's, unless set by hand.
   LevelHost* gameManager = nullptr;
   PoolManager* poolManager = nullptr;
   ResourceManager* resourceManager = nullptr;
@@ -109,8 +116,6 @@ class CellManager : public engine::Component {
   /// Hook for the achievements service: called with each achievement number reached.
   std::function<void(int)> reportAchievement;
 
-  /// Fills missing manager links from the scene.
-  void FindReference();
   /// Builds colorPopDelay (game start).
   void Initialize();
   /// Makes Count switched-off copies of every template entry and files them in the pools;
@@ -187,12 +192,15 @@ class CellManager : public engine::Component {
 
  protected:
   void Awake() override;
+  void Start() override { TakeReferences(); }
 
  private:
   engine::Routine ColorPopRoutine();
   engine::Routine cellBoxMoveRoutine(bool gameStart);
   engine::Node& AddPooled(engine::Node* parent, const TemplatePool& entry, int index,
                           std::string_view name);
+  /// Fills the manager links not set by hand from the context (complete once the scene is built).
+  void TakeReferences();
   void ReportAchievement(int number);
   /// Runs a chain of pops on board_ at the turn's group size, combo and pop count, takes back
   /// what it changed and shows it.
@@ -220,11 +228,14 @@ class CellManager : public engine::Component {
   int RunTurnStep(const std::vector<CellControl*>& list, Step step, Show show);
   /// Files match_ for the pop routine; its size.
   int FileMatch();
+  /// The manager's links, handed to the objects it pools.
+  BoardContext Links();
   /// Files one pooled copy of a template entry into its pool.
   void File(TemplateEntry entry, engine::Node& copy);
   /// The sound of one pop step: ice or chain by its first special cell, else the pop sound.
   void StepSound(const std::vector<CellControl*>& step);
 
+  const BoardContext& context_;
   std::vector<engine::Node*> pooledNodes_;
   // Reused by every check, so a running level allocates nothing for them.
   BoardState board_;

@@ -103,6 +103,15 @@ DropBubbleControl& DropBubbleControl::Create(engine::Node& node) {
   return drop;
 }
 
+void DropBubbleControl::Link(const BoardContext& links) {
+  gameManager = links.levelHost;
+  poolManager = links.pools;
+  resourceManager = links.resources;
+  cellManager = links.cellManager;
+  audioManager = links.audio;
+  bubbleShooter = links.boardShooter;
+}
+
 BubbleLook DropBubbleControl::Look() const {
   return {specialBubbleNumber, specialCount, colorNum_0, colorNum_1,
           pictures.blackHole->ActiveSelf()};
@@ -237,6 +246,12 @@ CollectBubbleControl& CollectBubbleControl::Create(engine::Node& node) {
   auto& collect = node.AddComponent<CollectBubbleControl>();
   collect.pictures = pictures;
   return collect;
+}
+
+void CollectBubbleControl::Link(const BoardContext& links) {
+  gameManager = links.levelHost;
+  resourceManager = links.resources;
+  bubbleShooter = links.boardShooter;
 }
 
 void CollectBubbleControl::Launch(engine::Vec2 worldPosition, const BubbleLook& look) {

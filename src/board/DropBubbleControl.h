@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "board/BoardContext.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -77,6 +78,7 @@ class DropBubbleControl : public engine::Component {
   /// The shot was an item: its picture shows while a black hole swallows it (-1 none).
   int itemPicture = -1;
 
+  // The managers, from the bubble's pool (Link).
   LevelHost* gameManager = nullptr;
   PoolManager* poolManager = nullptr;
   ResourceManager* resourceManager = nullptr;
@@ -86,6 +88,8 @@ class DropBubbleControl : public engine::Component {
 
   /// Builds the node content: pictures, a dynamic body on layer "DropBubble" and its circle.
   static DropBubbleControl& Create(engine::Node& node);
+  /// Takes the manager links from the pool's context.
+  void Link(const BoardContext& links);
   /// Sets the look and kind and switches the bubble on at the world position.
   void Launch(engine::Vec2 worldPosition, const BubbleLook& look, int type);
   BubbleLook Look() const;
@@ -120,11 +124,14 @@ class CollectBubbleControl : public engine::Component {
   engine::Node* bubbleCollecterTransfrom = nullptr;
   float moveSpeed = 8;  // units per frame
 
+  // The managers, from the bubble's pool (Link).
   LevelHost* gameManager = nullptr;
   ResourceManager* resourceManager = nullptr;
   Shooter* bubbleShooter = nullptr;
 
   static CollectBubbleControl& Create(engine::Node& node);
+  /// Takes the manager links from the pool's context.
+  void Link(const BoardContext& links);
   /// Sets the look and switches the bubble on at the world position.
   void Launch(engine::Vec2 worldPosition, const BubbleLook& look);
 

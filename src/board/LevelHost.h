@@ -41,6 +41,8 @@ class LevelHost {
   std::array<engine::Node*, 3> levelTutorialBox{};
 
   // --- what the board and the shooter hand on ---
+  /// The shooter fired: the shot is in the air until its turn starts.
+  virtual void ShotFired() = 0;
   /// Starts a turn unless one runs.
   virtual void NextTurn(bool delay) = 0;
   /// Adds to the level's score.

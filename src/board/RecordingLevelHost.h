@@ -17,7 +17,9 @@ class RecordingLevelHost : public engine::Component, public LevelHost {
   int levelClears = 0;
   int missionLabel = -1;
   int move10 = 0;
+  int shotsFired = 0;
 
+  void ShotFired() override { ++shotsFired; }
   void NextTurn(bool delay) override {
     ++nextTurns;
     lastNextTurnDelay = delay;

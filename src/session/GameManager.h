@@ -168,6 +168,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   engine::Node* clearNotice = nullptr;
 
   // --- LevelHost ---
+  /// Aiming becomes flying; a shot fired outside aiming leaves the phase alone.
+  void ShotFired() override;
   /// Starts a turn unless one runs; `delay` adds nextTurnStartDelay before the drop check.
   void NextTurn(bool delay) override;
   /// score += points.

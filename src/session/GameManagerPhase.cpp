@@ -1,15 +1,9 @@
-#include "engine/Physics.h"  // before the board: its cells name layer masks
-
 #include "session/GameManager.h"
-#include "shooter/BubbleShooter.h"
 
 namespace game {
 
 Phase GameManager::CurrentPhase() const {
-  const Phase now = phase_.Now();
-  if (now == Phase::Aiming && context_.shooter && context_.shooter->isShooting)
-    return Phase::Flying;
-  return now;
+  return phase_.Now();
 }
 
 void GameManager::EnterPhase(Phase next) {
@@ -24,9 +18,14 @@ void GameManager::Resume() {
   phase_.Resume();
 }
 
+void GameManager::ShotFired() {
+  if (phase_.Beneath() == Phase::Aiming) EnterPhase(Phase::Flying);
+}
+
 void GameManager::BeginTurn() {
   nextTurning = true;
-  if (phase_.Beneath() == Phase::Aiming) EnterPhase(Phase::ResolvingTurn);
+  const Phase now = phase_.Beneath();
+  if (now == Phase::Aiming || now == Phase::Flying) EnterPhase(Phase::ResolvingTurn);
 }
 
 void GameManager::EndTurn() {

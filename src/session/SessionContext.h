@@ -1,7 +1,9 @@
 #pragma once
 // The managers the session works with, in one place: filled as the scene is assembled and handed
-// to the game manager at construction, so it reads them here and never searches the scene. The
-// UI's scene context extends it with the managers of the UI.
+// to the game manager at construction, so it reads them here and never searches the scene. It
+// extends the board's context; the UI's scene context extends it with the managers of the UI.
+
+#include "board/BoardContext.h"
 
 namespace engine {
 class Camera;
@@ -9,25 +11,16 @@ class Camera;
 
 namespace game {
 
-class AudioManager;
 class BubbleShooter;
-class CellMaker;
-class CellManager;
 class LevelMapView;
 class NotchInsets;
 class PageView;
-class PoolManager;
-class ResourceManager;
 class TextCatalog;
 class WindowStack;
 
-struct SessionContext {
-  CellMaker* cellMaker = nullptr;
-  CellManager* cellManager = nullptr;
-  PoolManager* pools = nullptr;
+struct SessionContext : BoardContext {
+  /// The same shooter as the board's boardShooter.
   BubbleShooter* shooter = nullptr;
-  ResourceManager* resources = nullptr;
-  AudioManager* audio = nullptr;
   engine::Camera* camera = nullptr;
   WindowStack* windowStack = nullptr;
   TextCatalog* textCatalog = nullptr;

@@ -54,8 +54,7 @@ bool SessionPhase::Enter(Phase next) {
 
 bool SessionPhase::Pause() {
   if (now_ == Phase::Paused) return true;
-  if (now_ != Phase::Starting && now_ != Phase::Aiming && now_ != Phase::ResolvingTurn)
-    return Refuse(now_, Phase::Paused);
+  if (!InPlay(now_) || now_ == Phase::OutOfShots) return Refuse(now_, Phase::Paused);
   beneath_ = now_;
   now_ = Phase::Paused;
   return true;

@@ -13,7 +13,7 @@ enum class Phase {
   Idle,           // no level in play (the lobby, a refused level)
   Starting,       // the level is set up and its start popup slides through
   Aiming,         // the player may aim and shoot
-  Flying,         // a shot is in the air (the shooter's own state, seen through Aiming)
+  Flying,         // a shot is in the air, from the shot to the start of its turn
   ResolvingTurn,  // the turn's steps run: aiming and shooting wait
   ClearShow,      // the level is cleared: its show, then the clear window
   OutOfShots,     // the offer of a continue stands

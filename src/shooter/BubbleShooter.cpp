@@ -53,7 +53,7 @@ void BubbleShooter::Awake() {
 }
 
 void BubbleShooter::Start() {
-  FindReference();
+  TakeReferences();
   DrawGuideLine();
   for (int k = 0; k < 4; ++k) {
     specialBubbleCount[static_cast<size_t>(k)] = keys::Read(engine().Prefs(), keys::ItemCount(k));
@@ -86,13 +86,12 @@ void BubbleShooter::ShowSpecialBubbleCount(int k) {
     if (label) label->SetText(count == 0 ? "+" : std::to_string(count));
 }
 
-void BubbleShooter::FindReference() {
-  const engine::Scene& s = scene();
-  if (!gameManager) gameManager = s.FindObjectOfType<LevelHost>(true);
-  if (!cellManager) cellManager = s.FindObjectOfType<CellManager>(true);
-  if (!poolManager) poolManager = s.FindObjectOfType<PoolManager>(true);
-  if (!resourceManager) resourceManager = s.FindObjectOfType<ResourceManager>(true);
-  if (!audioManager) audioManager = s.FindObjectOfType<AudioManager>(true);
+void BubbleShooter::TakeReferences() {
+  FillMissing(gameManager, context_.levelHost);
+  FillMissing(cellManager, context_.cellManager);
+  FillMissing(poolManager, context_.pools);
+  FillMissing(resourceManager, context_.resources);
+  FillMissing(audioManager, context_.audio);
 }
 
 void BubbleShooter::BuildMasks() {
@@ -403,6 +402,14 @@ void BubbleShooter::ShootingFalse() {
   isShooting = false;
 }
 
+std::optional<std::string_view> BubbleShooter::Holding() const {
+  if (bubbleColorChanging) return "a swap is running";
+  if (BoardScrolling()) return "the board is scrolling";
+  if (leftBubbleCount < 1) return "no shots are left";
+  if (!shootAble) return "the shooter is not ready";
+  return std::nullopt;
+}
+
 bool BubbleShooter::CanShoot() const {
   return shootAble && !bubbleColorChanging && leftBubbleCount > 0 && !BoardScrolling() &&
          !LevelCleared() && AimValid() && engine().GetTime().TimeScale() == 1.f;
@@ -415,6 +422,7 @@ void BubbleShooter::ShootBubble() {
 
   shootAble = false;
   isShooting = true;
+  if (gameManager) gameManager->ShotFired();
   shootTargetSet = true;
   if (cellManager) cellManager->cellPopCount = 0;
   ++shootCount;

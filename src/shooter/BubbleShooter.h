@@ -7,8 +7,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "board/BoardContext.h"
 #include "board/BoardState.h"
 #include "board/Shooter.h"
 #include "engine/Component.h"
@@ -32,6 +34,7 @@ namespace game {
 class AudioManager;
 class CellControl;
 class CellManager;
+class ItemWindow;
 class LevelHost;
 class PoolManager;
 class ResourceManager;
@@ -42,12 +45,17 @@ constexpr int kGuideSegmentCount = 5;
 
 class BubbleShooter : public engine::Component, public Shooter {
  public:
-  // --- references, set when the scene is assembled (FindReference fills the missing ones) ---
+  /// The managers come from the scene's context, which outlives the shooter.
+  explicit BubbleShooter(const BoardContext& context = kNoBoard) : context_(context) {}
+
+  // --- references: the context's, unless set by hand ---
   LevelHost* gameManager = nullptr;
   CellManager* cellManager = nullptr;
   PoolManager* poolManager = nullptr;
   ResourceManager* resourceManager = nullptr;
   AudioManager* audioManager = nullptr;
+  /// The window selling more of an item: the scene's windows, none in a scene without them.
+  ItemWindow* itemWindow = nullptr;
 
   // --- aiming ---
   float pointerAngleMin = 0.1f;
@@ -58,8 +66,16 @@ class BubbleShooter : public engine::Component, public Shooter {
   bool pointerDown = false;
   /// Where the finger is, in world units (the touch area's last event).
   engine::Vec2 pointerPosition;
+  // The shooter's own states, beside the session's phase rather than in it: each is a detail of
+  // the shooter's mechanics that overlaps several phases, and the shooter runs below the session.
+  /// A loaded shot may leave: cleared by the shot, a swap and the board's glide, set again as
+  /// they end (the glide runs inside a turn and at a level's start).
   bool shootAble = false;
+  /// From the shot until the board's glide after its turn settles: it outlasts the flying
+  /// phase, through the turn and into out of shots or the clear, so a level is over only once it
+  /// clears.
   bool isShooting = false;
+  /// The swap animation of the two queued bubbles runs (the phase stays aiming).
   bool bubbleColorChanging = false;
   /// One anchor per guide segment (position, and direction along its up axis); 0 at the shooter.
   std::vector<engine::Node*> guideLineTransform;
@@ -214,6 +230,9 @@ class BubbleShooter : public engine::Component, public Shooter {
   /// Fires the current bubble (or readied item); does nothing unless every shooting condition
   /// holds, paused game included.
   void ShootBubble();
+  /// Why the shooter itself holds the next shot while the session aims: a swap runs, the board
+  /// glides, no shots are left or no shot is loaded; none when it is ready.
+  std::optional<std::string_view> Holding() const;
   /// Allows shooting unless the board scrolls or it is already allowed; clears IsRainbowEffect.
   void ShootAbleTrue() override;
   void ShootAbleFalse() override;
@@ -315,7 +334,8 @@ class BubbleShooter : public engine::Component, public Shooter {
   void Update() override;
 
  private:
-  void FindReference();
+  /// Fills the manager links not set by hand from the context (complete once the scene is built).
+  void TakeReferences();
   void BuildMasks();
   bool BoardScrolling() const;
   bool InGame() const;
@@ -356,6 +376,7 @@ class BubbleShooter : public engine::Component, public Shooter {
   engine::Routine Co_LaserEnd();
   engine::Routine Co_Swap();
 
+  const BoardContext& context_;
   engine::RoutineHandle swapRoutine_;
   // Gauge steps of 0.01 still to add, one a frame; the laser gauge's drain.
   std::array<int, 2> gaugePending_{};

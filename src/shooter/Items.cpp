@@ -139,8 +139,8 @@ void BubbleShooter::ShowUnlockLevel(int num) {
 }
 
 void BubbleShooter::ItemPlusWindowOpen(int num) {
-  if (auto* ui = scene().FindObjectOfType<ItemWindow>(true))
-    ui->ItemPlusWindowOpen(num);
+  if (itemWindow)
+    itemWindow->ItemPlusWindowOpen(num);
   else
     engine::log::Info("{}no stock of item {} and no item window", LogPrefix(), num);
 }

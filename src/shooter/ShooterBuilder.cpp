@@ -63,9 +63,9 @@ void BuildItemLooks(engine::Node& root, BubbleShooter& shooter) {
 
 }  // namespace
 
-BubbleShooter& BuildBubbleShooter(engine::Node& parent) {
+BubbleShooter& BuildBubbleShooter(engine::Node& parent, const BoardContext& context) {
   engine::Node& root = parent.AddChild("BubbleShooter");
-  auto& shooter = root.AddComponent<BubbleShooter>();
+  auto& shooter = root.AddComponent<BubbleShooter>(context);
 
   engine::Node& rotater = root.AddChild("Rotater");
   AddSprite(rotater, "Shooter_Base", kGuideOrder);

@@ -7,6 +7,7 @@
 
 #include "board/CellMaker.h"
 #include "common/AudioManager.h"
+#include "engine/Assert.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
@@ -34,19 +35,18 @@ bool Differs(engine::Vec2 a, engine::Vec2 b) {
 
 }  // namespace
 
-void PopupManager::FindReference() {
-  if (!gameManager) gameManager = context_.gameManager;
-  if (!ui_) ui_ = context_.ui;
+void PopupManager::Awake() {
   if (!parentObject) parentObject = node().Parent();
-  if (useScaler && ui_ && Differs(node().LocalScale(), ui_->currentScaleVector)) SetPopupScale();
+  const UIManager* ui = context_.ui;
+  if (useScaler && ui && Differs(node().LocalScale(), ui->currentScaleVector)) SetPopupScale();
 }
 
 void PopupManager::SetPopupScale() {
-  if (!ui_) return;
-  appliedScale_ = ui_->currentScaleVector;
+  if (!context_.ui) return;
+  appliedScale_ = context_.ui->currentScaleVector;
   node().SetLocalScale(appliedScale_);
   for (engine::Node* other : scalerOthers)
-    if (other) other->SetLocalScale(ui_->currentScaleVector);
+    if (other) other->SetLocalScale(context_.ui->currentScaleVector);
 }
 
 void PopupManager::Parent_Close() {
@@ -56,8 +56,8 @@ void PopupManager::Parent_Close() {
 void PopupManager::OnEnable() {
   backKeyListener_ = engine().Events().AddBackKeyListener([this] {
     if (!backButton || !backButton->node().ActiveInHierarchy()) return;
-    if (gameManager && gameManager->csvReader.isLevelEditor) return;
-    if (ui_ && ui_->currentWindow != Window::Opening) backButton->Invoke();
+    if (context_.gameManager && context_.gameManager->csvReader.isLevelEditor) return;
+    if (context_.ui && context_.ui->currentWindow != Window::Opening) backButton->Invoke();
   });
 }
 
@@ -67,68 +67,74 @@ void PopupManager::OnDisable() {
 
 void PopupManager::Update() {
   if (!backButton || !backButton->node().ActiveInHierarchy()) return;
-  if (gameManager && gameManager->csvReader.isLevelEditor) return;
+  if (context_.gameManager && context_.gameManager->csvReader.isLevelEditor) return;
   // Only a new device scale is applied here: the pop-in tweens the body's own scale.
-  if (useScaler && ui_ && Differs(appliedScale_, ui_->currentScaleVector)) SetPopupScale();
+  if (useScaler && context_.ui && Differs(appliedScale_, context_.ui->currentScaleVector))
+    SetPopupScale();
 }
 
 void PopupManager::ScrollSound() {
-  if (gameManager && gameManager->Context().audio) gameManager->Context().audio->ScrollSoundPlay();
+  if (context_.audio) context_.audio->ScrollSoundPlay();
 }
 
 void PopupManager::CloseQuietly() {
-  if (ui_) ui_->currentWindow = Window::Opening;
+  Ui().currentWindow = Window::Opening;
   Parent_Close();
   ScrollSound();
 }
 
 // --- lobby popups ---
 
+UIManager& PopupManager::Ui() const {
+  PW_ASSERT(context_.ui, "a popup's scene has its UI manager");
+  return *context_.ui;
+}
+
+GameManager& PopupManager::Game() const {
+  PW_ASSERT(context_.gameManager, "a popup's scene has its game manager");
+  return *context_.gameManager;
+}
+
 void PopupManager::OnButton_Main_Close(Window window) {
-  FindReference();
   // A tap while a window opens is dropped, so a close never undoes the opening under it.
-  if (!ui_ || ui_->IsWindowOpening()) return;
-  const WindowName& now = ui_->currentWindow;
+  if (Ui().IsWindowOpening()) return;
+  const WindowName& now = Ui().currentWindow;
   if (now &&
       std::find(kOverOtherPopups.begin(), kOverOtherPopups.end(), *now) != kOverOtherPopups.end())
     return;
   CloseQuietly();
-  ui_->OpenWindow(window);
+  Ui().OpenWindow(window);
   // The lobby event popups (is_event_popup, Open_Next_Level) are a later feature.
 }
 
 void PopupManager::OnButton_Main_Play() {
-  FindReference();
-  if (ui_) ui_->currentWindow = Window::Opening;
+  Ui().currentWindow = Window::Opening;
   Parent_Close();
-  if (gameManager) gameManager->GameStart();
+  Game().GameStart();
   ScrollSound();
-  if (ui_) ui_->TimePause(false);
+  Ui().TimePause(false);
 }
 
 void PopupManager::OnButton_Main_Language_Close() {
-  FindReference();
   CloseQuietly();
-  if (ui_) ui_->OpenWindow(Window::Setting);
+  Ui().OpenWindow(Window::Setting);
 }
 
 void PopupManager::OnButton_Main_RateUs() {
-  FindReference();
-  if (!ui_) return;
-  ui_->currentWindow = Window::Opening;
-  ui_->Rated();
-  ui_->ReviewURLOpen();
-  ui_->OpenWindow(Window::RateThanks);
+  UIManager& ui = Ui();
+  ui.currentWindow = Window::Opening;
+  ui.Rated();
+  ui.ReviewURLOpen();
+  ui.OpenWindow(Window::RateThanks);
 }
 
 void PopupManager::OnButton_Main_Opinion() {
-  FindReference();
-  if (!ui_) return;
-  ui_->currentWindow = Window::Opening;
+  UIManager& ui = Ui();
+  ui.currentWindow = Window::Opening;
   Parent_Close();
-  ui_->Rated();
-  ui_->SendMail();
-  ui_->OpenWindow(Window::Mission);
+  ui.Rated();
+  ui.SendMail();
+  ui.OpenWindow(Window::Mission);
 }
 
 void PopupManager::OnButton_Main_RateUs_Close() {
@@ -137,113 +143,105 @@ void PopupManager::OnButton_Main_RateUs_Close() {
 }
 
 void PopupManager::OnButton_Main_Opinion_Close() {
-  FindReference();
   CloseQuietly();
-  if (ui_) ui_->OpenWindow(Window::Mission);
+  Ui().OpenWindow(Window::Mission);
 }
 
 // --- the pause popup ---
 
 void PopupManager::OnButton_Game_Close() {
-  FindReference();
   CloseQuietly();
-  if (gameManager) gameManager->Resume();
-  if (!ui_) return;
-  ui_->OpenWindow(Window::InGame);
-  ui_->TimePause(false);
+  Game().Resume();
+  Ui().OpenWindow(Window::InGame);
+  Ui().TimePause(false);
 }
 
 void PopupManager::OnButton_Game_Retry() {
-  FindReference();
-  if (ui_) ui_->currentWindow = Window::Opening;
+  UIManager& ui = Ui();
+  ui.currentWindow = Window::Opening;
   Parent_Close();
-  if (gameManager) gameManager->isPixelLevel = false;
+  Game().isPixelLevel = false;
   ScrollSound();
-  if (ui_) ui_->TimePause(false);
-  if (gameManager) gameManager->DelayReset();
-  if (ui_) {
-    ui_->BlackOnOff();
-    ui_->OpenWindow(Window::GameReady);
-  }
+  ui.TimePause(false);
+  Game().DelayReset();
+  ui.BlackOnOff();
+  ui.OpenWindow(Window::GameReady);
   // Advertising fills the interstitial ask here.
 }
 
 void PopupManager::OnButton_Game_Quit() {
-  FindReference();
-  if (ui_) ui_->currentWindow = Window::Opening;
+  Ui().currentWindow = Window::Opening;
   Parent_Close();
-  if (gameManager) gameManager->QuitLevel();
+  Game().QuitLevel();
 }
 
 // --- the item window ---
 
 bool PopupManager::OnButton_Game_ItemPlus(int num) {
-  FindReference();
-  if (!ui_ || !gameManager) return false;
-  const WindowName held = ui_->currentWindow;
-  ui_->currentWindow = Window::Opening;
-  if (!gameManager->BuySpecialBubble(num)) {
-    ui_->currentWindow = held;
+  UIManager& ui = Ui();
+  const WindowName held = ui.currentWindow;
+  ui.currentWindow = Window::Opening;
+  if (!Game().BuySpecialBubble(num)) {
+    ui.currentWindow = held;
     return false;
   }
   Parent_Close();
-  ui_->OpenWindow(Window::InGame);
+  ui.OpenWindow(Window::InGame);
   return true;
 }
 
 // --- the clear window ---
 
 bool PopupManager::ClearWindowReady() const {
-  return gameManager && ui_ && !gameManager->isClearAim && ui_->currentWindow != Window::Opening;
+  return !Game().isClearAim && Ui().currentWindow != Window::Opening;
 }
 
 void PopupManager::LeaveClearToLobby() {
-  ui_->currentWindow = Window::Opening;
+  UIManager& ui = Ui();
+  GameManager& gm = Game();
+  ui.currentWindow = Window::Opening;
   Parent_Close();
-  if (gameManager->startPopUp) ui_->CloseWindow(*gameManager->startPopUp);
+  if (gm.startPopUp) ui.CloseWindow(*gm.startPopUp);
   ScrollSound();
-  ui_->OpenWindow(Window::Main);
-  gameManager->CloseClearWindow(true, false);
-  if (gameManager->Context().levelMapView) gameManager->Context().levelMapView->LevelScrollPosSet();
+  ui.OpenWindow(Window::Main);
+  gm.CloseClearWindow(true, false);
+  if (context_.levelMapView) context_.levelMapView->LevelScrollPosSet();
   // Analytics ("close"), the lobby event popups and the interstitial ask come later.
 }
 
 void PopupManager::OnButton_Game_Clear_Close() {
-  FindReference();
   if (!ClearWindowReady()) return;
-  const WindowName& now = ui_->currentWindow;
+  const WindowName& now = Ui().currentWindow;
   if (now == Window::ClearReward || now == Window::PremiumPass || now == Window::PremiumPassBuy)
     return;
   LeaveClearToLobby();
 }
 
 void PopupManager::OnButton_Game_Clear_Retry() {
-  FindReference();
   if (!ClearWindowReady()) return;
-  ui_->currentWindow = Window::Opening;
+  Ui().currentWindow = Window::Opening;
   Parent_Close();
   ScrollSound();
-  ui_->OpenWindow(Window::GameReady);
-  gameManager->Retry();
+  Ui().OpenWindow(Window::GameReady);
+  Game().Retry();
 }
 
 void PopupManager::OnButton_Game_Clear_Next() {
-  FindReference();
   if (!ClearWindowReady()) return;
-  if (gameManager->level >= gameManager->levelCount) return LeaveClearToLobby();
-  ui_->currentWindow = Window::Opening;
+  GameManager& gm = Game();
+  if (gm.level >= gm.levelCount) return LeaveClearToLobby();
+  Ui().currentWindow = Window::Opening;
   Parent_Close();
   // Event levels, a full coin box and a season pass reward lead to the lobby here later.
   ScrollSound();
-  ui_->OpenWindow(Window::GameReady);
-  gameManager->NextLevel();
+  Ui().OpenWindow(Window::GameReady);
+  gm.NextLevel();
 }
 
 void PopupManager::OnButton_Game_Reward_Close() {
-  FindReference();
-  if (!gameManager || !ui_ || ui_->currentWindow != Window::ClearReward) return;
-  ui_->currentWindow = Window::Opening;
-  gameManager->Clear_Reward_Get_Aim();
+  if (Ui().currentWindow != Window::ClearReward) return;
+  Ui().currentWindow = Window::Opening;
+  Game().Clear_Reward_Get_Aim();
 }
 
 }  // namespace game

@@ -23,10 +23,10 @@ struct SceneContext;
 
 class PopupManager : public engine::Component {
  public:
-  /// The managers come from the scene's context, which outlives the popup.
+  /// The managers come from the scene's context, which outlives the popup: read there at each
+  /// press, so a popup built before the context is complete still finds them.
   explicit PopupManager(const SceneContext& context) : context_(context) {}
 
-  GameManager* gameManager = nullptr;
   /// The window hidden on close; the body's parent when not set.
   engine::Node* parentObject = nullptr;
   /// The popup's close button: the back key presses it while it shows. May be absent.
@@ -35,10 +35,6 @@ class PopupManager : public engine::Component {
   bool useScaler = true;
   std::vector<engine::Node*> scalerOthers;
 
-  /// Fills the managers (from the context) and parentObject when unset, and applies the popup
-  /// scale when the
-  /// body's differs; runs at creation and at the start of every handler.
-  void FindReference();
   /// The body and every scalerOthers entry to the device popup scale.
   void SetPopupScale();
   /// Hides parentObject.
@@ -85,12 +81,17 @@ class PopupManager : public engine::Component {
   void OnButton_Game_Reward_Close();
 
  protected:
-  void Awake() override { FindReference(); }
+  /// parentObject when unset, and the popup scale when the body's differs.
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
 
  private:
+  /// The scene's managers: a popup is only built in a scene that has them, so a press checks
+  /// once that they are there.
+  UIManager& Ui() const;
+  GameManager& Game() const;
   /// Window name "", the window hidden, the scroll sound.
   void CloseQuietly();
   void ScrollSound();
@@ -100,7 +101,6 @@ class PopupManager : public engine::Component {
   void LeaveClearToLobby();
   const SceneContext& context_;
   int backKeyListener_ = 0;
-  UIManager* ui_ = nullptr;
   engine::Vec2 appliedScale_{1, 1};
 };
 

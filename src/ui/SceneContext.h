@@ -27,9 +27,12 @@ struct SceneContext : SessionContext {
   LevelMap* levelMap = nullptr;
   VideoStandIn* video = nullptr;
 
-  /// A manager joins the context under every name the scene's components read it by: the UI
-  /// manager is also the session's window stack, the language manager its text catalog, the
-  /// notch screen its notch insets, the level map its level map view.
+  /// A manager joins the context under every name the scene's components read it by: the game
+  /// manager is also the board's level host, the shooter the board's shooter, the UI manager the
+  /// session's window stack, the language manager its text catalog, the notch screen its notch
+  /// insets, the level map its level map view.
+  void Add(GameManager& manager);
+  void Add(BubbleShooter& shooter);
   void Add(UIManager& manager);
   void Add(LanguageManager& manager);
   void Add(NotchScreen& screen);

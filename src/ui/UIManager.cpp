@@ -100,17 +100,17 @@ float SrgbToLinear(float c) {
 // --- set-up ---
 
 void UIManager::Awake() {
-  FindReference();
+  TakeReferences();
 }
 
-void UIManager::FindReference() {
-  if (!gameManager) gameManager = context_.gameManager;
-  if (!levelMap) levelMap = context_.levelMap;
-  if (!audioManager) audioManager = context_.audio;
+void UIManager::TakeReferences() {
+  FillMissing(gameManager, context_.gameManager);
+  FillMissing(levelMap, context_.levelMap);
+  FillMissing(audioManager, context_.audio);
 }
 
 void UIManager::Initialize() {
-  FindReference();
+  TakeReferences();
   OptionSet();
   if (levelMap && !levelMap->openMissionWindow)
     levelMap->openMissionWindow = [this](int level) { MissionWindowOpen(level); };
@@ -225,8 +225,7 @@ void UIManager::Swap(std::vector<QueuedWindow>& pool, bool show) {
 }
 
 bool UIManager::GridLoading() const {
-  return gameManager && gameManager->Context().cellMaker &&
-         gameManager->Context().cellMaker->isGridLoading;
+  return context_.cellMaker && context_.cellMaker->isGridLoading;
 }
 
 bool UIManager::GoToNextLevel() {

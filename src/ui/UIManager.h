@@ -76,7 +76,7 @@ class UIManager : public SingletonMono<UIManager>, public WindowStack, public It
   /// The device popup scale (screen adaptation sets it).
   engine::Vec2 currentScaleVector{1, 1};
 
-  // --- scene references (FindReference fills the managers from the context) ---
+  // --- scene references: the context's managers, unless set by hand ---
   GameManager* gameManager = nullptr;
   AudioManager* audioManager = nullptr;
   engine::Node* quitWindow = nullptr;
@@ -277,7 +277,8 @@ class UIManager : public SingletonMono<UIManager>, public WindowStack, public It
   void Update() override;
 
  private:
-  void FindReference();
+  /// Fills the manager links not set by hand from the context.
+  void TakeReferences();
   /// The back key as the engine reports it: in the level editor scene it only ends a test play.
   void OnBackKey();
   void ScrollSound();

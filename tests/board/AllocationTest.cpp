@@ -44,7 +44,6 @@ TEST_F(Allocation, ObstaclePopsAllocateNothingOnceTheLevelRuns) {
       Cell(0, c).SetFromCode(codes[c % codes.size()]);
       Cell(0, c).CellSet();
     }
-    cells->FindReference();
     return test_support::CountAllocations([&] {
       for (int c = 0; c < 11; ++c) Cell(0, c).Pop();
     });

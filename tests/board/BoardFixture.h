@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/BoardContext.h"
 #include "board/BoardLayers.h"
 #include "board/CellControl.h"
 #include "board/CellMaker.h"
@@ -85,10 +86,16 @@ class BoardTest : public testing::Test {
     audio = &root.AddChild("AudioManager").AddComponent<game::AudioManager>();
     resources = &root.AddChild("ResourceManager").AddComponent<game::ResourceManager>();
     pools = &root.AddChild("PoolManager").AddComponent<game::PoolManager>();
+    links.levelHost = host;
+    links.audio = audio;
+    links.resources = resources;
+    links.pools = pools;
     camera = &root.AddChild("Camera");
     camera->AddComponent<engine::Camera>().orthographicSize = 10.4f;
-    shooter = &game::BuildBubbleShooter(*camera);
-    cells = &root.AddChild("CellManager").AddComponent<game::CellManager>();
+    shooter = &game::BuildBubbleShooter(*camera, links);
+    links.boardShooter = shooter;
+    cells = &root.AddChild("CellManager").AddComponent<game::CellManager>(links);
+    links.cellManager = cells;
     cells->cameraTransform = camera;
     cells->cameraMaxPosition = 100;
     cells->bubbleContainer = &root.AddChild("Bubbles");
@@ -96,7 +103,8 @@ class BoardTest : public testing::Test {
     cells->bubbleCollecter = &root.AddChild("Collector");
     cells->bubbleCollecter->SetLocalPosition({-4, -9});
     cells->UseDefaultTemplates();
-    maker = &root.AddChild("CellMaker").AddComponent<game::CellMaker>();
+    maker = &root.AddChild("CellMaker").AddComponent<game::CellMaker>(links);
+    links.cellMaker = maker;
     maker->isEditor = true;  // one go, no loading panel
     maker->CreateGrid(11, rows);
   }
@@ -156,6 +164,7 @@ class BoardTest : public testing::Test {
     return n;
   }
 
+  game::BoardContext links;  // outlives the scene that keeps it
   engine::Engine engine{engine::EngineConfig{{}, int64_t{1700000000} * 1000000}};
   engine::Scene* scene = nullptr;
   TestHost* host = nullptr;

@@ -143,7 +143,6 @@ TEST_F(Match, RainbowPopsEveryTouchingGroupWhateverItsSize) {
 
 TEST_F(Match, ABombPopsWithinItsRadiusButNeverIron) {
   Load({"rrrIrrrrrrr", "bbbbbbbbbbb", "ggg.ggggggg"});
-  cells->FindReference();
   Land(Cell(2, 3), 0, game::item::kBomb);
   EXPECT_TRUE(host->lastNextTurnDelay);
   EXPECT_TRUE(Cell(0, 3).BubbleOn);   // iron stays

@@ -129,7 +129,6 @@ TEST_F(Obstacle, WhatABlastDoesToEachKind) {
     Load({"ggg.ggggggg", "bbbbbbbbbbb", "ggg.ggggggg"});
     CellControl& cell = Put(0, 3, c.code);
     if (c.curtain >= 0) cell.specialCount = c.curtain;
-    cells->FindReference();
     Reset();
     Land(Cell(2, 3), 0, game::item::kBomb);
     EXPECT_EQ(host->nextTurns, 1);
@@ -150,7 +149,6 @@ TEST_F(Obstacle, ALightningBubbleBlastsItsRowThenPops) {
   Put(0, 5, "O01-1xx");
   Put(0, 7, "O-1240x");
   Put(0, 9, "O-1230x");
-  cells->FindReference();
   Reset();
   Land(Cell(1, 0), 0);
   RunToNextTurn();
@@ -168,7 +166,6 @@ TEST_F(Obstacle, TwoLightningBubblesInOneRowScoreEachBubbleOnce) {
   Load({"rr.bbbbbbbb", ".bbbbbbbbbb"});
   Put(0, 2, "O-1140x");
   Put(0, 6, "O-1144x");
-  cells->FindReference();
   Reset();
   Land(Cell(1, 0), 0);
   RunToNextTurn();

@@ -197,6 +197,24 @@ TEST_F(GameManagerTest, OutOfShotsOffersMoreThenFailsButNeverAfterAClear) {
   }
 }
 
+TEST_F(GameManagerTest, AShotFliesFromTheShotToTheStartOfItsTurn) {
+  using enum game::Phase;
+  gm->ShotFired();  // outside a level: nothing flies
+  EXPECT_EQ(gm->CurrentPhase(), Idle);
+  gm->Play();
+  ASSERT_EQ(gm->CurrentPhase(), Aiming);
+  gm->ShotFired();
+  EXPECT_EQ(gm->CurrentPhase(), Flying);
+  gm->Pause();
+  EXPECT_EQ(gm->CurrentPhase(), Paused);
+  gm->Resume();
+  EXPECT_EQ(gm->CurrentPhase(), Flying);
+  gm->NextTurn(false);  // the shot landed
+  EXPECT_EQ(gm->CurrentPhase(), ResolvingTurn);
+  RunTurn();
+  EXPECT_EQ(gm->CurrentPhase(), Aiming);
+}
+
 // The combo, with a real shooter: ShootReady breaks it after a turn without pops.
 class ComboTest : public GameManagerTest {
  protected:

@@ -33,6 +33,9 @@ TEST(SessionPhase, ALevelGoesFromItsStartToItsEndsAndRefusesTheRest) {
       {{Starting}, Aiming, true},
       {{Starting}, ResolvingTurn, false},
       {{Starting, Aiming}, ResolvingTurn, true},
+      {{Starting, Aiming}, Flying, true},
+      {{Starting, Aiming, Flying}, ResolvingTurn, true},  // the shot landed
+      {{Starting}, Flying, false},
       {{Starting, Aiming, ResolvingTurn}, Aiming, true},
       {{Starting, Aiming, ResolvingTurn}, OutOfShots, true},
       {{Starting, Aiming, ResolvingTurn, OutOfShots}, Aiming, true},  // a continue
@@ -102,6 +105,7 @@ TEST(SessionPhase, OnlyALevelInPlayAndNotYetOverPauses) {
       {{Starting}, true},
       {{Starting, Aiming}, true},
       {{Starting, Aiming, ResolvingTurn}, true},
+      {{Starting, Aiming, Flying}, true},
       {{Starting, Aiming, OutOfShots}, false},
       {{Starting, Aiming, ClearShow}, false},
       {{Starting, Aiming, Failed}, false},

@@ -44,17 +44,21 @@ class ShooterScene : public testing::Test {
     resources = &managers.AddComponent<game::ResourceManager>();
     pool = &managers.AddComponent<game::PoolManager>();
     audio = &managers.AddComponent<game::AudioManager>();
-    cells = &managers.AddComponent<game::CellManager>();
+    links = {.levelHost = host, .pools = pool, .resources = resources, .audio = audio};
+    cells = &managers.AddComponent<game::CellManager>(links);
+    links.cellManager = cells;
     host->inGame = true;
     host->roof = &root.AddChild("Roof");
 
-    maker = &managers.AddComponent<game::CellMaker>();
+    maker = &managers.AddComponent<game::CellMaker>(links);
+    links.cellMaker = maker;
     maker->isEditor = true;  // builds in one go
     cells->bubbleContainer = &root.AddChild("Bubbles");
     cells->templateList[game::CellManager::kBubbleRigidbody] = {
         [](engine::Node& n) { game::BubbleControl::Create(n); }, 3};
 
-    shooter = &game::BuildBubbleShooter(root);
+    shooter = &game::BuildBubbleShooter(root, links);
+    links.boardShooter = shooter;
     shooter->gameManager = host;
     shooter->cellManager = cells;
     shooter->poolManager = pool;
@@ -125,6 +129,7 @@ class ShooterScene : public testing::Test {
     return !Flying();
   }
 
+  game::BoardContext links;  // outlives the scene that keeps it
   engine::Engine engine;
   engine::Scene* scene = nullptr;
   TestHost* host = nullptr;
