@@ -189,9 +189,8 @@ void RegisterMainButtons(Registry& r) {
   r.On(Handler::Shortcut, &MainButtonManager::OnButton_Shortcut);
   r.On(Handler::MoreGames, &MainButtonManager::OnButton_MoreGames);
   r.OnInt<MainButtonManager>(Handler::MainTab, &MainButtonManager::OnButton_Main_Tab);
-  for (Handler later :
-       {Handler::PiggyBank, Handler::LuckySpin, Handler::BonusSpin, Handler::DailyBonus,
-        Handler::DailyPuzzle, Handler::PremiumPass, Handler::FreeCoin})
+  for (Handler later : {Handler::PiggyBank, Handler::DailyBonus, Handler::DailyPuzzle,
+                        Handler::PremiumPass, Handler::FreeCoin})
     r.Later(later);
   r.OnInt<BubbleShooter>(Handler::GameItem, &BubbleShooter::SpecialBubbleReady);
   r.On(Handler::SpecialBubbleCancel, &BubbleShooter::SpecialBubbleCancel);
@@ -228,6 +227,22 @@ void RegisterLevelFail(Registry& r) {
   r.On(Handler::VideoClose, &VideoStandIn::Close);
 }
 
+// The lucky and bonus wheels: their lobby buttons and their windows' controls.
+void RegisterSpinners(Registry& r) {
+  r.On<UIManager>(Handler::LuckySpin, std::function<void(UIManager&)>([](UIManager& ui) {
+                    ui.OpenSpinner(false, 0, std::nullopt);
+                  }));
+  r.On<UIManager>(Handler::BonusSpin, std::function<void(UIManager&)>([](UIManager& ui) {
+                    ui.OpenBonusSpinner(false, 0, std::nullopt);
+                  }));
+  r.Popup(Handler::MainSpinStop, &PopupManager::OnButton_Main_Spin_Stop);
+  r.Purchase(Handler::MainBonusSpinStop, &PopupManager::OnButton_Main_Bonus_Spin_Stop);
+  r.Popup(Handler::MainSpinRewardClose, &PopupManager::OnButton_Main_Spin_Reward_Close);
+  r.Popup(Handler::MainBonusSpinClose, &PopupManager::OnButton_Main_Bonus_Spin_Close);
+  r.Popup(Handler::MainSpinClose, &PopupManager::OnButton_Main_Spin_Close);
+  r.On(Handler::MainSpinDouble, &UIManager::RequestSpinnerDoubleVideo);
+}
+
 void RegisterDebugPanel(Registry& r) {
   r.On(Handler::DebugResetData, &GameManager::OnTouchResetData);
   r.On(Handler::DebugResetTime, &GameManager::OnTouchResetTime);
@@ -251,6 +266,7 @@ void RegisterGameHandlers(engine::LayoutHandlers& handlers, const SceneContext& 
   RegisterLevelResults(r);
   RegisterLevelFail(r);
   RegisterDebugPanel(r);
+  RegisterSpinners(r);
 }
 
 }  // namespace game

@@ -69,6 +69,12 @@ enum class Handler {
   DebugSetPiggy,
   DebugLevelClear,
   DebugOutOfShots,
+  MainSpinStop,
+  MainBonusSpinStop,
+  MainSpinRewardClose,
+  MainBonusSpinClose,
+  MainSpinClose,
+  MainSpinDouble,
 };
 
 inline constexpr NameTable kHandlerNames{std::array{
@@ -130,6 +136,12 @@ inline constexpr NameTable kHandlerNames{std::array{
     Named{Handler::DebugSetPiggy, "OnTouchSetPiggy"},
     Named{Handler::DebugLevelClear, "OnTouchLevelClear"},
     Named{Handler::DebugOutOfShots, "OnTouchOutOfShots"},
+    Named{Handler::MainSpinStop, "OnButton_Main_Spin_Stop"},
+    Named{Handler::MainBonusSpinStop, "OnButton_Main_Bonus_Spin_Stop"},
+    Named{Handler::MainSpinRewardClose, "OnButton_Main_Spin_Reward_Close"},
+    Named{Handler::MainBonusSpinClose, "OnButton_Main_Bonus_Spin_Close"},
+    Named{Handler::MainSpinClose, "OnButton_Main_Spin_Close"},
+    Named{Handler::MainSpinDouble, "OnButton_Main_Spin_Double"},
 }};
 
 /// The handler's name as layouts and scripts write it.
