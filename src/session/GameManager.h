@@ -14,11 +14,13 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "board/LevelHost.h"
+#include "common/Reward.h"
 #include "common/Singleton.h"
 #include "data/CSVReader.h"
 #include "data/LevelCatalog.h"
@@ -228,9 +230,14 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void Resume();
 
   // --- coins ---
-  /// Adds a signed amount to the balance (no check), shows it on every coin label, stores
-  /// "COIN" and logs "[Coin] : old + amount = new".
+  /// Adds a signed amount to the balance (callers check a price first; the sum saturates at
+  /// the int range), shows it on every coin label, stores "COIN" and logs
+  /// "[Coin] : old + amount = new".
   void CoinUp(int addCount);
+  /// Grants each entry times the multiplier: coins through CoinUp, items through the
+  /// shooter's stock. A code of neither kind is logged and skipped (the season pass opens its
+  /// free spins itself).
+  void PresentReward(std::span<const RewardEntry> reward, int multiplier = 1);
   /// The shop: with at least the item's price, 3 more of it (the stock first), then the price
   /// taken; with less, nothing. An item outside 0..3 is logged. Whether it was bought.
   bool BuySpecialBubble(int item);
