@@ -203,7 +203,7 @@ void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, game::SceneCon
   for (const char* label :
        {"LaterFeatures/LuckySpin/Time/Label", "LaterFeatures/BonusSpin/Time/Label"})
     ui.luckySpinTimeLabels.push_back(PartOf<engine::Text>(lobby, label));
-  ui.RefreshSpinnerButtons();
+  ui.AddTickListener([&ui] { ui.RefreshSpinnerButtons(); });
 }
 
 // The level start popup: its title, star marks and the two looks of a normal or hard level.

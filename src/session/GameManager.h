@@ -339,9 +339,9 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   static int FailStars(int score, const std::array<int, 3>& starScore);
 
   // --- the debug panel (each input a whole number, ignored when it is not or out of range) ---
-  /// Every stored key deleted, the scene reloaded.
+  /// The play clock stopped, every stored key deleted, the scene reloaded.
   void OnTouchResetData();
-  /// "FREE_COIN_DAY" and "FREE_COIN" = 0 (the daily timers are later features).
+  /// "FREE_COIN_DAY" and "FREE_COIN" = 0, and every reward countdown 0.
   void OnTouchResetTime();
   /// SetClear with the input (at least 0, capped at levelCount), the scene reloaded.
   void OnTouchSetClear();
@@ -429,7 +429,7 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void RequestInterstitial();
   /// The lobby's buttons of later features (piggy bank, daily bonus) and the pass icon.
   void RefreshLobbyButtons();
-  /// The lobby start sequence and the play clock (lobby events, daily missions).
+  /// The lobby start sequence (lobby events, daily missions) and the play clock.
   void StartLobbySequence();
 
  private:
@@ -606,6 +606,26 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   engine::RoutineHandle levelClearRoutine_;
   engine::RoutineHandle clearFireRoutine_;
   engine::RoutineHandle clearWindowRoutine_;
+
+  // ===== the play clock (GameManagerClock.cpp) =====
+ public:
+  /// Seconds the game scene has run over all play ("PLAY_TIME"), read once when the clock
+  /// starts.
+  int playTime = 0;
+  /// Starts the play clock: playTime read, then at once and every real-time second (the game
+  /// speed does not matter) one second more, stored, and the reward tick.
+  void PlayTimeUpdate();
+
+ protected:
+  /// Back from the background: the reward catch-up, then the play clock starts its second
+  /// again, so the first tick after the time away comes with the next frame.
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  /// The clock's second starts anew with a tick, at once or with the next frame.
+  void RestartPlayClock(bool fromNextFrame);
+  engine::Routine Co_PlayClock(bool fromNextFrame);
+  engine::RoutineHandle playClock_;
 };
 
 }  // namespace game

@@ -170,9 +170,11 @@ void UIManager::OpenSpinnerRewardWindow() {
     wheel.rewardCounterLabel->SetText(std::to_string(spinnerCountFrom_));
   if (wheel.rewardWindow) Open_Popup_Aim(*wheel.rewardWindow, false);
   PresentRulletBonusItem(spinnerRewardNum, IsBubbleSpin, 1);
-  if (IsBubbleSpin)
-    SetLuckySpinCounter(spinner::LuckyCountdownAfterSpin(
-        LuckySpinCounter(), GlobalDefine::GetSeconds_UntilTommorow(engine().Clock())));
+  if (IsBubbleSpin) {
+    fortuneWheelTimeCount =
+        spinner::LuckyCountdownAfterSpin(fortuneWheelTimeCount, secondsUntilTommorow);
+    keys::Write(engine().Prefs(), keys::kFortuneWheelTimeCount, fortuneWheelTimeCount);
+  }
   RefreshSpinnerButtons();
   OpenWindow(Window::SpinnerReward);
 }
@@ -297,13 +299,15 @@ void UIManager::CloseSpinner() {
 }
 
 void UIManager::FortuneWheelTimeSkip() {
-  SetLuckySpinCounter(std::max(LuckySpinCounter() - kTimeSkipSeconds, 0));
+  fortuneWheelTimeCount = std::max(fortuneWheelTimeCount - kTimeSkipSeconds, 0);
+  keys::Write(engine().Prefs(), keys::kFortuneWheelTimeCount, fortuneWheelTimeCount);
   RefreshSpinnerButtons();
 }
 
 void UIManager::RefreshSpinnerButtons() {
   const bool open = keys::Read(engine().Prefs(), keys::kClearLevel) > kLuckyLevelAbove;
-  const int counter = LuckySpinCounter();
+  // A counter below 0 is time away the next tick has not yet taken in: the spin is free.
+  const int counter = std::max(fortuneWheelTimeCount, 0);
   SetShown(luckySpinButton, open && counter == 0);
   SetShown(bonusSpinButton, open && counter != 0);
   const std::string time =
@@ -312,14 +316,6 @@ void UIManager::RefreshSpinnerButtons() {
           : GlobalDefine::GetTimeString(counter);
   for (engine::Text* label : luckySpinTimeLabels)
     if (label) label->SetText(time);
-}
-
-int UIManager::LuckySpinCounter() const {
-  return std::max(keys::Read(engine().Prefs(), keys::kFortuneWheelTimeCount), 0);
-}
-
-void UIManager::SetLuckySpinCounter(int seconds) {
-  keys::Write(engine().Prefs(), keys::kFortuneWheelTimeCount, seconds);
 }
 
 }  // namespace game
