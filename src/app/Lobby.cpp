@@ -237,6 +237,10 @@ void BindSpinnerWheel(engine::Node* window, game::SpinnerWheel& wheel,
   for (const char* label : {"SpinButton/Label", "SpinButton/Shadow"})
     wheel.spinLabels.push_back(PartOf<engine::Text>(body, label));
   wheel.closeButton = Part(body, "Close");
+  if (body) wheel.timeSkipButton = body->Find("TimeSkip");
+  if (wheel.timeSkipButton)
+    for (const char* label : {"Label", "Shadow"})
+      wheel.timeSkipLabels.push_back(PartOf<engine::Text>(wheel.timeSkipButton, label));
   if (auto* coins = PartOf<engine::Text>(body, "Coins/Label"))
     context.gameManager->coinLabel.push_back(coins);
   if (engine::Node* spin = Part(body, "Wheel/Spin"))

@@ -243,6 +243,7 @@ void RegisterSpinners(Registry& r) {
   r.Popup(Handler::MainBonusSpinClose, &PopupManager::OnButton_Main_Bonus_Spin_Close);
   r.Popup(Handler::MainSpinClose, &PopupManager::OnButton_Main_Spin_Close);
   r.On(Handler::MainSpinDouble, &UIManager::RequestSpinnerDoubleVideo);
+  r.On(Handler::MainSpinTimeSkip, &UIManager::RequestTimeSkipVideo);
 }
 
 void RegisterDebugPanel(Registry& r) {

@@ -75,6 +75,7 @@ enum class Handler {
   MainBonusSpinClose,
   MainSpinClose,
   MainSpinDouble,
+  MainSpinTimeSkip,
 };
 
 inline constexpr NameTable kHandlerNames{std::array{
@@ -142,6 +143,7 @@ inline constexpr NameTable kHandlerNames{std::array{
     Named{Handler::MainBonusSpinClose, "OnButton_Main_Bonus_Spin_Close"},
     Named{Handler::MainSpinClose, "OnButton_Main_Spin_Close"},
     Named{Handler::MainSpinDouble, "OnButton_Main_Spin_Double"},
+    Named{Handler::MainSpinTimeSkip, "OnButton_Main_Spin_TimeSkip"},
 }};
 
 /// The handler's name as layouts and scripts write it.

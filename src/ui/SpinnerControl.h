@@ -43,6 +43,9 @@ struct SpinnerWheel {
   /// The doubling video's control (the lucky wheel only) and the plain collect.
   engine::Node* adsButton = nullptr;
   engine::Node* collectButton = nullptr;
+  /// The video that brings the free lucky spin six hours closer (the bonus wheel only).
+  engine::Node* timeSkipButton = nullptr;
+  std::vector<engine::Text*> timeSkipLabels;
   engine::Node* rotor = nullptr;
   SpinnerControl* control = nullptr;
   std::array<engine::Node*, kSpinnerSlots> markers{};

@@ -27,12 +27,13 @@ namespace {
 
 using spinner::Wheel;
 
-constexpr int kLuckyLevelAbove = 25;  // the wheels open after this level is cleared
-constexpr int kTimeSkipSeconds = 6 * 60 * 60;
+constexpr int kLuckyLevelAbove = 25;    // the wheels open after this level is cleared
 constexpr float kRewardEntryGap = 160;  // between the prizes of a three-part prize
 constexpr float kRewardEntryY = 60;     // the prize's place in the reward window
 constexpr float kCollectSeconds = 0.35f;
 constexpr std::string_view kDoublePlacement = "lucky_spin_double";
+constexpr std::string_view kTimeSkipPlacement = "lucky_spin_time_skip";
+constexpr int kTimeSkipHours = 6;
 
 Wheel WheelOf(bool lucky) {
   return lucky ? Wheel::Lucky : Wheel::Bonus;
@@ -68,6 +69,11 @@ int CountedItem(const Reward& prize) {
 
 }  // namespace
 
+std::string UIManager::Localized(std::string_view key, int number) const {
+  return context_.textCatalog ? context_.textCatalog->Format(key, number)
+                              : WithNumber(std::string(key), number);
+}
+
 void UIManager::OpenSpinner(bool isFree, int count, WindowName previous) {
   OpenWheel(true, isFree, count, previous);
 }
@@ -96,9 +102,7 @@ void UIManager::OpenWheel(bool lucky, bool isFree, int count, WindowName previou
 void UIManager::ShowSpinLabel(SpinnerWheel& wheel) {
   const spinner::SpinLabel label =
       spinner::SpinButtonLabel(WheelOf(&wheel == &luckySpinner), isFreeReward, freeCount);
-  const std::string text = context_.textCatalog
-                               ? context_.textCatalog->Format(label.key, label.number)
-                               : WithNumber(label.key, label.number);
+  const std::string text = Localized(label.key, label.number);
   for (engine::Text* spinLabel : wheel.spinLabels)
     if (spinLabel) spinLabel->SetText(text);
 }
@@ -108,6 +112,7 @@ void UIManager::ReadyForSpin(SpinnerWheel& wheel) {
   SetShown(wheel.closeButton, !isFreeReward);
   SetShown(wheel.spinButton, true);
   if (wheel.control) wheel.control->ResetStop();
+  ShowTimeSkip();
 }
 
 void UIManager::OpenStopSpinnerWindow() {
@@ -131,6 +136,7 @@ void UIManager::SpinStarted(SpinnerWheel& wheel) {
   StopSpinner();
   SetShown(wheel.spinButton, false);
   SetShown(wheel.closeButton, false);
+  SetShown(wheel.timeSkipButton, false);
   if (audioManager) audioManager->ClickSoundPlay();
   currentWindow = Window::Opening;
 }
@@ -208,22 +214,40 @@ void UIManager::RefreshSpinnerText(int multiplier) {
   }
 }
 
-void UIManager::RequestSpinnerDoubleVideo() {
-  if (currentWindow != Window::SpinnerReward) return;
+void UIManager::ShowSpinnerVideo(std::string_view placement, std::function<void()> earned) {
   engine::Ads* ads = engine().Services().ads.get();
   if (!ads || !ads->IsReady()) {
-    engine::log::Info("{}no video ready to double the prize", LogPrefix());
+    engine::log::Info("{}no video ready for {}", LogPrefix(), placement);
     if (gameManager) gameManager->PreloadRewarded();
     return;
   }
   ads->ShowRewarded(
-      kDoublePlacement,
-      [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.expired()) DoubleSpinnerReward();
+      placement,
+      [earned = std::move(earned), alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) earned();
       },
       [this, alive = std::weak_ptr<bool>(alive_)] {
         if (!alive.expired() && gameManager) gameManager->PreloadRewarded();
       });
+}
+
+void UIManager::RequestSpinnerDoubleVideo() {
+  if (currentWindow != Window::SpinnerReward) return;
+  ShowSpinnerVideo(kDoublePlacement, [this] { DoubleSpinnerReward(); });
+}
+
+void UIManager::RequestTimeSkipVideo() {
+  if (currentWindow != Window::Spinner) return;
+  ShowSpinnerVideo(kTimeSkipPlacement, [this] { FortuneWheelTimeSkip(); });
+}
+
+void UIManager::ShowTimeSkip() {
+  const bool waiting = !IsBubbleSpin && !isFreeReward && bonusSpinner.spinButton &&
+                       bonusSpinner.spinButton->ActiveInHierarchy();
+  SetShown(bonusSpinner.timeSkipButton, waiting && fortuneWheelTimeCount > 0);
+  const std::string text = Localized("Skip {0} h", kTimeSkipHours);
+  for (engine::Text* label : bonusSpinner.timeSkipLabels)
+    if (label) label->SetText(text);
 }
 
 void UIManager::DoubleSpinnerReward() {
@@ -299,7 +323,7 @@ void UIManager::CloseSpinner() {
 }
 
 void UIManager::FortuneWheelTimeSkip() {
-  fortuneWheelTimeCount = std::max(fortuneWheelTimeCount - kTimeSkipSeconds, 0);
+  fortuneWheelTimeCount = std::max(fortuneWheelTimeCount - kTimeSkipHours * 60 * 60, 0);
   keys::Write(engine().Prefs(), keys::kFortuneWheelTimeCount, fortuneWheelTimeCount);
   RefreshSpinnerButtons();
 }
@@ -311,11 +335,10 @@ void UIManager::RefreshSpinnerButtons() {
   SetShown(luckySpinButton, open && counter == 0);
   SetShown(bonusSpinButton, open && counter != 0);
   const std::string time =
-      counter == 0
-          ? (context_.textCatalog ? context_.textCatalog->Format("FREE!", 0) : std::string("FREE!"))
-          : GlobalDefine::GetTimeString(counter);
+      counter == 0 ? Localized("FREE!", 0) : GlobalDefine::GetTimeString(counter);
   for (engine::Text* label : luckySpinTimeLabels)
     if (label) label->SetText(time);
+  ShowTimeSkip();
 }
 
 }  // namespace game

@@ -376,6 +376,11 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
   ASSERT_TRUE(UntilWindow(ui, game::Window::Spinner));
   Look("spinner_bonus");
   LookAtHidden(*scene, "MainPopupCanvas/BonusSpinnerWindow/Reward", "spinner_bonus_reward");
+  // A paid bonus spin while the lucky countdown runs offers its time skip.
+  ui.fortuneWheelTimeCount = 3662;
+  ui.OpenBonusSpinner(false, 0, std::nullopt);
+  engine.RunSeconds(0.4);
+  Look("spinner_bonus_paid");
   // The lobby's wheel buttons of a player past level 25: the free spin, then the countdown.
   for (engine::Node* window : {ui.luckySpinner.window, ui.bonusSpinner.window, ui.rateWindow})
     window->SetActive(false);

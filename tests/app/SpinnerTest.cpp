@@ -158,6 +158,23 @@ TEST(Spinner, DoublingALuckyBombGivesTwoBombsThenTheBonusWheelOpens) {
   EXPECT_FALSE(s.ui->IsBubbleSpin);
 }
 
+TEST(Spinner, AVideoOnTheBonusWheelBringsTheFreeLuckySpinSixHoursCloser) {
+  Spinners s;
+  ASSERT_TRUE(s.EnterLobby(0)) << s.err;
+  s.ui->fortuneWheelTimeCount = 30000;
+  ASSERT_TRUE(
+      s.Run("seconds 1\nclick @OnButton_BonusSpin\nuntil-window spinner\n"
+            "expect-text MainPopupCanvas/BonusSpinnerWindow/Popup/TimeSkip/Label Skip 6 h\n"
+            "click @OnButton_Main_Spin_TimeSkip\n"))
+      << s.err;
+  EXPECT_NEAR(s.ui->fortuneWheelTimeCount, 30000 - 21600, 2);
+  EXPECT_TRUE(s.Shown(s.ui->bonusSpinner.timeSkipButton));
+  ASSERT_TRUE(s.Run("click @OnButton_Main_Spin_TimeSkip\n")) << s.err;
+  EXPECT_EQ(s.ui->fortuneWheelTimeCount, 0);
+  EXPECT_EQ(s.engine.Prefs().GetInt(game::keys::kFortuneWheelTimeCount.name, -1), 0);
+  EXPECT_FALSE(s.Shown(s.ui->bonusSpinner.timeSkipButton));
+}
+
 struct CountdownCase {
   const char* name;
   bool free;
@@ -196,10 +213,12 @@ INSTANTIATE_TEST_SUITE_P(Spinner, LuckyCountdown,
 TEST(Spinner, TwoFreeBonusSpinsCountDownThenTheirWindowReturns) {
   Spinners s;
   ASSERT_TRUE(s.EnterLobby(0)) << s.err;
+  s.ui->fortuneWheelTimeCount = 1000;
   s.ui->OpenBonusSpinner(true, 2, Window::PremiumPass);
   ASSERT_TRUE(s.Run("until-window spinner\n")) << s.err;
   EXPECT_EQ(s.Label(s.ui->bonusSpinner), "Free x2");
   EXPECT_FALSE(s.Shown(s.ui->bonusSpinner.closeButton));
+  EXPECT_FALSE(s.Shown(s.ui->bonusSpinner.timeSkipButton)) << "the pass's gift is no wait";
   ASSERT_TRUE(
       s.Run("click @OnButton_Main_Bonus_Spin_Stop\nuntil-window spinner_reward 15\n"
             "click @OnButton_Main_Bonus_Spin_Close\nuntil-window spinner\n"))

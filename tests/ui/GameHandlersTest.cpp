@@ -94,6 +94,7 @@ TEST(GameHandlers, EveryNameTheLayoutsBindIsRegisteredWithItsArgument) {
       {"OnButton_Main_Bonus_Spin_Close", Kind::None},
       {"OnButton_Main_Spin_Close", Kind::None},
       {"OnButton_Main_Spin_Double", Kind::None},
+      {"OnButton_Main_Spin_TimeSkip", Kind::None},
   };
   engine::LayoutHandlers handlers;
   const game::SceneContext none;  // a scene without managers
