@@ -406,7 +406,8 @@ class UIManager : public SingletonMono<UIManager>, public WindowStack, public It
   /// The reward counter runs from the value before the prize to the one after.
   int spinnerCountFrom_ = 0;
   int spinnerCountItem_ = -1;  // the item counted, -1 coins
-  engine::RoutineHandle spinnerGetAim_;
+  /// The balance, or the stock of the item counted.
+  int SpinnerCounterValue() const;
 
   const SceneContext& context_;
   engine::RoutineHandle ieOpenWindow_;

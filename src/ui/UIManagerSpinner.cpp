@@ -165,9 +165,7 @@ void UIManager::OpenSpinnerRewardWindow() {
   SetShown(wheel.markers[static_cast<size_t>(spinnerRewardNum)], true);
   ShowRewardEntries(wheel, 1);
   spinnerCountItem_ = CountedItem(prize);
-  spinnerCountFrom_ = spinnerCountItem_ < 0 || !context_.shooter
-                          ? (gameManager ? gameManager->coin : 0)
-                          : context_.shooter->specialBubbleCount[spinnerCountItem_];
+  spinnerCountFrom_ = SpinnerCounterValue();
   if (wheel.rewardCounterIcon)
     wheel.rewardCounterIcon->SetSprite(
         spinnerCountItem_ < 0 ? "UI_Icon_Coin"
@@ -260,17 +258,21 @@ void UIManager::DoubleSpinnerReward() {
   OpenWindow(Window::SpinnerReward2);
 }
 
+int UIManager::SpinnerCounterValue() const {
+  if (spinnerCountItem_ >= 0 && context_.shooter)
+    return context_.shooter->specialBubbleCount[static_cast<size_t>(spinnerCountItem_)];
+  return gameManager ? gameManager->coin : 0;
+}
+
 void UIManager::Spinner_Get_Aim() {
   if (currentWindow != Window::SpinnerReward && currentWindow != Window::SpinnerReward2) return;
   currentWindow = Window::Opening;
-  spinnerGetAim_ = StartCoroutine(Co_SpinnerGetAim(), "SpinnerGetAim");
+  StartCoroutine(Co_SpinnerGetAim(), "SpinnerGetAim");
 }
 
 engine::Routine UIManager::Co_SpinnerGetAim() {
   SpinnerWheel& wheel = ActiveSpinner();
-  const int to = spinnerCountItem_ < 0 || !context_.shooter
-                     ? (gameManager ? gameManager->coin : 0)
-                     : context_.shooter->specialBubbleCount[spinnerCountItem_];
+  const int to = SpinnerCounterValue();
   // The prize shrinks away while the counter bumps and counts up.
   engine::TweenManager& tweens = engine().Tweens();
   for (SpinnerEntryView& entry : wheel.rewardEntries)
