@@ -536,12 +536,14 @@ void BuildDailyRewards(const Layouts& layouts, engine::Node& lobbyCanvas, engine
   auto& free = owner.AddComponent<game::FreeCoinAlert>(context);
   BindFreeCoin(free, buttons, ladder, freeGift);
   context.freeCoinAlert = &free;
-  // Their labels are made in code: they follow a change of language.
-  if (context.textCatalog)
-    context.textCatalog->onLanguageChanged.AddListener([&daily, &free] {
-      daily.TimeCheck_DailyBonus();
-      free.TimeCheck_FreeCoin();
-    });
+  // Their labels are made in code: they follow each tick of the reward clock and a change of
+  // language.
+  auto refresh = [&daily, &free] {
+    daily.TimeCheck_DailyBonus();
+    free.TimeCheck_FreeCoin();
+  };
+  context.ui->AddTickListener(refresh);
+  if (context.textCatalog) context.textCatalog->onLanguageChanged.AddListener(refresh);
 }
 
 }  // namespace

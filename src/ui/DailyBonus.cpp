@@ -50,25 +50,27 @@ const char* IconOf(int code) {
 
 }  // namespace
 
-// --- the countdowns: the stored keys, as the lobby's clock keeps them ---
+// --- the countdowns ---
 
 int DailyCountdowns::DailyBonusTimeCount() const {
-  return keys::Read(engine_.Prefs(), keys::kDailyBonusTimeCount);
+  return ui_.dailyBonusTimeCount;
 }
 void DailyCountdowns::SetDailyBonusTimeCount(int seconds) {
-  keys::Write(engine_.Prefs(), keys::kDailyBonusTimeCount, seconds);
+  ui_.dailyBonusTimeCount = seconds;
+  keys::Write(ui_.engine().Prefs(), keys::kDailyBonusTimeCount, seconds);
 }
 int DailyCountdowns::FreeCoinTimeCount() const {
-  return keys::Read(engine_.Prefs(), keys::kFreeCoinTimeCount);
+  return ui_.freeCoinTimeCount;
 }
 void DailyCountdowns::SetFreeCoinTimeCount(int seconds) {
-  keys::Write(engine_.Prefs(), keys::kFreeCoinTimeCount, seconds);
+  ui_.freeCoinTimeCount = seconds;
+  keys::Write(ui_.engine().Prefs(), keys::kFreeCoinTimeCount, seconds);
 }
 int DailyCountdowns::SecondsUntilTomorrow() const {
-  return GlobalDefine::GetSeconds_UntilTommorow(engine_.Clock());
+  return GlobalDefine::GetSeconds_UntilTommorow(ui_.engine().Clock());
 }
 int DailyCountdowns::Today() const {
-  return engine::DateTime::Now(engine_.Clock()).Day();
+  return engine::DateTime::Now(ui_.engine().Clock()).Day();
 }
 
 void ShowRewardedVideo(engine::Engine& engine, std::string_view placement,
@@ -152,7 +154,8 @@ void DailyBonus::ShowCountdown(int timeCount) {
 }
 
 void DailyBonus::TimeCheck_DailyBonus() {
-  const int timeCount = std::max(DailyCountdowns(engine()).DailyBonusTimeCount(), 0);
+  if (!context_.ui) return;
+  const int timeCount = std::max(DailyCountdowns(*context_.ui).DailyBonusTimeCount(), 0);
   ShowCountdown(timeCount);
   const daily::Calendar calendar =
       daily::CalendarFor(daily::ReadDailyCount(engine().Prefs()), timeCount);
@@ -174,7 +177,7 @@ void DailyBonus::TimeCheck_DailyBonus() {
 void DailyBonus::OnButton_Collect() {
   UIManager* ui = context_.ui;
   if (!ui || ui->currentWindow != Window::DailyBonus ||
-      DailyCountdowns(engine()).DailyBonusTimeCount() > 0)
+      DailyCountdowns(*ui).DailyBonusTimeCount() > 0)
     return;
   OpenDailyRewardWindow(1);
   if (context_.audio) context_.audio->RewardopenSoundPlay();
@@ -214,8 +217,9 @@ void DailyBonus::OnButton_Get() {
 }
 
 void DailyBonus::DailyBonusGet(int num) {
+  if (!context_.ui) return;
   engine::PrefsStore& prefs = engine().Prefs();
-  DailyCountdowns countdowns(engine());
+  DailyCountdowns countdowns(*context_.ui);
   const daily::DailyBonusState before{daily::ReadDailyCount(prefs),
                                       countdowns.DailyBonusTimeCount()};
   if (context_.gameManager)

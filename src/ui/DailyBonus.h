@@ -22,21 +22,26 @@ class Text;
 namespace game {
 
 struct SceneContext;
+class UIManager;
 
-/// The lobby's countdowns as the daily windows read and lengthen them, and the calendar day.
+/// The lobby's countdowns (the window stack's reward clock) as the daily windows read and
+/// lengthen them, and the calendar day.
 class DailyCountdowns {
  public:
-  explicit DailyCountdowns(engine::Engine& engine) : engine_(engine) {}
+  explicit DailyCountdowns(UIManager& ui) : ui_(ui) {}
   int DailyBonusTimeCount() const;
+  /// Sets and stores the countdown, so a claim outlives a close before the next tick.
   void SetDailyBonusTimeCount(int seconds);
   int FreeCoinTimeCount() const;
   void SetFreeCoinTimeCount(int seconds);
+  /// From the clock itself: the tick's copy may be a second old, and a claim just before
+  /// midnight must wait to midnight exactly.
   int SecondsUntilTomorrow() const;
   /// Today's day of the month (local time).
   int Today() const;
 
  private:
-  engine::Engine& engine_;
+  UIManager& ui_;
 };
 
 /// Asks the session's ads service for a rewarded video (loading one first when none is

@@ -39,7 +39,8 @@ void FreeCoinAlert::OpenAlert() {
 }
 
 void FreeCoinAlert::TimeCheck_FreeCoin() {
-  const DailyCountdowns countdowns(engine());
+  if (!context_.ui) return;
+  const DailyCountdowns countdowns(*context_.ui);
   freeCoinCount = daily::RefreshFreeCoin(engine().Prefs(), countdowns.Today()).count;
   const bool full = !daily::FreeCoinVideoAllowed(freeCoinCount);
   const std::string count =
@@ -74,9 +75,10 @@ void FreeCoinAlert::FreeCoin() {
 
 engine::Routine FreeCoinAlert::Co_Claim() {
   UIManager* ui = context_.ui;
-  if (ui) ui->currentWindow = Window::Opening;
+  if (!ui) co_return;
+  ui->currentWindow = Window::Opening;
   SetInteractable(videoButton, false);
-  DailyCountdowns countdowns(engine());
+  DailyCountdowns countdowns(*ui);
   const daily::FreeCoinState today{freeCoinCount, countdowns.Today()};
   const daily::FreeCoinClaim claim = daily::AfterFreeCoinClaim(
       today, countdowns.FreeCoinTimeCount(), countdowns.SecondsUntilTomorrow());
@@ -92,8 +94,8 @@ engine::Routine FreeCoinAlert::Co_Claim() {
   ShowGift(rewardSlots, gift, 1);
   balance.Follow(gift, context_);
   if (context_.audio) context_.audio->RewardopenSoundPlay();
-  if (ui && rewardWindow) ui->Open_Popup_Aim(*rewardWindow, false);
-  if (ui) ui->OpenWindow(Window::FreeCoinReward);
+  if (rewardWindow) ui->Open_Popup_Aim(*rewardWindow, false);
+  ui->OpenWindow(Window::FreeCoinReward);
   // The balance row keeps showing what the player had until the gift window closes.
   const int before = balance.Held(context_);
   if (context_.gameManager) context_.gameManager->PresentReward(gift);
