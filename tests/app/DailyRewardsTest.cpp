@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
     test_support::CaseName<ClaimCase>);
 
 // Ten seconds before midnight the claim's countdown is ten seconds; the calendar's collect
-// button takes no tap then, and the daily-reward reminder is set for when it opens.
+// button takes no tap then, and the daily-reward reminder is set for when it opens. Ten
+// seconds on, the next gift can be collected.
 TEST(DailyRewards, AClaimAtTenToMidnightWaitsTenSeconds) {
   DailyLobby lobby(engine::DateTime(2026, 3, 16, 23, 58, 0));
   ASSERT_TRUE(lobby.EnterLobby("set-pref CLEAR_LEVEL int 9\n")) << lobby.err;
@@ -179,6 +180,12 @@ TEST(DailyRewards, AClaimAtTenToMidnightWaitsTenSeconds) {
       lobby.Run("click @OnButton_DailyBonus\nuntil-window daily_bonus\n"
                 "click @OnButton_DailyBonus_Collect\n"));
   EXPECT_NE(lobby.err.find("not interactable"), std::string::npos) << lobby.err;
+  // The clock ticks the countdown down; right after midnight the next day's gift opens.
+  ASSERT_TRUE(lobby.Run("seconds 11\nexpect-text " + std::string(kCalendar) +
+                        "Countdown/Label FREE!\nexpect-hidden " + std::string(kCalendar) +
+                        "Mask\nclick @OnButton_DailyBonus_Collect\n"
+                        "until-window daily_bonus_reward\n"))
+      << lobby.err;
 }
 
 // Five videos pay the five steps; the sixth is refused with the error sound and shows no video;
