@@ -74,18 +74,20 @@ int DailyCountdowns::Today() const {
 }
 
 void ShowRewardedVideo(engine::Engine& engine, std::string_view placement,
-                       std::function<void()> onEarned) {
+                       std::function<void()> onEarned, std::function<void()> onClosed) {
   engine::Ads* ads = engine.Services().ads.get();
-  if (!ads) return;
-  auto show = [ads, placement = std::string(placement), onEarned = std::move(onEarned)] {
-    ads->ShowRewarded(placement, onEarned, {});
+  if (!ads) {
+    if (onClosed) onClosed();
+    return;
+  }
+  auto show = [ads, placement = std::string(placement), onEarned = std::move(onEarned), onClosed] {
+    ads->ShowRewarded(placement, onEarned, onClosed);
   };
   if (ads->IsReady()) return show();
-  ads->LoadRewarded(kRewardedAdUnit, [show](bool loaded, std::string_view error) {
-    if (loaded)
-      show();
-    else
-      engine::log::Warning("Rewarded load failed: {}", error);
+  ads->LoadRewarded(kRewardedAdUnit, [show, onClosed](bool loaded, std::string_view error) {
+    if (loaded) return show();
+    engine::log::Warning("Rewarded load failed: {}", error);
+    if (onClosed) onClosed();
   });
 }
 
@@ -113,6 +115,7 @@ void GiftBalance::Follow(std::span<const RewardEntry> gift, const SceneContext& 
 
 int GiftBalance::Held(const SceneContext& context) const {
   if (item == kCoinReward) return context.gameManager ? context.gameManager->coin : 0;
+  if (item < 0 || item >= kItemKinds) return 0;
   return context.shooter ? context.shooter->specialBubbleCount[static_cast<size_t>(item)] : 0;
 }
 
@@ -201,10 +204,15 @@ void DailyBonus::OnButton_Double() {
   if (!context_.ui || context_.ui->currentWindow != Window::DailyBonusReward ||
       dailyBonusMultiplier != 1)
     return;
-  ShowRewardedVideo(engine(), "daily_bonus_double", [this] {
-    if (context_.audio) context_.audio->GetSoundPlay();
-    OpenDailyRewardWindow(2);
-  });
+  // Gone while the video plays, so a second press cannot cut the first video short.
+  Show(doubleButton, false);
+  ShowRewardedVideo(
+      engine(), "daily_bonus_double",
+      [this] {
+        if (context_.audio) context_.audio->GetSoundPlay();
+        OpenDailyRewardWindow(2);
+      },
+      [this] { Show(doubleButton, dailyBonusMultiplier == 1); });
 }
 
 void DailyBonus::OnButton_Get() {

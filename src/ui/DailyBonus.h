@@ -45,9 +45,10 @@ class DailyCountdowns {
 };
 
 /// Asks the session's ads service for a rewarded video (loading one first when none is
-/// ready); onEarned runs only when the video was watched to the end.
+/// ready); onEarned runs only when the video was watched to the end, then onClosed, which also
+/// runs when no video could be shown.
 void ShowRewardedVideo(engine::Engine& engine, std::string_view placement,
-                       std::function<void()> onEarned);
+                       std::function<void()> onEarned, std::function<void()> onClosed);
 
 /// An entry of a gift as a window shows it: its icon and its amount.
 struct GiftSlot {

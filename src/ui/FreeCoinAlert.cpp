@@ -65,7 +65,14 @@ void FreeCoinAlert::FreeCoinVideoShow() {
     if (context_.audio) context_.audio->ErrorSoundPlay();
     return;
   }
-  ShowRewardedVideo(engine(), "free_coin", [this] { FreeCoin(); });
+  // No second press while the video plays; an earned one keeps it off until the gift closes.
+  SetInteractable(videoButton, false);
+  ShowRewardedVideo(
+      engine(), "free_coin", [this] { FreeCoin(); },
+      [this] {
+        if (context_.ui && context_.ui->currentWindow == Window::FreeCoinAlert)
+          SetInteractable(videoButton, true);
+      });
 }
 
 void FreeCoinAlert::FreeCoin() {

@@ -154,6 +154,26 @@ INSTANTIATE_TEST_SUITE_P(
                     ClaimCase{"DaySeven", 6, false, "30", 30, {1, 0, 0, 1}, 0}),
     test_support::CaseName<ClaimCase>);
 
+// A doubling video closed before its end doubles nothing: the offer shows again and the claim
+// gives the plain gift.
+TEST(DailyRewards, ADoublingVideoClosedEarlyDoublesNothing) {
+  DailyLobby lobby(engine::DateTime(2026, 3, 16, 10, 0, 0));
+  ASSERT_TRUE(lobby.EnterLobby("set-pref CLEAR_LEVEL int 9\n")) << lobby.err;
+  const int coins = keys::Read(lobby.Prefs(), keys::kCoin);
+  lobby.Ads().grantsReward = false;
+  const std::string gift = std::string(kDailyGift) + "Gifts/Gift_0/Amount ";
+  ASSERT_TRUE(
+      lobby.Run("click @OnButton_DailyBonus\nuntil-window daily_bonus\n"
+                "click @OnButton_DailyBonus_Collect\nuntil-window daily_bonus_reward\n"
+                "click @OnButton_DailyBonus_Double\nexpect-shown " +
+                std::string(kDailyGift) + "Double\nexpect-text " + gift +
+                "10\nclick @OnButton_DailyBonus_Get\nuntil-window main\n"))
+      << lobby.err;
+  EXPECT_EQ(lobby.Ads().shown.size(), 1u);
+  EXPECT_EQ(lobby.Effects("getSound"), 0);
+  EXPECT_EQ(keys::Read(lobby.Prefs(), keys::kCoin), coins + 10);
+}
+
 // Ten seconds before midnight the claim's countdown is ten seconds; the calendar's collect
 // button takes no tap then, and the daily-reward reminder is set for when it opens. Ten
 // seconds on, the next gift can be collected.
