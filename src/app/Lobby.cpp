@@ -483,6 +483,14 @@ void BindDailyBonus(game::DailyBonus& daily, engine::Node* buttons, engine::Node
           Part(body, cell + "/Today"),
           GiftSlots(body, cell + "/Gift_", day + 1 < game::daily::kCalendarDays ? 1 : 3)};
     }
+    // The day to come glows gently.
+    for (const game::DailyBonusCell& cell : daily.cells)
+      if (cell.today)
+        cell.today->AddComponent<Flourish>(Flourish::Look{.growTime = 0.7f,
+                                                          .fromScale = 1,
+                                                          .toScale = 1.04f,
+                                                          .ease = engine::Ease::InOutSine,
+                                                          .yoyo = true});
     daily.countdownLabels.push_back(PartOf<engine::Text>(body, "Countdown/Label"));
     daily.waitLabels.push_back(PartOf<engine::Text>(body, "Mask/Label"));
     daily.collectButtons.push_back(PartOf<engine::Button>(body, "Collect"));
