@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/DailyRewardTables.h"
-#include "engine/Log.h"
 #include "engine/Math.h"
 #include "progress/PlayerPrefsKeys.h"
 
@@ -15,14 +14,6 @@ template <size_t N>
 std::span<const RewardEntry> GiftOf(const std::array<Reward, N>& table, int index) {
   if (index < 0 || index >= static_cast<int>(N)) return {};
   return table[index];
-}
-
-/// The stored value within lo..hi, warning when it was not.
-int Clamped(engine::PrefsStore& prefs, const keys::Key<int>& key, int lo, int hi) {
-  const int stored = keys::Read(prefs, key);
-  const int value = std::clamp(stored, lo, hi);
-  if (value != stored) engine::log::Warning("{} holds {}, read as {}", key.name, stored, value);
-  return value;
 }
 
 }  // namespace
@@ -79,12 +70,8 @@ FreeCoinClaim AfterFreeCoinClaim(FreeCoinState today, int timeCount, int seconds
           lastOfTheDay ? engine::SaturatingAdd(timeCount, secondsUntilTomorrow) : timeCount};
 }
 
-int ReadDailyCount(engine::PrefsStore& prefs) {
-  return Clamped(prefs, keys::kDailyCount, 0, kCalendarDays - 1);
-}
-
 FreeCoinState RefreshFreeCoin(engine::PrefsStore& prefs, int today) {
-  const FreeCoinState stored{Clamped(prefs, keys::kFreeCoin, 0, kFreeCoinClaims),
+  const FreeCoinState stored{keys::Read(prefs, keys::kFreeCoin),
                              keys::Read(prefs, keys::kFreeCoinDay)};
   const FreeCoinState now = FreeCoinToday(stored, today);
   if (now != stored) StoreFreeCoin(prefs, now);

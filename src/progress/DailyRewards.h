@@ -85,10 +85,8 @@ FreeCoinClaim AfterFreeCoinClaim(FreeCoinState today, int timeCount, int seconds
 
 // --- saved state ---
 
-/// "DAILY_COUNT" as a day index: a value outside 0..6 is logged and read as the nearest.
-int ReadDailyCount(engine::PrefsStore& prefs);
 /// "FREE_COIN" and "FREE_COIN_DAY" rolled over to day of the month `today` (and stored when
-/// they roll over); a count outside 0..5 is logged and read as the nearest.
+/// they roll over).
 FreeCoinState RefreshFreeCoin(engine::PrefsStore& prefs, int today);
 void StoreFreeCoin(engine::PrefsStore& prefs, FreeCoinState state);
 

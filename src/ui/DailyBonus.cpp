@@ -161,7 +161,7 @@ void DailyBonus::TimeCheck_DailyBonus() {
   const int timeCount = std::max(DailyCountdowns(*context_.ui).DailyBonusTimeCount(), 0);
   ShowCountdown(timeCount);
   const daily::Calendar calendar =
-      daily::CalendarFor(daily::ReadDailyCount(engine().Prefs()), timeCount);
+      daily::CalendarFor(keys::Read(engine().Prefs(), keys::kDailyCount), timeCount);
   for (int day = 0; day < daily::kCalendarDays; ++day) {
     const daily::DayCell& look = calendar.cells[day];
     const DailyBonusCell& cell = cells[day];
@@ -192,7 +192,7 @@ void DailyBonus::OpenDailyRewardWindow(int multiplier) {
   dailyBonusMultiplier = multiplier;
   Show(doubleButton, multiplier == 1);
   const std::span<const RewardEntry> gift =
-      daily::DailyBonusGift(daily::ReadDailyCount(engine().Prefs()));
+      daily::DailyBonusGift(keys::Read(engine().Prefs(), keys::kDailyCount));
   ShowGift(rewardSlots, gift, multiplier);
   for (const RewardEntry& entry : gift)
     engine::log::Info("Item : {0} / Count : {1}", entry.code, entry.count * multiplier);
@@ -228,7 +228,7 @@ void DailyBonus::DailyBonusGet(int num) {
   if (!context_.ui) return;
   engine::PrefsStore& prefs = engine().Prefs();
   DailyCountdowns countdowns(*context_.ui);
-  const daily::DailyBonusState before{daily::ReadDailyCount(prefs),
+  const daily::DailyBonusState before{keys::Read(prefs, keys::kDailyCount),
                                       countdowns.DailyBonusTimeCount()};
   if (context_.gameManager)
     context_.gameManager->PresentReward(daily::DailyBonusGift(before.dailyCount), num);

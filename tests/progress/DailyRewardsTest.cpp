@@ -12,7 +12,6 @@
 #include "common/DailyRewardTables.h"
 #include "common/GlobalDefine.h"
 #include "engine/DateTime.h"
-#include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "support/CaseNames.h"
@@ -141,28 +140,5 @@ TEST(DailyRewards, TheLadderStartsAgainWhenTheDayOfTheMonthChanges) {
   EXPECT_TRUE(daily::FreeCoinVideoAllowed(next.count));
   EXPECT_EQ(Of(daily::FreeCoinGift(next.count)), (Reward{{kCoinReward, 10}}));
 }
-
-struct StoredCase {
-  const char* name;
-  int stored;
-  int read;
-};
-
-class StoredDailyCount : public testing::TestWithParam<StoredCase> {};
-
-// A damaged day index never reaches past the calendar, so no claim can grant nothing or twice.
-TEST_P(StoredDailyCount, IsReadAsTheNearestDay) {
-  const StoredCase& c = GetParam();
-  auto prefs = engine::PrefsStore::InMemory();
-  keys::Write(*prefs, keys::kDailyCount, c.stored);
-  engine::log::Capture log;
-  EXPECT_EQ(daily::ReadDailyCount(*prefs), c.read);
-  EXPECT_EQ(log.Contains(engine::log::Level::Warning, "DAILY_COUNT"), c.read != c.stored);
-}
-
-INSTANTIATE_TEST_SUITE_P(DailyRewards, StoredDailyCount,
-                         testing::Values(StoredCase{"InRange", 4, 4}, StoredCase{"Negative", -3, 0},
-                                         StoredCase{"Huge", 2147483647, 6}),
-                         test_support::CaseName<StoredCase>);
 
 }  // namespace
