@@ -69,6 +69,11 @@ enum class Handler {
   DebugSetPiggy,
   DebugLevelClear,
   DebugOutOfShots,
+  DailyBonusCollect,
+  DailyBonusDouble,
+  DailyBonusGet,
+  FreeCoinVideo,
+  FreeCoinGet,
 };
 
 inline constexpr NameTable kHandlerNames{std::array{
@@ -130,6 +135,11 @@ inline constexpr NameTable kHandlerNames{std::array{
     Named{Handler::DebugSetPiggy, "OnTouchSetPiggy"},
     Named{Handler::DebugLevelClear, "OnTouchLevelClear"},
     Named{Handler::DebugOutOfShots, "OnTouchOutOfShots"},
+    Named{Handler::DailyBonusCollect, "OnButton_DailyBonus_Collect"},
+    Named{Handler::DailyBonusDouble, "OnButton_DailyBonus_Double"},
+    Named{Handler::DailyBonusGet, "OnButton_DailyBonus_Get"},
+    Named{Handler::FreeCoinVideo, "OnButton_FreeCoin_Video"},
+    Named{Handler::FreeCoinGet, "OnButton_FreeCoin_Get"},
 }};
 
 /// The handler's name as layouts and scripts write it.
