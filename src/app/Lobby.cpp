@@ -17,6 +17,7 @@
 #include "engine/ui/Ui.h"
 #include "progress/ItemLabel.h"
 #include "session/GameManager.h"
+#include "session/PiggyAnimator.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/LanguageManager.h"
 #include "ui/LevelMap.h"
@@ -267,10 +268,31 @@ void BindClearWindows(engine::Node* show, engine::Node* clear, engine::Node* rew
   gm.ClearRewardAdsObject = Part(rewardBody, "Ads");
 }
 
+// The piggy bank's coin box animation before the clear window: its skip button, a tap
+// anywhere or the back key skip it.
+void BindCoinBoxFx(engine::Node* window, game::GameManager& gm) {
+  gm.coinBoxFxWindow = window;
+  engine::Node* body = Part(window, "Popup");
+  const auto piggy = [body, &gm](const char* name) -> game::PiggyAnimator* {
+    engine::Node* node = Part(body, name);
+    if (!node) return nullptr;
+    auto& animator = node->AddComponent<game::PiggyAnimator>();
+    animator.body = Part(node, "Body");
+    animator.coin = Part(node, "Coin");
+    if (auto* label = PartOf<engine::Text>(node, "Coins/Label")) gm.coinBoxLabels.push_back(label);
+    return &animator;
+  };
+  gm.coinBoxPiggyNormal = piggy("NormalPiggy");
+  gm.coinBoxPiggyFull = piggy("FullPiggy");
+  for (size_t k = 0; k < gm.coinBoxStars.size(); ++k)
+    gm.coinBoxStars[k] = Part(body, "Star_" + std::to_string(k) + "/Fill");
+}
+
 // The windows that end a level, hidden until the session opens them: the clear show under
-// the popups, the reward window over the clear window.
+// the popups, the coin box animation over it, the reward window over the clear window.
 void BuildLevelResults(const Layouts& layouts, engine::Node& layer, game::GameManager& gm) {
   engine::Node* show = layouts.Load("clear_show.json", layer);
+  BindCoinBoxFx(LoadPopup(layouts, "piggy_fx.json", layer), gm);
   engine::Node* clear = LoadPopup(layouts, "clear.json", layer);
   engine::Node* reward = LoadPopup(layouts, "clear_reward.json", layer);
   BindClearWindows(show, clear, reward, gm);

@@ -206,6 +206,7 @@ void RegisterLevelClear(Registry& r) {
   r.Popup(Handler::GameClearClose, &PopupManager::OnButton_Game_Clear_Close);
   r.Popup(Handler::GameRewardClose, &PopupManager::OnButton_Game_Reward_Close);
   r.On(Handler::GameClearSkip, &GameManager::Clear_Skip);
+  r.Popup(Handler::GamePiggySkip, &PopupManager::OnButton_Game_PiggySkip);
 }
 
 // The reward window's video offer; rewarded videos for it come later.

@@ -69,6 +69,7 @@ enum class Handler {
   DebugSetPiggy,
   DebugLevelClear,
   DebugOutOfShots,
+  GamePiggySkip,
 };
 
 inline constexpr NameTable kHandlerNames{std::array{
@@ -130,6 +131,7 @@ inline constexpr NameTable kHandlerNames{std::array{
     Named{Handler::DebugSetPiggy, "OnTouchSetPiggy"},
     Named{Handler::DebugLevelClear, "OnTouchLevelClear"},
     Named{Handler::DebugOutOfShots, "OnTouchOutOfShots"},
+    Named{Handler::GamePiggySkip, "OnButton_Game_PiggySkip"},
 }};
 
 /// The handler's name as layouts and scripts write it.

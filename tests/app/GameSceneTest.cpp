@@ -18,6 +18,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/Ui.h"
 #include "session/GameManager.h"
+#include "session/PiggyAnimator.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/MainButtonManager.h"
 #include "ui/PopupManager.h"
@@ -33,7 +34,7 @@ constexpr const char* kResultPopups[] = {
     "LevelPopupCanvas/ClearWindow",      "LevelPopupCanvas/ClearRewardWindow",
     "LevelPopupCanvas/OutOfShotsWindow", "LevelPopupCanvas/MoreBubbleWindow",
     "LevelPopupCanvas/FailWindow",       "LevelPopupCanvas/ItemWindow",
-    "GlobalPopupCanvas/VideoWindow"};
+    "GlobalPopupCanvas/VideoWindow",     "LevelPopupCanvas/PiggyFxWindow"};
 
 // What data/ui/README.md promises the session of them (one of each numbered set).
 constexpr const char* kResultNodes[] = {
@@ -176,6 +177,10 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
       {"shooter.stockLabels",
        std::all_of(shooter.specialBubbleLabel.begin(), shooter.specialBubbleLabel.end(),
                    [](const auto& labels) { return !labels.empty(); })},
+      {"gm.coinBoxFx", gm.coinBoxFxWindow && gm.coinBoxPiggyNormal && gm.coinBoxPiggyFull &&
+                           gm.coinBoxPiggyNormal->body && gm.coinBoxPiggyNormal->coin &&
+                           gm.coinBoxLabels.size() == 2 && all(gm.coinBoxLabels) &&
+                           all(gm.coinBoxStars)},
       {"buttons.ingamePopup",
        b.buttons->ingamePopup.size() == 1 &&
            b.buttons->ingamePopup[0] == b.scene->Find("LevelPopupCanvas/PauseWindow")},

@@ -287,6 +287,7 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
   gm.OnTouchLevelClear();
   engine.RunSeconds(0.4);
   Look("clear_show");
+  LookAtHidden(*scene, "LevelPopupCanvas/PiggyFxWindow", "piggy_fx");
   ASSERT_TRUE(Run("click @OnButton_Game_Clear_Skip"));
   ASSERT_TRUE(UntilWindow(ui, game::Window::Clear));
   engine.RunSeconds(1.5);

@@ -88,6 +88,7 @@ TEST(GameHandlers, EveryNameTheLayoutsBindIsRegisteredWithItsArgument) {
       {"OnTouchSetPiggy", Kind::None},
       {"OnTouchLevelClear", Kind::None},
       {"OnTouchOutOfShots", Kind::None},
+      {"OnButton_Game_PiggySkip", Kind::None},
   };
   engine::LayoutHandlers handlers;
   const game::SceneContext none;  // a scene without managers
