@@ -210,6 +210,34 @@ void BindMissionWindow(engine::Node* window, game::UIManager& ui) {
   ui.missionHardLook = Parts(body, {"HardPanel", "HardRibbon", "HardBadge"});
 }
 
+// The piggy bank: the lobby button with its gauge and looks, and the window it opens.
+void BindPiggyBank(engine::Node* lobby, engine::Node* window, game::SceneContext& context) {
+  game::PiggyBankView& view = context.ui->piggyBank;
+  view.button = Part(lobby, "LaterFeatures/PiggyBank");
+  // Below the top bar, which grows into a notch.
+  if (view.button) context.notch->notchTopDownArray.push_back(view.button->Rect());
+  view.buttonFill = PartOf<engine::Image>(view.button, "Gauge/Fill");
+  view.buttonLabel = PartOf<engine::Text>(view.button, "Gauge/Label");
+  view.buttonBaseLook = Parts(view.button, {"Icon_Base"});
+  view.buttonFullLook = Parts(view.button, {"Icon_Full"});
+
+  view.window = window;
+  engine::Node* body = Part(window, "Popup");
+  view.windowLabel = PartOf<engine::Text>(body, "Coins/Label");
+  if (engine::Node* bar = Part(body, "Gauge/Frame/Bar"))
+    view.gauge = &bar->AddComponent<game::CSlider>();
+  if (engine::Node* mark = Part(body, "Gauge/Frame/Marks/HalfWay")) view.halfWayMark = mark->Rect();
+  view.halfWayLabel = PartOf<engine::Text>(body, "Gauge/Frame/Marks/HalfWay/Label");
+  view.maxLabel = PartOf<engine::Text>(body, "Gauge/Max");
+  view.windowBaseLook = Parts(body, {"Piggy_Base", "Message"});
+  view.windowNormalLook = Parts(body, {"Piggy_Normal", "Message"});
+  view.windowFullLook = Parts(body, {"Piggy_Full", "Glow", "FullMessage"});
+  // The lobby's left popups: 0 is the piggy bank.
+  std::vector<engine::Node*>& popups = context.buttons->leftItemPopup;
+  if (popups.empty()) popups.resize(1);
+  popups[0] = window;
+}
+
 // The lobby popups, and last the loading cover, which the back key never counts as a popup.
 void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManager& ui) {
   BindMissionWindow(LoadPopup(layouts, "mission.json", layer), ui);
@@ -220,6 +248,7 @@ void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManag
     for (int i = 0; i < game::LanguageManager::kLanguageCount; ++i)
       languages->languageMarks.push_back(
           Part(ui.languageWindow, "Popup/Languages/Language_" + std::to_string(i) + "/Chosen"));
+  ui.piggyBank.window = LoadPopup(layouts, "piggy_bank.json", layer);
   ui.rateWindow = LoadPopup(layouts, "rate.json", layer);
   ui.thanksWindow = Part(ui.rateWindow, "Popup/ThanksPanel");
 
@@ -509,6 +538,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, game::SceneContex
 
   BuildLobbyLayer(layouts, *layers.lobbyCanvas, context);
   BuildLobbyPopups(layouts, *layers.lobbyPopupCanvas, ui);
+  BindPiggyBank(Part(layers.lobbyCanvas, "Lobby"), ui.piggyBank.window, context);
   BuildDebugPanel(layouts, *layers.globalPopupCanvas, gm);
   // The stand-in for a rewarded video covers the lobby and the level alike.
   BindVideoStandIn(LoadPopup(layouts, "video.json", *layers.globalPopupCanvas), context);

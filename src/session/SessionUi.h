@@ -75,6 +75,8 @@ class WindowStack {
   virtual void Initialize() = 0;
   /// Runs the camera and UI scale set-up into screen for the session's inputs.
   virtual void ResolutionSet(ResolutionInputs in) = 0;
+  /// The lobby's piggy bank button and window show the stored fill.
+  virtual void RefreshPiggyBank() = 0;
 };
 
 /// The lobby's level map (LevelMap).

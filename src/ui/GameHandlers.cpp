@@ -189,10 +189,10 @@ void RegisterMainButtons(Registry& r) {
   r.On(Handler::Shortcut, &MainButtonManager::OnButton_Shortcut);
   r.On(Handler::MoreGames, &MainButtonManager::OnButton_MoreGames);
   r.OnInt<MainButtonManager>(Handler::MainTab, &MainButtonManager::OnButton_Main_Tab);
-  for (Handler later :
-       {Handler::PiggyBank, Handler::LuckySpin, Handler::BonusSpin, Handler::DailyBonus,
-        Handler::DailyPuzzle, Handler::PremiumPass, Handler::FreeCoin})
+  for (Handler later : {Handler::LuckySpin, Handler::BonusSpin, Handler::DailyBonus,
+                        Handler::DailyPuzzle, Handler::PremiumPass, Handler::FreeCoin})
     r.Later(later);
+  r.On(Handler::PiggyBank, &MainButtonManager::OnButton_PiggyBank);
   r.OnInt<BubbleShooter>(Handler::GameItem, &BubbleShooter::SpecialBubbleReady);
   r.On(Handler::SpecialBubbleCancel, &BubbleShooter::SpecialBubbleCancel);
   r.On<BubbleShooter>(Handler::GameSwap, std::function<void(BubbleShooter&)>(

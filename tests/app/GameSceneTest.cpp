@@ -181,6 +181,13 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
                            gm.coinBoxPiggyNormal->body && gm.coinBoxPiggyNormal->coin &&
                            gm.coinBoxLabels.size() == 2 && all(gm.coinBoxLabels) &&
                            all(gm.coinBoxStars)},
+      {"ui.piggyBank",
+       ui.piggyBank.button && ui.piggyBank.buttonFill && ui.piggyBank.buttonLabel &&
+           ui.piggyBank.buttonBaseLook.size() == 1 && ui.piggyBank.buttonFullLook.size() == 1 &&
+           ui.piggyBank.window == b.buttons->leftItemPopup.at(0) && ui.piggyBank.windowLabel &&
+           ui.piggyBank.gauge && ui.piggyBank.halfWayMark && ui.piggyBank.halfWayLabel &&
+           ui.piggyBank.maxLabel && ui.piggyBank.windowBaseLook.size() == 2 &&
+           ui.piggyBank.windowNormalLook.size() == 2 && ui.piggyBank.windowFullLook.size() == 3},
       {"buttons.ingamePopup",
        b.buttons->ingamePopup.size() == 1 &&
            b.buttons->ingamePopup[0] == b.scene->Find("LevelPopupCanvas/PauseWindow")},
@@ -188,8 +195,8 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
   for (const auto& [name, ok] : bound) EXPECT_TRUE(ok) << name;
 
   // Each popup's body carries its handlers, closing its window through its close button.
-  std::vector<Node*> popups = {ui.quitWindow, ui.rateWindow, ui.missionWindow, ui.languageWindow,
-                               b.buttons->ingamePopup[0]};
+  std::vector<Node*> popups = {ui.quitWindow,     ui.rateWindow,       ui.missionWindow,
+                               ui.languageWindow, ui.piggyBank.window, b.buttons->ingamePopup[0]};
   for (const char* window : kResultPopups) popups.push_back(b.scene->Find(window));
   for (Node* window : popups) {
     ASSERT_NE(window, nullptr);
