@@ -128,6 +128,15 @@ struct Affine2 {
 inline float Clamp01(float v) {
   return std::clamp(v, 0.f, 1.f);
 }
+/// Counters saturate rather than wrap: a stored 2^31-1 plus a reward stays the int maximum.
+constexpr int SaturatingAdd(int a, int b) {
+  const int64_t sum = int64_t{a} + b;
+  return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+constexpr int SaturatingMultiply(int a, int b) {
+  const int64_t product = int64_t{a} * b;
+  return static_cast<int>(std::clamp<int64_t>(product, INT32_MIN, INT32_MAX));
+}
 constexpr float kDeg2Rad = 3.14159265358979f / 180.f;
 constexpr float kRad2Deg = 180.f / 3.14159265358979f;
 

@@ -14,11 +14,13 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "board/LevelHost.h"
+#include "common/Reward.h"
 #include "common/Singleton.h"
 #include "data/CSVReader.h"
 #include "data/LevelCatalog.h"
@@ -230,9 +232,14 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void Resume();
 
   // --- coins ---
-  /// Adds a signed amount to the balance (no check), shows it on every coin label, stores
-  /// "COIN" and logs "[Coin] : old + amount = new".
+  /// Adds a signed amount to the balance (callers check a price first; the sum saturates at
+  /// the int range), shows it on every coin label, stores "COIN" and logs
+  /// "[Coin] : old + amount = new".
   void CoinUp(int addCount);
+  /// Grants each entry times the multiplier: coins through CoinUp, items through the
+  /// shooter's stock. A code of neither kind is logged and skipped (the season pass opens its
+  /// free spins itself).
+  void PresentReward(std::span<const RewardEntry> reward, int multiplier = 1);
   /// The shop: with at least the item's price, 3 more of it (the stock first), then the price
   /// taken; with less, nothing. An item outside 0..3 is logged. Whether it was bought.
   bool BuySpecialBubble(int item);
@@ -332,9 +339,9 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   static int FailStars(int score, const std::array<int, 3>& starScore);
 
   // --- the debug panel (each input a whole number, ignored when it is not or out of range) ---
-  /// Every stored key deleted, the scene reloaded.
+  /// The play clock stopped, every stored key deleted, the scene reloaded.
   void OnTouchResetData();
-  /// "FREE_COIN_DAY" and "FREE_COIN" = 0 (the daily timers are later features).
+  /// "FREE_COIN_DAY" and "FREE_COIN" = 0, and every reward countdown 0.
   void OnTouchResetTime();
   /// SetClear with the input (at least 0, capped at levelCount), the scene reloaded.
   void OnTouchSetClear();
@@ -422,7 +429,7 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void RequestInterstitial();
   /// The lobby's buttons of later features (piggy bank, daily bonus) and the pass icon.
   void RefreshLobbyButtons();
-  /// The lobby start sequence and the play clock (lobby events, daily missions).
+  /// The lobby start sequence (lobby events, daily missions) and the play clock.
   void StartLobbySequence();
 
  private:
@@ -635,6 +642,26 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   engine::RoutineHandle coinBoxFxRoutine_;
   bool coinBoxFxShowing_ = false;
   bool coinBoxFxFull_ = false;
+
+  // ===== the play clock (GameManagerClock.cpp) =====
+ public:
+  /// Seconds the game scene has run over all play ("PLAY_TIME"), read once when the clock
+  /// starts.
+  int playTime = 0;
+  /// Starts the play clock: playTime read, then at once and every real-time second (the game
+  /// speed does not matter) one second more, stored, and the reward tick.
+  void PlayTimeUpdate();
+
+ protected:
+  /// Back from the background: the reward catch-up, then the play clock starts its second
+  /// again, so the first tick after the time away comes with the next frame.
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  /// The clock's second starts anew with a tick, at once or with the next frame.
+  void RestartPlayClock(bool fromNextFrame);
+  engine::Routine Co_PlayClock(bool fromNextFrame);
+  engine::RoutineHandle playClock_;
 };
 
 }  // namespace game

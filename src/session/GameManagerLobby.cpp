@@ -12,6 +12,7 @@
 #include "common/LogPrefix.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
@@ -48,11 +49,23 @@ void GameManager::OpenWindow(Window name) {
 
 void GameManager::CoinUp(int addCount) {
   const int before = coin;
-  coin += addCount;
+  coin = engine::SaturatingAdd(coin, addCount);
   for (engine::Text* label : coinLabel)
     if (label) label->SetText(std::to_string(coin));
   keys::Write(engine().Prefs(), keys::kCoin, coin);
   engine::log::Info("[{}] : {} + {} = {}", "Coin", before, addCount, coin);
+}
+
+void GameManager::PresentReward(std::span<const RewardEntry> reward, int multiplier) {
+  for (const RewardEntry& entry : reward) {
+    const int amount = engine::SaturatingMultiply(entry.count, multiplier);
+    if (entry.code == kCoinReward)
+      CoinUp(amount);
+    else if (entry.code >= 0 && entry.code < kItemKinds && context_.shooter)
+      context_.shooter->SpecialBubbleCountControl(entry.code, amount);
+    else
+      engine::log::Warning("{}no reward of code {} to grant", LogPrefix(), entry.code);
+  }
 }
 
 bool GameManager::BuySpecialBubble(int item) {
@@ -185,8 +198,9 @@ void GameManager::ReloadScene() {
 
 void GameManager::OnTouchResetData() {
   engine::log::Info("<color=yellow>[Debug] Reset Data</color>");
+  // No tick may store its countdowns and play time again before the scene reloads.
+  StopCoroutine(playClock_);
   engine().Prefs().DeleteAll();
-  // The daily bonus timers are a later feature.
   ReloadScene();
 }
 
@@ -194,7 +208,7 @@ void GameManager::OnTouchResetTime() {
   engine::log::Info("<color=yellow>[Debug] Reset Time</color>");
   keys::Write(engine().Prefs(), keys::kFreeCoinDay, 0);
   keys::Write(engine().Prefs(), keys::kFreeCoin, 0);
-  // The daily bonus, spinner and free coin timers are later features.
+  if (context_.windowStack) context_.windowStack->ResetCountTime();
 }
 
 void GameManager::SetClear(int n) {
@@ -270,8 +284,8 @@ void GameManager::RefreshLobbyButtons() {
 }
 
 void GameManager::StartLobbySequence() {
-  // Lobby events fill this: the daily reset and the automatic daily bonus (DelayStart), and
-  // the play clock (PlayTimeUpdate).
+  // Lobby events fill this: the daily reset and the automatic daily bonus (DelayStart).
+  PlayTimeUpdate();
 }
 
 }  // namespace game

@@ -77,6 +77,12 @@ class WindowStack {
   virtual void ResolutionSet(ResolutionInputs in) = 0;
   /// The lobby's piggy bank button and window show the stored fill.
   virtual void RefreshPiggyBank() = 0;
+  /// The reward countdowns' tick, once per real-time second of the play clock.
+  virtual void TimeCount() = 0;
+  /// The reward countdowns' catch-up with the time away (the app back from the background).
+  virtual void CheckCountTime() = 0;
+  /// The debug panel's reset: every reward countdown 0 (ready), kept and stored.
+  virtual void ResetCountTime() = 0;
 };
 
 /// The lobby's level map (LevelMap).

@@ -104,6 +104,10 @@ TEST_F(Program, ASessionGoesFromTheTitleThroughALevelAndBackAndKeepsItsLanguage)
   EXPECT_EQ(Run("script '" + kScripts + "/lobby-first.txt'", "ja_JP.UTF-8"), 0) << Err();
 }
 
+TEST_F(Program, TimeAwayAndARestartKeepTheRewardCountdowns) {
+  EXPECT_EQ(Run("script '" + kScripts + "/time-away.txt' --now 2026-03-16T10:00:00"), 0) << Err();
+}
+
 // The clear window's Next and Retry lead into the next level and the same one again, from the
 // very first start on.
 TEST_F(Program, AFreshProfilePlaysOnThroughTheClearWindowsNextAndRetry) {

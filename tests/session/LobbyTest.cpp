@@ -3,6 +3,7 @@
 // clear and fail windows, the mission window's refusals and looks, the shop, the debug panel's
 // clear, the rate-us reset, and the pager with the back key.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "board/CellMaker.h"
 #include "common/AudioManager.h"
 #include "common/CSlider.h"
+#include "common/Reward.h"
 #include "data/LevelCatalog.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -393,6 +395,23 @@ TEST_F(LobbyTest, ShopBuysThreeWhenTheBalanceCoversThePrice) {
   EXPECT_EQ(ui->shopItemLabels[1]->GetText(), "1");
   gm->Context().shooter->SpecialBubbleCountControl(1, -1);
   EXPECT_EQ(ui->shopItemLabels[1]->GetText(), "+");
+}
+
+TEST_F(LobbyTest, PresentRewardGrantsCoinsAndItemsTimesTheMultiplierAndSkipsUnknownCodes) {
+  const game::Reward gift{{game::kCoinReward, 30}, {0, 1}, {3, 1}, {7, 1}};
+  const int bombs = Stock(0), lasers = Stock(3), coins = gm->coin;
+  gm->PresentReward(gift, 2);
+  EXPECT_EQ(gm->coin, coins + 60);
+  EXPECT_EQ(Stock(0), bombs + 2);
+  EXPECT_EQ(Stock(3), lasers + 2);
+  EXPECT_EQ(engine.Prefs().GetInt("COIN", -1), coins + 60);
+}
+
+TEST_F(LobbyTest, TheBalanceSaturatesInsteadOfWrapping) {
+  gm->CoinUp(INT32_MAX - gm->coin);
+  gm->CoinUp(10);
+  EXPECT_EQ(gm->coin, INT32_MAX);
+  EXPECT_EQ(engine.Prefs().GetInt("COIN", -1), INT32_MAX);
 }
 
 TEST_F(LobbyTest, DebugSetClearCountsTheClearRewardsAtOrBelowIt) {
