@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/GlobalDefine.h"
-#include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "progress/PlayerPrefsKeys.h"
 
@@ -43,12 +42,7 @@ float PiggyBank::HalfWayShare() {
 }
 
 int PiggyBank::ReadFill(engine::PrefsStore& prefs) {
-  const int stored = keys::Read(prefs, keys::kCoinBoxChanges);
-  const int sound = std::clamp(stored, 0, kCap);
-  if (sound != stored)
-    engine::log::Warning("{}: {} is outside 0..{}, read as {}", keys::kCoinBoxChanges.name, stored,
-                         kCap, sound);
-  return sound;
+  return std::min(keys::Read(prefs, keys::kCoinBoxChanges), kCap);
 }
 
 void PiggyBank::CutToCap(engine::PrefsStore& prefs) {

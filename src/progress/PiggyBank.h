@@ -45,8 +45,8 @@ class PiggyBank {
   /// Where the half-way mark sits along a gauge, as a share of its width.
   static float HalfWayShare();
 
-  /// The stored fill ("COIN_BOX_CHANGES"); a value outside 0..cap, which only a damaged or
-  /// hand-edited store holds, reads as the nearest sound one with a warning.
+  /// The stored fill ("COIN_BOX_CHANGES", never below 0); one above the cap, which the debug
+  /// panel may store, counts as a full bank.
   static int ReadFill(engine::PrefsStore& prefs);
   /// A new season: a stored fill above the cap goes back to it.
   static void CutToCap(engine::PrefsStore& prefs);

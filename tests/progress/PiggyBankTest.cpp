@@ -53,13 +53,13 @@ TEST(PiggyBank, LooksAndGaugesFollowTheFill) {
   EXPECT_FLOAT_EQ(PiggyBank::HalfWayShare(), 0.4f);
 }
 
-TEST(PiggyBank, AStoredFillOutsideTheBankReadsAsTheNearestSoundOneWithAWarning) {
+TEST(PiggyBank, AStoredFillReadsWithinTheBankANegativeOneWithAWarning) {
   auto prefs = engine::PrefsStore::InMemory();
   EXPECT_EQ(PiggyBank::ReadFill(*prefs), 0);  // absent
   const struct {
     int stored, read;
-    bool warned;
-  } cases[] = {{250, 250, false}, {-40, 0, true}, {2147483647, 500, true}, {500, 500, false}};
+    bool warned;  // a debug-panel fill above the cap is no damage: full, quietly
+  } cases[] = {{250, 250, false}, {-40, 0, true}, {2147483647, 500, false}, {500, 500, false}};
   for (const auto& c : cases) {
     prefs->SetInt("COIN_BOX_CHANGES", c.stored);
     engine::log::Capture log;
