@@ -23,6 +23,7 @@
 #include "engine/ui/Ui.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
+#include "session/PPManager.h"
 #include "shooter/BubbleShooter.h"
 
 namespace game {
@@ -122,7 +123,8 @@ void GameManager::Initialize() {
           [map = context_.levelMapView] { map->RefreshShortcut(); });
     context_.textCatalog->Initialize(csvReader);
   }
-  // Analytics, notifications and the season pass are later features.
+  // Analytics and notifications are later features.
+  if (context_.passManager) context_.passManager->Initialize();
   BindShopLabels();
   if (totalStarLabel) totalStarLabel->SetText(std::to_string(keys::Read(prefs, keys::kTotalStar)));
 }
@@ -531,7 +533,9 @@ void GameManager::TutorialOpen() {
 
 void GameManager::ResetLevelExtras() {
   // The booster items (charge flags and animations, the bomb-gauge hint), the piggy bank
-  // (coin-box-full mark) and the season pass (badge) fill this.
+  // (coin-box-full mark) fill this.
+  if (context_.passManager && context_.passManager->resetBadges)
+    context_.passManager->resetBadges();
 }
 
 void GameManager::ShowItemButtons() {
