@@ -69,6 +69,13 @@ enum class Handler {
   DebugSetPiggy,
   DebugLevelClear,
   DebugOutOfShots,
+  ClosePremiumPass,
+  PPTake,
+  PPDesc,
+  PPBonusTake,
+  PPBonusDesc,
+  PPInfo,
+  PPTutorialClose,
 };
 
 inline constexpr NameTable kHandlerNames{std::array{
@@ -130,6 +137,13 @@ inline constexpr NameTable kHandlerNames{std::array{
     Named{Handler::DebugSetPiggy, "OnTouchSetPiggy"},
     Named{Handler::DebugLevelClear, "OnTouchLevelClear"},
     Named{Handler::DebugOutOfShots, "OnTouchOutOfShots"},
+    Named{Handler::ClosePremiumPass, "OnButton_ClosePremiumPass"},
+    Named{Handler::PPTake, "OnButton_PP_Take"},
+    Named{Handler::PPDesc, "OnButton_PP_Desc"},
+    Named{Handler::PPBonusTake, "OnButton_PP_BonusTake"},
+    Named{Handler::PPBonusDesc, "OnButton_PP_BonusDesc"},
+    Named{Handler::PPInfo, "OnButton_PP_Info"},
+    Named{Handler::PPTutorialClose, "OnButton_PP_TutorialClose"},
 }};
 
 /// The handler's name as layouts and scripts write it.

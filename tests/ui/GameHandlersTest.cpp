@@ -88,6 +88,13 @@ TEST(GameHandlers, EveryNameTheLayoutsBindIsRegisteredWithItsArgument) {
       {"OnTouchSetPiggy", Kind::None},
       {"OnTouchLevelClear", Kind::None},
       {"OnTouchOutOfShots", Kind::None},
+      {"OnButton_ClosePremiumPass", Kind::None},
+      {"OnButton_PP_Take", Kind::Int},
+      {"OnButton_PP_Desc", Kind::Int},
+      {"OnButton_PP_BonusTake", Kind::None},
+      {"OnButton_PP_BonusDesc", Kind::None},
+      {"OnButton_PP_Info", Kind::None},
+      {"OnButton_PP_TutorialClose", Kind::None},
   };
   engine::LayoutHandlers handlers;
   const game::SceneContext none;  // a scene without managers
