@@ -127,28 +127,117 @@ class PacedWindow : public engine::Renderer {
   Uint64 next_;
 };
 
-int RunScript(const Options& options, engine::Engine& engine, engine::SdlRenderer& renderer) {
+// One run of the game from start-up to exit: the engine on the options' platform, the
+// renderer and the first scene loaded.
+struct RunningGame {
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::SdlRenderer> renderer;
+  /// The --level level could not be used: why.
+  std::optional<std::string> refused;
+};
+
+// Starts the game as the program does on launch; null (and why on stderr) without a renderer.
+std::unique_ptr<RunningGame> StartGame(const Options& options, const std::filesystem::path& dataDir,
+                                       const engine::EngineConfig& config) {
+  auto game = std::make_unique<RunningGame>();
+  game->engine = std::make_unique<engine::Engine>(config);
+  engine::Engine& engine = *game->engine;
+  AttachPlatform(options, engine);
+  engine.LoadAtlases(engine::SpriteLibrary::SearchFolders(dataDir));
+  engine.GetAudio().LoadClips(dataDir / "sound");
+  game->renderer = std::make_unique<engine::SdlRenderer>(engine, RendererOptions(options, dataDir));
+  if (!game->renderer->Ok()) {
+    std::cerr << "plinkwhirl: " << (options.Headless() ? "no headless renderer" : "no window")
+              << " (see the log)\n";
+    return nullptr;
+  }
+  RegisterTitleScene(engine.Scenes(), dataDir);
+  GameSceneSettings settings;
+  settings.dataDir = dataDir;
+  settings.showDebugUI = options.debug;
+  if (options.level) {
+    // --level skips the title: the level starts in the game scene at once. A level that
+    // cannot be used ends the program with its error.
+    settings.level = *options.level;
+    settings.onLevelRefused = [&engine, &refused = game->refused](const std::string& why) {
+      refused = why;
+      engine.RequestQuit();
+    };
+  }
+  RegisterGameScene(engine.Scenes(), std::move(settings));
+  engine.Scenes().LoadScene(options.level ? kGameSceneName : kTitleSceneName);
+  return game;
+}
+
+// A script's run: its commands act on the running game, and `restart` replaces that game with
+// a new one on the same profile and clock.
+class ScriptedRun {
+ public:
+  ScriptedRun(const Options& options, std::filesystem::path dataDir,
+              std::unique_ptr<RunningGame>& game)
+      : options_(options), dataDir_(std::move(dataDir)), game_(game) {
+    // Bound to this run, not to a game: the one command a restart does not replace.
+    runner_.Add("restart",
+                {0, false, "restart", [this](const ScriptRunner::Args&) { return Restart(); }});
+    Bind();
+  }
+  ~ScriptedRun() {
+    if (game_) game_->engine->SetRenderer(nullptr);
+  }
+  ScriptedRun(const ScriptedRun&) = delete;
+  ScriptedRun& operator=(const ScriptedRun&) = delete;
+
+  int Run(std::istream& script) {
+    return runner_.Run(script, options_.scriptFile, std::cerr,
+                       [this] { return !game_ || game_->engine->QuitRequested(); });
+  }
+
+ private:
+  // The game's commands, acting on the game running now.
+  void Bind() {
+    engine::Engine& engine = *game_->engine;
+    // Headless frames are not drawn; screenshots draw on demand.
+    if (!options_.Headless()) engine.SetRenderer(&window_.emplace(engine, *game_->renderer));
+    AddStandardCommands(runner_, engine, game_->renderer.get());
+    AddGameCommands(runner_, engine);
+  }
+
+  // The game torn down as an exit does (its scenes destroyed, the preferences closed), then
+  // started again on the same profile and, when virtual, the same clock.
+  std::optional<std::string> Restart() {
+    engine::EngineConfig config = EngineConfigFor(options_);
+    const engine::WallClock& clock = game_->engine->Clock();
+    if (clock.IsVirtual()) config.virtualClockStartUtcMicros = clock.NowUtcMicros();
+    game_->engine->SetRenderer(nullptr);
+    window_.reset();
+    game_.reset();
+    game_ = StartGame(options_, dataDir_, config);
+    if (!game_) return "restart: the game did not start again";
+    Bind();
+    return std::nullopt;
+  }
+
+  const Options& options_;
+  std::filesystem::path dataDir_;
+  std::unique_ptr<RunningGame>& game_;
+  std::optional<PacedWindow> window_;
+  ScriptRunner runner_;
+};
+
+int RunScript(const Options& options, const std::filesystem::path& dataDir,
+              std::unique_ptr<RunningGame>& game) {
   std::ifstream file(options.scriptFile);
   if (!file) {
     std::cerr << "plinkwhirl: cannot read the script " << options.scriptFile << '\n';
     return 2;
   }
-  // Headless frames are not drawn; screenshots draw on demand.
-  std::optional<PacedWindow> window;
-  if (!options.Headless()) engine.SetRenderer(&window.emplace(engine, renderer));
-  ScriptRunner runner;
-  AddStandardCommands(runner, engine, &renderer);
-  AddGameCommands(runner, engine);
-  int status =
-      runner.Run(file, options.scriptFile, std::cerr, [&engine] { return engine.QuitRequested(); });
-  engine.SetRenderer(nullptr);
-  return status;
+  return ScriptedRun(options, dataDir, game).Run(file);
 }
 
-int RunGame(engine::Engine& engine, engine::SdlRenderer& renderer) {
-  engine.SetRenderer(&renderer);
-  engine::RunWindowLoop(engine, renderer);
-  engine.SetRenderer(nullptr);
+int RunGame(RunningGame& game) {
+  game.engine->SetRenderer(game.renderer.get());
+  engine::RunWindowLoop(*game.engine, *game.renderer);
+  game.engine->SetRenderer(nullptr);
   return 0;
 }
 
@@ -161,47 +250,23 @@ int RunProgram(int argc, const char* const* argv) {
   // Headless runs draw offscreen; SDL reads this when its video starts.
   if (options.Headless()) setenv("SDL_VIDEODRIVER", "offscreen", /*overwrite=*/0);
 
-  // A sim's stderr holds only what went wrong, its own error line last.
-  if (options.command == Options::Command::Sim)
-    engine::log::SetStderrLevel(engine::log::Level::Warning);
-  engine::Engine engine(EngineConfigFor(options));
-  AttachPlatform(options, engine);
   std::filesystem::path dataDir = engine::paths::DataDir(options.dataDir.value_or(""));
-  // A sim shows and sounds nothing: it needs no atlases, renderer or sound clips.
   if (options.command == Options::Command::Sim) {
+    // A sim's stderr holds only what went wrong, its own error line last; it shows and sounds
+    // nothing, so it needs no atlases, renderer or sound clips.
+    engine::log::SetStderrLevel(engine::log::Level::Warning);
+    engine::Engine engine(EngineConfigFor(options));
+    AttachPlatform(options, engine);
     SimOptions sim{options.simLevelFile, dataDir.string(), options.simSeed,
                    options.simShots,     options.simItems, options.simCoins};
     return RunSim(sim, engine, std::cout, std::cerr);
   }
-  engine.LoadAtlases(engine::SpriteLibrary::SearchFolders(dataDir));
-  engine.GetAudio().LoadClips(dataDir / "sound");
-  engine::SdlRenderer renderer(engine, RendererOptions(options, dataDir));
-  if (!renderer.Ok()) {
-    std::cerr << "plinkwhirl: " << (options.Headless() ? "no headless renderer" : "no window")
-              << " (see the log)\n";
-    return 1;
-  }
-  RegisterTitleScene(engine.Scenes(), dataDir);
-  std::optional<std::string> refused;
-  GameSceneSettings game;
-  game.dataDir = dataDir;
-  game.showDebugUI = options.debug;
-  if (options.level) {
-    // --level skips the title: the level starts in the game scene at once. A level that
-    // cannot be used ends the program with its error.
-    game.level = *options.level;
-    game.onLevelRefused = [&engine, &refused](const std::string& why) {
-      refused = why;
-      engine.RequestQuit();
-    };
-  }
-  RegisterGameScene(engine.Scenes(), std::move(game));
-  engine.Scenes().LoadScene(options.level ? kGameSceneName : kTitleSceneName);
-
-  int status = options.command == Options::Command::Script ? RunScript(options, engine, renderer)
-                                                           : RunGame(engine, renderer);
-  if (refused) {
-    std::cerr << "plinkwhirl: " << *refused << '\n';
+  std::unique_ptr<RunningGame> game = StartGame(options, dataDir, EngineConfigFor(options));
+  if (!game) return 1;
+  int status = options.command == Options::Command::Script ? RunScript(options, dataDir, game)
+                                                           : RunGame(*game);
+  if (game && game->refused) {
+    std::cerr << "plinkwhirl: " << *game->refused << '\n';
     return 2;
   }
   return status;

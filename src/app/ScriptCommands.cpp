@@ -1,5 +1,6 @@
 #include "app/ScriptCommands.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ using Result = std::optional<std::string>;
 constexpr double kDefaultReadySeconds = 10;
 constexpr double kDefaultWindowSeconds = 10;
 constexpr std::string_view kLevelPrefix = "level:";
+// Far enough for a season or a year of daily rewards, either way.
+constexpr double kMaxAdvanceSeconds = 400.0 * 24 * 60 * 60;
 
 // The first T of the scenes a script sees, active scene first; none is created.
 template <class T>
@@ -223,6 +226,31 @@ Result SetPref(engine::PrefsStore& prefs, const Args& a) {
   return std::nullopt;
 }
 
+// The stored value as a script writes it: "int 5", "text hello"; or why it differs.
+Result ExpectPref(engine::PrefsStore& prefs, const Args& a) {
+  const std::string &key = a[0], &expected = a[1];
+  std::optional<engine::PrefsStore::Described> stored = prefs.Describe(key);
+  if (!stored) return fmt::format("expect-pref: '{}' is absent, not '{}'", key, expected);
+  if (stored->text == expected) return std::nullopt;
+  return fmt::format("expect-pref: '{}' is {} '{}', not '{}'", key, stored->type, stored->text,
+                     expected);
+}
+
+// Time away from the game: the app goes to the background, the virtual clock jumps while no
+// frame runs, and the app comes back.
+Result Advance(engine::Engine& engine, const std::string& text) {
+  std::optional<double> seconds = ParseNumber<double>(text);
+  if (!seconds || std::abs(*seconds) > kMaxAdvanceSeconds)
+    return fmt::format("advance: '{}' is not a number of seconds within ±{:.0f} (400 days)", text,
+                       kMaxAdvanceSeconds);
+  if (!engine.Clock().IsVirtual())
+    return "advance: the game runs on the system clock (run headless or with --now)";
+  engine.SetApplicationPaused(true);
+  engine.Clock().Advance(*seconds);
+  engine.SetApplicationPaused(false);
+  return std::nullopt;
+}
+
 // The node a check names, or why there is none.
 std::variant<engine::Node*, std::string> CheckedNode(engine::Engine& engine, std::string_view name,
                                                      std::string_view path) {
@@ -264,6 +292,10 @@ void AddGameCommands(ScriptRunner& runner, engine::Engine& engine) {
                              .argsOptional = true});
   runner.Add("set-pref", {3, true, "set-pref KEY TYPE VALUE",
                           [&engine](const Args& a) { return SetPref(engine.Prefs(), a); }});
+  runner.Add("expect-pref", {2, true, "expect-pref KEY VALUE",
+                             [&engine](const Args& a) { return ExpectPref(engine.Prefs(), a); }});
+  runner.Add("advance", {1, false, "advance SECONDS",
+                         [&engine](const Args& a) { return Advance(engine, a[0]); }});
   AddCheckCommands(runner, engine);
   runner.Add("click", {1, true, "click PATH | @HANDLER[:ARG] | level:N",
                        [&engine](const Args& a) { return ClickAny(engine, a[0]); }});

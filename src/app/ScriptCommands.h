@@ -20,6 +20,13 @@ class ScriptRunner;
 /// - `until-ready [MAXSECONDS]`: frames until a shot can be taken or the level has ended;
 ///   fails after MAXSECONDS (default 10) of game time, naming what still stops the shot;
 /// - `set-pref KEY TYPE VALUE`: writes an int, long, bool or text preference at once;
+/// - `expect-pref KEY VALUE`: the key holds VALUE (a number in decimal, a bool as true or false,
+///   a text as it is: the rest of the line); a failure names the stored type and value, or
+///   says the key is absent;
+/// - `advance SECONDS`: time away: the app goes to the background, the virtual clock moves by
+///   SECONDS (at most 400 days either way; negative is a clock set back) while no frame runs,
+///   and the app comes back (its return-from-background path runs); fails on the system
+///   clock;
 /// - `expect-shown PATH`, `expect-hidden PATH`: the node is active in the hierarchy or not;
 /// - `expect-text PATH TEXT`: the node's label shows TEXT (tags removed; TEXT is the rest of
 ///   the line);
@@ -30,8 +37,8 @@ class ScriptRunner;
 /// - `click level:N`: scrolls the level map to level N, runs a frame so its rows recycle, then
 ///   taps N's button; fails without a map or for a level it does not have. Other clicks are
 ///   the standard ones (a path or @HANDLER[:ARG]).
-/// Press, aim and release each run one frame; set-pref and the checks run none; a level click
-/// runs three.
+/// Press, aim and release each run one frame; set-pref, advance and the checks run none; a
+/// level click runs three.
 void AddGameCommands(ScriptRunner& runner, engine::Engine& engine);
 
 }  // namespace app

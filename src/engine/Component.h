@@ -58,6 +58,9 @@ class Component {
   virtual void Update() { updateless_ = true; }
   /// Once, before the component is destroyed.
   virtual void OnDestroy() {}
+  /// The app went to the background (paused) or came back from it, while the component is
+  /// active and enabled. Frames stop in between, and the wall clock may have moved on.
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
  private:
   friend class Node;

@@ -102,6 +102,14 @@ void Engine::Step(const std::function<void()>& input) {
   scenes_->ApplyPending();
 }
 
+void Engine::SetApplicationPaused(bool paused) {
+  if (paused == applicationPaused_) return;
+  applicationPaused_ = paused;
+  // Index loop: a handler may load a scene additively.
+  for (size_t i = 0; i < scenes_->LoadedScenes().size(); ++i)
+    scenes_->LoadedScenes()[i]->ApplicationPause(paused);
+}
+
 void Engine::RunFrames(int count) {
   for (int i = 0; i < count && !quitRequested_; ++i) Step();
 }

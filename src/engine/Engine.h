@@ -109,6 +109,12 @@ class Engine {
   /// asked for; whether done() held.
   bool RunUntil(const std::function<bool()>& done, double seconds);
 
+  /// The app goes to the background (true) or comes back to the foreground (false): each loaded
+  /// scene, in load order, passes it to its components (Scene::ApplicationPause). The state it
+  /// is already in does nothing. The caller runs no frames while paused.
+  void SetApplicationPaused(bool paused);
+  bool ApplicationPaused() const { return applicationPaused_; }
+
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
@@ -130,6 +136,7 @@ class Engine {
   std::vector<Camera*> liveCameras_;
   std::unique_ptr<SceneManager> scenes_;  // last: scenes go before the systems they use
   bool quitRequested_ = false;
+  bool applicationPaused_ = false;
 };
 
 }  // namespace engine

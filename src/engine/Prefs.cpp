@@ -43,6 +43,26 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
   return Get<std::string>(key, std::string(defaultValue));
 }
 
+std::optional<PrefsStore::Described> PrefsStore::Describe(std::string_view key) {
+  std::optional<Value> value = Read(key);
+  if (!value) return std::nullopt;
+  return Described{TypeName(value->index()), ValueText(*value)};
+}
+
+std::string PrefsStore::ValueText(const Value& value) {
+  return std::visit(
+      [](const auto& v) -> std::string {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::string>)
+          return v;
+        else if constexpr (std::is_same_v<T, bool>)
+          return v ? "true" : "false";
+        else
+          return std::to_string(v);
+      },
+      value);
+}
+
 namespace {
 
 class MemoryPrefsStore final : public PrefsStore {
@@ -182,7 +202,7 @@ class SqlitePrefsStore final : public PrefsStore {
   }
 
   void Write(std::string_view key, const Value& value) override {
-    if (journal_) journal_->Record(TypeName(value.index()), key, Text(value));
+    if (journal_) journal_->Record(TypeName(value.index()), key, ValueText(value));
     sqlite3_stmt* stmt = upsert_.get();
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(stmt, 2, static_cast<int>(value.index()));
@@ -225,20 +245,6 @@ class SqlitePrefsStore final : public PrefsStore {
       throw OpenError("not a preferences file (application id " + applicationId + ")", true);
     if (QueryText(db, "SELECT sql FROM sqlite_schema WHERE name = 'prefs'") != kCreateTable)
       throw OpenError("unexpected table layout", true);
-  }
-
-  static std::string Text(const Value& value) {
-    return std::visit(
-        [](const auto& v) -> std::string {
-          using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, std::string>)
-            return v;
-          else if constexpr (std::is_same_v<T, bool>)
-            return v ? "true" : "false";
-          else
-            return std::to_string(v);
-        },
-        value);
   }
 
   // The row's value when its type code and stored value agree; a damaged row is absent.

@@ -64,12 +64,22 @@ class PrefsStore {
   virtual void DeleteAll() = 0;
   /// Whether the key holds a value of any type (tests, debug panels).
   bool HasKey(std::string_view key) { return Read(key).has_value(); }
+  /// What a key holds, for checks: its type name and its value as text (decimal numbers, a
+  /// bool as true or false, a text as it is).
+  struct Described {
+    std::string_view type;  // "int", "long", "bool" or "text"
+    std::string text;
+  };
+  /// None when the key is absent.
+  std::optional<Described> Describe(std::string_view key);
 
  protected:
   /// Index order is the type code stored on disk: 0 int, 1 long, 2 bool, 3 text.
   using Value = std::variant<int32_t, int64_t, bool, std::string>;
   /// "int", "long", "bool" or "text".
   static std::string_view TypeName(size_t typeIndex);
+  /// The value as Described shows it.
+  static std::string ValueText(const Value& value);
 
   /// The key's value; none when absent or unreadable (the store logs why).
   virtual std::optional<Value> Read(std::string_view key) = 0;

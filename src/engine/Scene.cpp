@@ -81,6 +81,14 @@ void Scene::UpdateComponents() {
   leftInPass_ = false;
 }
 
+void Scene::ApplicationPause(bool paused) {
+  // Collected first: a handler may show or hide nodes.
+  std::vector<Component*> components;
+  root_->GetComponentsInChildren<Component>(components);
+  for (Component* c : components)
+    if (c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
 void Scene::FlushDestroyed() {
   while (!destroyQueue_.empty()) {
     std::vector<Node*> batch;

@@ -49,6 +49,9 @@ class Scene {
   void UpdateComponents();
   /// End of a frame: deletes nodes marked with Node::Destroy.
   void FlushDestroyed();
+  /// OnApplicationPause(paused) of every active and enabled component, in hierarchy order.
+  /// A handler may Destroy nodes (that waits for the frame's end) but not remove components.
+  void ApplicationPause(bool paused);
 
  private:
   friend class Node;

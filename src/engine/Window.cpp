@@ -92,7 +92,16 @@ void EventPump::Handle(const SDL_Event& e) {
     case SDL_QUIT:
       engine_.RequestQuit();
       break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      engine_.SetApplicationPaused(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      engine_.SetApplicationPaused(false);
+      break;
     case SDL_WINDOWEVENT:
+      // A desktop window minimised is the app in the background.
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine_.SetApplicationPaused(true);
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine_.SetApplicationPaused(false);
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         ResizeScreen(screen, e.window.data1, e.window.data2);
       exposed_ = exposed_ || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -179,7 +188,10 @@ void RunWindowLoop(Engine& engine, SdlRenderer& renderer, double seconds) {
     pump.PumpAll();
     double at = now();
     if (at - start >= seconds) break;
-    for (int due = pacer.FramesDue(at); due > 0 && !engine.QuitRequested(); --due) {
+    // In the background no frame runs; the time it took is not made up on return.
+    int due = pacer.FramesDue(at);
+    if (engine.ApplicationPaused()) due = 0;
+    for (; due > 0 && !engine.QuitRequested(); --due) {
       engine.Step();
       show = true;
     }

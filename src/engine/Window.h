@@ -27,7 +27,8 @@ class EventPump {
   /// Handles every event SDL has queued.
   void PumpAll();
   /// Handles one event: pointer, key, wheel, text, resize (updates the screen), the window
-  /// being shown or exposed, and quit (requests the engine to quit); others are ignored.
+  /// being shown or exposed, the app going to the background and back (a desktop window
+  /// minimised and restored too) and quit (requests the engine to quit); others are ignored.
   void Handle(const SDL_Event& event);
   /// Whether the window lost its pixels (shown, exposed, resized) since the last call.
   bool TakeExposed() { return std::exchange(exposed_, false); }
@@ -59,8 +60,9 @@ class FramePacer {
 };
 
 /// Runs the window until quit (or for the given real seconds): pumps events, runs the logic
-/// frames that are due, shows the frame after them only when it differs from the one shown
-/// (or the window lost its pixels), and sleeps until the next frame is due.
+/// frames that are due (none while the app is in the background), shows the frame after them
+/// only when it differs from the one shown (or the window lost its pixels), and sleeps until
+/// the next frame is due.
 void RunWindowLoop(Engine& engine, SdlRenderer& renderer,
                    double seconds = std::numeric_limits<double>::infinity());
 

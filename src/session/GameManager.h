@@ -427,7 +427,7 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void RequestInterstitial();
   /// The lobby's buttons of later features (piggy bank, daily bonus) and the pass icon.
   void RefreshLobbyButtons();
-  /// The lobby start sequence and the play clock (lobby events, daily missions).
+  /// The lobby start sequence (lobby events, daily missions) and the play clock.
   void StartLobbySequence();
 
  private:
@@ -606,6 +606,26 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   engine::RoutineHandle levelClearRoutine_;
   engine::RoutineHandle clearFireRoutine_;
   engine::RoutineHandle clearWindowRoutine_;
+
+  // ===== the play clock (GameManagerClock.cpp) =====
+ public:
+  /// Seconds the game scene has run over all play ("PLAY_TIME"), read once when the clock
+  /// starts.
+  int playTime = 0;
+  /// Starts the play clock: playTime read, then at once and every real-time second (the game
+  /// speed does not matter) one second more, stored, and the reward tick.
+  void PlayTimeUpdate();
+
+ protected:
+  /// Back from the background: the reward catch-up, then the play clock starts its second
+  /// again, so the first tick after the time away comes with the next frame.
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  /// The clock's second starts anew with a tick, at once or with the next frame.
+  void RestartPlayClock(bool fromNextFrame);
+  engine::Routine Co_PlayClock(bool fromNextFrame);
+  engine::RoutineHandle playClock_;
 };
 
 }  // namespace game

@@ -284,8 +284,8 @@ void GameManager::RefreshLobbyButtons() {
 }
 
 void GameManager::StartLobbySequence() {
-  // Lobby events fill this: the daily reset and the automatic daily bonus (DelayStart), and
-  // the play clock (PlayTimeUpdate).
+  // Lobby events fill this: the daily reset and the automatic daily bonus (DelayStart).
+  PlayTimeUpdate();
 }
 
 }  // namespace game

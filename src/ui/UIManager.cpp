@@ -116,6 +116,7 @@ void UIManager::Initialize() {
     levelMap->openMissionWindow = [this](int level) { MissionWindowOpen(level); };
   if (!mainPageSwap && gameManager)
     mainPageSwap = [gm = gameManager](int page) { gm->Main_Page_Swap(page); };
+  CheckCountTime();
 }
 
 void UIManager::OnEnable() {

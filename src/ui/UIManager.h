@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/Singleton.h"
+#include "engine/DateTime.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "session/SessionUi.h"
@@ -270,6 +271,27 @@ class UIManager : public SingletonMono<UIManager>, public WindowStack, public It
   /// Carries out BackActionFor(currentWindow) (the conditions above included).
   void BackButton();
 
+  // --- the reward clock (UIManagerClock.cpp): countdowns in seconds, 0 = the reward is ready ---
+  int dailyBonusTimeCount = 0;
+  int fortuneWheelTimeCount = 0;
+  int freeCoinTimeCount = 0;
+  /// Seconds from now to the next local midnight, as of the last tick or catch-up.
+  int secondsUntilTommorow = 0;
+  /// The moment of the last catch-up.
+  engine::DateTime currentDate;
+  /// The tick: secondsUntilTommorow anew, each countdown one second less (not below 0), the
+  /// countdowns and the moment stored ("sysString"), then every tick listener.
+  void TimeCount() override;
+  /// The catch-up, when the UI starts and when the app comes back from the background: the
+  /// stored countdowns less the seconds since the stored tick moment, kept and stored with no
+  /// floor (the next tick makes them 0; a clock moved back lengthens them).
+  void CheckCountTime() override;
+  /// Called after every tick, in the order added, so the reward windows and buttons show the
+  /// new countdowns. A listener lives as long as the scene: add it from the scene's own parts.
+  void AddTickListener(std::function<void()> listener) {
+    tickListeners_.AddListener(std::move(listener));
+  }
+
  protected:
   void Awake() override;
   void OnEnable() override;
@@ -311,6 +333,7 @@ class UIManager : public SingletonMono<UIManager>, public WindowStack, public It
   engine::RoutineHandle linkNoticeRoutine_;
   int backKeyListener_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // guards the links' outcomes
+  engine::UiEvent<> tickListeners_;
 };
 
 }  // namespace game
