@@ -525,6 +525,7 @@ void BuildPremiumPass(const Layouts& layouts, engine::Node& layer, engine::Node*
                       engine::Node* clear, game::SceneContext& context) {
   game::PPManager* pass = context.passManager;
   if (!pass) return;
+  context.ui->AddTickListener([pass] { pass->ClockStep(); });
   if (engine::Node* window = LoadPopup(layouts, "premium_pass.json", layer)) {
     BindPassWindow(layouts, *window, context);
     // Below the loading cover, which stays the layer's last child.

@@ -10,9 +10,9 @@
 namespace game {
 
 void PPManager::Initialize() {
-  StopCoroutine(clock_);
   isLevelUp = false;
   season = pass::LoadSeason(engine().Prefs(), Now());
+  loaded_ = true;
   ClockStep();
   Calculate_Level(false);
   prevLevel = currentLevel;
@@ -23,14 +23,6 @@ void PPManager::Initialize() {
                     season.ppStartDay.ToString(keys::kSeasonDayForm));
   engine::log::Info("{} : <color=yellow>End</color>",
                     season.ppEndDay.ToString(keys::kSeasonDayForm));
-  clock_ = StartCoroutine(Co_Clock(), "PPClock");
-}
-
-engine::Routine PPManager::Co_Clock() {
-  while (true) {
-    co_await engine::WaitRealSeconds{1};
-    ClockStep();
-  }
 }
 
 engine::DateTime PPManager::Now() const {
@@ -38,6 +30,7 @@ engine::DateTime PPManager::Now() const {
 }
 
 void PPManager::ClockStep() {
+  if (!loaded_) return;
   if (season.ppEndDay.SecondsSince(Now()) <= 0) StartNewSeason();
   RefreshTimeLeft();
   RefreshLobbyIcon();

@@ -8,7 +8,6 @@
 
 #include "common/Reward.h"
 #include "engine/Component.h"
-#include "engine/Routine.h"
 #include "progress/PremiumPass.h"
 
 namespace game {
@@ -46,8 +45,8 @@ class PPManager : public engine::Component {
   /// A wheel with free spins that returns to the pass window: code FREE_SPIN or BONUS_SPIN.
   std::function<void(int code, int count)> openFreeSpins;
 
-  /// Loads the season (a new one when it has ended), shows it on the icons and (re)starts the
-  /// clock, which steps every real-time second.
+  /// Loads the season (a new one when it has ended) and shows it on the icons; from then on
+  /// the clock steps with the reward tick, every real-time second.
   void Initialize();
   /// Adds EXP up to the maximum (a negative amount, or a full pass, changes nothing), levels up
   /// and saves.
@@ -62,6 +61,7 @@ class PPManager : public engine::Component {
   /// level-up waits for the pass window.
   void Calculate_Level(bool isGetExp);
   /// One second of the clock: a new season when this one has ended, then the time left.
+  /// Nothing before Initialize has loaded the season.
   void ClockStep();
   /// EXP 0, nothing taken, today's season bounds, the piggy bank cut to its cap; saved.
   void StartNewSeason();
@@ -82,16 +82,13 @@ class PPManager : public engine::Component {
   bool isPP_NewReward() const { return pass::HasNewReward(season, currentLevel); }
   bool isPP_AllClear() const { return pass::IsAllClear(season); }
 
- protected:
-  void OnDestroy() override { StopCoroutine(clock_); }
-
  private:
   engine::DateTime Now() const;
   void RefreshTimeLeft();
-  engine::Routine Co_Clock();
 
   GameManager& gameManager_;
-  engine::RoutineHandle clock_;
+  /// The stored season is read: before that, a step would take the empty one for ended.
+  bool loaded_ = false;
 };
 
 }  // namespace game

@@ -33,7 +33,7 @@ int64_t UtcMicros(DateTime local) {
 class PPManagerTest : public testing::Test {
  protected:
   // The clock stands at `now` (local); the store holds what `store` puts there.
-  void Start(DateTime now, void (*store)(engine::PrefsStore&) = nullptr) {
+  void Start(DateTime now, void (*store)(engine::PrefsStore&) = nullptr, bool load = true) {
     engine.Clock().SetVirtual(UtcMicros(now));
     if (store) store(engine.Prefs());
     engine.Scenes().Register("Game", [](engine::Scene&) {});
@@ -45,10 +45,14 @@ class PPManagerTest : public testing::Test {
     };
     pp->openFreeSpins = [this](int code, int count) { wheels.push_back({code, count}); };
     engine.Step();
-    pp->Initialize();
+    if (load) pp->Initialize();
   }
-  void RunSeconds(double seconds) {
-    for (int frame = 0; frame < seconds * 60; ++frame) engine.Step();
+  // Seconds of play, each ending with the reward tick the pass steps with.
+  void RunSeconds(int seconds) {
+    for (int second = 0; second < seconds; ++second) {
+      engine.RunFrames(60);
+      pp->ClockStep();
+    }
   }
 
   ScopedTimeZone zone{"KST-9"};
@@ -91,6 +95,14 @@ TEST_F(PPManagerTest, ASeasonEndingWhileTheGameRunsStartsTheNextAtOnce) {
   EXPECT_EQ(keys::Read(prefs, keys::kPPTotalExp), 0);
   EXPECT_EQ(keys::Read(prefs, keys::kPPStartDay), "20240316-00:00:00");
   EXPECT_EQ(keys::Read(prefs, keys::kCoinBoxChanges), 500);
+}
+
+TEST_F(PPManagerTest, ATickBeforeTheSeasonIsLoadedLeavesTheStoredSeasonAlone) {
+  Start(DateTime(2024, 3, 15, 12), MidSeason, false);
+  pp->ClockStep();
+  EXPECT_EQ(keys::Read(engine.Prefs(), keys::kPPTotalExp), 40);
+  pp->Initialize();
+  EXPECT_EQ(pp->season.totalExp, 40);
 }
 
 TEST_F(PPManagerTest, AFreshProfileStartsTodaysSeason) {
