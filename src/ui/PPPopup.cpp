@@ -68,7 +68,7 @@ constexpr float kGetStagger = 0.05f;
 constexpr float kHintGap = 0.5f;
 constexpr float kSeasonLabelPeriod = 0.5f;
 // The bubble sits this far toward the middle of the window from its side's cell, above it.
-constexpr engine::Vec2 kBubbleOffset{230, 96};
+constexpr engine::Vec2 kBubbleOffset{70, 100};
 
 }  // namespace
 
@@ -423,6 +423,7 @@ void PPPopup::OpenFreeSpins(int code, int count) {
 void PPPopup::OnButton_Info() {
   if (!context_.ui || context_.ui->currentWindow != Window::PremiumPass) return;
   context_.ui->currentWindow = Window::Opening;
+  if (descBubble) descBubble->Close();
   StopCoroutine(tutorialRoutine_);
   tutorialRoutine_ = StartCoroutine(Co_Tutorial(), "PPTutorial");
 }
