@@ -16,6 +16,7 @@
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
@@ -26,6 +27,7 @@
 namespace {
 
 namespace keys = game::keys;
+namespace pass = game::pass;
 using engine::DateTime;
 
 constexpr const char* kWindow = "MainPopupCanvas/PremiumPassWindow";
@@ -116,6 +118,66 @@ TEST_F(PremiumPassWindowTest, TheGoldenTrackIsTakenFromItsRowAndTheWindowClosesT
   ASSERT_TRUE(Run("click @OnButton_ClosePremiumPass\nuntil-window main 2\n")) << err;
   EXPECT_FALSE(scene->Find(kWindow)->ActiveSelf());
   EXPECT_FALSE(pass->isPopupOpened);
+}
+
+TEST_F(PremiumPassWindowTest, TheButtonsShowByClearedLevelsAndLockedPressesOpenNothing) {
+  struct Case {
+    int cleared;
+    bool lobbyShown, locked, clearIconShown;
+  };
+  const Case cases[] = {{14, false, true, false},
+                        {15, true, true, false},
+                        {30, true, true, false},
+                        {31, true, false, true}};
+  engine::Node* button = scene->Find("MainCanvas/Lobby/LaterFeatures/PremiumPass");
+  engine::Node* clearIcon = scene->Find("LevelPopupCanvas/ClearWindow/Popup/PassIcon");
+  ASSERT_TRUE(button && clearIcon);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cleared);
+    keys::Write(engine.Prefs(), keys::kClearLevel, c.cleared);
+    ASSERT_TRUE(Run("seconds 1\n")) << err;  // the next tick shows it
+    EXPECT_EQ(button->ActiveSelf(), c.lobbyShown);
+    EXPECT_EQ(button->Find("Lock")->ActiveSelf(), c.locked);
+    EXPECT_EQ(clearIcon->ActiveSelf(), c.clearIconShown);
+    if (!c.lobbyShown) continue;
+    button->GetComponent<engine::Button>()->Invoke();
+    EXPECT_EQ(scene->Find(kWindow)->ActiveSelf(), !c.locked);
+    if (!c.locked) {
+      EXPECT_TRUE(Run("until-window premium_pass 5\n")) << err;
+    }
+  }
+}
+
+TEST_F(PremiumPassWindowTest, ATakenRewardFliesUpAndFadesButSpinsAndDescriptionsDoNot) {
+  pass->GetEXP(pass::maxExp);
+  pass->ApplyLevelUp();
+  ASSERT_TRUE(Run("click @OnButton_PremiumPass\nuntil-window premium_pass 5\n")) << err;
+  const auto icon = [this](int k) { return popup->getItemIcons[static_cast<size_t>(k)]; };
+  // Level 19's golden side: free spins open a wheel, nothing flies.
+  game::PPItem* row = popup->RowOf(19);
+  ASSERT_NE(row, nullptr);
+  row->golden.node->GetComponent<engine::Button>()->Invoke();
+  EXPECT_FALSE(icon(0)->ActiveSelf());
+  // Level 20's golden side: three entries laid out as a triangle, rising and gone after 0.6 s.
+  row = popup->RowOf(20);
+  ASSERT_NE(row, nullptr);
+  row->golden.node->GetComponent<engine::Button>()->Invoke();
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(icon(k)->ActiveSelf()) << k;
+  EXPECT_FALSE(icon(3)->ActiveSelf());
+  EXPECT_EQ(icon(1)->Rect()->AnchoredPosition(), (engine::Vec2{-50, -35}));
+  engine.RunSeconds(0.3f);
+  EXPECT_GT(icon(1)->Rect()->AnchoredPosition().y, -35);
+  EXPECT_EQ(icon(1)->Rect()->AnchoredPosition().x, -50);
+  engine.RunSeconds(0.5f);
+  for (int k = 0; k < 3; ++k) EXPECT_FALSE(icon(k)->ActiveSelf()) << k;
+
+  // A description opens beside its reward and closes when pressed again.
+  engine::Node* bubble = scene->Find(std::string(kWindow) + "/Popup/DescBubble");
+  ASSERT_TRUE(Run("click @OnButton_PP_BonusDesc\n")) << err;
+  EXPECT_TRUE(bubble->ActiveSelf());
+  EXPECT_TRUE(bubble->Find("Item_4")->ActiveSelf());  // 200 coins and 2 of each item
+  ASSERT_TRUE(Run("click @OnButton_PP_BonusDesc\n")) << err;
+  EXPECT_FALSE(bubble->ActiveSelf());
 }
 
 }  // namespace
