@@ -17,7 +17,10 @@
 #include "engine/ui/Ui.h"
 #include "progress/ItemLabel.h"
 #include "session/GameManager.h"
+#include "session/PiggyAnimator.h"
 #include "shooter/BubbleShooter.h"
+#include "ui/DailyBonus.h"
+#include "ui/FreeCoinAlert.h"
 #include "ui/LanguageManager.h"
 #include "ui/LevelMap.h"
 #include "ui/MainButtonManager.h"
@@ -25,6 +28,7 @@
 #include "ui/PageSwiper.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneContext.h"
+#include "ui/SpinnerControl.h"
 #include "ui/UIManager.h"
 #include "ui/VideoStandIn.h"
 
@@ -196,6 +200,13 @@ void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, game::SceneCon
     if (auto* version = PartOf<engine::Text>(settings, "Version"))
       version->SetText("ver." PLINKWHIRL_VERSION);
   }
+  // The wheels' buttons, and the lucky countdown both show.
+  ui.luckySpinButton = Part(lobby, "LaterFeatures/LuckySpin");
+  ui.bonusSpinButton = Part(lobby, "LaterFeatures/BonusSpin");
+  for (const char* label :
+       {"LaterFeatures/LuckySpin/Time/Label", "LaterFeatures/BonusSpin/Time/Label"})
+    ui.luckySpinTimeLabels.push_back(PartOf<engine::Text>(lobby, label));
+  ui.AddTickListener([&ui] { ui.RefreshSpinnerButtons(); });
 }
 
 // The level start popup: its title, star marks and the two looks of a normal or hard level.
@@ -209,6 +220,80 @@ void BindMissionWindow(engine::Node* window, game::UIManager& ui) {
   ui.missionHardLook = Parts(body, {"HardPanel", "HardRibbon", "HardBadge"});
 }
 
+// The piggy bank: the lobby button with its gauge and looks, and the window it opens.
+void BindPiggyBank(engine::Node* lobby, engine::Node* window, game::SceneContext& context) {
+  game::PiggyBankView& view = context.ui->piggyBank;
+  view.button = Part(lobby, "LaterFeatures/PiggyBank");
+  // Below the top bar, which grows into a notch.
+  if (view.button) context.notch->notchTopDownArray.push_back(view.button->Rect());
+  view.buttonFill = PartOf<engine::Image>(view.button, "Gauge/Fill");
+  view.buttonLabel = PartOf<engine::Text>(view.button, "Gauge/Label");
+  view.buttonBaseLook = Parts(view.button, {"Icon_Base"});
+  view.buttonFullLook = Parts(view.button, {"Icon_Full"});
+
+  view.window = window;
+  engine::Node* body = Part(window, "Popup");
+  view.windowLabel = PartOf<engine::Text>(body, "Coins/Label");
+  if (engine::Node* bar = Part(body, "Gauge/Frame/Bar"))
+    view.gauge = &bar->AddComponent<game::CSlider>();
+  if (engine::Node* mark = Part(body, "Gauge/Frame/Marks/HalfWay")) view.halfWayMark = mark->Rect();
+  view.halfWayLabel = PartOf<engine::Text>(body, "Gauge/Frame/Marks/HalfWay/Label");
+  view.maxLabel = PartOf<engine::Text>(body, "Gauge/Max");
+  view.windowBaseLook = Parts(body, {"Piggy_Base", "Message"});
+  view.windowNormalLook = Parts(body, {"Piggy_Normal", "Message"});
+  view.windowFullLook = Parts(body, {"Piggy_Full", "Glow", "FullMessage"});
+  // The lobby's left popups: 0 is the piggy bank.
+  std::vector<engine::Node*>& popups = context.buttons->leftItemPopup;
+  if (popups.empty()) popups.resize(1);
+  popups[0] = window;
+}
+
+// A prize wheel's window: the turning wheel with its slots' prizes and markers, the controls,
+// and the reward window over it.
+game::SpinnerEntryViews EntryViews(engine::Node* parent) {
+  game::SpinnerEntryViews views;
+  for (size_t k = 0; k < views.size(); ++k) {
+    engine::Node* entry = Part(parent, "Entry_" + std::to_string(k));
+    views[k] = {entry, PartOf<engine::Image>(entry, "Icon"), PartOf<engine::Text>(entry, "Label")};
+  }
+  return views;
+}
+
+void BindSpinnerWheel(engine::Node* window, game::SpinnerWheel& wheel,
+                      const game::SceneContext& context) {
+  if (!window) return;
+  wheel.window = window;
+  engine::Node* body = Part(window, "Popup");
+  wheel.spinButton = Part(body, "SpinButton");
+  for (const char* label : {"SpinButton/Label", "SpinButton/Shadow"})
+    wheel.spinLabels.push_back(PartOf<engine::Text>(body, label));
+  wheel.closeButton = Part(body, "Close");
+  if (auto* coins = PartOf<engine::Text>(body, "Coins/Label"))
+    context.gameManager->coinLabel.push_back(coins);
+  if (engine::Node* spin = Part(body, "Wheel/Spin"))
+    wheel.control = &spin->AddComponent<game::SpinnerControl>(context);
+  wheel.rotor = Part(body, "Wheel/Spin/Rotor");
+  for (size_t n = 0; n < wheel.markers.size(); ++n) {
+    const std::string slot = "Wheel/Spin/Rotor/Slot_" + std::to_string(n);
+    wheel.markers[n] = Part(body, slot + "/Marker");
+    wheel.slotEntries[n] = EntryViews(Part(body, slot + "/Prize"));
+  }
+  wheel.rewardWindow = Part(window, "Reward");
+  engine::Node* reward = Part(wheel.rewardWindow, "Popup");
+  wheel.rewardEntries = EntryViews(reward);
+  wheel.rewardCounterIcon = PartOf<engine::Image>(reward, "Coins/Icon");
+  wheel.rewardCounterLabel = PartOf<engine::Text>(reward, "Coins/Label");
+  wheel.collectButton = Part(reward, "Collect");
+  // Only the lucky wheel offers the doubling video.
+  if (reward) wheel.adsButton = reward->Find("Ads");
+}
+
+void BuildSpinners(const Layouts& layouts, engine::Node& layer, const game::SceneContext& context) {
+  game::UIManager& ui = *context.ui;
+  BindSpinnerWheel(LoadPopup(layouts, "spinner_lucky.json", layer), ui.luckySpinner, context);
+  BindSpinnerWheel(LoadPopup(layouts, "spinner_bonus.json", layer), ui.bonusSpinner, context);
+}
+
 // The lobby popups, and last the loading cover, which the back key never counts as a popup.
 void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManager& ui) {
   BindMissionWindow(LoadPopup(layouts, "mission.json", layer), ui);
@@ -219,8 +304,10 @@ void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManag
     for (int i = 0; i < game::LanguageManager::kLanguageCount; ++i)
       languages->languageMarks.push_back(
           Part(ui.languageWindow, "Popup/Languages/Language_" + std::to_string(i) + "/Chosen"));
+  ui.piggyBank.window = LoadPopup(layouts, "piggy_bank.json", layer);
   ui.rateWindow = LoadPopup(layouts, "rate.json", layer);
   ui.thanksWindow = Part(ui.rateWindow, "Popup/ThanksPanel");
+  BuildSpinners(layouts, layer, layouts.Context());
 
   ui.titlePanel = layouts.Load("loading.json", layer);
   if (engine::Node* bar = Part(ui.titlePanel, "Gauge/Bar"))
@@ -267,10 +354,31 @@ void BindClearWindows(engine::Node* show, engine::Node* clear, engine::Node* rew
   gm.ClearRewardAdsObject = Part(rewardBody, "Ads");
 }
 
+// The piggy bank's coin box animation before the clear window: its skip button, a tap
+// anywhere or the back key skip it.
+void BindCoinBoxFx(engine::Node* window, game::GameManager& gm) {
+  gm.coinBoxFxWindow = window;
+  engine::Node* body = Part(window, "Popup");
+  const auto piggy = [body, &gm](const char* name) -> game::PiggyAnimator* {
+    engine::Node* node = Part(body, name);
+    if (!node) return nullptr;
+    auto& animator = node->AddComponent<game::PiggyAnimator>();
+    animator.body = Part(node, "Body");
+    animator.coin = Part(node, "Coin");
+    if (auto* label = PartOf<engine::Text>(node, "Coins/Label")) gm.coinBoxLabels.push_back(label);
+    return &animator;
+  };
+  gm.coinBoxPiggyNormal = piggy("NormalPiggy");
+  gm.coinBoxPiggyFull = piggy("FullPiggy");
+  for (size_t k = 0; k < gm.coinBoxStars.size(); ++k)
+    gm.coinBoxStars[k] = Part(body, "Star_" + std::to_string(k) + "/Fill");
+}
+
 // The windows that end a level, hidden until the session opens them: the clear show under
-// the popups, the reward window over the clear window.
+// the popups, the coin box animation over it, the reward window over the clear window.
 void BuildLevelResults(const Layouts& layouts, engine::Node& layer, game::GameManager& gm) {
   engine::Node* show = layouts.Load("clear_show.json", layer);
+  BindCoinBoxFx(LoadPopup(layouts, "piggy_fx.json", layer), gm);
   engine::Node* clear = LoadPopup(layouts, "clear.json", layer);
   engine::Node* reward = LoadPopup(layouts, "clear_reward.json", layer);
   BindClearWindows(show, clear, reward, gm);
@@ -448,6 +556,110 @@ void BindVideoStandIn(engine::Node* window, game::SceneContext& context) {
   standIn.closeButton = Part(window, "Popup/Close");
 }
 
+// --- the daily bonus and free coins ---
+
+// A gift entry's icon and amount in a window.
+game::GiftSlot GiftSlotAt(engine::Node* root, const std::string& path) {
+  engine::Node* slot = Part(root, path);
+  return {slot, PartOf<engine::Image>(slot, "Icon"), PartOf<engine::Text>(slot, "Amount")};
+}
+
+std::vector<game::GiftSlot> GiftSlots(engine::Node* root, const std::string& path, int count) {
+  std::vector<game::GiftSlot> slots;
+  for (int k = 0; k < count; ++k) slots.push_back(GiftSlotAt(root, path + std::to_string(k)));
+  return slots;
+}
+
+game::GiftBalance GiftBalanceAt(engine::Node* body) {
+  return {PartOf<engine::Image>(body, "Balance/Icon"), PartOf<engine::Text>(body, "Balance/Label")};
+}
+
+// The lobby's daily bonus button, the calendar and its gift window.
+void BindDailyBonus(game::DailyBonus& daily, engine::Node* buttons, engine::Node* calendar,
+                    engine::Node* gift, game::GameManager& gm) {
+  daily.lobbyButton = Part(buttons, "DailyBonus");
+  daily.countdownLabels.push_back(PartOf<engine::Text>(buttons, "DailyBonus/Countdown/Label"));
+  daily.window = calendar;
+  if (engine::Node* body = Part(calendar, "Popup")) {
+    if (auto* coins = PartOf<engine::Text>(body, "Coins/Label")) gm.coinLabel.push_back(coins);
+    for (int day = 0; day < game::daily::kCalendarDays; ++day) {
+      const std::string cell = "Day_" + std::to_string(day);
+      daily.cells[day] = {
+          PartOf<engine::Text>(body, cell + "/Label"), Part(body, cell + "/Collected"),
+          Part(body, cell + "/Today"),
+          GiftSlots(body, cell + "/Gift_", day + 1 < game::daily::kCalendarDays ? 1 : 3)};
+    }
+    // The day to come glows gently.
+    for (const game::DailyBonusCell& cell : daily.cells)
+      if (cell.today)
+        cell.today->AddComponent<Flourish>(Flourish::Look{.growTime = 0.7f,
+                                                          .fromScale = 1,
+                                                          .toScale = 1.04f,
+                                                          .ease = engine::Ease::InOutSine,
+                                                          .yoyo = true});
+    daily.countdownLabels.push_back(PartOf<engine::Text>(body, "Countdown/Label"));
+    daily.waitLabels.push_back(PartOf<engine::Text>(body, "Mask/Label"));
+    daily.collectButtons.push_back(PartOf<engine::Button>(body, "Collect"));
+    daily.mask = Part(body, "Mask");
+  }
+  daily.rewardWindow = gift;
+  if (engine::Node* body = Part(gift, "Popup")) {
+    daily.rewardSlots = GiftSlots(body, "Gifts/Gift_", 3);
+    daily.doubleButton = Part(body, "Double");
+    daily.balance = GiftBalanceAt(body);
+  }
+}
+
+// The lobby's free-coin button, the ladder window and its gift window.
+void BindFreeCoin(game::FreeCoinAlert& free, engine::Node* buttons, engine::Node* ladder,
+                  engine::Node* gift) {
+  free.countLabels.push_back(PartOf<engine::Text>(buttons, "FreeCoin/Count/Label"));
+  free.window = ladder;
+  if (engine::Node* body = Part(ladder, "Popup")) {
+    free.countLabels.push_back(PartOf<engine::Text>(body, "Gauge/Count/Label"));
+    free.defaultLooks = Parts(body, {"Default"});
+    free.fullLooks = Parts(body, {"Full"});
+    free.windowGauge = PartOf<engine::Image>(body, "Gauge/Frame/Fill");
+    free.gauges.push_back(free.windowGauge);
+    for (int step = 0; step < game::daily::kFreeCoinClaims; ++step) {
+      const std::string row = "Step_" + std::to_string(step);
+      free.steps[step] = {GiftSlots(body, row + "/Gifts/Gift_", 3), Part(body, row + "/Claimed")};
+    }
+    free.videoButton = PartOf<engine::Button>(body, "Default/Video");
+  }
+  free.rewardWindow = gift;
+  if (engine::Node* body = Part(gift, "Popup")) {
+    free.rewardSlots = GiftSlots(body, "Gifts/Gift_", 3);
+    free.balance = GiftBalanceAt(body);
+  }
+}
+
+// Both live on a node of their own in the lobby layer (the popup layer holds popups only), so
+// closing a window never stops the routine that closes it.
+void BuildDailyRewards(const Layouts& layouts, engine::Node& lobbyCanvas, engine::Node& layer,
+                       game::SceneContext& context) {
+  engine::Node* buttons = Part(&lobbyCanvas, "Lobby/LaterFeatures");
+  engine::Node* calendar = LoadPopup(layouts, "daily_bonus.json", layer);
+  engine::Node* dailyGift = LoadPopup(layouts, "daily_bonus_reward.json", layer);
+  engine::Node* ladder = LoadPopup(layouts, "free_coin.json", layer);
+  engine::Node* freeGift = LoadPopup(layouts, "free_coin_reward.json", layer);
+  engine::Node& owner = lobbyCanvas.AddChild("DailyRewards");
+  auto& daily = owner.AddComponent<game::DailyBonus>(context);
+  BindDailyBonus(daily, buttons, calendar, dailyGift, *context.gameManager);
+  context.dailyBonus = &daily;
+  auto& free = owner.AddComponent<game::FreeCoinAlert>(context);
+  BindFreeCoin(free, buttons, ladder, freeGift);
+  context.freeCoinAlert = &free;
+  // Their labels are made in code: they follow each tick of the reward clock and a change of
+  // language.
+  auto refresh = [&daily, &free] {
+    daily.TimeCheck_DailyBonus();
+    free.TimeCheck_FreeCoin();
+  };
+  context.ui->AddTickListener(refresh);
+  if (context.textCatalog) context.textCatalog->onLanguageChanged.AddListener(refresh);
+}
+
 }  // namespace
 
 UiLayers AddUiLayers(engine::Scene& scene) {
@@ -486,7 +698,9 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, game::SceneContex
   BuildLevelFail(layouts, *layers.levelPopupCanvas, gm, ui);
 
   BuildLobbyLayer(layouts, *layers.lobbyCanvas, context);
+  BuildDailyRewards(layouts, *layers.lobbyCanvas, *layers.lobbyPopupCanvas, context);
   BuildLobbyPopups(layouts, *layers.lobbyPopupCanvas, ui);
+  BindPiggyBank(Part(layers.lobbyCanvas, "Lobby"), ui.piggyBank.window, context);
   BuildDebugPanel(layouts, *layers.globalPopupCanvas, gm);
   // The stand-in for a rewarded video covers the lobby and the level alike.
   BindVideoStandIn(LoadPopup(layouts, "video.json", *layers.globalPopupCanvas), context);

@@ -15,6 +15,8 @@
 #include "engine/ui/Layout.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
+#include "ui/DailyBonus.h"
+#include "ui/FreeCoinAlert.h"
 #include "ui/HandlerName.h"
 #include "ui/LanguageManager.h"
 #include "ui/MainButtonManager.h"
@@ -189,10 +191,8 @@ void RegisterMainButtons(Registry& r) {
   r.On(Handler::Shortcut, &MainButtonManager::OnButton_Shortcut);
   r.On(Handler::MoreGames, &MainButtonManager::OnButton_MoreGames);
   r.OnInt<MainButtonManager>(Handler::MainTab, &MainButtonManager::OnButton_Main_Tab);
-  for (Handler later :
-       {Handler::PiggyBank, Handler::LuckySpin, Handler::BonusSpin, Handler::DailyBonus,
-        Handler::DailyPuzzle, Handler::PremiumPass, Handler::FreeCoin})
-    r.Later(later);
+  for (Handler later : {Handler::DailyPuzzle, Handler::PremiumPass}) r.Later(later);
+  r.On(Handler::PiggyBank, &MainButtonManager::OnButton_PiggyBank);
   r.OnInt<BubbleShooter>(Handler::GameItem, &BubbleShooter::SpecialBubbleReady);
   r.On(Handler::SpecialBubbleCancel, &BubbleShooter::SpecialBubbleCancel);
   r.On<BubbleShooter>(Handler::GameSwap, std::function<void(BubbleShooter&)>(
@@ -206,6 +206,7 @@ void RegisterLevelClear(Registry& r) {
   r.Popup(Handler::GameClearClose, &PopupManager::OnButton_Game_Clear_Close);
   r.Popup(Handler::GameRewardClose, &PopupManager::OnButton_Game_Reward_Close);
   r.On(Handler::GameClearSkip, &GameManager::Clear_Skip);
+  r.Popup(Handler::GamePiggySkip, &PopupManager::OnButton_Game_PiggySkip);
 }
 
 // The reward window's video offer; rewarded videos for it come later.
@@ -228,6 +229,22 @@ void RegisterLevelFail(Registry& r) {
   r.On(Handler::VideoClose, &VideoStandIn::Close);
 }
 
+// The lucky and bonus wheels: their lobby buttons and their windows' controls.
+void RegisterSpinners(Registry& r) {
+  r.On<UIManager>(Handler::LuckySpin, std::function<void(UIManager&)>([](UIManager& ui) {
+                    ui.OpenSpinner(false, 0, std::nullopt);
+                  }));
+  r.On<UIManager>(Handler::BonusSpin, std::function<void(UIManager&)>([](UIManager& ui) {
+                    ui.OpenBonusSpinner(false, 0, std::nullopt);
+                  }));
+  r.Popup(Handler::MainSpinStop, &PopupManager::OnButton_Main_Spin_Stop);
+  r.Purchase(Handler::MainBonusSpinStop, &PopupManager::OnButton_Main_Bonus_Spin_Stop);
+  r.Popup(Handler::MainSpinRewardClose, &PopupManager::OnButton_Main_Spin_Reward_Close);
+  r.Popup(Handler::MainBonusSpinClose, &PopupManager::OnButton_Main_Bonus_Spin_Close);
+  r.Popup(Handler::MainSpinClose, &PopupManager::OnButton_Main_Spin_Close);
+  r.On(Handler::MainSpinDouble, &UIManager::RequestSpinnerDoubleVideo);
+}
+
 void RegisterDebugPanel(Registry& r) {
   r.On(Handler::DebugResetData, &GameManager::OnTouchResetData);
   r.On(Handler::DebugResetTime, &GameManager::OnTouchResetTime);
@@ -238,6 +255,17 @@ void RegisterDebugPanel(Registry& r) {
   r.On(Handler::DebugSetPiggy, &GameManager::OnTouchSetPiggy);
   r.On(Handler::DebugLevelClear, &GameManager::OnTouchLevelClear);
   r.On(Handler::DebugOutOfShots, &GameManager::OnTouchOutOfShots);
+}
+
+// The daily bonus calendar and its gift window; the free-coin ladder and its gift window.
+void RegisterDailyRewards(Registry& r) {
+  r.On(Handler::DailyBonus, &DailyBonus::OpenCalendar);
+  r.On(Handler::DailyBonusCollect, &DailyBonus::OnButton_Collect);
+  r.On(Handler::DailyBonusDouble, &DailyBonus::OnButton_Double);
+  r.On(Handler::DailyBonusGet, &DailyBonus::OnButton_Get);
+  r.On(Handler::FreeCoin, &FreeCoinAlert::OpenAlert);
+  r.On(Handler::FreeCoinVideo, &FreeCoinAlert::FreeCoinVideoShow);
+  r.On(Handler::FreeCoinGet, &FreeCoinAlert::OnButton_Get);
 }
 
 }  // namespace
@@ -251,6 +279,8 @@ void RegisterGameHandlers(engine::LayoutHandlers& handlers, const SceneContext& 
   RegisterLevelResults(r);
   RegisterLevelFail(r);
   RegisterDebugPanel(r);
+  RegisterDailyRewards(r);
+  RegisterSpinners(r);
 }
 
 }  // namespace game

@@ -69,6 +69,18 @@ enum class Handler {
   DebugSetPiggy,
   DebugLevelClear,
   DebugOutOfShots,
+  DailyBonusCollect,
+  DailyBonusDouble,
+  DailyBonusGet,
+  FreeCoinVideo,
+  FreeCoinGet,
+  GamePiggySkip,
+  MainSpinStop,
+  MainBonusSpinStop,
+  MainSpinRewardClose,
+  MainBonusSpinClose,
+  MainSpinClose,
+  MainSpinDouble,
 };
 
 inline constexpr NameTable kHandlerNames{std::array{
@@ -130,6 +142,18 @@ inline constexpr NameTable kHandlerNames{std::array{
     Named{Handler::DebugSetPiggy, "OnTouchSetPiggy"},
     Named{Handler::DebugLevelClear, "OnTouchLevelClear"},
     Named{Handler::DebugOutOfShots, "OnTouchOutOfShots"},
+    Named{Handler::DailyBonusCollect, "OnButton_DailyBonus_Collect"},
+    Named{Handler::DailyBonusDouble, "OnButton_DailyBonus_Double"},
+    Named{Handler::DailyBonusGet, "OnButton_DailyBonus_Get"},
+    Named{Handler::FreeCoinVideo, "OnButton_FreeCoin_Video"},
+    Named{Handler::FreeCoinGet, "OnButton_FreeCoin_Get"},
+    Named{Handler::GamePiggySkip, "OnButton_Game_PiggySkip"},
+    Named{Handler::MainSpinStop, "OnButton_Main_Spin_Stop"},
+    Named{Handler::MainBonusSpinStop, "OnButton_Main_Bonus_Spin_Stop"},
+    Named{Handler::MainSpinRewardClose, "OnButton_Main_Spin_Reward_Close"},
+    Named{Handler::MainBonusSpinClose, "OnButton_Main_Bonus_Spin_Close"},
+    Named{Handler::MainSpinClose, "OnButton_Main_Spin_Close"},
+    Named{Handler::MainSpinDouble, "OnButton_Main_Spin_Double"},
 }};
 
 /// The handler's name as layouts and scripts write it.
