@@ -123,7 +123,8 @@ void Append(std::vector<engine::RectTransform*>& list,
 // and the pager keeps to the room between the bars.
 void KeepClearOfNotches(engine::Node* lobby, game::NotchScreen& notch) {
   Append(notch.notchTopSpanArray, Rects(lobby, {"TopBar"}));
-  Append(notch.notchTopDownArray, Rects(lobby, {"TopBar/Coins", "TopBar/Stars"}));
+  // The reward buttons below the bar move as one, so they keep their spacing.
+  Append(notch.notchTopDownArray, Rects(lobby, {"TopBar/Coins", "TopBar/Stars", "LaterFeatures"}));
   Append(notch.notchTopOffsetArray, Rects(lobby, {"Pager"}));
   Append(notch.notchBottomSpanArray, Rects(lobby, {"TabBar"}));
   Append(notch.notchBottomUpArray, Rects(lobby, {"TabBar/Select", "TabBar/Tab_Shop",
@@ -229,8 +230,6 @@ void BindMissionWindow(engine::Node* window, game::UIManager& ui) {
 void BindPiggyBank(engine::Node* lobby, engine::Node* window, game::SceneContext& context) {
   game::PiggyBankView& view = context.ui->piggyBank;
   view.button = Part(lobby, "LaterFeatures/PiggyBank");
-  // Below the top bar, which grows into a notch.
-  if (view.button) context.notch->notchTopDownArray.push_back(view.button->Rect());
   view.buttonFill = PartOf<engine::Image>(view.button, "Gauge/Fill");
   view.buttonLabel = PartOf<engine::Text>(view.button, "Gauge/Label");
   view.buttonBaseLook = Parts(view.button, {"Icon_Base"});
