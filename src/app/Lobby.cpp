@@ -17,6 +17,7 @@
 #include "engine/ui/Ui.h"
 #include "progress/ItemLabel.h"
 #include "session/GameManager.h"
+#include "session/PiggyAnimator.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/DailyBonus.h"
 #include "ui/FreeCoinAlert.h"
@@ -211,6 +212,34 @@ void BindMissionWindow(engine::Node* window, game::UIManager& ui) {
   ui.missionHardLook = Parts(body, {"HardPanel", "HardRibbon", "HardBadge"});
 }
 
+// The piggy bank: the lobby button with its gauge and looks, and the window it opens.
+void BindPiggyBank(engine::Node* lobby, engine::Node* window, game::SceneContext& context) {
+  game::PiggyBankView& view = context.ui->piggyBank;
+  view.button = Part(lobby, "LaterFeatures/PiggyBank");
+  // Below the top bar, which grows into a notch.
+  if (view.button) context.notch->notchTopDownArray.push_back(view.button->Rect());
+  view.buttonFill = PartOf<engine::Image>(view.button, "Gauge/Fill");
+  view.buttonLabel = PartOf<engine::Text>(view.button, "Gauge/Label");
+  view.buttonBaseLook = Parts(view.button, {"Icon_Base"});
+  view.buttonFullLook = Parts(view.button, {"Icon_Full"});
+
+  view.window = window;
+  engine::Node* body = Part(window, "Popup");
+  view.windowLabel = PartOf<engine::Text>(body, "Coins/Label");
+  if (engine::Node* bar = Part(body, "Gauge/Frame/Bar"))
+    view.gauge = &bar->AddComponent<game::CSlider>();
+  if (engine::Node* mark = Part(body, "Gauge/Frame/Marks/HalfWay")) view.halfWayMark = mark->Rect();
+  view.halfWayLabel = PartOf<engine::Text>(body, "Gauge/Frame/Marks/HalfWay/Label");
+  view.maxLabel = PartOf<engine::Text>(body, "Gauge/Max");
+  view.windowBaseLook = Parts(body, {"Piggy_Base", "Message"});
+  view.windowNormalLook = Parts(body, {"Piggy_Normal", "Message"});
+  view.windowFullLook = Parts(body, {"Piggy_Full", "Glow", "FullMessage"});
+  // The lobby's left popups: 0 is the piggy bank.
+  std::vector<engine::Node*>& popups = context.buttons->leftItemPopup;
+  if (popups.empty()) popups.resize(1);
+  popups[0] = window;
+}
+
 // The lobby popups, and last the loading cover, which the back key never counts as a popup.
 void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManager& ui) {
   BindMissionWindow(LoadPopup(layouts, "mission.json", layer), ui);
@@ -221,6 +250,7 @@ void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManag
     for (int i = 0; i < game::LanguageManager::kLanguageCount; ++i)
       languages->languageMarks.push_back(
           Part(ui.languageWindow, "Popup/Languages/Language_" + std::to_string(i) + "/Chosen"));
+  ui.piggyBank.window = LoadPopup(layouts, "piggy_bank.json", layer);
   ui.rateWindow = LoadPopup(layouts, "rate.json", layer);
   ui.thanksWindow = Part(ui.rateWindow, "Popup/ThanksPanel");
 
@@ -269,10 +299,31 @@ void BindClearWindows(engine::Node* show, engine::Node* clear, engine::Node* rew
   gm.ClearRewardAdsObject = Part(rewardBody, "Ads");
 }
 
+// The piggy bank's coin box animation before the clear window: its skip button, a tap
+// anywhere or the back key skip it.
+void BindCoinBoxFx(engine::Node* window, game::GameManager& gm) {
+  gm.coinBoxFxWindow = window;
+  engine::Node* body = Part(window, "Popup");
+  const auto piggy = [body, &gm](const char* name) -> game::PiggyAnimator* {
+    engine::Node* node = Part(body, name);
+    if (!node) return nullptr;
+    auto& animator = node->AddComponent<game::PiggyAnimator>();
+    animator.body = Part(node, "Body");
+    animator.coin = Part(node, "Coin");
+    if (auto* label = PartOf<engine::Text>(node, "Coins/Label")) gm.coinBoxLabels.push_back(label);
+    return &animator;
+  };
+  gm.coinBoxPiggyNormal = piggy("NormalPiggy");
+  gm.coinBoxPiggyFull = piggy("FullPiggy");
+  for (size_t k = 0; k < gm.coinBoxStars.size(); ++k)
+    gm.coinBoxStars[k] = Part(body, "Star_" + std::to_string(k) + "/Fill");
+}
+
 // The windows that end a level, hidden until the session opens them: the clear show under
-// the popups, the reward window over the clear window.
+// the popups, the coin box animation over it, the reward window over the clear window.
 void BuildLevelResults(const Layouts& layouts, engine::Node& layer, game::GameManager& gm) {
   engine::Node* show = layouts.Load("clear_show.json", layer);
+  BindCoinBoxFx(LoadPopup(layouts, "piggy_fx.json", layer), gm);
   engine::Node* clear = LoadPopup(layouts, "clear.json", layer);
   engine::Node* reward = LoadPopup(layouts, "clear_reward.json", layer);
   BindClearWindows(show, clear, reward, gm);
@@ -594,6 +645,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, game::SceneContex
   BuildLobbyLayer(layouts, *layers.lobbyCanvas, context);
   BuildDailyRewards(layouts, *layers.lobbyCanvas, *layers.lobbyPopupCanvas, context);
   BuildLobbyPopups(layouts, *layers.lobbyPopupCanvas, ui);
+  BindPiggyBank(Part(layers.lobbyCanvas, "Lobby"), ui.piggyBank.window, context);
   BuildDebugPanel(layouts, *layers.globalPopupCanvas, gm);
   // The stand-in for a rewarded video covers the lobby and the level alike.
   BindVideoStandIn(LoadPopup(layouts, "video.json", *layers.globalPopupCanvas), context);

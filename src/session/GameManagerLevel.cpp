@@ -394,7 +394,7 @@ void GameManager::GameEnd() {
   EnterPhase(Phase::Idle);
   continueByVideo = false;
   StopClear();
-  // The coin box comes with the piggy bank.
+  StopCoinBoxFX();
   if (context_.pools) context_.pools->SwitchOffLeftovers();
   for (engine::Node* hint : levelTutorialBox) SetActive(hint, false);
 }
@@ -530,8 +530,9 @@ void GameManager::TutorialOpen() {
 }
 
 void GameManager::ResetLevelExtras() {
-  // The booster items (charge flags and animations, the bomb-gauge hint), the piggy bank
-  // (coin-box-full mark) and the season pass (badge) fill this.
+  isPiggyFullThisTime = false;
+  // The booster items (charge flags and animations, the bomb-gauge hint) and the season pass
+  // (badge) fill this.
 }
 
 void GameManager::ShowItemButtons() {

@@ -279,8 +279,8 @@ void GameManager::RequestInterstitial() {
 }
 
 void GameManager::RefreshLobbyButtons() {
-  // The piggy bank, the daily bonus (shown once CLEAR_LEVEL is above 8) and the season pass
-  // icon fill this.
+  if (context_.windowStack) context_.windowStack->RefreshPiggyBank();
+  // The daily bonus (shown once CLEAR_LEVEL is above 8) and the season pass icon fill this.
 }
 
 void GameManager::StartLobbySequence() {

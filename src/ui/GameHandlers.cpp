@@ -191,9 +191,10 @@ void RegisterMainButtons(Registry& r) {
   r.On(Handler::Shortcut, &MainButtonManager::OnButton_Shortcut);
   r.On(Handler::MoreGames, &MainButtonManager::OnButton_MoreGames);
   r.OnInt<MainButtonManager>(Handler::MainTab, &MainButtonManager::OnButton_Main_Tab);
-  for (Handler later : {Handler::PiggyBank, Handler::LuckySpin, Handler::BonusSpin,
-                        Handler::DailyPuzzle, Handler::PremiumPass})
+  for (Handler later :
+       {Handler::LuckySpin, Handler::BonusSpin, Handler::DailyPuzzle, Handler::PremiumPass})
     r.Later(later);
+  r.On(Handler::PiggyBank, &MainButtonManager::OnButton_PiggyBank);
   r.OnInt<BubbleShooter>(Handler::GameItem, &BubbleShooter::SpecialBubbleReady);
   r.On(Handler::SpecialBubbleCancel, &BubbleShooter::SpecialBubbleCancel);
   r.On<BubbleShooter>(Handler::GameSwap, std::function<void(BubbleShooter&)>(
@@ -207,6 +208,7 @@ void RegisterLevelClear(Registry& r) {
   r.Popup(Handler::GameClearClose, &PopupManager::OnButton_Game_Clear_Close);
   r.Popup(Handler::GameRewardClose, &PopupManager::OnButton_Game_Reward_Close);
   r.On(Handler::GameClearSkip, &GameManager::Clear_Skip);
+  r.Popup(Handler::GamePiggySkip, &PopupManager::OnButton_Game_PiggySkip);
 }
 
 // The reward window's video offer; rewarded videos for it come later.

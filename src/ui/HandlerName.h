@@ -74,6 +74,7 @@ enum class Handler {
   DailyBonusGet,
   FreeCoinVideo,
   FreeCoinGet,
+  GamePiggySkip,
 };
 
 inline constexpr NameTable kHandlerNames{std::array{
@@ -140,6 +141,7 @@ inline constexpr NameTable kHandlerNames{std::array{
     Named{Handler::DailyBonusGet, "OnButton_DailyBonus_Get"},
     Named{Handler::FreeCoinVideo, "OnButton_FreeCoin_Video"},
     Named{Handler::FreeCoinGet, "OnButton_FreeCoin_Get"},
+    Named{Handler::GamePiggySkip, "OnButton_Game_PiggySkip"},
 }};
 
 /// The handler's name as layouts and scripts write it.

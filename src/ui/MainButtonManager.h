@@ -42,6 +42,9 @@ class MainButtonManager : public engine::Component {
   /// A lobby tab: the pager to page, window "main" on the map and "setting" on a side page
   /// (so the back key brings the pager back to the map).
   void OnButton_Main_Tab(int page);
+  /// The piggy bank window (leftItemPopup[0]) popped in with the scroll sound, window
+  /// "piggy_bank".
+  void OnButton_PiggyBank();
   /// A button whose feature is not in this build: logged as a warning.
   static void NotInThisBuild(const std::string& handler);
 

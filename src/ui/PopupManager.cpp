@@ -244,4 +244,10 @@ void PopupManager::OnButton_Game_Reward_Close() {
   Game().Clear_Reward_Get_Aim();
 }
 
+// --- the piggy bank's coin box animation ---
+
+void PopupManager::OnButton_Game_PiggySkip() {
+  Game().OnTouchCoinBoxFXSkipBtn();
+}
+
 }  // namespace game

@@ -122,6 +122,15 @@ TEST_F(Program, TheDailyBonusAndAFreeCoinClaimAreTakenFromTheLobby) {
     EXPECT_GT(CountColours(dir_ / screen).distinct, 200) << screen;
 }
 
+// Level 22 cleared with stars: the piggy counts its ten coins in before the clear window, and
+// on the next start the lobby's piggy button and window show them.
+TEST_F(Program, AClearOfLevel22FillsThePiggyBankAndTheLobbyShowsIt) {
+  ASSERT_EQ(Run("script '" + kScripts + "/piggy-bank.txt' --debug"), 0) << Err();
+  ASSERT_EQ(Run("script '" + kScripts + "/piggy-bank-again.txt'"), 0) << Err();
+  for (const char* screen : {"piggy-fx.png", "piggy-lobby.png", "piggy-bank.png"})
+    EXPECT_GT(CountColours(dir_ / screen).distinct, 200) << screen;
+}
+
 TEST_F(Program, FailingScriptNamesTheLineAndExitsWithOne) {
   EXPECT_EQ(Run("script '" + kScripts + "/unknown-command.txt'"), 1);
   EXPECT_NE(Err().find("unknown-command.txt:3: unknown command 'jump'"), std::string::npos)

@@ -287,6 +287,7 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
   gm.OnTouchLevelClear();
   engine.RunSeconds(0.4);
   Look("clear_show");
+  LookAtHidden(*scene, "LevelPopupCanvas/PiggyFxWindow", "piggy_fx");
   ASSERT_TRUE(Run("click @OnButton_Game_Clear_Skip"));
   ASSERT_TRUE(UntilWindow(ui, game::Window::Clear));
   engine.RunSeconds(1.5);
@@ -359,6 +360,20 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
   Look("quit");
   ASSERT_TRUE(Run("click MainPopupCanvas/QuitWindow/Popup/No"));
   ASSERT_TRUE(UntilWindow(ui, game::Window::Main));
+  // The piggy bank: the lobby's button once level 21 is cleared, and its window in each look.
+  ASSERT_TRUE(Run("set-pref CLEAR_LEVEL int 22"));
+  for (auto [fill, look] : {std::pair{120, "piggy_bank"}, std::pair{260, "piggy_bank_normal"},
+                            std::pair{500, "piggy_bank_full"}}) {
+    ASSERT_TRUE(Run(fmt::format("set-pref COIN_BOX_CHANGES int {}", fill)));
+    ui.RefreshPiggyBank();
+    ASSERT_TRUE(Run("click @OnButton_PiggyBank"));
+    ASSERT_TRUE(UntilWindow(ui, game::Window::PiggyBank));
+    engine.RunSeconds(0.4);
+    Look(look);
+    ASSERT_TRUE(Run("click @OnButton_Main_Close:main"));
+    ASSERT_TRUE(UntilWindow(ui, game::Window::Main));
+  }
+  Look("lobby_piggy");
   ui.RateWindowOpen();
   engine.RunSeconds(0.4);
   Look("rate");

@@ -93,6 +93,7 @@ TEST(GameHandlers, EveryNameTheLayoutsBindIsRegisteredWithItsArgument) {
       {"OnButton_DailyBonus_Get", Kind::None},
       {"OnButton_FreeCoin_Video", Kind::None},
       {"OnButton_FreeCoin_Get", Kind::None},
+      {"OnButton_Game_PiggySkip", Kind::None},
   };
   engine::LayoutHandlers handlers;
   const game::SceneContext none;  // a scene without managers
