@@ -28,6 +28,7 @@
 #include "ui/PageSwiper.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneContext.h"
+#include "ui/SpinnerControl.h"
 #include "ui/UIManager.h"
 #include "ui/VideoStandIn.h"
 
@@ -199,6 +200,13 @@ void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, game::SceneCon
     if (auto* version = PartOf<engine::Text>(settings, "Version"))
       version->SetText("ver." PLINKWHIRL_VERSION);
   }
+  // The wheels' buttons, and the lucky countdown both show.
+  ui.luckySpinButton = Part(lobby, "LaterFeatures/LuckySpin");
+  ui.bonusSpinButton = Part(lobby, "LaterFeatures/BonusSpin");
+  for (const char* label :
+       {"LaterFeatures/LuckySpin/Time/Label", "LaterFeatures/BonusSpin/Time/Label"})
+    ui.luckySpinTimeLabels.push_back(PartOf<engine::Text>(lobby, label));
+  ui.AddTickListener([&ui] { ui.RefreshSpinnerButtons(); });
 }
 
 // The level start popup: its title, star marks and the two looks of a normal or hard level.
@@ -240,6 +248,52 @@ void BindPiggyBank(engine::Node* lobby, engine::Node* window, game::SceneContext
   popups[0] = window;
 }
 
+// A prize wheel's window: the turning wheel with its slots' prizes and markers, the controls,
+// and the reward window over it.
+game::SpinnerEntryViews EntryViews(engine::Node* parent) {
+  game::SpinnerEntryViews views;
+  for (size_t k = 0; k < views.size(); ++k) {
+    engine::Node* entry = Part(parent, "Entry_" + std::to_string(k));
+    views[k] = {entry, PartOf<engine::Image>(entry, "Icon"), PartOf<engine::Text>(entry, "Label")};
+  }
+  return views;
+}
+
+void BindSpinnerWheel(engine::Node* window, game::SpinnerWheel& wheel,
+                      const game::SceneContext& context) {
+  if (!window) return;
+  wheel.window = window;
+  engine::Node* body = Part(window, "Popup");
+  wheel.spinButton = Part(body, "SpinButton");
+  for (const char* label : {"SpinButton/Label", "SpinButton/Shadow"})
+    wheel.spinLabels.push_back(PartOf<engine::Text>(body, label));
+  wheel.closeButton = Part(body, "Close");
+  if (auto* coins = PartOf<engine::Text>(body, "Coins/Label"))
+    context.gameManager->coinLabel.push_back(coins);
+  if (engine::Node* spin = Part(body, "Wheel/Spin"))
+    wheel.control = &spin->AddComponent<game::SpinnerControl>(context);
+  wheel.rotor = Part(body, "Wheel/Spin/Rotor");
+  for (size_t n = 0; n < wheel.markers.size(); ++n) {
+    const std::string slot = "Wheel/Spin/Rotor/Slot_" + std::to_string(n);
+    wheel.markers[n] = Part(body, slot + "/Marker");
+    wheel.slotEntries[n] = EntryViews(Part(body, slot + "/Prize"));
+  }
+  wheel.rewardWindow = Part(window, "Reward");
+  engine::Node* reward = Part(wheel.rewardWindow, "Popup");
+  wheel.rewardEntries = EntryViews(reward);
+  wheel.rewardCounterIcon = PartOf<engine::Image>(reward, "Coins/Icon");
+  wheel.rewardCounterLabel = PartOf<engine::Text>(reward, "Coins/Label");
+  wheel.collectButton = Part(reward, "Collect");
+  // Only the lucky wheel offers the doubling video.
+  if (reward) wheel.adsButton = reward->Find("Ads");
+}
+
+void BuildSpinners(const Layouts& layouts, engine::Node& layer, const game::SceneContext& context) {
+  game::UIManager& ui = *context.ui;
+  BindSpinnerWheel(LoadPopup(layouts, "spinner_lucky.json", layer), ui.luckySpinner, context);
+  BindSpinnerWheel(LoadPopup(layouts, "spinner_bonus.json", layer), ui.bonusSpinner, context);
+}
+
 // The lobby popups, and last the loading cover, which the back key never counts as a popup.
 void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManager& ui) {
   BindMissionWindow(LoadPopup(layouts, "mission.json", layer), ui);
@@ -253,6 +307,7 @@ void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManag
   ui.piggyBank.window = LoadPopup(layouts, "piggy_bank.json", layer);
   ui.rateWindow = LoadPopup(layouts, "rate.json", layer);
   ui.thanksWindow = Part(ui.rateWindow, "Popup/ThanksPanel");
+  BuildSpinners(layouts, layer, layouts.Context());
 
   ui.titlePanel = layouts.Load("loading.json", layer);
   if (engine::Node* bar = Part(ui.titlePanel, "Gauge/Bar"))

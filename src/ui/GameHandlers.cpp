@@ -191,9 +191,7 @@ void RegisterMainButtons(Registry& r) {
   r.On(Handler::Shortcut, &MainButtonManager::OnButton_Shortcut);
   r.On(Handler::MoreGames, &MainButtonManager::OnButton_MoreGames);
   r.OnInt<MainButtonManager>(Handler::MainTab, &MainButtonManager::OnButton_Main_Tab);
-  for (Handler later :
-       {Handler::LuckySpin, Handler::BonusSpin, Handler::DailyPuzzle, Handler::PremiumPass})
-    r.Later(later);
+  for (Handler later : {Handler::DailyPuzzle, Handler::PremiumPass}) r.Later(later);
   r.On(Handler::PiggyBank, &MainButtonManager::OnButton_PiggyBank);
   r.OnInt<BubbleShooter>(Handler::GameItem, &BubbleShooter::SpecialBubbleReady);
   r.On(Handler::SpecialBubbleCancel, &BubbleShooter::SpecialBubbleCancel);
@@ -231,6 +229,22 @@ void RegisterLevelFail(Registry& r) {
   r.On(Handler::VideoClose, &VideoStandIn::Close);
 }
 
+// The lucky and bonus wheels: their lobby buttons and their windows' controls.
+void RegisterSpinners(Registry& r) {
+  r.On<UIManager>(Handler::LuckySpin, std::function<void(UIManager&)>([](UIManager& ui) {
+                    ui.OpenSpinner(false, 0, std::nullopt);
+                  }));
+  r.On<UIManager>(Handler::BonusSpin, std::function<void(UIManager&)>([](UIManager& ui) {
+                    ui.OpenBonusSpinner(false, 0, std::nullopt);
+                  }));
+  r.Popup(Handler::MainSpinStop, &PopupManager::OnButton_Main_Spin_Stop);
+  r.Purchase(Handler::MainBonusSpinStop, &PopupManager::OnButton_Main_Bonus_Spin_Stop);
+  r.Popup(Handler::MainSpinRewardClose, &PopupManager::OnButton_Main_Spin_Reward_Close);
+  r.Popup(Handler::MainBonusSpinClose, &PopupManager::OnButton_Main_Bonus_Spin_Close);
+  r.Popup(Handler::MainSpinClose, &PopupManager::OnButton_Main_Spin_Close);
+  r.On(Handler::MainSpinDouble, &UIManager::RequestSpinnerDoubleVideo);
+}
+
 void RegisterDebugPanel(Registry& r) {
   r.On(Handler::DebugResetData, &GameManager::OnTouchResetData);
   r.On(Handler::DebugResetTime, &GameManager::OnTouchResetTime);
@@ -266,6 +280,7 @@ void RegisterGameHandlers(engine::LayoutHandlers& handlers, const SceneContext& 
   RegisterLevelFail(r);
   RegisterDebugPanel(r);
   RegisterDailyRewards(r);
+  RegisterSpinners(r);
 }
 
 }  // namespace game

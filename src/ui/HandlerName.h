@@ -75,6 +75,12 @@ enum class Handler {
   FreeCoinVideo,
   FreeCoinGet,
   GamePiggySkip,
+  MainSpinStop,
+  MainBonusSpinStop,
+  MainSpinRewardClose,
+  MainBonusSpinClose,
+  MainSpinClose,
+  MainSpinDouble,
 };
 
 inline constexpr NameTable kHandlerNames{std::array{
@@ -142,6 +148,12 @@ inline constexpr NameTable kHandlerNames{std::array{
     Named{Handler::FreeCoinVideo, "OnButton_FreeCoin_Video"},
     Named{Handler::FreeCoinGet, "OnButton_FreeCoin_Get"},
     Named{Handler::GamePiggySkip, "OnButton_Game_PiggySkip"},
+    Named{Handler::MainSpinStop, "OnButton_Main_Spin_Stop"},
+    Named{Handler::MainBonusSpinStop, "OnButton_Main_Bonus_Spin_Stop"},
+    Named{Handler::MainSpinRewardClose, "OnButton_Main_Spin_Reward_Close"},
+    Named{Handler::MainBonusSpinClose, "OnButton_Main_Bonus_Spin_Close"},
+    Named{Handler::MainSpinClose, "OnButton_Main_Spin_Close"},
+    Named{Handler::MainSpinDouble, "OnButton_Main_Spin_Double"},
 }};
 
 /// The handler's name as layouts and scripts write it.

@@ -380,6 +380,16 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
   ASSERT_TRUE(Run("click @OnButton_Main_RateUs"));
   ASSERT_TRUE(UntilWindow(ui, game::Window::RateThanks));
   LookAtHidden(*scene, "MainPopupCanvas/RateWindow/Popup/ThanksPanel", "rate_thanks");
+
+  // The prize wheels with their reward windows: a paid lucky spin, free bonus spins.
+  ui.OpenSpinner(false, 0, std::nullopt);
+  ASSERT_TRUE(UntilWindow(ui, game::Window::Spinner));
+  Look("spinner_lucky");
+  LookAtHidden(*scene, "MainPopupCanvas/LuckySpinnerWindow/Reward", "spinner_lucky_reward");
+  ui.OpenBonusSpinner(true, 2, game::Window::PremiumPass);
+  ASSERT_TRUE(UntilWindow(ui, game::Window::Spinner));
+  Look("spinner_bonus");
+  LookAtHidden(*scene, "MainPopupCanvas/BonusSpinnerWindow/Reward", "spinner_bonus_reward");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, LayoutLanguages,

@@ -94,6 +94,12 @@ TEST(GameHandlers, EveryNameTheLayoutsBindIsRegisteredWithItsArgument) {
       {"OnButton_FreeCoin_Video", Kind::None},
       {"OnButton_FreeCoin_Get", Kind::None},
       {"OnButton_Game_PiggySkip", Kind::None},
+      {"OnButton_Main_Spin_Stop", Kind::None},
+      {"OnButton_Main_Bonus_Spin_Stop", Kind::None},
+      {"OnButton_Main_Spin_Reward_Close", Kind::None},
+      {"OnButton_Main_Bonus_Spin_Close", Kind::None},
+      {"OnButton_Main_Spin_Close", Kind::None},
+      {"OnButton_Main_Spin_Double", Kind::None},
   };
   engine::LayoutHandlers handlers;
   const game::SceneContext none;  // a scene without managers
@@ -170,7 +176,9 @@ TEST(GameHandlers, AButtonOutsideAPopupOrAManagerMissingIsLoggedAndDoesNothing) 
       {"OnButton_Main_Close", std::string("main"), engine::log::Level::Error, "is in no popup"},
       {"OnButton_Main_Shop_Buy", 1, engine::log::Level::Error, "the scene has no GameManager"},
       {"OnButton_Pause", {}, engine::log::Level::Error, "the scene has no MainButtonManager"},
-      {"OnButton_LuckySpin", {}, engine::log::Level::Warning, "not in this build"},
+      {"OnButton_DailyPuzzle", {}, engine::log::Level::Warning, "not in this build"},
+      {"OnButton_LuckySpin", {}, engine::log::Level::Error, "the scene has no UIManager"},
+      {"OnButton_Main_Bonus_Spin_Stop", {}, engine::log::Level::Error, "is in no popup"},
       {"OnButton_Game_ItemPlus", 2, engine::log::Level::Error, "is in no popup"},
       {"OnButton_Game_OutOfShots_Plus", std::string("continue_1"), engine::log::Level::Error,
        "the scene has no GameManager"},
