@@ -234,7 +234,10 @@ TEST(DailyRewards, TheSixthFreeCoinVideoIsRefusedAndTheNextDayStartsAgain) {
   DailyLobby lobby(engine::DateTime(2026, 3, 16, 10, 0, 0));
   ASSERT_TRUE(lobby.EnterLobby()) << lobby.err;
   const int coins = keys::Read(lobby.Prefs(), keys::kCoin);
-  std::string claims = "click @OnButton_FreeCoin\nuntil-window free_coin_alert\n";
+  // A newcomer sees the free coins at once; the daily bonus waits until level 9.
+  std::string claims =
+      "expect-hidden MainCanvas/Lobby/LaterFeatures/DailyBonus\n"
+      "click @OnButton_FreeCoin\nuntil-window free_coin_alert\n";
   for (int n = 0; n < 5; ++n)
     claims +=
         "click @OnButton_FreeCoin_Video\nuntil-window free_coin_reward\n"
