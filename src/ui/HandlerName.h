@@ -81,6 +81,13 @@ enum class Handler {
   MainBonusSpinClose,
   MainSpinClose,
   MainSpinDouble,
+  ClosePremiumPass,
+  PPTake,
+  PPDesc,
+  PPBonusTake,
+  PPBonusDesc,
+  PPInfo,
+  PPTutorialClose,
 };
 
 inline constexpr NameTable kHandlerNames{std::array{
@@ -154,6 +161,13 @@ inline constexpr NameTable kHandlerNames{std::array{
     Named{Handler::MainBonusSpinClose, "OnButton_Main_Bonus_Spin_Close"},
     Named{Handler::MainSpinClose, "OnButton_Main_Spin_Close"},
     Named{Handler::MainSpinDouble, "OnButton_Main_Spin_Double"},
+    Named{Handler::ClosePremiumPass, "OnButton_ClosePremiumPass"},
+    Named{Handler::PPTake, "OnButton_PP_Take"},
+    Named{Handler::PPDesc, "OnButton_PP_Desc"},
+    Named{Handler::PPBonusTake, "OnButton_PP_BonusTake"},
+    Named{Handler::PPBonusDesc, "OnButton_PP_BonusDesc"},
+    Named{Handler::PPInfo, "OnButton_PP_Info"},
+    Named{Handler::PPTutorialClose, "OnButton_PP_TutorialClose"},
 }};
 
 /// The handler's name as layouts and scripts write it.

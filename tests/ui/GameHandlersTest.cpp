@@ -100,6 +100,13 @@ TEST(GameHandlers, EveryNameTheLayoutsBindIsRegisteredWithItsArgument) {
       {"OnButton_Main_Bonus_Spin_Close", Kind::None},
       {"OnButton_Main_Spin_Close", Kind::None},
       {"OnButton_Main_Spin_Double", Kind::None},
+      {"OnButton_ClosePremiumPass", Kind::None},
+      {"OnButton_PP_Take", Kind::Int},
+      {"OnButton_PP_Desc", Kind::Int},
+      {"OnButton_PP_BonusTake", Kind::None},
+      {"OnButton_PP_BonusDesc", Kind::None},
+      {"OnButton_PP_Info", Kind::None},
+      {"OnButton_PP_TutorialClose", Kind::None},
   };
   engine::LayoutHandlers handlers;
   const game::SceneContext none;  // a scene without managers
