@@ -1,5 +1,7 @@
 #include "app/Lobby.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,11 +19,17 @@
 #include "engine/ui/Ui.h"
 #include "progress/ItemLabel.h"
 #include "session/GameManager.h"
+#include "session/PPManager.h"
+#include "session/PiggyAnimator.h"
 #include "shooter/BubbleShooter.h"
+#include "ui/DailyBonus.h"
+#include "ui/FreeCoinAlert.h"
 #include "ui/LanguageManager.h"
 #include "ui/LevelMap.h"
 #include "ui/MainButtonManager.h"
 #include "ui/NotchScreen.h"
+#include "ui/PPIcon.h"
+#include "ui/PPPopup.h"
 #include "ui/PageSwiper.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneContext.h"
@@ -115,7 +123,8 @@ void Append(std::vector<engine::RectTransform*>& list,
 // and the pager keeps to the room between the bars.
 void KeepClearOfNotches(engine::Node* lobby, game::NotchScreen& notch) {
   Append(notch.notchTopSpanArray, Rects(lobby, {"TopBar"}));
-  Append(notch.notchTopDownArray, Rects(lobby, {"TopBar/Coins", "TopBar/Stars"}));
+  // The reward buttons below the bar move as one, so they keep their spacing.
+  Append(notch.notchTopDownArray, Rects(lobby, {"TopBar/Coins", "TopBar/Stars", "LaterFeatures"}));
   Append(notch.notchTopOffsetArray, Rects(lobby, {"Pager"}));
   Append(notch.notchBottomSpanArray, Rects(lobby, {"TabBar"}));
   Append(notch.notchBottomUpArray, Rects(lobby, {"TabBar/Select", "TabBar/Tab_Shop",
@@ -217,6 +226,32 @@ void BindMissionWindow(engine::Node* window, game::UIManager& ui) {
   ui.missionHardLook = Parts(body, {"HardPanel", "HardRibbon", "HardBadge"});
 }
 
+// The piggy bank: the lobby button with its gauge and looks, and the window it opens.
+void BindPiggyBank(engine::Node* lobby, engine::Node* window, game::SceneContext& context) {
+  game::PiggyBankView& view = context.ui->piggyBank;
+  view.button = Part(lobby, "LaterFeatures/PiggyBank");
+  view.buttonFill = PartOf<engine::Image>(view.button, "Gauge/Fill");
+  view.buttonLabel = PartOf<engine::Text>(view.button, "Gauge/Label");
+  view.buttonBaseLook = Parts(view.button, {"Icon_Base"});
+  view.buttonFullLook = Parts(view.button, {"Icon_Full"});
+
+  view.window = window;
+  engine::Node* body = Part(window, "Popup");
+  view.windowLabel = PartOf<engine::Text>(body, "Coins/Label");
+  if (engine::Node* bar = Part(body, "Gauge/Frame/Bar"))
+    view.gauge = &bar->AddComponent<game::CSlider>();
+  if (engine::Node* mark = Part(body, "Gauge/Frame/Marks/HalfWay")) view.halfWayMark = mark->Rect();
+  view.halfWayLabel = PartOf<engine::Text>(body, "Gauge/Frame/Marks/HalfWay/Label");
+  view.maxLabel = PartOf<engine::Text>(body, "Gauge/Max");
+  view.windowBaseLook = Parts(body, {"Piggy_Base", "Message"});
+  view.windowNormalLook = Parts(body, {"Piggy_Normal", "Message"});
+  view.windowFullLook = Parts(body, {"Piggy_Full", "Glow", "FullMessage"});
+  // The lobby's left popups: 0 is the piggy bank.
+  std::vector<engine::Node*>& popups = context.buttons->leftItemPopup;
+  if (popups.empty()) popups.resize(1);
+  popups[0] = window;
+}
+
 // A prize wheel's window: the turning wheel with its slots' prizes and markers, the controls,
 // and the reward window over it.
 game::SpinnerEntryViews EntryViews(engine::Node* parent) {
@@ -277,6 +312,7 @@ void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManag
     for (int i = 0; i < game::LanguageManager::kLanguageCount; ++i)
       languages->languageMarks.push_back(
           Part(ui.languageWindow, "Popup/Languages/Language_" + std::to_string(i) + "/Chosen"));
+  ui.piggyBank.window = LoadPopup(layouts, "piggy_bank.json", layer);
   ui.rateWindow = LoadPopup(layouts, "rate.json", layer);
   ui.thanksWindow = Part(ui.rateWindow, "Popup/ThanksPanel");
   BuildSpinners(layouts, layer, layouts.Context());
@@ -326,10 +362,31 @@ void BindClearWindows(engine::Node* show, engine::Node* clear, engine::Node* rew
   gm.ClearRewardAdsObject = Part(rewardBody, "Ads");
 }
 
+// The piggy bank's coin box animation before the clear window: its skip button, a tap
+// anywhere or the back key skip it.
+void BindCoinBoxFx(engine::Node* window, game::GameManager& gm) {
+  gm.coinBoxFxWindow = window;
+  engine::Node* body = Part(window, "Popup");
+  const auto piggy = [body, &gm](const char* name) -> game::PiggyAnimator* {
+    engine::Node* node = Part(body, name);
+    if (!node) return nullptr;
+    auto& animator = node->AddComponent<game::PiggyAnimator>();
+    animator.body = Part(node, "Body");
+    animator.coin = Part(node, "Coin");
+    if (auto* label = PartOf<engine::Text>(node, "Coins/Label")) gm.coinBoxLabels.push_back(label);
+    return &animator;
+  };
+  gm.coinBoxPiggyNormal = piggy("NormalPiggy");
+  gm.coinBoxPiggyFull = piggy("FullPiggy");
+  for (size_t k = 0; k < gm.coinBoxStars.size(); ++k)
+    gm.coinBoxStars[k] = Part(body, "Star_" + std::to_string(k) + "/Fill");
+}
+
 // The windows that end a level, hidden until the session opens them: the clear show under
-// the popups, the reward window over the clear window.
+// the popups, the coin box animation over it, the reward window over the clear window.
 void BuildLevelResults(const Layouts& layouts, engine::Node& layer, game::GameManager& gm) {
   engine::Node* show = layouts.Load("clear_show.json", layer);
+  BindCoinBoxFx(LoadPopup(layouts, "piggy_fx.json", layer), gm);
   engine::Node* clear = LoadPopup(layouts, "clear.json", layer);
   engine::Node* reward = LoadPopup(layouts, "clear_reward.json", layer);
   BindClearWindows(show, clear, reward, gm);
@@ -507,6 +564,205 @@ void BindVideoStandIn(engine::Node* window, game::SceneContext& context) {
   standIn.closeButton = Part(window, "Popup/Close");
 }
 
+// --- the daily bonus and free coins ---
+
+// A gift entry's icon and amount in a window.
+game::GiftSlot GiftSlotAt(engine::Node* root, const std::string& path) {
+  engine::Node* slot = Part(root, path);
+  return {slot, PartOf<engine::Image>(slot, "Icon"), PartOf<engine::Text>(slot, "Amount")};
+}
+
+std::vector<game::GiftSlot> GiftSlots(engine::Node* root, const std::string& path, int count) {
+  std::vector<game::GiftSlot> slots;
+  for (int k = 0; k < count; ++k) slots.push_back(GiftSlotAt(root, path + std::to_string(k)));
+  return slots;
+}
+
+game::GiftBalance GiftBalanceAt(engine::Node* body) {
+  return {PartOf<engine::Image>(body, "Balance/Icon"), PartOf<engine::Text>(body, "Balance/Label")};
+}
+
+// The lobby's daily bonus button, the calendar and its gift window.
+void BindDailyBonus(game::DailyBonus& daily, engine::Node* buttons, engine::Node* calendar,
+                    engine::Node* gift, game::GameManager& gm) {
+  daily.lobbyButton = Part(buttons, "DailyBonus");
+  daily.countdownLabels.push_back(PartOf<engine::Text>(buttons, "DailyBonus/Countdown/Label"));
+  daily.window = calendar;
+  if (engine::Node* body = Part(calendar, "Popup")) {
+    if (auto* coins = PartOf<engine::Text>(body, "Coins/Label")) gm.coinLabel.push_back(coins);
+    for (int day = 0; day < game::daily::kCalendarDays; ++day) {
+      const std::string cell = "Day_" + std::to_string(day);
+      daily.cells[day] = {
+          PartOf<engine::Text>(body, cell + "/Label"), Part(body, cell + "/Collected"),
+          Part(body, cell + "/Today"),
+          GiftSlots(body, cell + "/Gift_", day + 1 < game::daily::kCalendarDays ? 1 : 3)};
+    }
+    // The day to come glows gently.
+    for (const game::DailyBonusCell& cell : daily.cells)
+      if (cell.today)
+        cell.today->AddComponent<Flourish>(Flourish::Look{.growTime = 0.7f,
+                                                          .fromScale = 1,
+                                                          .toScale = 1.04f,
+                                                          .ease = engine::Ease::InOutSine,
+                                                          .yoyo = true});
+    daily.countdownLabels.push_back(PartOf<engine::Text>(body, "Countdown/Label"));
+    daily.waitLabels.push_back(PartOf<engine::Text>(body, "Mask/Label"));
+    daily.collectButtons.push_back(PartOf<engine::Button>(body, "Collect"));
+    daily.mask = Part(body, "Mask");
+  }
+  daily.rewardWindow = gift;
+  if (engine::Node* body = Part(gift, "Popup")) {
+    daily.rewardSlots = GiftSlots(body, "Gifts/Gift_", 3);
+    daily.doubleButton = Part(body, "Double");
+    daily.balance = GiftBalanceAt(body);
+  }
+}
+
+// The lobby's free-coin button, the ladder window and its gift window.
+void BindFreeCoin(game::FreeCoinAlert& free, engine::Node* buttons, engine::Node* ladder,
+                  engine::Node* gift) {
+  free.countLabels.push_back(PartOf<engine::Text>(buttons, "FreeCoin/Count/Label"));
+  free.window = ladder;
+  if (engine::Node* body = Part(ladder, "Popup")) {
+    free.countLabels.push_back(PartOf<engine::Text>(body, "Gauge/Count/Label"));
+    free.defaultLooks = Parts(body, {"Default"});
+    free.fullLooks = Parts(body, {"Full"});
+    free.windowGauge = PartOf<engine::Image>(body, "Gauge/Frame/Fill");
+    free.gauges.push_back(free.windowGauge);
+    for (int step = 0; step < game::daily::kFreeCoinClaims; ++step) {
+      const std::string row = "Step_" + std::to_string(step);
+      free.steps[step] = {GiftSlots(body, row + "/Gifts/Gift_", 3), Part(body, row + "/Claimed")};
+    }
+    free.videoButton = PartOf<engine::Button>(body, "Default/Video");
+  }
+  free.rewardWindow = gift;
+  if (engine::Node* body = Part(gift, "Popup")) {
+    free.rewardSlots = GiftSlots(body, "Gifts/Gift_", 3);
+    free.balance = GiftBalanceAt(body);
+  }
+}
+
+// Both live on a node of their own in the lobby layer (the popup layer holds popups only), so
+// closing a window never stops the routine that closes it.
+void BuildDailyRewards(const Layouts& layouts, engine::Node& lobbyCanvas, engine::Node& layer,
+                       game::SceneContext& context) {
+  engine::Node* buttons = Part(&lobbyCanvas, "Lobby/LaterFeatures");
+  engine::Node* calendar = LoadPopup(layouts, "daily_bonus.json", layer);
+  engine::Node* dailyGift = LoadPopup(layouts, "daily_bonus_reward.json", layer);
+  engine::Node* ladder = LoadPopup(layouts, "free_coin.json", layer);
+  engine::Node* freeGift = LoadPopup(layouts, "free_coin_reward.json", layer);
+  engine::Node& owner = lobbyCanvas.AddChild("DailyRewards");
+  auto& daily = owner.AddComponent<game::DailyBonus>(context);
+  BindDailyBonus(daily, buttons, calendar, dailyGift, *context.gameManager);
+  context.dailyBonus = &daily;
+  auto& free = owner.AddComponent<game::FreeCoinAlert>(context);
+  BindFreeCoin(free, buttons, ladder, freeGift);
+  context.freeCoinAlert = &free;
+  // Their labels are made in code: they follow each tick of the reward clock and a change of
+  // language.
+  auto refresh = [&daily, &free] {
+    daily.TimeCheck_DailyBonus();
+    free.TimeCheck_FreeCoin();
+  };
+  context.ui->AddTickListener(refresh);
+  if (context.textCatalog) context.textCatalog->onLanguageChanged.AddListener(refresh);
+}
+
+// --- the season pass ---
+
+// A gauge bar of a pass layout: its child "Fill" slides.
+game::CSlider* PassGauge(engine::Node* root, std::string_view path) {
+  engine::Node* bar = Part(root, path);
+  return bar ? &bar->AddComponent<game::CSlider>() : nullptr;
+}
+
+// The pass window: its rows are made by the list from their own layout as it scrolls.
+void BindPassWindow(const Layouts& layouts, engine::Node& window, game::SceneContext& context) {
+  auto& popup = window.AddComponent<game::PPPopup>(context);
+  engine::Node* body = Part(&window, "Popup");
+  popup.seasonLabel = PartOf<engine::Text>(body, "Season/Label");
+  popup.nextLevelLabel = PartOf<engine::Text>(body, "Header/NextLevel/Label");
+  popup.headerGauge = PassGauge(body, "Header/Frame/Bar");
+  popup.expLabel = PartOf<engine::Text>(body, "Header/ExpLabel");
+  popup.bonusTake = Part(body, "Bonus/Take");
+  popup.bonusTaken = Part(body, "Bonus/Taken");
+  popup.bonusLocked = Part(body, "Bonus/Locked");
+  popup.bonusLevelUp = Part(body, "Bonus/LevelUp");
+  popup.bonusChest = Part(body, "Bonus/Chest");
+  if (engine::Node* bubble = Part(body, "DescBubble")) {
+    popup.descBubble = &bubble->AddComponent<game::PPDescBubble>();
+    for (size_t k = 0; k < popup.descBubble->items.size(); ++k)
+      popup.descBubble->items[k] = Part(bubble, "Item_" + std::to_string(k));
+  }
+  popup.getItems = Part(body, "GetItems");
+  for (size_t k = 0; k < popup.getItemIcons.size(); ++k)
+    popup.getItemIcons[k] = Part(popup.getItems, "Item_" + std::to_string(k));
+  popup.tutorial = Part(body, "Tutorial");
+  for (size_t k = 0; k < popup.tutorialHints.size(); ++k)
+    popup.tutorialHints[k] = Part(popup.tutorial, "Hint_" + std::to_string(k));
+  for (size_t k = 0; k < popup.tutorialArrows.size(); ++k)
+    popup.tutorialArrows[k] = Part(popup.tutorial, "Arrow_" + std::to_string(k + 1));
+  if (engine::Node* list = Part(body, "List")) {
+    auto& rows = list->AddComponent<game::BaseController<int>>();
+    rows.defaultCellSize = popup.rowHeight;
+    rows.spacing = 0;
+    rows.contentPadding = {0, 0, 10, 10};
+    rows.cellObject = [rowLayouts = std::make_shared<Layouts>(layouts),
+                       &popup](engine::Node& cell) -> game::BaseCell<int>& {
+      rowLayouts->Load("premium_pass_row.json", cell);
+      auto& row = cell.AddComponent<game::PPItem>(popup);
+      row.Bind();
+      return row;
+    };
+    popup.list = &rows;
+  }
+  context.passManager->openFreeSpins = [&popup](int code, int count) {
+    popup.OpenFreeSpins(code, count);
+  };
+}
+
+// A pass button: the lobby's or the clear window's.
+void BindPassIcon(engine::Node* button, game::PPIcon::Place place, game::SceneContext& context,
+                  std::function<void()>& refresh) {
+  if (!button) return;
+  auto& icon = button->AddComponent<game::PPIcon>(*context.passManager, place);
+  icon.lockLook = button->Find("Lock");
+  icon.newMark = button->Find("New");
+  icon.gauge = button->Find("Gauge/Bar") ? PassGauge(button, "Gauge/Bar") : nullptr;
+  icon.timeLabel = button->Find("Time") ? PartOf<engine::Text>(button, "Time") : nullptr;
+  icon.languages = context.languages;
+  refresh = [&icon] { icon.Refresh(); };
+}
+
+// The season pass: its window over the lobby's popups, the lobby's button, and the clear
+// window's icon and EXP badges.
+void BuildPremiumPass(const Layouts& layouts, engine::Node& layer, engine::Node* lobby,
+                      engine::Node* clear, game::SceneContext& context) {
+  game::PPManager* pass = context.passManager;
+  if (!pass) return;
+  context.ui->AddTickListener([pass] { pass->ClockStep(); });
+  if (engine::Node* window = LoadPopup(layouts, "premium_pass.json", layer)) {
+    BindPassWindow(layouts, *window, context);
+    // Below the loading cover, which stays the layer's last child.
+    if (engine::Node* cover = context.ui->titlePanel)
+      window->SetSiblingIndex(cover->SiblingIndex());
+    auto& right = context.buttons->rightItemPopup;
+    if (right.empty()) right.resize(1);
+    right[0] = window;
+  }
+  BindPassIcon(Part(lobby, "LaterFeatures/PremiumPass"), game::PPIcon::Place::Lobby, context,
+               pass->refreshLobbyIcon);
+  engine::Node* body = Part(clear, "Popup");
+  BindPassIcon(Part(body, "PassIcon"), game::PPIcon::Place::Clear, context, pass->refreshClearIcon);
+  if (engine::Node* holder = Part(body, "PassBadges")) {
+    auto& badges = holder->AddComponent<game::PPBadge>();
+    for (size_t k = 0; k < badges.badges.size(); ++k)
+      badges.badges[k] = Part(holder, "Badge_" + std::to_string(k));
+    pass->playBadges = [&badges](int count, bool doubled) { badges.Play(count, doubled); };
+    pass->resetBadges = [&badges] { badges.Reset(); };
+  }
+}
+
 }  // namespace
 
 UiLayers AddUiLayers(engine::Scene& scene) {
@@ -545,7 +801,11 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, game::SceneContex
   BuildLevelFail(layouts, *layers.levelPopupCanvas, gm, ui);
 
   BuildLobbyLayer(layouts, *layers.lobbyCanvas, context);
+  BuildDailyRewards(layouts, *layers.lobbyCanvas, *layers.lobbyPopupCanvas, context);
   BuildLobbyPopups(layouts, *layers.lobbyPopupCanvas, ui);
+  BindPiggyBank(Part(layers.lobbyCanvas, "Lobby"), ui.piggyBank.window, context);
+  BuildPremiumPass(layouts, *layers.lobbyPopupCanvas, layers.lobbyCanvas->Find("Lobby"),
+                   layers.levelPopupCanvas->Find("ClearWindow"), context);
   BuildDebugPanel(layouts, *layers.globalPopupCanvas, gm);
   // The stand-in for a rewarded video covers the lobby and the level alike.
   BindVideoStandIn(LoadPopup(layouts, "video.json", *layers.globalPopupCanvas), context);

@@ -23,6 +23,7 @@
 #include "engine/ui/Ui.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
+#include "session/PPManager.h"
 #include "shooter/BubbleShooter.h"
 
 namespace game {
@@ -122,7 +123,8 @@ void GameManager::Initialize() {
           [map = context_.levelMapView] { map->RefreshShortcut(); });
     context_.textCatalog->Initialize(csvReader);
   }
-  // Analytics, notifications and the season pass are later features.
+  // Analytics and notifications are later features.
+  if (context_.passManager) context_.passManager->Initialize();
   BindShopLabels();
   if (totalStarLabel) totalStarLabel->SetText(std::to_string(keys::Read(prefs, keys::kTotalStar)));
 }
@@ -394,7 +396,7 @@ void GameManager::GameEnd() {
   EnterPhase(Phase::Idle);
   continueByVideo = false;
   StopClear();
-  // The coin box comes with the piggy bank.
+  StopCoinBoxFX();
   if (context_.pools) context_.pools->SwitchOffLeftovers();
   for (engine::Node* hint : levelTutorialBox) SetActive(hint, false);
 }
@@ -530,8 +532,10 @@ void GameManager::TutorialOpen() {
 }
 
 void GameManager::ResetLevelExtras() {
-  // The booster items (charge flags and animations, the bomb-gauge hint), the piggy bank
-  // (coin-box-full mark) and the season pass (badge) fill this.
+  isPiggyFullThisTime = false;
+  // The booster items (charge flags and animations, the bomb-gauge hint) fill this.
+  if (context_.passManager && context_.passManager->resetBadges)
+    context_.passManager->resetBadges();
 }
 
 void GameManager::ShowItemButtons() {

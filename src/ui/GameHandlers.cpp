@@ -15,9 +15,12 @@
 #include "engine/ui/Layout.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
+#include "ui/DailyBonus.h"
+#include "ui/FreeCoinAlert.h"
 #include "ui/HandlerName.h"
 #include "ui/LanguageManager.h"
 #include "ui/MainButtonManager.h"
+#include "ui/PPPopup.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneContext.h"
 #include "ui/UIManager.h"
@@ -141,6 +144,22 @@ class Registry {
                                 ShowPriceRefused(sender, ManagerOf<AudioManager>(*context, name));
                             }));
   }
+  /// A handler acting on the T that holds the pressed node (a window's or a row's own part).
+  template <class T, class... Arg>
+  void Within(Handler id, std::function<void(T&, Arg...)> call) {
+    const std::string name(HandlerText(id));
+    handlers_.Add(name,
+                  std::function<void(Sender, Arg...)>([name, call](Sender sender, Arg... arg) {
+                    if (T* owner = sender.GetComponentInParent<T>())
+                      call(*owner, arg...);
+                    else
+                      engine::log::Error("{}: {} is in no {}", name, sender.Path(), TypeName<T>());
+                  }));
+  }
+  template <class T>
+  void Within(Handler id, void (T::*call)()) {
+    Within<T>(id, std::function<void(T&)>([call](T& owner) { (owner.*call)(); }));
+  }
   /// A button of a feature not in this build; Arg is what its button gives, if anything.
   template <class... Arg>
   void Later(Handler id) {
@@ -189,9 +208,9 @@ void RegisterMainButtons(Registry& r) {
   r.On(Handler::Shortcut, &MainButtonManager::OnButton_Shortcut);
   r.On(Handler::MoreGames, &MainButtonManager::OnButton_MoreGames);
   r.OnInt<MainButtonManager>(Handler::MainTab, &MainButtonManager::OnButton_Main_Tab);
-  for (Handler later : {Handler::PiggyBank, Handler::DailyBonus, Handler::DailyPuzzle,
-                        Handler::PremiumPass, Handler::FreeCoin})
-    r.Later(later);
+  r.Later(Handler::DailyPuzzle);
+  r.On(Handler::PiggyBank, &MainButtonManager::OnButton_PiggyBank);
+  r.On(Handler::PremiumPass, &MainButtonManager::OnButton_PremiumPass);
   r.OnInt<BubbleShooter>(Handler::GameItem, &BubbleShooter::SpecialBubbleReady);
   r.On(Handler::SpecialBubbleCancel, &BubbleShooter::SpecialBubbleCancel);
   r.On<BubbleShooter>(Handler::GameSwap, std::function<void(BubbleShooter&)>(
@@ -205,6 +224,7 @@ void RegisterLevelClear(Registry& r) {
   r.Popup(Handler::GameClearClose, &PopupManager::OnButton_Game_Clear_Close);
   r.Popup(Handler::GameRewardClose, &PopupManager::OnButton_Game_Reward_Close);
   r.On(Handler::GameClearSkip, &GameManager::Clear_Skip);
+  r.Popup(Handler::GamePiggySkip, &PopupManager::OnButton_Game_PiggySkip);
 }
 
 // The reward window's video offer; rewarded videos for it come later.
@@ -246,6 +266,21 @@ void RegisterSpinners(Registry& r) {
   r.On(Handler::MainSpinTimeSkip, &UIManager::RequestTimeSkipVideo);
 }
 
+// The season pass window: its rows' sides (0 free, 1 golden), the bonus bank, the hints.
+void RegisterPremiumPass(Registry& r) {
+  r.Within(Handler::ClosePremiumPass, &PPPopup::OnButton_ClosePremiumPass);
+  r.Within(Handler::PPTake, std::function<void(PPItem&, int)>([](PPItem& row, int track) {
+             row.Popup().OnButton_Take(row, track == 1);
+           }));
+  r.Within(Handler::PPDesc, std::function<void(PPItem&, int)>([](PPItem& row, int track) {
+             row.Popup().OnButton_Desc(row, track == 1);
+           }));
+  r.Within(Handler::PPBonusTake, &PPPopup::OnButton_BonusTake);
+  r.Within(Handler::PPBonusDesc, &PPPopup::OnButton_BonusDesc);
+  r.Within(Handler::PPInfo, &PPPopup::OnButton_Info);
+  r.Within(Handler::PPTutorialClose, &PPPopup::OnButton_TutorialClose);
+}
+
 void RegisterDebugPanel(Registry& r) {
   r.On(Handler::DebugResetData, &GameManager::OnTouchResetData);
   r.On(Handler::DebugResetTime, &GameManager::OnTouchResetTime);
@@ -256,6 +291,17 @@ void RegisterDebugPanel(Registry& r) {
   r.On(Handler::DebugSetPiggy, &GameManager::OnTouchSetPiggy);
   r.On(Handler::DebugLevelClear, &GameManager::OnTouchLevelClear);
   r.On(Handler::DebugOutOfShots, &GameManager::OnTouchOutOfShots);
+}
+
+// The daily bonus calendar and its gift window; the free-coin ladder and its gift window.
+void RegisterDailyRewards(Registry& r) {
+  r.On(Handler::DailyBonus, &DailyBonus::OpenCalendar);
+  r.On(Handler::DailyBonusCollect, &DailyBonus::OnButton_Collect);
+  r.On(Handler::DailyBonusDouble, &DailyBonus::OnButton_Double);
+  r.On(Handler::DailyBonusGet, &DailyBonus::OnButton_Get);
+  r.On(Handler::FreeCoin, &FreeCoinAlert::OpenAlert);
+  r.On(Handler::FreeCoinVideo, &FreeCoinAlert::FreeCoinVideoShow);
+  r.On(Handler::FreeCoinGet, &FreeCoinAlert::OnButton_Get);
 }
 
 }  // namespace
@@ -269,7 +315,9 @@ void RegisterGameHandlers(engine::LayoutHandlers& handlers, const SceneContext& 
   RegisterLevelResults(r);
   RegisterLevelFail(r);
   RegisterDebugPanel(r);
+  RegisterDailyRewards(r);
   RegisterSpinners(r);
+  RegisterPremiumPass(r);
 }
 
 }  // namespace game

@@ -244,6 +244,12 @@ void PopupManager::OnButton_Game_Reward_Close() {
   Game().Clear_Reward_Get_Aim();
 }
 
+// --- the piggy bank's coin box animation ---
+
+void PopupManager::OnButton_Game_PiggySkip() {
+  Game().OnTouchCoinBoxFXSkipBtn();
+}
+
 // --- the prize wheels ---
 
 void PopupManager::OnButton_Main_Spin_Stop() {

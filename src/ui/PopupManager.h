@@ -80,6 +80,10 @@ class PopupManager : public engine::Component {
   /// The reward window's close and claim: the reward flies to the counter, back to "clear".
   void OnButton_Game_Reward_Close();
 
+  // --- the piggy bank's coin box animation ---
+  /// Skips it to the clear window; nothing once that has started.
+  void OnButton_Game_PiggySkip();
+
   // --- the prize wheels ---
   /// The lucky wheel's spin control.
   void OnButton_Main_Spin_Stop();

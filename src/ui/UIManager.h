@@ -20,6 +20,7 @@
 #include "session/SessionUi.h"
 #include "shooter/ItemWindow.h"
 #include "ui/LevelMap.h"  // its level map is the session's LevelMapView
+#include "ui/PiggyBankView.h"
 #include "ui/SceneContext.h"
 #include "ui/SpinnerControl.h"
 
@@ -254,6 +255,11 @@ class UIManager : public SingletonMono<UIManager>, public WindowStack, public It
   /// Percent-escapes every byte but letters, digits and "-_.~"; a space becomes "%20", never
   /// "+", which mail programs would show as it stands.
   static std::string EscapeURL(std::string_view url);
+
+  // --- the piggy bank in the lobby ---
+  PiggyBankView piggyBank;
+  /// Its button and window show the stored fill: at the lobby's start and back from a clear.
+  void RefreshPiggyBank() override;
 
   // --- time and the back key ---
   /// Game time scale 0 (pause) or 1; logged, and nothing when it already has that value.

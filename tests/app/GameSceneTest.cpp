@@ -18,7 +18,10 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/Ui.h"
 #include "session/GameManager.h"
+#include "session/PiggyAnimator.h"
 #include "shooter/BubbleShooter.h"
+#include "ui/DailyBonus.h"
+#include "ui/FreeCoinAlert.h"
 #include "ui/MainButtonManager.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
@@ -33,7 +36,7 @@ constexpr const char* kResultPopups[] = {
     "LevelPopupCanvas/ClearWindow",      "LevelPopupCanvas/ClearRewardWindow",
     "LevelPopupCanvas/OutOfShotsWindow", "LevelPopupCanvas/MoreBubbleWindow",
     "LevelPopupCanvas/FailWindow",       "LevelPopupCanvas/ItemWindow",
-    "GlobalPopupCanvas/VideoWindow"};
+    "GlobalPopupCanvas/VideoWindow",     "LevelPopupCanvas/PiggyFxWindow"};
 
 // What data/ui/README.md promises the session of them (one of each numbered set).
 constexpr const char* kResultNodes[] = {
@@ -127,6 +130,8 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
   const game::UIManager& ui = *b.ui;
   ASSERT_NE(gm.Context().shooter, nullptr);
   const game::BubbleShooter& shooter = *gm.Context().shooter;
+  const game::DailyBonus* daily = b.scene->FindObjectOfType<game::DailyBonus>(true);
+  const game::FreeCoinAlert* free = b.scene->FindObjectOfType<game::FreeCoinAlert>(true);
   auto all = [](const auto& list) {
     return std::all_of(list.begin(), list.end(), [](auto* p) { return p != nullptr; });
   };
@@ -145,8 +150,8 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
       {"gm.globalPopupCanvas", gm.globalPopupCanvas != nullptr},
       {"gm.startPopUp", gm.startPopUp != nullptr},
       {"gm.swapButton", gm.swapButton && gm.swapButton == app::FindSwapButton(*b.scene)},
-      // lobby, continue, item, the two wheels
-      {"gm.coinLabel", gm.coinLabel.size() == 5 && all(gm.coinLabel)},
+      // lobby, continue, item, daily bonus, the two wheels
+      {"gm.coinLabel", gm.coinLabel.size() == 6 && all(gm.coinLabel)},
       {"gm.totalStarLabel", gm.totalStarLabel != nullptr},
       {"gm.failLevelLabel", gm.failLevelLabel != nullptr},
       {"gm.clearRewardBox", gm.clearRewardBox && gm.clearRewardBox->name == "Reward"},
@@ -187,6 +192,32 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
       {"shooter.stockLabels",
        std::all_of(shooter.specialBubbleLabel.begin(), shooter.specialBubbleLabel.end(),
                    [](const auto& labels) { return !labels.empty(); })},
+      {"dailyBonus",
+       daily && daily->lobbyButton && daily->window && daily->rewardWindow && daily->mask &&
+           daily->doubleButton && daily->balance.label && daily->countdownLabels.size() == 2 &&
+           all(daily->countdownLabels) && all(daily->waitLabels) && all(daily->collectButtons) &&
+           std::all_of(daily->cells.begin(), daily->cells.end(),
+                       [](auto& cell) {
+                         return cell.label && cell.collected && cell.today && !cell.gift.empty() &&
+                                cell.gift.front().icon && cell.gift.front().amount;
+                       })},
+      {"freeCoinAlert",
+       free && free->window && free->rewardWindow && free->windowGauge && free->videoButton &&
+           free->balance.label && free->countLabels.size() == 2 && all(free->countLabels) &&
+           free->defaultLooks.size() == 1 && free->fullLooks.size() == 1 &&
+           std::all_of(free->steps.begin(), free->steps.end(),
+                       [](auto& step) { return step.claimed && step.gift.size() == 3; })},
+      {"gm.coinBoxFx", gm.coinBoxFxWindow && gm.coinBoxPiggyNormal && gm.coinBoxPiggyFull &&
+                           gm.coinBoxPiggyNormal->body && gm.coinBoxPiggyNormal->coin &&
+                           gm.coinBoxLabels.size() == 2 && all(gm.coinBoxLabels) &&
+                           all(gm.coinBoxStars)},
+      {"ui.piggyBank",
+       ui.piggyBank.button && ui.piggyBank.buttonFill && ui.piggyBank.buttonLabel &&
+           ui.piggyBank.buttonBaseLook.size() == 1 && ui.piggyBank.buttonFullLook.size() == 1 &&
+           ui.piggyBank.window == b.buttons->leftItemPopup.at(0) && ui.piggyBank.windowLabel &&
+           ui.piggyBank.gauge && ui.piggyBank.halfWayMark && ui.piggyBank.halfWayLabel &&
+           ui.piggyBank.maxLabel && ui.piggyBank.windowBaseLook.size() == 2 &&
+           ui.piggyBank.windowNormalLook.size() == 2 && ui.piggyBank.windowFullLook.size() == 3},
       {"buttons.ingamePopup",
        b.buttons->ingamePopup.size() == 1 &&
            b.buttons->ingamePopup[0] == b.scene->Find("LevelPopupCanvas/PauseWindow")},
@@ -194,8 +225,8 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
   for (const auto& [name, ok] : bound) EXPECT_TRUE(ok) << name;
 
   // Each popup's body carries its handlers, closing its window through its close button.
-  std::vector<Node*> popups = {ui.quitWindow, ui.rateWindow, ui.missionWindow, ui.languageWindow,
-                               b.buttons->ingamePopup[0]};
+  std::vector<Node*> popups = {ui.quitWindow,     ui.rateWindow,       ui.missionWindow,
+                               ui.languageWindow, ui.piggyBank.window, b.buttons->ingamePopup[0]};
   for (const char* window : kResultPopups) popups.push_back(b.scene->Find(window));
   for (Node* window : popups) {
     ASSERT_NE(window, nullptr);

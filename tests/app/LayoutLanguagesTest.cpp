@@ -37,8 +37,11 @@
 #include "engine/ui/RectTransform.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
+#include "session/PPManager.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/LanguageManager.h"
+#include "ui/PPIcon.h"
+#include "ui/PPPopup.h"
 #include "ui/UIManager.h"
 #include "ui/VideoStandIn.h"
 
@@ -288,10 +291,17 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
   gm.OnTouchLevelClear();
   engine.RunSeconds(0.4);
   Look("clear_show");
+  LookAtHidden(*scene, "LevelPopupCanvas/PiggyFxWindow", "piggy_fx");
   ASSERT_TRUE(Run("click @OnButton_Game_Clear_Skip"));
   ASSERT_TRUE(UntilWindow(ui, game::Window::Clear));
   engine.RunSeconds(1.5);
   Look("clear");
+  // The season pass's icon and EXP badges, as a clear from level 32 on shows them.
+  game::PPBadge& badges = *scene->FindObjectOfType<game::PPBadge>(true);
+  badges.Play(2, true);
+  engine.RunSeconds(0.6);
+  LookAtHidden(*scene, "LevelPopupCanvas/ClearWindow/Popup/PassIcon", "clear_pass");
+  badges.Reset();
   LookAtHidden(*scene, "LevelPopupCanvas/ClearRewardWindow", "clear_reward");
   ASSERT_TRUE(Run("click @OnButton_Game_Clear_Next"));
 
@@ -359,6 +369,44 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
   engine.RunSeconds(0.4);
   Look("quit");
   ASSERT_TRUE(Run("click MainPopupCanvas/QuitWindow/Popup/No"));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::Main));
+  // The piggy bank: the lobby's button once level 21 is cleared, and its window in each look.
+  ASSERT_TRUE(Run("set-pref CLEAR_LEVEL int 22"));
+  for (auto [fill, look] : {std::pair{120, "piggy_bank"}, std::pair{260, "piggy_bank_normal"},
+                            std::pair{500, "piggy_bank_full"}}) {
+    ASSERT_TRUE(Run(fmt::format("set-pref COIN_BOX_CHANGES int {}", fill)));
+    ui.RefreshPiggyBank();
+    ASSERT_TRUE(Run("click @OnButton_PiggyBank"));
+    ASSERT_TRUE(UntilWindow(ui, game::Window::PiggyBank));
+    engine.RunSeconds(0.4);
+    Look(look);
+    ASSERT_TRUE(Run("click @OnButton_Main_Close:main"));
+    ASSERT_TRUE(UntilWindow(ui, game::Window::Main));
+  }
+  Look("lobby_piggy");
+
+  // The season pass, open above 30 cleared levels: a climb of two levels, then a reward's
+  // description bubble and the hints.
+  ASSERT_TRUE(Run("set-pref CLEAR_LEVEL int 40"));
+  game::PPManager& pass = *scene->FindObjectOfType<game::PPManager>(true);
+  pass.GetEXP(7);
+  engine.RunSeconds(1);
+  Look("lobby_pass");
+  ASSERT_TRUE(Run("click @OnButton_PremiumPass"));
+  engine.RunSeconds(2.3);
+  Look("premium_pass_levelup");
+  ASSERT_TRUE(UntilWindow(ui, game::Window::PremiumPass, 15));
+  Look("premium_pass");
+  const game::PPItem* row = scene->FindObjectOfType<game::PPPopup>(true)->RowOf(5);
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(Run("click " + row->golden.desc->Path()));
+  engine.RunSeconds(0.2);
+  Look("premium_pass_desc");
+  ASSERT_TRUE(Run("click @OnButton_PP_Info"));
+  engine.RunSeconds(3);
+  Look("premium_pass_hints");
+  ASSERT_TRUE(Run("click @OnButton_PP_TutorialClose"));
+  ASSERT_TRUE(Run("click @OnButton_ClosePremiumPass"));
   ASSERT_TRUE(UntilWindow(ui, game::Window::Main));
   ui.RateWindowOpen();
   engine.RunSeconds(0.4);
