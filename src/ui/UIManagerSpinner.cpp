@@ -89,7 +89,14 @@ void UIManager::OpenWheel(bool lucky, bool isFree, int count, WindowName previou
   IsBubbleSpin = lucky;
   spinnerStop = false;
   SpinnerWheel& wheel = ActiveSpinner();
-  if (wheel.window) Open_Popup_Aim(*wheel.window, false);
+  if (wheel.window) {
+    // Over every popup, the season pass that gives free spins among them (the loading cover
+    // stays last).
+    wheel.window->SetAsLastSibling();
+    if (titlePanel && titlePanel->Parent() == wheel.window->Parent())
+      titlePanel->SetAsLastSibling();
+    Open_Popup_Aim(*wheel.window, false);
+  }
   ScrollSound();
   OpenStopSpinnerWindow();
   SetShown(wheel.rewardWindow, false);

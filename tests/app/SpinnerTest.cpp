@@ -214,8 +214,12 @@ TEST(Spinner, TwoFreeBonusSpinsCountDownThenTheirWindowReturns) {
   Spinners s;
   ASSERT_TRUE(s.EnterLobby(0)) << s.err;
   s.ui->fortuneWheelTimeCount = 1000;
+  engine::Node* pass = s.scene->Find("MainPopupCanvas/PremiumPassWindow");
+  ASSERT_NE(pass, nullptr);
+  pass->SetActive(true);
   s.ui->OpenBonusSpinner(true, 2, Window::PremiumPass);
   ASSERT_TRUE(s.Run("until-window spinner\n")) << s.err;
+  EXPECT_GT(s.ui->bonusSpinner.window->SiblingIndex(), pass->SiblingIndex()) << "drawn over it";
   EXPECT_EQ(s.Label(s.ui->bonusSpinner), "Free x2");
   EXPECT_FALSE(s.Shown(s.ui->bonusSpinner.closeButton));
   EXPECT_FALSE(s.Shown(s.ui->bonusSpinner.timeSkipButton)) << "the pass's gift is no wait";
@@ -231,6 +235,7 @@ TEST(Spinner, TwoFreeBonusSpinsCountDownThenTheirWindowReturns) {
             "click @OnButton_Main_Bonus_Spin_Close\nuntil-window premium_pass\n"))
       << s.err;
   EXPECT_FALSE(s.Shown(s.ui->bonusSpinner.window));
+  EXPECT_TRUE(s.Shown(pass));
   EXPECT_FALSE(s.ui->isFreeReward);
 }
 
