@@ -69,6 +69,11 @@ enum class Handler {
   DebugSetPiggy,
   DebugLevelClear,
   DebugOutOfShots,
+  DailyBonusCollect,
+  DailyBonusDouble,
+  DailyBonusGet,
+  FreeCoinVideo,
+  FreeCoinGet,
   GamePiggySkip,
 };
 
@@ -131,6 +136,11 @@ inline constexpr NameTable kHandlerNames{std::array{
     Named{Handler::DebugSetPiggy, "OnTouchSetPiggy"},
     Named{Handler::DebugLevelClear, "OnTouchLevelClear"},
     Named{Handler::DebugOutOfShots, "OnTouchOutOfShots"},
+    Named{Handler::DailyBonusCollect, "OnButton_DailyBonus_Collect"},
+    Named{Handler::DailyBonusDouble, "OnButton_DailyBonus_Double"},
+    Named{Handler::DailyBonusGet, "OnButton_DailyBonus_Get"},
+    Named{Handler::FreeCoinVideo, "OnButton_FreeCoin_Video"},
+    Named{Handler::FreeCoinGet, "OnButton_FreeCoin_Get"},
     Named{Handler::GamePiggySkip, "OnButton_Game_PiggySkip"},
 }};
 

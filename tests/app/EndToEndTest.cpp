@@ -115,6 +115,13 @@ TEST_F(Program, AFreshProfilePlaysOnThroughTheClearWindowsNextAndRetry) {
   EXPECT_GT(CountColours(dir_ / "level3.png").distinct, 200);
 }
 
+// From the lobby's buttons through the daily bonus, its doubling video and a free-coin claim.
+TEST_F(Program, TheDailyBonusAndAFreeCoinClaimAreTakenFromTheLobby) {
+  ASSERT_EQ(Run("script '" + kScripts + "/daily-rewards.txt' --size 720x1280"), 0) << Err();
+  for (const char* screen : {"daily_bonus.png", "daily_bonus_reward.png", "free_coin.png"})
+    EXPECT_GT(CountColours(dir_ / screen).distinct, 200) << screen;
+}
+
 // Level 22 cleared with stars: the piggy counts its ten coins in before the clear window, and
 // on the next start the lobby's piggy button and window show them.
 TEST_F(Program, AClearOfLevel22FillsThePiggyBankAndTheLobbyShowsIt) {

@@ -88,6 +88,11 @@ TEST(GameHandlers, EveryNameTheLayoutsBindIsRegisteredWithItsArgument) {
       {"OnTouchSetPiggy", Kind::None},
       {"OnTouchLevelClear", Kind::None},
       {"OnTouchOutOfShots", Kind::None},
+      {"OnButton_DailyBonus_Collect", Kind::None},
+      {"OnButton_DailyBonus_Double", Kind::None},
+      {"OnButton_DailyBonus_Get", Kind::None},
+      {"OnButton_FreeCoin_Video", Kind::None},
+      {"OnButton_FreeCoin_Get", Kind::None},
       {"OnButton_Game_PiggySkip", Kind::None},
   };
   engine::LayoutHandlers handlers;

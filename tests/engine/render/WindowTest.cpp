@@ -161,6 +161,7 @@ TEST(EventPump, TheAppGoesToTheBackgroundAndBack) {
   const std::pair<SDL_Event, bool> steps[] = {
       {app(SDL_APP_WILLENTERBACKGROUND), true},    {app(SDL_APP_DIDENTERFOREGROUND), false},
       {window(SDL_WINDOWEVENT_MINIMIZED), true},   {window(SDL_WINDOWEVENT_RESTORED), false},
+      {window(SDL_WINDOWEVENT_HIDDEN), true},      {window(SDL_WINDOWEVENT_SHOWN), false},
       {window(SDL_WINDOWEVENT_FOCUS_LOST), false},
   };
   for (const auto& [event, paused] : steps) {
