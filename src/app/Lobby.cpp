@@ -118,7 +118,7 @@ void Append(std::vector<engine::RectTransform*>& list,
 void KeepClearOfNotches(engine::Node* lobby, game::NotchScreen& notch) {
   Append(notch.notchTopSpanArray, Rects(lobby, {"TopBar"}));
   Append(notch.notchTopDownArray, Rects(lobby, {"TopBar/Coins", "TopBar/Stars"}));
-  Append(notch.notchTopOffsetArray, Rects(lobby, {"Pager"}));
+  Append(notch.notchTopOffsetArray, Rects(lobby, {"Pager", "LaterFeatures"}));
   Append(notch.notchBottomSpanArray, Rects(lobby, {"TabBar"}));
   Append(notch.notchBottomUpArray, Rects(lobby, {"TabBar/Select", "TabBar/Tab_Shop",
                                                  "TabBar/Tab_Map", "TabBar/Tab_Settings"}));
@@ -216,8 +216,6 @@ void BindMissionWindow(engine::Node* window, game::UIManager& ui) {
 void BindPiggyBank(engine::Node* lobby, engine::Node* window, game::SceneContext& context) {
   game::PiggyBankView& view = context.ui->piggyBank;
   view.button = Part(lobby, "LaterFeatures/PiggyBank");
-  // Below the top bar, which grows into a notch.
-  if (view.button) context.notch->notchTopDownArray.push_back(view.button->Rect());
   view.buttonFill = PartOf<engine::Image>(view.button, "Gauge/Fill");
   view.buttonLabel = PartOf<engine::Text>(view.button, "Gauge/Label");
   view.buttonBaseLook = Parts(view.button, {"Icon_Base"});
