@@ -215,6 +215,19 @@ TEST_F(CoinBoxFxTest, AClearThatLeavesTheBoxGoesStraightToTheClearWindow) {
   }
 }
 
+TEST_F(CoinBoxFxTest, ABankFullBeforeShowsTheFullPiggyAndIsNotFilledAgain) {
+  ClearWithBox(22, 500);  // no animation of its own: the fill stays
+  Settle();
+  gm->StartCoinBoxFX(500, 2);
+  EXPECT_TRUE(gm->coinBoxPiggyFull->node().ActiveSelf());
+  EXPECT_FALSE(gm->coinBoxPiggyNormal->node().ActiveSelf());
+  EXPECT_EQ(gm->coinBoxPiggyFull->StarCount(), 2);
+  EXPECT_FALSE(gm->isPiggyFullThisTime);
+  gm->OnTouchCoinBoxFXSkipBtn();
+  EXPECT_EQ(gm->coinBoxPiggyFull->StarCount(), -1);
+  EXPECT_FALSE(gm->coinBoxFxWindow->ActiveSelf());
+}
+
 TEST_F(CoinBoxFxTest, TheSkipEndsTheAnimationOnceAndThenDoesNothing) {
   ClearWithBox(23, 120);
   ASSERT_TRUE(gm->coinBoxFxWindow->ActiveSelf());
