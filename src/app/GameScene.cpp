@@ -19,6 +19,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Ui.h"
 #include "session/GameManager.h"
+#include "session/PPManager.h"
 #include "shooter/BubbleControl.h"
 #include "shooter/BubbleShooter.h"
 #include "shooter/ShooterBuilder.h"
@@ -134,6 +135,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   // as the board's and the shooter's starts read it.
   auto& gm = managers.AddChild("GameManager").AddComponent<game::GameManager>(context);
   context.Add(gm);
+  context.passManager = &managers.AddChild("PPManager").AddComponent<game::PPManager>(gm);
   gm.csvReader.dataDir = settings.dataDir;
   gm.level = settings.level;
   gm.levelFile = settings.levelFile;

@@ -1,5 +1,7 @@
 #include "app/Lobby.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "engine/ui/Ui.h"
 #include "progress/ItemLabel.h"
 #include "session/GameManager.h"
+#include "session/PPManager.h"
 #include "session/PiggyAnimator.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/DailyBonus.h"
@@ -25,9 +28,12 @@
 #include "ui/LevelMap.h"
 #include "ui/MainButtonManager.h"
 #include "ui/NotchScreen.h"
+#include "ui/PPIcon.h"
+#include "ui/PPPopup.h"
 #include "ui/PageSwiper.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneContext.h"
+#include "ui/SpinnerControl.h"
 #include "ui/UIManager.h"
 #include "ui/VideoStandIn.h"
 
@@ -199,6 +205,13 @@ void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, game::SceneCon
     if (auto* version = PartOf<engine::Text>(settings, "Version"))
       version->SetText("ver." PLINKWHIRL_VERSION);
   }
+  // The wheels' buttons, and the lucky countdown both show.
+  ui.luckySpinButton = Part(lobby, "LaterFeatures/LuckySpin");
+  ui.bonusSpinButton = Part(lobby, "LaterFeatures/BonusSpin");
+  for (const char* label :
+       {"LaterFeatures/LuckySpin/Time/Label", "LaterFeatures/BonusSpin/Time/Label"})
+    ui.luckySpinTimeLabels.push_back(PartOf<engine::Text>(lobby, label));
+  ui.AddTickListener([&ui] { ui.RefreshSpinnerButtons(); });
 }
 
 // The level start popup: its title, star marks and the two looks of a normal or hard level.
@@ -238,6 +251,52 @@ void BindPiggyBank(engine::Node* lobby, engine::Node* window, game::SceneContext
   popups[0] = window;
 }
 
+// A prize wheel's window: the turning wheel with its slots' prizes and markers, the controls,
+// and the reward window over it.
+game::SpinnerEntryViews EntryViews(engine::Node* parent) {
+  game::SpinnerEntryViews views;
+  for (size_t k = 0; k < views.size(); ++k) {
+    engine::Node* entry = Part(parent, "Entry_" + std::to_string(k));
+    views[k] = {entry, PartOf<engine::Image>(entry, "Icon"), PartOf<engine::Text>(entry, "Label")};
+  }
+  return views;
+}
+
+void BindSpinnerWheel(engine::Node* window, game::SpinnerWheel& wheel,
+                      const game::SceneContext& context) {
+  if (!window) return;
+  wheel.window = window;
+  engine::Node* body = Part(window, "Popup");
+  wheel.spinButton = Part(body, "SpinButton");
+  for (const char* label : {"SpinButton/Label", "SpinButton/Shadow"})
+    wheel.spinLabels.push_back(PartOf<engine::Text>(body, label));
+  wheel.closeButton = Part(body, "Close");
+  if (auto* coins = PartOf<engine::Text>(body, "Coins/Label"))
+    context.gameManager->coinLabel.push_back(coins);
+  if (engine::Node* spin = Part(body, "Wheel/Spin"))
+    wheel.control = &spin->AddComponent<game::SpinnerControl>(context);
+  wheel.rotor = Part(body, "Wheel/Spin/Rotor");
+  for (size_t n = 0; n < wheel.markers.size(); ++n) {
+    const std::string slot = "Wheel/Spin/Rotor/Slot_" + std::to_string(n);
+    wheel.markers[n] = Part(body, slot + "/Marker");
+    wheel.slotEntries[n] = EntryViews(Part(body, slot + "/Prize"));
+  }
+  wheel.rewardWindow = Part(window, "Reward");
+  engine::Node* reward = Part(wheel.rewardWindow, "Popup");
+  wheel.rewardEntries = EntryViews(reward);
+  wheel.rewardCounterIcon = PartOf<engine::Image>(reward, "Coins/Icon");
+  wheel.rewardCounterLabel = PartOf<engine::Text>(reward, "Coins/Label");
+  wheel.collectButton = Part(reward, "Collect");
+  // Only the lucky wheel offers the doubling video.
+  if (reward) wheel.adsButton = reward->Find("Ads");
+}
+
+void BuildSpinners(const Layouts& layouts, engine::Node& layer, const game::SceneContext& context) {
+  game::UIManager& ui = *context.ui;
+  BindSpinnerWheel(LoadPopup(layouts, "spinner_lucky.json", layer), ui.luckySpinner, context);
+  BindSpinnerWheel(LoadPopup(layouts, "spinner_bonus.json", layer), ui.bonusSpinner, context);
+}
+
 // The lobby popups, and last the loading cover, which the back key never counts as a popup.
 void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManager& ui) {
   BindMissionWindow(LoadPopup(layouts, "mission.json", layer), ui);
@@ -251,6 +310,7 @@ void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManag
   ui.piggyBank.window = LoadPopup(layouts, "piggy_bank.json", layer);
   ui.rateWindow = LoadPopup(layouts, "rate.json", layer);
   ui.thanksWindow = Part(ui.rateWindow, "Popup/ThanksPanel");
+  BuildSpinners(layouts, layer, layouts.Context());
 
   ui.titlePanel = layouts.Load("loading.json", layer);
   if (engine::Node* bar = Part(ui.titlePanel, "Gauge/Bar"))
@@ -603,6 +663,101 @@ void BuildDailyRewards(const Layouts& layouts, engine::Node& lobbyCanvas, engine
   if (context.textCatalog) context.textCatalog->onLanguageChanged.AddListener(refresh);
 }
 
+// --- the season pass ---
+
+// A gauge bar of a pass layout: its child "Fill" slides.
+game::CSlider* PassGauge(engine::Node* root, std::string_view path) {
+  engine::Node* bar = Part(root, path);
+  return bar ? &bar->AddComponent<game::CSlider>() : nullptr;
+}
+
+// The pass window: its rows are made by the list from their own layout as it scrolls.
+void BindPassWindow(const Layouts& layouts, engine::Node& window, game::SceneContext& context) {
+  auto& popup = window.AddComponent<game::PPPopup>(context);
+  engine::Node* body = Part(&window, "Popup");
+  popup.seasonLabel = PartOf<engine::Text>(body, "Season/Label");
+  popup.nextLevelLabel = PartOf<engine::Text>(body, "Header/NextLevel/Label");
+  popup.headerGauge = PassGauge(body, "Header/Frame/Bar");
+  popup.expLabel = PartOf<engine::Text>(body, "Header/ExpLabel");
+  popup.bonusTake = Part(body, "Bonus/Take");
+  popup.bonusTaken = Part(body, "Bonus/Taken");
+  popup.bonusLocked = Part(body, "Bonus/Locked");
+  popup.bonusLevelUp = Part(body, "Bonus/LevelUp");
+  popup.bonusChest = Part(body, "Bonus/Chest");
+  if (engine::Node* bubble = Part(body, "DescBubble")) {
+    popup.descBubble = &bubble->AddComponent<game::PPDescBubble>();
+    for (size_t k = 0; k < popup.descBubble->items.size(); ++k)
+      popup.descBubble->items[k] = Part(bubble, "Item_" + std::to_string(k));
+  }
+  popup.getItems = Part(body, "GetItems");
+  for (size_t k = 0; k < popup.getItemIcons.size(); ++k)
+    popup.getItemIcons[k] = Part(popup.getItems, "Item_" + std::to_string(k));
+  popup.tutorial = Part(body, "Tutorial");
+  for (size_t k = 0; k < popup.tutorialHints.size(); ++k)
+    popup.tutorialHints[k] = Part(popup.tutorial, "Hint_" + std::to_string(k));
+  for (size_t k = 0; k < popup.tutorialArrows.size(); ++k)
+    popup.tutorialArrows[k] = Part(popup.tutorial, "Arrow_" + std::to_string(k + 1));
+  if (engine::Node* list = Part(body, "List")) {
+    auto& rows = list->AddComponent<game::BaseController<int>>();
+    rows.defaultCellSize = popup.rowHeight;
+    rows.spacing = 0;
+    rows.contentPadding = {0, 0, 10, 10};
+    rows.cellObject = [rowLayouts = std::make_shared<Layouts>(layouts),
+                       &popup](engine::Node& cell) -> game::BaseCell<int>& {
+      rowLayouts->Load("premium_pass_row.json", cell);
+      auto& row = cell.AddComponent<game::PPItem>(popup);
+      row.Bind();
+      return row;
+    };
+    popup.list = &rows;
+  }
+  context.passManager->openFreeSpins = [&popup](int code, int count) {
+    popup.OpenFreeSpins(code, count);
+  };
+}
+
+// A pass button: the lobby's or the clear window's.
+void BindPassIcon(engine::Node* button, game::PPIcon::Place place, game::SceneContext& context,
+                  std::function<void()>& refresh) {
+  if (!button) return;
+  auto& icon = button->AddComponent<game::PPIcon>(*context.passManager, place);
+  icon.lockLook = button->Find("Lock");
+  icon.newMark = button->Find("New");
+  icon.gauge = button->Find("Gauge/Bar") ? PassGauge(button, "Gauge/Bar") : nullptr;
+  icon.timeLabel = button->Find("Time") ? PartOf<engine::Text>(button, "Time") : nullptr;
+  icon.languages = context.languages;
+  refresh = [&icon] { icon.Refresh(); };
+}
+
+// The season pass: its window over the lobby's popups, the lobby's button, and the clear
+// window's icon and EXP badges.
+void BuildPremiumPass(const Layouts& layouts, engine::Node& layer, engine::Node* lobby,
+                      engine::Node* clear, game::SceneContext& context) {
+  game::PPManager* pass = context.passManager;
+  if (!pass) return;
+  context.ui->AddTickListener([pass] { pass->ClockStep(); });
+  if (engine::Node* window = LoadPopup(layouts, "premium_pass.json", layer)) {
+    BindPassWindow(layouts, *window, context);
+    // Below the loading cover, which stays the layer's last child.
+    if (engine::Node* cover = context.ui->titlePanel)
+      window->SetSiblingIndex(cover->SiblingIndex());
+    auto& right = context.buttons->rightItemPopup;
+    if (right.empty()) right.resize(1);
+    right[0] = window;
+  }
+  BindPassIcon(Part(lobby, "LaterFeatures/PremiumPass"), game::PPIcon::Place::Lobby, context,
+               pass->refreshLobbyIcon);
+  engine::Node* body = Part(clear, "Popup");
+  BindPassIcon(Part(body, "PassIcon"), game::PPIcon::Place::Clear, context, pass->refreshClearIcon);
+  if (engine::Node* holder = Part(body, "PassBadges")) {
+    auto& badges = holder->AddComponent<game::PPBadge>();
+    for (size_t k = 0; k < badges.badges.size(); ++k)
+      badges.badges[k] = Part(holder, "Badge_" + std::to_string(k));
+    pass->playBadges = [&badges](int count, bool doubled) { badges.Play(count, doubled); };
+    pass->resetBadges = [&badges] { badges.Reset(); };
+  }
+}
+
 }  // namespace
 
 UiLayers AddUiLayers(engine::Scene& scene) {
@@ -644,6 +799,8 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, game::SceneContex
   BuildDailyRewards(layouts, *layers.lobbyCanvas, *layers.lobbyPopupCanvas, context);
   BuildLobbyPopups(layouts, *layers.lobbyPopupCanvas, ui);
   BindPiggyBank(Part(layers.lobbyCanvas, "Lobby"), ui.piggyBank.window, context);
+  BuildPremiumPass(layouts, *layers.lobbyPopupCanvas, layers.lobbyCanvas->Find("Lobby"),
+                   layers.levelPopupCanvas->Find("ClearWindow"), context);
   BuildDebugPanel(layouts, *layers.globalPopupCanvas, gm);
   // The stand-in for a rewarded video covers the lobby and the level alike.
   BindVideoStandIn(LoadPopup(layouts, "video.json", *layers.globalPopupCanvas), context);

@@ -240,6 +240,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// shooter's stock. A code of neither kind is logged and skipped (the season pass opens its
   /// free spins itself).
   void PresentReward(std::span<const RewardEntry> reward, int multiplier = 1);
+  /// A rewarded video kept loaded for the next offer.
+  void PreloadRewarded();
   /// The shop: with at least the item's price, 3 more of it (the stock first), then the price
   /// taken; with less, nothing. An item outside 0..3 is logged. Whether it was bought.
   bool BuySpecialBubble(int item);
@@ -497,8 +499,6 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// The window name cleared; what it was, to give back when a purchase fails.
   std::optional<Window> HoldWindow();
   void RestoreWindow(const std::optional<Window>& window);
-  /// A rewarded video kept loaded for the next offer.
-  void PreloadRewarded();
   engine::Routine Co_LevelFailRoutine();
 
   const SessionContext& context_;

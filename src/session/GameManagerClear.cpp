@@ -28,6 +28,7 @@
 #include "progress/PiggyBank.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
+#include "session/PPManager.h"
 #include "shooter/BubbleShooter.h"
 
 namespace game {
@@ -328,7 +329,7 @@ engine::Routine GameManager::Co_ShowGameClearWindow(bool skipStar) {
   engine::log::Info(
       "ClearLevel : {} / ClearReward : {} / prevRewardLevel : {} / nowRewardLevel : {}",
       clearedBefore, rewardsTaken, prev, now);
-  // The season pass fills the window's pass icon here.
+  if (context_.passManager) context_.passManager->RefreshClearIcon();
   for (engine::Node* star : clearStars) Show(star, false);
 
   while (clearPopUp && clearPopUp->ActiveSelf()) co_await engine::WaitSeconds{0.4f};
@@ -487,7 +488,12 @@ void GameManager::CheckClearAchievements() {
 }
 
 void GameManager::ClearSeasonPass() {
-  // The season pass fills this: pass experience for the new stars from level 32 on.
+  if (!context_.passManager ||
+      (context_.windowStack && context_.windowStack->isPlayingDailyMission))
+    return;
+  // Before the new best is stored: only stars above the best ever earn EXP.
+  const int best = keys::Read(engine().Prefs(), keys::ClearStarCount(level));
+  context_.passManager->ClearExp(level, levelDifficulty, starCount, best);
 }
 
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "engine/ui/Ui.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
+#include "session/PPManager.h"
 #include "shooter/BubbleShooter.h"
 
 namespace game {
@@ -122,7 +123,8 @@ void GameManager::Initialize() {
           [map = context_.levelMapView] { map->RefreshShortcut(); });
     context_.textCatalog->Initialize(csvReader);
   }
-  // Analytics, notifications and the season pass are later features.
+  // Analytics and notifications are later features.
+  if (context_.passManager) context_.passManager->Initialize();
   BindShopLabels();
   if (totalStarLabel) totalStarLabel->SetText(std::to_string(keys::Read(prefs, keys::kTotalStar)));
 }
@@ -531,8 +533,9 @@ void GameManager::TutorialOpen() {
 
 void GameManager::ResetLevelExtras() {
   isPiggyFullThisTime = false;
-  // The booster items (charge flags and animations, the bomb-gauge hint) and the season pass
-  // (badge) fill this.
+  // The booster items (charge flags and animations, the bomb-gauge hint) fill this.
+  if (context_.passManager && context_.passManager->resetBadges)
+    context_.passManager->resetBadges();
 }
 
 void GameManager::ShowItemButtons() {

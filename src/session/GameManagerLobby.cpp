@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
+#include "session/PPManager.h"
 #include "shooter/BubbleShooter.h"
 
 namespace game {
@@ -280,7 +281,7 @@ void GameManager::RequestInterstitial() {
 
 void GameManager::RefreshLobbyButtons() {
   if (context_.windowStack) context_.windowStack->RefreshPiggyBank();
-  // The daily bonus (shown once CLEAR_LEVEL is above 8) and the season pass icon fill this.
+  if (context_.passManager) context_.passManager->RefreshLobbyIcon();
 }
 
 void GameManager::StartLobbySequence() {

@@ -15,6 +15,7 @@ class BubbleShooter;
 class LevelMapView;
 class NotchInsets;
 class PageView;
+class PPManager;
 class TextCatalog;
 class WindowStack;
 
@@ -27,6 +28,8 @@ struct SessionContext : BoardContext {
   NotchInsets* notchInsets = nullptr;
   PageView* pageView = nullptr;
   LevelMapView* levelMapView = nullptr;
+  /// The season pass.
+  PPManager* passManager = nullptr;
 };
 
 /// The context of a bare scene: a session without any of them.

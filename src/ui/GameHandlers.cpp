@@ -20,6 +20,7 @@
 #include "ui/HandlerName.h"
 #include "ui/LanguageManager.h"
 #include "ui/MainButtonManager.h"
+#include "ui/PPPopup.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneContext.h"
 #include "ui/UIManager.h"
@@ -143,6 +144,22 @@ class Registry {
                                 ShowPriceRefused(sender, ManagerOf<AudioManager>(*context, name));
                             }));
   }
+  /// A handler acting on the T that holds the pressed node (a window's or a row's own part).
+  template <class T, class... Arg>
+  void Within(Handler id, std::function<void(T&, Arg...)> call) {
+    const std::string name(HandlerText(id));
+    handlers_.Add(name,
+                  std::function<void(Sender, Arg...)>([name, call](Sender sender, Arg... arg) {
+                    if (T* owner = sender.GetComponentInParent<T>())
+                      call(*owner, arg...);
+                    else
+                      engine::log::Error("{}: {} is in no {}", name, sender.Path(), TypeName<T>());
+                  }));
+  }
+  template <class T>
+  void Within(Handler id, void (T::*call)()) {
+    Within<T>(id, std::function<void(T&)>([call](T& owner) { (owner.*call)(); }));
+  }
   /// A button of a feature not in this build; Arg is what its button gives, if anything.
   template <class... Arg>
   void Later(Handler id) {
@@ -191,10 +208,9 @@ void RegisterMainButtons(Registry& r) {
   r.On(Handler::Shortcut, &MainButtonManager::OnButton_Shortcut);
   r.On(Handler::MoreGames, &MainButtonManager::OnButton_MoreGames);
   r.OnInt<MainButtonManager>(Handler::MainTab, &MainButtonManager::OnButton_Main_Tab);
-  for (Handler later :
-       {Handler::LuckySpin, Handler::BonusSpin, Handler::DailyPuzzle, Handler::PremiumPass})
-    r.Later(later);
+  r.Later(Handler::DailyPuzzle);
   r.On(Handler::PiggyBank, &MainButtonManager::OnButton_PiggyBank);
+  r.On(Handler::PremiumPass, &MainButtonManager::OnButton_PremiumPass);
   r.OnInt<BubbleShooter>(Handler::GameItem, &BubbleShooter::SpecialBubbleReady);
   r.On(Handler::SpecialBubbleCancel, &BubbleShooter::SpecialBubbleCancel);
   r.On<BubbleShooter>(Handler::GameSwap, std::function<void(BubbleShooter&)>(
@@ -229,6 +245,37 @@ void RegisterLevelFail(Registry& r) {
   r.On(Handler::GameFailClose, &GameManager::OnButton_Game_Fail_Close);
   r.Purchase(Handler::GameItemPlus, &PopupManager::OnButton_Game_ItemPlus);
   r.On(Handler::VideoClose, &VideoStandIn::Close);
+}
+
+// The lucky and bonus wheels: their lobby buttons and their windows' controls.
+void RegisterSpinners(Registry& r) {
+  r.On<UIManager>(Handler::LuckySpin, std::function<void(UIManager&)>([](UIManager& ui) {
+                    ui.OpenSpinner(false, 0, std::nullopt);
+                  }));
+  r.On<UIManager>(Handler::BonusSpin, std::function<void(UIManager&)>([](UIManager& ui) {
+                    ui.OpenBonusSpinner(false, 0, std::nullopt);
+                  }));
+  r.Popup(Handler::MainSpinStop, &PopupManager::OnButton_Main_Spin_Stop);
+  r.Purchase(Handler::MainBonusSpinStop, &PopupManager::OnButton_Main_Bonus_Spin_Stop);
+  r.Popup(Handler::MainSpinRewardClose, &PopupManager::OnButton_Main_Spin_Reward_Close);
+  r.Popup(Handler::MainBonusSpinClose, &PopupManager::OnButton_Main_Bonus_Spin_Close);
+  r.Popup(Handler::MainSpinClose, &PopupManager::OnButton_Main_Spin_Close);
+  r.On(Handler::MainSpinDouble, &UIManager::RequestSpinnerDoubleVideo);
+}
+
+// The season pass window: its rows' sides (0 free, 1 golden), the bonus bank, the hints.
+void RegisterPremiumPass(Registry& r) {
+  r.Within(Handler::ClosePremiumPass, &PPPopup::OnButton_ClosePremiumPass);
+  r.Within(Handler::PPTake, std::function<void(PPItem&, int)>([](PPItem& row, int track) {
+             row.Popup().OnButton_Take(row, track == 1);
+           }));
+  r.Within(Handler::PPDesc, std::function<void(PPItem&, int)>([](PPItem& row, int track) {
+             row.Popup().OnButton_Desc(row, track == 1);
+           }));
+  r.Within(Handler::PPBonusTake, &PPPopup::OnButton_BonusTake);
+  r.Within(Handler::PPBonusDesc, &PPPopup::OnButton_BonusDesc);
+  r.Within(Handler::PPInfo, &PPPopup::OnButton_Info);
+  r.Within(Handler::PPTutorialClose, &PPPopup::OnButton_TutorialClose);
 }
 
 void RegisterDebugPanel(Registry& r) {
@@ -266,6 +313,8 @@ void RegisterGameHandlers(engine::LayoutHandlers& handlers, const SceneContext& 
   RegisterLevelFail(r);
   RegisterDebugPanel(r);
   RegisterDailyRewards(r);
+  RegisterSpinners(r);
+  RegisterPremiumPass(r);
 }
 
 }  // namespace game

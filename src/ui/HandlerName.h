@@ -75,6 +75,19 @@ enum class Handler {
   FreeCoinVideo,
   FreeCoinGet,
   GamePiggySkip,
+  MainSpinStop,
+  MainBonusSpinStop,
+  MainSpinRewardClose,
+  MainBonusSpinClose,
+  MainSpinClose,
+  MainSpinDouble,
+  ClosePremiumPass,
+  PPTake,
+  PPDesc,
+  PPBonusTake,
+  PPBonusDesc,
+  PPInfo,
+  PPTutorialClose,
 };
 
 inline constexpr NameTable kHandlerNames{std::array{
@@ -142,6 +155,19 @@ inline constexpr NameTable kHandlerNames{std::array{
     Named{Handler::FreeCoinVideo, "OnButton_FreeCoin_Video"},
     Named{Handler::FreeCoinGet, "OnButton_FreeCoin_Get"},
     Named{Handler::GamePiggySkip, "OnButton_Game_PiggySkip"},
+    Named{Handler::MainSpinStop, "OnButton_Main_Spin_Stop"},
+    Named{Handler::MainBonusSpinStop, "OnButton_Main_Bonus_Spin_Stop"},
+    Named{Handler::MainSpinRewardClose, "OnButton_Main_Spin_Reward_Close"},
+    Named{Handler::MainBonusSpinClose, "OnButton_Main_Bonus_Spin_Close"},
+    Named{Handler::MainSpinClose, "OnButton_Main_Spin_Close"},
+    Named{Handler::MainSpinDouble, "OnButton_Main_Spin_Double"},
+    Named{Handler::ClosePremiumPass, "OnButton_ClosePremiumPass"},
+    Named{Handler::PPTake, "OnButton_PP_Take"},
+    Named{Handler::PPDesc, "OnButton_PP_Desc"},
+    Named{Handler::PPBonusTake, "OnButton_PP_BonusTake"},
+    Named{Handler::PPBonusDesc, "OnButton_PP_BonusDesc"},
+    Named{Handler::PPInfo, "OnButton_PP_Info"},
+    Named{Handler::PPTutorialClose, "OnButton_PP_TutorialClose"},
 }};
 
 /// The handler's name as layouts and scripts write it.

@@ -7,6 +7,7 @@
 #include "engine/Node.h"
 #include "engine/Tween.h"
 #include "session/GameManager.h"
+#include "session/PPManager.h"
 #include "ui/LevelMap.h"
 #include "ui/SceneContext.h"
 #include "ui/UIManager.h"
@@ -65,6 +66,21 @@ void MainButtonManager::OnButton_Main_Tab(int page) {
   if (GameManager* gm = context_.gameManager) gm->Main_Page_Swap(page);
   if (UIManager* ui = context_.ui)
     ui->OpenWindowHierarchy(page == kMapPage ? Window::Main : Window::Setting);
+}
+
+void MainButtonManager::OnButton_PremiumPass() {
+  GameManager* gm = context_.gameManager;
+  UIManager* ui = context_.ui;
+  PPManager* pass = context_.passManager;
+  engine::Node* window = rightItemPopup.empty() ? nullptr : rightItemPopup[0];
+  if (!ui || !pass || !window || (gm && gm->clear && gm->isClearAim)) return;
+  if (!pass->isPP_Unlocked()) {
+    if (ui->audioManager) ui->audioManager->ErrorSoundPlay();
+    return;
+  }
+  if (ui->audioManager) ui->audioManager->ScrollSoundPlay();
+  ui->Open_Popup_Aim(*window, true);
+  pass->isPopupOpened = true;
 }
 
 void MainButtonManager::NotInThisBuild(const std::string& handler) {

@@ -45,6 +45,11 @@ class MainButtonManager : public engine::Component {
   /// The piggy bank window (leftItemPopup[0]) popped in with the scroll sound, window
   /// "piggy_bank".
   void OnButton_PiggyBank();
+
+  /// The season pass window (rightItemPopup[0]), popped in at scale 1 with the scroll sound;
+  /// nothing while the clear sequence animates. Before the pass opens (30 cleared levels) the
+  /// button only refuses with the error sound.
+  void OnButton_PremiumPass();
   /// A button whose feature is not in this build: logged as a warning.
   static void NotInThisBuild(const std::string& handler);
 

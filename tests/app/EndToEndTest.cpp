@@ -150,4 +150,8 @@ TEST_F(Program, BadOptionsExitWithTwo) {
   EXPECT_NE(Err().find("--size"), std::string::npos) << Err();
 }
 
+TEST_F(Program, ASeasonPassSeasonEndsWhilePlayingAndWhileAwayWithEveryRewardUntaken) {
+  EXPECT_EQ(Run("script '" + kScripts + "/season-pass.txt' --now 2026-03-15T23:57:00"), 0) << Err();
+}
+
 }  // namespace

@@ -135,6 +135,13 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
   auto all = [](const auto& list) {
     return std::all_of(list.begin(), list.end(), [](auto* p) { return p != nullptr; });
   };
+  auto wheelBound = [&all](const game::SpinnerWheel& w) {
+    return w.window && w.spinButton && w.spinLabels.size() == 2 && all(w.spinLabels) &&
+           w.closeButton && w.rewardWindow && w.collectButton && w.rotor && w.control &&
+           all(w.markers) && w.rewardCounterIcon && w.rewardCounterLabel &&
+           std::all_of(w.slotEntries.begin(), w.slotEntries.end(),
+                       [](const game::SpinnerEntryViews& v) { return v[0].node && v[0].label; });
+  };
   const std::vector<std::pair<const char*, bool>> bound = {
       {"gm.mainCanvas", gm.mainCanvas && gm.mainCanvas == ui.mainCanvas},
       {"gm.gameCanvas", gm.gameCanvas != nullptr},
@@ -143,8 +150,8 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
       {"gm.globalPopupCanvas", gm.globalPopupCanvas != nullptr},
       {"gm.startPopUp", gm.startPopUp != nullptr},
       {"gm.swapButton", gm.swapButton && gm.swapButton == app::FindSwapButton(*b.scene)},
-      // lobby, continue, item, daily bonus
-      {"gm.coinLabel", gm.coinLabel.size() == 4 && all(gm.coinLabel)},
+      // lobby, continue, item, daily bonus, the two wheels
+      {"gm.coinLabel", gm.coinLabel.size() == 6 && all(gm.coinLabel)},
       {"gm.totalStarLabel", gm.totalStarLabel != nullptr},
       {"gm.failLevelLabel", gm.failLevelLabel != nullptr},
       {"gm.clearRewardBox", gm.clearRewardBox && gm.clearRewardBox->name == "Reward"},
@@ -175,6 +182,9 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
       {"ui.missionLooks", ui.missionNormalLook.size() == 2 && ui.missionHardLook.size() == 3},
       {"ui.loading", ui.titlePanel && ui.loadingGauge},
       {"ui.shopItemLabels", all(ui.shopItemLabels)},
+      {"ui.spinners", wheelBound(ui.luckySpinner) && wheelBound(ui.bonusSpinner) &&
+                          ui.luckySpinner.adsButton && ui.luckySpinButton && ui.bonusSpinButton &&
+                          ui.luckySpinTimeLabels.size() == 2 && all(ui.luckySpinTimeLabels)},
       {"shooter.itemBar", all(shooter.itemUseButton) && all(shooter.itemLockImgs) &&
                               all(shooter.itemGaugeImage) && all(shooter.itemButtonMask) &&
                               all(shooter.itemCounterObject) && shooter.chargebomb &&

@@ -36,8 +36,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "session/GameManager.h"
+#include "session/PPManager.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/LanguageManager.h"
+#include "ui/PPIcon.h"
+#include "ui/PPPopup.h"
 #include "ui/UIManager.h"
 #include "ui/VideoStandIn.h"
 
@@ -292,6 +295,12 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
   ASSERT_TRUE(UntilWindow(ui, game::Window::Clear));
   engine.RunSeconds(1.5);
   Look("clear");
+  // The season pass's icon and EXP badges, as a clear from level 32 on shows them.
+  game::PPBadge& badges = *scene->FindObjectOfType<game::PPBadge>(true);
+  badges.Play(2, true);
+  engine.RunSeconds(0.6);
+  LookAtHidden(*scene, "LevelPopupCanvas/ClearWindow/Popup/PassIcon", "clear_pass");
+  badges.Reset();
   LookAtHidden(*scene, "LevelPopupCanvas/ClearRewardWindow", "clear_reward");
   ASSERT_TRUE(Run("click @OnButton_Game_Clear_Next"));
 
@@ -374,12 +383,46 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
     ASSERT_TRUE(UntilWindow(ui, game::Window::Main));
   }
   Look("lobby_piggy");
+
+  // The season pass, open above 30 cleared levels: a climb of two levels, then a reward's
+  // description bubble and the hints.
+  ASSERT_TRUE(Run("set-pref CLEAR_LEVEL int 40"));
+  game::PPManager& pass = *scene->FindObjectOfType<game::PPManager>(true);
+  pass.GetEXP(7);
+  engine.RunSeconds(1);
+  Look("lobby_pass");
+  ASSERT_TRUE(Run("click @OnButton_PremiumPass"));
+  engine.RunSeconds(2.3);
+  Look("premium_pass_levelup");
+  ASSERT_TRUE(UntilWindow(ui, game::Window::PremiumPass, 15));
+  Look("premium_pass");
+  const game::PPItem* row = scene->FindObjectOfType<game::PPPopup>(true)->RowOf(5);
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(Run("click " + row->golden.desc->Path()));
+  engine.RunSeconds(0.2);
+  Look("premium_pass_desc");
+  ASSERT_TRUE(Run("click @OnButton_PP_Info"));
+  engine.RunSeconds(3);
+  Look("premium_pass_hints");
+  ASSERT_TRUE(Run("click @OnButton_PP_TutorialClose"));
+  ASSERT_TRUE(Run("click @OnButton_ClosePremiumPass"));
+  ASSERT_TRUE(UntilWindow(ui, game::Window::Main));
   ui.RateWindowOpen();
   engine.RunSeconds(0.4);
   Look("rate");
   ASSERT_TRUE(Run("click @OnButton_Main_RateUs"));
   ASSERT_TRUE(UntilWindow(ui, game::Window::RateThanks));
   LookAtHidden(*scene, "MainPopupCanvas/RateWindow/Popup/ThanksPanel", "rate_thanks");
+
+  // The prize wheels with their reward windows: a paid lucky spin, free bonus spins.
+  ui.OpenSpinner(false, 0, std::nullopt);
+  ASSERT_TRUE(UntilWindow(ui, game::Window::Spinner));
+  Look("spinner_lucky");
+  LookAtHidden(*scene, "MainPopupCanvas/LuckySpinnerWindow/Reward", "spinner_lucky_reward");
+  ui.OpenBonusSpinner(true, 2, game::Window::PremiumPass);
+  ASSERT_TRUE(UntilWindow(ui, game::Window::Spinner));
+  Look("spinner_bonus");
+  LookAtHidden(*scene, "MainPopupCanvas/BonusSpinnerWindow/Reward", "spinner_bonus_reward");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, LayoutLanguages,

@@ -467,4 +467,44 @@ TEST_F(ClearTest, TheRewardWindowsCloseCountsTheItemInAndReturnsToTheClearWindow
   EXPECT_EQ(gm->clearRewardItemLabel->count->GetText(), std::to_string(stock));
 }
 
+// The season pass counts only the stars above the level's best before this clear (then stored),
+// from level 32 on, twice on a hard level; the clear window's badges show the new stars.
+struct PassCase {
+  const char* name;
+  int level, difficulty, bestBefore, stars, exp;
+  const char* badge;  // the badges' picture; none when no EXP is earned
+};
+
+class ClearPassTest : public ClearTest, public testing::WithParamInterface<PassCase> {};
+
+TEST_P(ClearPassTest, NewStarsFillTheSeasonPass) {
+  const PassCase c = GetParam();
+  engine.Prefs().SetInt("CLEAR_STAR_COUNT_" + std::to_string(c.level), c.bestBefore);
+  Start(1);
+  gm->level = c.level;
+  gm->levelDifficulty = c.difficulty;
+  gm->starScore = {1000, 2000, 3000};
+  Clear(c.stars * 1000 + 1);
+
+  EXPECT_EQ(Pref("PP_Total_Exp"), c.exp);
+  EXPECT_EQ(Pref("CLEAR_STAR_COUNT_" + std::to_string(c.level)), std::max(c.bestBefore, c.stars));
+  const engine::Node* badges = scene->Find("LevelPopupCanvas/ClearWindow/Popup/PassBadges");
+  ASSERT_NE(badges, nullptr);
+  int shown = 0;
+  for (const auto& badge : badges->Children()) {
+    if (!badge->ActiveSelf()) continue;
+    ++shown;
+    EXPECT_EQ(badge->GetComponent<engine::Image>()->SpriteName(), c.badge);
+  }
+  EXPECT_EQ(shown, c.exp > 0 ? c.stars - c.bestBefore : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ClearPassTest,
+    testing::Values(PassCase{"Hard40ThreeStarsAfterOne", 40, 1, 1, 3, 4, "UI_PP_Badge_Exp2"},
+                    PassCase{"Level32FirstClear", 32, 0, 0, 2, 2, "UI_PP_Badge_Exp"},
+                    PassCase{"Level31EarnsNothing", 31, 0, 0, 3, 0, ""},
+                    PassCase{"NoBetterThanTheBest", 45, 0, 3, 3, 0, ""}),
+    test_support::CaseName<PassCase>);
+
 }  // namespace

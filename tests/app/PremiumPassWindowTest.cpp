@@ -1,0 +1,183 @@
+// The season pass window as the game assembles it, reached from the lobby's pass button: a
+// level-up across two levels shown one level after the other, the golden track taken from its
+// row, and the window closing back to the lobby.
+
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/GameScene.h"
+#include "app/ScriptCommands.h"
+#include "app/ScriptRunner.h"
+#include "common/ScopedTimeZone.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "progress/PlayerPrefsKeys.h"
+#include "session/GameManager.h"
+#include "session/PPManager.h"
+#include "ui/PPPopup.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+namespace keys = game::keys;
+namespace pass = game::pass;
+using engine::DateTime;
+
+constexpr const char* kWindow = "MainPopupCanvas/PremiumPassWindow";
+
+int64_t UtcMicros(DateTime local) {
+  return (local.WithKind(engine::DateTimeKind::Local).ToUtc().Ticks() - DateTime::kUnixEpochTicks) /
+         10;
+}
+
+class PremiumPassWindowTest : public testing::Test {
+ protected:
+  PremiumPassWindowTest() : engine(engine::EngineConfig{{720, 1280, {0, 0, 720, 1280}}, {}}) {
+    engine.Clock().SetVirtual(UtcMicros(DateTime(2026, 3, 20, 10)));
+    // The pass opens above 30 cleared levels: that is the state these tests are about.
+    keys::Write(engine.Prefs(), keys::kClearLevel, 40);
+    app::AddStandardCommands(runner, engine, nullptr);
+    app::AddGameCommands(runner, engine);
+    app::GameSceneSettings settings;
+    settings.dataDir = PLINKWHIRL_SOURCE_DATA_DIR;
+    app::RegisterGameScene(engine.Scenes(), settings);
+    scene = engine.Scenes().LoadScene(app::kGameSceneName);
+    pass = scene->FindObjectOfType<game::PPManager>(true);
+    popup = scene->FindObjectOfType<game::PPPopup>(true);
+    EXPECT_TRUE(
+        Run("until-window in_game 30\nuntil-ready\nclick @OnButton_Pause\n"
+            "until-window pause\nclick @OnButton_Game_Quit\nuntil-window main\n"))
+        << err;
+  }
+  bool Run(const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream errors;
+    const int status = runner.Run(in, "pass.txt", errors);
+    err = errors.str();
+    return status == 0;
+  }
+
+  ScopedTimeZone zone{"KST-9"};
+  engine::Engine engine;
+  app::ScriptRunner runner;
+  engine::Scene* scene = nullptr;
+  game::PPManager* pass = nullptr;
+  game::PPPopup* popup = nullptr;
+  std::string err;
+};
+
+TEST_F(PremiumPassWindowTest, ALevelUpAcrossTwoLevelsShowsEachLevelInTurn) {
+  ASSERT_NE(pass, nullptr);
+  ASSERT_NE(popup, nullptr);
+  pass->GetEXP(7);  // a clear's new stars: from level 0 straight to level 2
+  ASSERT_TRUE(pass->isLevelUp);
+  engine::log::Capture log;
+  ASSERT_TRUE(Run("click @OnButton_PremiumPass\nseconds 1\n")) << err;
+  // The window shows the climb before it takes input; closing meanwhile is ignored.
+  EXPECT_EQ(scene->FindObjectOfType<game::UIManager>(true)->currentWindow, game::Window::Opening);
+  EXPECT_TRUE(Run("click @OnButton_ClosePremiumPass\n")) << err;
+  EXPECT_TRUE(scene->Find(kWindow)->ActiveSelf());
+  ASSERT_TRUE(Run("until-window premium_pass 15\n")) << err;
+  EXPECT_TRUE(log.Contains("[PremiumPass] level 1 reached"));
+  EXPECT_TRUE(log.Contains("[PremiumPass] level 2 reached"));
+  EXPECT_FALSE(log.Contains("[PremiumPass] level 3 reached"));
+  EXPECT_FALSE(pass->isLevelUp);
+  EXPECT_EQ(pass->prevLevel, 2);
+  // Level 2's row: reached, both sides waiting to be taken.
+  game::PPItem* row = popup->RowOf(2);
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->levelBead->ActiveSelf());
+  EXPECT_TRUE(row->golden.take->ActiveSelf());
+  EXPECT_FALSE(popup->RowOf(3)->levelBead->ActiveSelf());
+}
+
+TEST_F(PremiumPassWindowTest, TheGoldenTrackIsTakenFromItsRowAndTheWindowClosesToTheLobby) {
+  pass->GetEXP(7);
+  pass->ApplyLevelUp();
+  ASSERT_TRUE(Run("click @OnButton_PremiumPass\nuntil-window premium_pass 5\n")) << err;
+  game::PPItem* row = popup->RowOf(2);
+  ASSERT_NE(row, nullptr);
+  const int bombs = keys::Read(engine.Prefs(), keys::ItemCount(0));
+  ASSERT_TRUE(Run("click " + row->golden.node->Path() + "\n")) << err;  // 2 bombs
+  EXPECT_EQ(keys::Read(engine.Prefs(), keys::ItemCount(0)), bombs + 2);
+  EXPECT_TRUE(row->golden.taken->ActiveSelf());
+  EXPECT_FALSE(row->golden.take->ActiveSelf());
+  // Taken once only.
+  ASSERT_TRUE(Run("click " + row->golden.node->Path() + "\n")) << err;
+  EXPECT_EQ(keys::Read(engine.Prefs(), keys::ItemCount(0)), bombs + 2);
+  EXPECT_EQ(keys::Read(engine.Prefs(), keys::kPPGetRewardGolden).substr(0, 17),
+            "False,False,True,");
+
+  ASSERT_TRUE(Run("click @OnButton_ClosePremiumPass\nuntil-window main 2\n")) << err;
+  EXPECT_FALSE(scene->Find(kWindow)->ActiveSelf());
+  EXPECT_FALSE(pass->isPopupOpened);
+}
+
+TEST_F(PremiumPassWindowTest, TheButtonsShowByClearedLevelsAndLockedPressesOpenNothing) {
+  struct Case {
+    int cleared;
+    bool lobbyShown, locked, clearIconShown;
+  };
+  const Case cases[] = {{14, false, true, false},
+                        {15, true, true, false},
+                        {30, true, true, false},
+                        {31, true, false, true}};
+  engine::Node* button = scene->Find("MainCanvas/Lobby/LaterFeatures/PremiumPass");
+  engine::Node* clearIcon = scene->Find("LevelPopupCanvas/ClearWindow/Popup/PassIcon");
+  ASSERT_TRUE(button && clearIcon);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cleared);
+    keys::Write(engine.Prefs(), keys::kClearLevel, c.cleared);
+    ASSERT_TRUE(Run("seconds 1\n")) << err;  // the next tick shows it
+    EXPECT_EQ(button->ActiveSelf(), c.lobbyShown);
+    EXPECT_EQ(button->Find("Lock")->ActiveSelf(), c.locked);
+    EXPECT_EQ(clearIcon->ActiveSelf(), c.clearIconShown);
+    if (!c.lobbyShown) continue;
+    button->GetComponent<engine::Button>()->Invoke();
+    EXPECT_EQ(scene->Find(kWindow)->ActiveSelf(), !c.locked);
+    if (!c.locked) {
+      EXPECT_TRUE(Run("until-window premium_pass 5\n")) << err;
+    }
+  }
+}
+
+TEST_F(PremiumPassWindowTest, ATakenRewardFliesUpAndFadesButSpinsAndDescriptionsDoNot) {
+  pass->GetEXP(pass::maxExp);
+  pass->ApplyLevelUp();
+  ASSERT_TRUE(Run("click @OnButton_PremiumPass\nuntil-window premium_pass 5\n")) << err;
+  const auto icon = [this](int k) { return popup->getItemIcons[static_cast<size_t>(k)]; };
+  // Level 19's golden side: free spins open a wheel, nothing flies.
+  game::PPItem* row = popup->RowOf(19);
+  ASSERT_NE(row, nullptr);
+  row->golden.node->GetComponent<engine::Button>()->Invoke();
+  EXPECT_FALSE(icon(0)->ActiveSelf());
+  // Level 20's golden side: three entries laid out as a triangle, rising and gone after 0.6 s.
+  row = popup->RowOf(20);
+  ASSERT_NE(row, nullptr);
+  row->golden.node->GetComponent<engine::Button>()->Invoke();
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(icon(k)->ActiveSelf()) << k;
+  EXPECT_FALSE(icon(3)->ActiveSelf());
+  EXPECT_EQ(icon(1)->Rect()->AnchoredPosition(), (engine::Vec2{-50, -35}));
+  engine.RunSeconds(0.3f);
+  EXPECT_GT(icon(1)->Rect()->AnchoredPosition().y, -35);
+  EXPECT_EQ(icon(1)->Rect()->AnchoredPosition().x, -50);
+  engine.RunSeconds(0.5f);
+  for (int k = 0; k < 3; ++k) EXPECT_FALSE(icon(k)->ActiveSelf()) << k;
+
+  // A description opens beside its reward and closes when pressed again.
+  engine::Node* bubble = scene->Find(std::string(kWindow) + "/Popup/DescBubble");
+  ASSERT_TRUE(Run("click @OnButton_PP_BonusDesc\n")) << err;
+  EXPECT_TRUE(bubble->ActiveSelf());
+  EXPECT_TRUE(bubble->Find("Item_4")->ActiveSelf());  // 200 coins and 2 of each item
+  ASSERT_TRUE(Run("click @OnButton_PP_BonusDesc\n")) << err;
+  EXPECT_FALSE(bubble->ActiveSelf());
+}
+
+}  // namespace
