@@ -68,6 +68,11 @@ class SpinnerControl : public engine::Component {
 
   /// The wheel's "Stop": the stop phase runs or has run.
   bool stop = false;
+  /// The pointer, flicked aside by each slot's edge going past. May be absent.
+  engine::Node* pointer = nullptr;
+  static constexpr float kFlickDegrees = 14;
+  /// Share of the flick left after a frame.
+  static constexpr float kFlickKeep = 0.88f;
 
   /// Copies the manager's stop request into "Stop"; with it set, the stop phase follows.
   void StopStart();
@@ -85,8 +90,11 @@ class SpinnerControl : public engine::Component {
   engine::Routine Co_Turn();
   void TurnBy(float degrees);
   void SetAngle(float degrees);
+  /// The pointer's flick when the angle crossed a slot's edge since the last frame.
+  void FlickPointer(float from, float to);
 
   const SceneContext& context_;
+  float flick_ = 0;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // way a player gets there: the stop on the drawn slot, the bonus spin's price, the doubling
 // video, the free spins the season pass gives, the lucky countdown and the lobby's buttons.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
 #include "support/CaseNames.h"
+#include "ui/SpinnerControl.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -108,6 +110,23 @@ TEST(Spinner, TheWheelStopsWithTheDrawnSlotUnderThePointer) {
                       std::string(slot > 0 ? "spinner" : "premium_pass") + "\n"))
         << s.err;
   }
+}
+
+TEST(Spinner, ThePointerFlicksAsTheSlotsGoByAndRestsWithTheWheel) {
+  Spinners s;
+  ASSERT_TRUE(s.EnterLobby(0)) << s.err;
+  ASSERT_TRUE(
+      s.Run("click @OnButton_LuckySpin\nuntil-window spinner\nclick @OnButton_Main_Spin_Stop\n"))
+      << s.err;
+  engine::Node* pointer = s.scene->Find("MainPopupCanvas/LuckySpinnerWindow/Popup/Wheel/Pointer");
+  ASSERT_NE(pointer, nullptr);
+  float most = 0;
+  for (int frame = 0; frame < 15 * 60 && s.ui->currentWindow != Window::SpinnerReward; ++frame) {
+    s.engine.Step();
+    most = std::max(most, pointer->LocalRotation());
+  }
+  EXPECT_NEAR(most, game::SpinnerControl::kFlickDegrees, 1e-3);
+  EXPECT_NEAR(pointer->LocalRotation(), 0, 0.1f);
 }
 
 TEST(Spinner, ABonusSpinNeedsSixtyCoinsAndTakesThemBeforeThePrize) {
