@@ -21,6 +21,8 @@
 #include "session/GameManager.h"
 #include "session/PPManager.h"
 #include "shooter/BubbleShooter.h"
+#include "ui/DailyBonus.h"
+#include "ui/FreeCoinAlert.h"
 #include "ui/LanguageManager.h"
 #include "ui/LevelMap.h"
 #include "ui/MainButtonManager.h"
@@ -453,6 +455,110 @@ void BindVideoStandIn(engine::Node* window, game::SceneContext& context) {
   standIn.closeButton = Part(window, "Popup/Close");
 }
 
+// --- the daily bonus and free coins ---
+
+// A gift entry's icon and amount in a window.
+game::GiftSlot GiftSlotAt(engine::Node* root, const std::string& path) {
+  engine::Node* slot = Part(root, path);
+  return {slot, PartOf<engine::Image>(slot, "Icon"), PartOf<engine::Text>(slot, "Amount")};
+}
+
+std::vector<game::GiftSlot> GiftSlots(engine::Node* root, const std::string& path, int count) {
+  std::vector<game::GiftSlot> slots;
+  for (int k = 0; k < count; ++k) slots.push_back(GiftSlotAt(root, path + std::to_string(k)));
+  return slots;
+}
+
+game::GiftBalance GiftBalanceAt(engine::Node* body) {
+  return {PartOf<engine::Image>(body, "Balance/Icon"), PartOf<engine::Text>(body, "Balance/Label")};
+}
+
+// The lobby's daily bonus button, the calendar and its gift window.
+void BindDailyBonus(game::DailyBonus& daily, engine::Node* buttons, engine::Node* calendar,
+                    engine::Node* gift, game::GameManager& gm) {
+  daily.lobbyButton = Part(buttons, "DailyBonus");
+  daily.countdownLabels.push_back(PartOf<engine::Text>(buttons, "DailyBonus/Countdown/Label"));
+  daily.window = calendar;
+  if (engine::Node* body = Part(calendar, "Popup")) {
+    if (auto* coins = PartOf<engine::Text>(body, "Coins/Label")) gm.coinLabel.push_back(coins);
+    for (int day = 0; day < game::daily::kCalendarDays; ++day) {
+      const std::string cell = "Day_" + std::to_string(day);
+      daily.cells[day] = {
+          PartOf<engine::Text>(body, cell + "/Label"), Part(body, cell + "/Collected"),
+          Part(body, cell + "/Today"),
+          GiftSlots(body, cell + "/Gift_", day + 1 < game::daily::kCalendarDays ? 1 : 3)};
+    }
+    // The day to come glows gently.
+    for (const game::DailyBonusCell& cell : daily.cells)
+      if (cell.today)
+        cell.today->AddComponent<Flourish>(Flourish::Look{.growTime = 0.7f,
+                                                          .fromScale = 1,
+                                                          .toScale = 1.04f,
+                                                          .ease = engine::Ease::InOutSine,
+                                                          .yoyo = true});
+    daily.countdownLabels.push_back(PartOf<engine::Text>(body, "Countdown/Label"));
+    daily.waitLabels.push_back(PartOf<engine::Text>(body, "Mask/Label"));
+    daily.collectButtons.push_back(PartOf<engine::Button>(body, "Collect"));
+    daily.mask = Part(body, "Mask");
+  }
+  daily.rewardWindow = gift;
+  if (engine::Node* body = Part(gift, "Popup")) {
+    daily.rewardSlots = GiftSlots(body, "Gifts/Gift_", 3);
+    daily.doubleButton = Part(body, "Double");
+    daily.balance = GiftBalanceAt(body);
+  }
+}
+
+// The lobby's free-coin button, the ladder window and its gift window.
+void BindFreeCoin(game::FreeCoinAlert& free, engine::Node* buttons, engine::Node* ladder,
+                  engine::Node* gift) {
+  free.countLabels.push_back(PartOf<engine::Text>(buttons, "FreeCoin/Count/Label"));
+  free.window = ladder;
+  if (engine::Node* body = Part(ladder, "Popup")) {
+    free.countLabels.push_back(PartOf<engine::Text>(body, "Gauge/Count/Label"));
+    free.defaultLooks = Parts(body, {"Default"});
+    free.fullLooks = Parts(body, {"Full"});
+    free.windowGauge = PartOf<engine::Image>(body, "Gauge/Frame/Fill");
+    free.gauges.push_back(free.windowGauge);
+    for (int step = 0; step < game::daily::kFreeCoinClaims; ++step) {
+      const std::string row = "Step_" + std::to_string(step);
+      free.steps[step] = {GiftSlots(body, row + "/Gifts/Gift_", 3), Part(body, row + "/Claimed")};
+    }
+    free.videoButton = PartOf<engine::Button>(body, "Default/Video");
+  }
+  free.rewardWindow = gift;
+  if (engine::Node* body = Part(gift, "Popup")) {
+    free.rewardSlots = GiftSlots(body, "Gifts/Gift_", 3);
+    free.balance = GiftBalanceAt(body);
+  }
+}
+
+// Both live on a node of their own in the lobby layer (the popup layer holds popups only), so
+// closing a window never stops the routine that closes it.
+void BuildDailyRewards(const Layouts& layouts, engine::Node& lobbyCanvas, engine::Node& layer,
+                       game::SceneContext& context) {
+  engine::Node* buttons = Part(&lobbyCanvas, "Lobby/LaterFeatures");
+  engine::Node* calendar = LoadPopup(layouts, "daily_bonus.json", layer);
+  engine::Node* dailyGift = LoadPopup(layouts, "daily_bonus_reward.json", layer);
+  engine::Node* ladder = LoadPopup(layouts, "free_coin.json", layer);
+  engine::Node* freeGift = LoadPopup(layouts, "free_coin_reward.json", layer);
+  engine::Node& owner = lobbyCanvas.AddChild("DailyRewards");
+  auto& daily = owner.AddComponent<game::DailyBonus>(context);
+  BindDailyBonus(daily, buttons, calendar, dailyGift, *context.gameManager);
+  context.dailyBonus = &daily;
+  auto& free = owner.AddComponent<game::FreeCoinAlert>(context);
+  BindFreeCoin(free, buttons, ladder, freeGift);
+  context.freeCoinAlert = &free;
+  // Their labels are made in code: they follow each tick of the reward clock and a change of
+  // language.
+  auto refresh = [&daily, &free] {
+    daily.TimeCheck_DailyBonus();
+    free.TimeCheck_FreeCoin();
+  };
+  context.ui->AddTickListener(refresh);
+  if (context.textCatalog) context.textCatalog->onLanguageChanged.AddListener(refresh);
+}
+
 // --- the season pass ---
 
 // A gauge bar of a pass layout: its child "Fill" slides.
@@ -586,6 +692,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, game::SceneContex
   BuildLevelFail(layouts, *layers.levelPopupCanvas, gm, ui);
 
   BuildLobbyLayer(layouts, *layers.lobbyCanvas, context);
+  BuildDailyRewards(layouts, *layers.lobbyCanvas, *layers.lobbyPopupCanvas, context);
   BuildLobbyPopups(layouts, *layers.lobbyPopupCanvas, ui);
   BuildPremiumPass(layouts, *layers.lobbyPopupCanvas, layers.lobbyCanvas->Find("Lobby"),
                    layers.levelPopupCanvas->Find("ClearWindow"), context);

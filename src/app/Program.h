@@ -30,7 +30,9 @@ engine::SdlRendererOptions RendererOptions(const Options& options,
                                            const std::filesystem::path& dataDir);
 
 /// Runs the program as main would and returns its exit status: 0 done, 1 a script failed,
-/// 2 bad options.
+/// 2 bad options. A script also gets `restart`: the running game is torn down as at an exit
+/// (its scenes destroyed, the preferences closed) and started again on the same profile and
+/// virtual clock, from the title; the script goes on with the new game.
 int RunProgram(int argc, const char* const* argv);
 
 }  // namespace app

@@ -99,9 +99,11 @@ void EventPump::Handle(const SDL_Event& e) {
       engine_.SetApplicationPaused(false);
       break;
     case SDL_WINDOWEVENT:
-      // A desktop window minimised is the app in the background.
-      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine_.SetApplicationPaused(true);
-      if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine_.SetApplicationPaused(false);
+      // A desktop window minimised (or hidden) is the app in the background.
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+        engine_.SetApplicationPaused(true);
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+        engine_.SetApplicationPaused(false);
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         ResizeScreen(screen, e.window.data1, e.window.data2);
       exposed_ = exposed_ || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||

@@ -28,7 +28,8 @@ class EventPump {
   void PumpAll();
   /// Handles one event: pointer, key, wheel, text, resize (updates the screen), the window
   /// being shown or exposed, the app going to the background and back (a desktop window
-  /// minimised and restored too) and quit (requests the engine to quit); others are ignored.
+  /// minimised or hidden, and back, too) and quit (requests the engine to quit); others are
+  /// ignored.
   void Handle(const SDL_Event& event);
   /// Whether the window lost its pixels (shown, exposed, resized) since the last call.
   bool TakeExposed() { return std::exchange(exposed_, false); }

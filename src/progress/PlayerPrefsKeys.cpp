@@ -1,13 +1,24 @@
 #include "progress/PlayerPrefsKeys.h"
 
 #include <charconv>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "common/CsvDialect.h"
 #include "common/GlobalDefine.h"
 #include "engine/Log.h"
 
 namespace game::keys {
+
+int InRange(std::string_view key, int value, IntRange range) {
+  if (value >= range.min && value <= range.max) return value;
+  const int nearer = value < range.min ? range.min : range.max;
+  engine::log::Warning("[PrefsStore] \"{}\" holds {}, outside {}..{}: read as {}", key, value,
+                       range.min, range.max, nearer);
+  return nearer;
+}
 
 NumberedKey<int> ClearStarCount(int level) {
   return {fmt::format("CLEAR_STAR_COUNT_{}", level), kClearStarCountPattern.absent};
@@ -144,6 +155,45 @@ engine::DateTime ReadTimerTick(engine::PrefsStore& prefs) {
 
 void WriteTimerTick(engine::PrefsStore& prefs, engine::DateTime moment) {
   Write(prefs, kSysString, std::to_string(moment.ToBinary()));
+}
+
+SeasonDays ReadSeasonDays(engine::PrefsStore& prefs, engine::DateTime now) {
+  SeasonDays season{ReadMoment(prefs, kPPStartDay, kSeasonDayForm),
+                    ReadMoment(prefs, kPPEndDay, kSeasonDayForm)};
+  const double days = season.end.SecondsSince(season.start) / (24 * 60 * 60);
+  const double daysAhead = season.start.SecondsSince(now) / (24 * 60 * 60);
+  const bool stored = prefs.HasKey(kPPStartDay.name) || prefs.HasKey(kPPEndDay.name);
+  if (!stored || (days > 0 && days <= kLongestSeasonDays && daysAhead <= kLongestSeasonDays))
+    return season;
+  engine::log::Warning(
+      "[PrefsStore] the season \"{}\" to \"{}\" is none a clock could make: a new one starts",
+      Read(prefs, kPPStartDay), Read(prefs, kPPEndDay));
+  return {*GlobalDefine::ToDateTime(kPPStartDay.absent, kSeasonDayForm),
+          *GlobalDefine::ToDateTime(kPPEndDay.absent, kSeasonDayForm)};
+}
+
+PassFlags ReadPassFlags(engine::PrefsStore& prefs, const Key<std::string>& key) {
+  const std::string text = Read(prefs, key);
+  const std::vector<std::string> words = GlobalDefine::CSVToList<std::string>(text);
+  PassFlags flags;
+  flags.fill(true);
+  for (size_t i = 0; i < std::min(words.size(), flags.size()); ++i) {
+    if (std::optional<bool> flag = csv::ParseBool(words[i]))
+      flags[i] = *flag;
+    else
+      engine::log::Warning("[PrefsStore] \"{}\" flag {} is \"{}\": read as taken", key.name, i,
+                           words[i]);
+  }
+  if (words.size() != flags.size())
+    engine::log::Warning("[PrefsStore] \"{}\" holds {} flags, not {}{}", key.name, words.size(),
+                         flags.size(),
+                         words.size() < flags.size() ? ": the missing read as taken" : "");
+  return flags;
+}
+
+void WritePassFlags(engine::PrefsStore& prefs, const Key<std::string>& key,
+                    const PassFlags& flags) {
+  Write(prefs, key, GlobalDefine::ListToCSV(std::vector<bool>(flags.begin(), flags.end())));
 }
 
 }  // namespace game::keys

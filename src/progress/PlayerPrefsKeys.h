@@ -6,7 +6,9 @@
 //   keys::Read(prefs, keys::kCoin)                  // 3 on a first start
 //   keys::Write(prefs, keys::ItemCount(2), 4);      // "SPECIAL_BUBBLE_ITEMCOUNT_2"
 
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,12 +24,23 @@ namespace game::keys {
 template <class T>
 using Absent = std::conditional_t<std::is_same_v<T, std::string>, std::string_view, T>;
 
+/// The values an int key can sensibly hold, ends included. A stored value outside them comes
+/// from a damaged or tampered store: it is read as the nearer end, with a warning.
+struct IntRange {
+  int min = std::numeric_limits<int>::min();
+  int max = std::numeric_limits<int>::max();
+};
+/// Only int keys have a range.
+template <class T>
+using Range = std::conditional_t<std::is_same_v<T, int>, IntRange, std::monostate>;
+
 /// A key of fixed name. T is int, int64_t, bool or std::string.
 template <class T>
 struct Key {
   using Value = T;
   std::string_view name;
   Absent<T> absent;
+  [[no_unique_address]] Range<T> range{};
 };
 
 /// A key whose name carries a number (built by the functions below).
@@ -53,12 +66,17 @@ concept AnyKey = requires(const K& key) {
   key.absent;
 };
 
+/// The value within the range: the nearer end (with a warning naming the key) when outside.
+int InRange(std::string_view key, int value, IntRange range);
+
 /// The stored value, or the key's absent value when missing or of another type (with the
-/// store's warning).
+/// store's warning); an int outside its key's range is read as the nearer end (warning).
 template <AnyKey K>
 typename K::Value Read(engine::PrefsStore& prefs, const K& key) {
   using T = typename K::Value;
-  if constexpr (std::is_same_v<T, int>)
+  if constexpr (requires { IntRange{key.range}; })
+    return InRange(key.name, prefs.GetInt(key.name, key.absent), key.range);
+  else if constexpr (std::is_same_v<T, int>)
     return prefs.GetInt(key.name, key.absent);
   else if constexpr (std::is_same_v<T, int64_t>)
     return prefs.GetLong(key.name, key.absent);
@@ -108,20 +126,30 @@ inline constexpr Key<int> kBoostLaser{"BOOST_LASER", 0};
 
 // --- coins and items ---
 inline constexpr Key<int> kCoin{"COIN", 3};
-inline constexpr Key<int> kCoinBoxChanges{"COIN_BOX_CHANGES", 0};
+/// Coins in the piggy bank: never fewer than none.
+inline constexpr Key<int> kCoinBoxChanges{"COIN_BOX_CHANGES", 0, {.min = 0}};
 
 // --- daily rewards and timers ---
-inline constexpr Key<int> kDailyCount{"DAILY_COUNT", 0};
-inline constexpr Key<int> kDailyBonusTimeCount{"DAILY_BONUS_TIME_COUNT", 0};
-inline constexpr Key<int> kFortuneWheelTimeCount{"FORTUNE_WHEEL_TIME_COUNT", 0};
-inline constexpr Key<int> kFreeCoinTimeCount{"FREE_COIN_TIME_COUNT", 0};
+/// A reward countdown runs to the next midnight at most (a day, and an hour more on the day
+/// summer time ends); twice a day leaves room for a clock set back. A catch-up may leave a
+/// countdown far below 0 until the next tick, which is sound: the reward is ready.
+inline constexpr int kLongestCountdownSeconds = 2 * 24 * 60 * 60;
+inline constexpr IntRange kCountdownRange{.max = kLongestCountdownSeconds};
+inline constexpr Key<int> kDailyCount{"DAILY_COUNT", 0, {0, 6}};
+inline constexpr Key<int> kDailyBonusTimeCount{"DAILY_BONUS_TIME_COUNT", 0, kCountdownRange};
+inline constexpr Key<int> kFortuneWheelTimeCount{"FORTUNE_WHEEL_TIME_COUNT", 0, kCountdownRange};
+inline constexpr Key<int> kFreeCoinTimeCount{"FREE_COIN_TIME_COUNT", 0, kCountdownRange};
 /// The last timer tick as the decimal text of a binary moment (read it with ReadTimerTick).
 inline constexpr Key<std::string> kSysString{"sysString", "-8587216042098720441"};
-inline constexpr Key<int> kFreeCoin{"FREE_COIN", 0};
-inline constexpr Key<int> kFreeCoinDay{"FREE_COIN_DAY", 0};
+/// Free-coin videos claimed on FREE_COIN_DAY, at most the five of a day.
+inline constexpr Key<int> kFreeCoin{"FREE_COIN", 0, {0, 5}};
+/// A day of the month, or 0 before the first claim.
+inline constexpr Key<int> kFreeCoinDay{"FREE_COIN_DAY", 0, {0, 31}};
 
 // --- premium pass ---
-inline constexpr Key<int> kPPTotalExp{"PP_Total_Exp", 0};
+/// A season's EXP, at most the season's maximum.
+inline constexpr int kPassMaxExp = 610;
+inline constexpr Key<int> kPPTotalExp{"PP_Total_Exp", 0, {0, kPassMaxExp}};
 /// Season bounds in kSeasonDayForm (read them with ReadMoment).
 inline constexpr Key<std::string> kPPStartDay{"PP_StartDay", "20230101-00:00:00"};
 inline constexpr Key<std::string> kPPEndDay{"PP_EndDay", "20230101-00:00:00"};
@@ -223,5 +251,28 @@ void WriteMoment(engine::PrefsStore& prefs, const Key<std::string>& key, engine:
 engine::DateTime ReadTimerTick(engine::PrefsStore& prefs);
 /// Stores the moment in "sysString" as its binary value in decimal.
 void WriteTimerTick(engine::PrefsStore& prefs, engine::DateTime moment);
+
+/// The longest season: from the 16th to the 1st of a 31-day month.
+inline constexpr int kLongestSeasonDays = 16;
+/// A season's start and end as stored.
+struct SeasonDays {
+  engine::DateTime start;
+  engine::DateTime end;
+};
+/// The stored season bounds (ReadMoment). A season no clock could have made (its end not after
+/// its start, longer than kLongestSeasonDays, or starting more than that after now, as a year
+/// 9999 would) reads as none, with a warning: both bounds' absent value, long past, so a new
+/// season starts.
+SeasonDays ReadSeasonDays(engine::PrefsStore& prefs, engine::DateTime now);
+
+/// One flag per pass level: a list key holds this many.
+inline constexpr size_t kPassFlagCount = 21;
+using PassFlags = std::array<bool, kPassFlagCount>;
+/// A flag list ("True" or "False" joined by ",", any letter case). A word that is neither, a
+/// missing flag or one too many is warned about; the first two read as true (taken): a reward
+/// lost for a season is better than one given twice.
+PassFlags ReadPassFlags(engine::PrefsStore& prefs, const Key<std::string>& key);
+/// Stores the flags as "True"/"False" joined by ",".
+void WritePassFlags(engine::PrefsStore& prefs, const Key<std::string>& key, const PassFlags& flags);
 
 }  // namespace game::keys

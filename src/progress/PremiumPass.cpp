@@ -16,6 +16,8 @@ bool SeasonDay(engine::DateTime day) {
   return day.Day() == 1 || day.Day() == 16;
 }
 
+static_assert(keys::kPassMaxExp == maxExp, "the saved EXP's range is the season's");
+
 // The piggy bank's cap.
 constexpr int kPiggyCap = 500;
 
@@ -114,11 +116,8 @@ Flags ReadFlags(std::string_view text, std::string_view key) {
 
 SeasonState LoadSeason(engine::PrefsStore& prefs, engine::DateTime now) {
   SeasonState season;
-  const int stored = keys::Read(prefs, keys::kPPTotalExp);
-  season.totalExp = std::clamp(stored, 0, maxExp);
-  if (season.totalExp != stored)
-    engine::log::Warning("[PremiumPass] {} = {} read as {}", keys::kPPTotalExp.name, stored,
-                         season.totalExp);
+  // The key's range is the season's EXP: a stored value outside it reads as the nearer end.
+  season.totalExp = keys::Read(prefs, keys::kPPTotalExp);
   season.getReward_Free =
       ReadFlags(keys::Read(prefs, keys::kPPGetRewardFree), keys::kPPGetRewardFree.name);
   season.getReward_Golden =

@@ -81,7 +81,7 @@ Flags ReadFlags(std::string_view text, std::string_view key);
 
 /// The season as stored; EXP outside 0..maxExp and bounds that are no season (or start after
 /// the season of `now`, a year 9999) are read as the nearest sound value with a warning: the
-/// EXP clamped, the bounds as an ended season so a new one starts.
+/// EXP at the nearer end, the bounds as an ended season so a new one starts.
 SeasonState LoadSeason(engine::PrefsStore& prefs, engine::DateTime now);
 void SaveSeason(engine::PrefsStore& prefs, const SeasonState& season);
 

@@ -337,9 +337,9 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   static int FailStars(int score, const std::array<int, 3>& starScore);
 
   // --- the debug panel (each input a whole number, ignored when it is not or out of range) ---
-  /// Every stored key deleted, the scene reloaded.
+  /// The play clock stopped, every stored key deleted, the scene reloaded.
   void OnTouchResetData();
-  /// "FREE_COIN_DAY" and "FREE_COIN" = 0 (the daily timers are later features).
+  /// "FREE_COIN_DAY" and "FREE_COIN" = 0, and every reward countdown 0.
   void OnTouchResetTime();
   /// SetClear with the input (at least 0, capped at levelCount), the scene reloaded.
   void OnTouchSetClear();

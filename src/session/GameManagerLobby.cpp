@@ -199,8 +199,9 @@ void GameManager::ReloadScene() {
 
 void GameManager::OnTouchResetData() {
   engine::log::Info("<color=yellow>[Debug] Reset Data</color>");
+  // No tick may store its countdowns and play time again before the scene reloads.
+  StopCoroutine(playClock_);
   engine().Prefs().DeleteAll();
-  // The daily bonus timers are a later feature.
   ReloadScene();
 }
 
@@ -208,7 +209,7 @@ void GameManager::OnTouchResetTime() {
   engine::log::Info("<color=yellow>[Debug] Reset Time</color>");
   keys::Write(engine().Prefs(), keys::kFreeCoinDay, 0);
   keys::Write(engine().Prefs(), keys::kFreeCoin, 0);
-  // The daily bonus, spinner and free coin timers are later features.
+  if (context_.windowStack) context_.windowStack->ResetCountTime();
 }
 
 void GameManager::SetClear(int n) {

@@ -79,6 +79,8 @@ class WindowStack {
   virtual void TimeCount() = 0;
   /// The reward countdowns' catch-up with the time away (the app back from the background).
   virtual void CheckCountTime() = 0;
+  /// The debug panel's reset: every reward countdown 0 (ready), kept and stored.
+  virtual void ResetCountTime() = 0;
 };
 
 /// The lobby's level map (LevelMap).

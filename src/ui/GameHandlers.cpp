@@ -15,6 +15,8 @@
 #include "engine/ui/Layout.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
+#include "ui/DailyBonus.h"
+#include "ui/FreeCoinAlert.h"
 #include "ui/HandlerName.h"
 #include "ui/LanguageManager.h"
 #include "ui/MainButtonManager.h"
@@ -206,8 +208,8 @@ void RegisterMainButtons(Registry& r) {
   r.On(Handler::Shortcut, &MainButtonManager::OnButton_Shortcut);
   r.On(Handler::MoreGames, &MainButtonManager::OnButton_MoreGames);
   r.OnInt<MainButtonManager>(Handler::MainTab, &MainButtonManager::OnButton_Main_Tab);
-  for (Handler later : {Handler::PiggyBank, Handler::LuckySpin, Handler::BonusSpin,
-                        Handler::DailyBonus, Handler::DailyPuzzle, Handler::FreeCoin})
+  for (Handler later :
+       {Handler::PiggyBank, Handler::LuckySpin, Handler::BonusSpin, Handler::DailyPuzzle})
     r.Later(later);
   r.On(Handler::PremiumPass, &MainButtonManager::OnButton_PremiumPass);
   r.OnInt<BubbleShooter>(Handler::GameItem, &BubbleShooter::SpecialBubbleReady);
@@ -272,6 +274,17 @@ void RegisterDebugPanel(Registry& r) {
   r.On(Handler::DebugOutOfShots, &GameManager::OnTouchOutOfShots);
 }
 
+// The daily bonus calendar and its gift window; the free-coin ladder and its gift window.
+void RegisterDailyRewards(Registry& r) {
+  r.On(Handler::DailyBonus, &DailyBonus::OpenCalendar);
+  r.On(Handler::DailyBonusCollect, &DailyBonus::OnButton_Collect);
+  r.On(Handler::DailyBonusDouble, &DailyBonus::OnButton_Double);
+  r.On(Handler::DailyBonusGet, &DailyBonus::OnButton_Get);
+  r.On(Handler::FreeCoin, &FreeCoinAlert::OpenAlert);
+  r.On(Handler::FreeCoinVideo, &FreeCoinAlert::FreeCoinVideoShow);
+  r.On(Handler::FreeCoinGet, &FreeCoinAlert::OnButton_Get);
+}
+
 }  // namespace
 
 void RegisterGameHandlers(engine::LayoutHandlers& handlers, const SceneContext& context) {
@@ -283,6 +296,7 @@ void RegisterGameHandlers(engine::LayoutHandlers& handlers, const SceneContext& 
   RegisterLevelResults(r);
   RegisterLevelFail(r);
   RegisterDebugPanel(r);
+  RegisterDailyRewards(r);
   RegisterPremiumPass(r);
 }
 

@@ -17,6 +17,8 @@ class MainButtonManager;
 class NotchScreen;
 class UIManager;
 class VideoStandIn;
+class DailyBonus;
+class FreeCoinAlert;
 
 struct SceneContext : SessionContext {
   GameManager* gameManager = nullptr;
@@ -26,6 +28,8 @@ struct SceneContext : SessionContext {
   NotchScreen* notch = nullptr;
   LevelMap* levelMap = nullptr;
   VideoStandIn* video = nullptr;
+  DailyBonus* dailyBonus = nullptr;
+  FreeCoinAlert* freeCoinAlert = nullptr;
 
   /// A manager joins the context under every name the scene's components read it by: the game
   /// manager is also the board's level host, the shooter the board's shooter, the UI manager the
@@ -49,6 +53,8 @@ struct SceneContext : SessionContext {
     if constexpr (std::is_same_v<T, LevelMap>) return levelMap;
     if constexpr (std::is_same_v<T, BubbleShooter>) return shooter;
     if constexpr (std::is_same_v<T, VideoStandIn>) return video;
+    if constexpr (std::is_same_v<T, DailyBonus>) return dailyBonus;
+    if constexpr (std::is_same_v<T, FreeCoinAlert>) return freeCoinAlert;
   }
 };
 

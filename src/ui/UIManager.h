@@ -286,6 +286,7 @@ class UIManager : public SingletonMono<UIManager>, public WindowStack, public It
   /// stored countdowns less the seconds since the stored tick moment, kept and stored with no
   /// floor (the next tick makes them 0; a clock moved back lengthens them).
   void CheckCountTime() override;
+  void ResetCountTime() override;
   /// Called after every tick, in the order added, so the reward windows and buttons show the
   /// new countdowns. A listener lives as long as the scene: add it from the scene's own parts.
   void AddTickListener(std::function<void()> listener) {

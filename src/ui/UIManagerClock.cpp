@@ -45,4 +45,9 @@ void UIManager::CheckCountTime() {
                     dailyBonusTimeCount, fortuneWheelTimeCount, freeCoinTimeCount);
 }
 
+void UIManager::ResetCountTime() {
+  SetCounters(*this, {});
+  WriteCounters(engine().Prefs(), {});
+}
+
 }  // namespace game

@@ -104,11 +104,22 @@ TEST_F(Program, ASessionGoesFromTheTitleThroughALevelAndBackAndKeepsItsLanguage)
   EXPECT_EQ(Run("script '" + kScripts + "/lobby-first.txt'", "ja_JP.UTF-8"), 0) << Err();
 }
 
+TEST_F(Program, TimeAwayAndARestartKeepTheRewardCountdowns) {
+  EXPECT_EQ(Run("script '" + kScripts + "/time-away.txt' --now 2026-03-16T10:00:00"), 0) << Err();
+}
+
 // The clear window's Next and Retry lead into the next level and the same one again, from the
 // very first start on.
 TEST_F(Program, AFreshProfilePlaysOnThroughTheClearWindowsNextAndRetry) {
   ASSERT_EQ(Run("script '" + kScripts + "/first-levels.txt' --debug"), 0) << Err();
   EXPECT_GT(CountColours(dir_ / "level3.png").distinct, 200);
+}
+
+// From the lobby's buttons through the daily bonus, its doubling video and a free-coin claim.
+TEST_F(Program, TheDailyBonusAndAFreeCoinClaimAreTakenFromTheLobby) {
+  ASSERT_EQ(Run("script '" + kScripts + "/daily-rewards.txt' --size 720x1280"), 0) << Err();
+  for (const char* screen : {"daily_bonus.png", "daily_bonus_reward.png", "free_coin.png"})
+    EXPECT_GT(CountColours(dir_ / screen).distinct, 200) << screen;
 }
 
 TEST_F(Program, FailingScriptNamesTheLineAndExitsWithOne) {

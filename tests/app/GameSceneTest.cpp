@@ -19,6 +19,8 @@
 #include "engine/ui/Ui.h"
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
+#include "ui/DailyBonus.h"
+#include "ui/FreeCoinAlert.h"
 #include "ui/MainButtonManager.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
@@ -127,6 +129,8 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
   const game::UIManager& ui = *b.ui;
   ASSERT_NE(gm.Context().shooter, nullptr);
   const game::BubbleShooter& shooter = *gm.Context().shooter;
+  const game::DailyBonus* daily = b.scene->FindObjectOfType<game::DailyBonus>(true);
+  const game::FreeCoinAlert* free = b.scene->FindObjectOfType<game::FreeCoinAlert>(true);
   auto all = [](const auto& list) {
     return std::all_of(list.begin(), list.end(), [](auto* p) { return p != nullptr; });
   };
@@ -138,7 +142,8 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
       {"gm.globalPopupCanvas", gm.globalPopupCanvas != nullptr},
       {"gm.startPopUp", gm.startPopUp != nullptr},
       {"gm.swapButton", gm.swapButton && gm.swapButton == app::FindSwapButton(*b.scene)},
-      {"gm.coinLabel", gm.coinLabel.size() == 3 && all(gm.coinLabel)},  // lobby, continue, item
+      // lobby, continue, item, daily bonus
+      {"gm.coinLabel", gm.coinLabel.size() == 4 && all(gm.coinLabel)},
       {"gm.totalStarLabel", gm.totalStarLabel != nullptr},
       {"gm.failLevelLabel", gm.failLevelLabel != nullptr},
       {"gm.clearRewardBox", gm.clearRewardBox && gm.clearRewardBox->name == "Reward"},
@@ -176,6 +181,21 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
       {"shooter.stockLabels",
        std::all_of(shooter.specialBubbleLabel.begin(), shooter.specialBubbleLabel.end(),
                    [](const auto& labels) { return !labels.empty(); })},
+      {"dailyBonus",
+       daily && daily->lobbyButton && daily->window && daily->rewardWindow && daily->mask &&
+           daily->doubleButton && daily->balance.label && daily->countdownLabels.size() == 2 &&
+           all(daily->countdownLabels) && all(daily->waitLabels) && all(daily->collectButtons) &&
+           std::all_of(daily->cells.begin(), daily->cells.end(),
+                       [](auto& cell) {
+                         return cell.label && cell.collected && cell.today && !cell.gift.empty() &&
+                                cell.gift.front().icon && cell.gift.front().amount;
+                       })},
+      {"freeCoinAlert",
+       free && free->window && free->rewardWindow && free->windowGauge && free->videoButton &&
+           free->balance.label && free->countLabels.size() == 2 && all(free->countLabels) &&
+           free->defaultLooks.size() == 1 && free->fullLooks.size() == 1 &&
+           std::all_of(free->steps.begin(), free->steps.end(),
+                       [](auto& step) { return step.claimed && step.gift.size() == 3; })},
       {"buttons.ingamePopup",
        b.buttons->ingamePopup.size() == 1 &&
            b.buttons->ingamePopup[0] == b.scene->Find("LevelPopupCanvas/PauseWindow")},

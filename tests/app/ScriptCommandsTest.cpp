@@ -2,6 +2,8 @@
 // preferences and the checks of what is shown.
 
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +32,7 @@ struct Session {
   app::ScriptRunner runner;
   std::string err;
 
-  Session() {
+  explicit Session(EngineConfig config = {}) : engine(config) {
     app::AddStandardCommands(runner, engine, nullptr);
     app::AddGameCommands(runner, engine);
   }
@@ -103,6 +105,19 @@ TEST(ScriptCommands, FailuresNameTheReason) {
       {"expect-text Canvas/Box Level", "expect-text: 'Canvas/Box' has no text"},
       {"expect-text Canvas/Title Level 13",
        "expect-text: 'Canvas/Title' shows 'Level 12', not 'Level 13'"},
+      {"expect-pref COIN", "usage: expect-pref KEY VALUE"},
+      {"expect-pref COIN 3", "expect-pref: 'COIN' is absent, not '3'"},
+      {"set-pref COIN int 4\nexpect-pref COIN 3", "expect-pref: 'COIN' is int '4', not '3'"},
+      {"set-pref COIN long 3\nexpect-pref COIN 4", "expect-pref: 'COIN' is long '3', not '4'"},
+      {"set-pref ON bool true\nexpect-pref ON True",
+       "expect-pref: 'ON' is bool 'true', not 'True'"},
+      {"set-pref NAME text Ana Lima\nexpect-pref NAME Ana",
+       "expect-pref: 'NAME' is text 'Ana Lima', not 'Ana'"},
+      {"advance", "usage: advance SECONDS"},
+      {"advance soon", "advance: 'soon' is not a number of seconds within ±34560000 (400 days)"},
+      {"advance -34560001",
+       "advance: '-34560001' is not a number of seconds within ±34560000 (400 days)"},
+      {"advance 60", "advance: the game runs on the system clock (run headless or with --now)"},
   };
   for (const Case& c : cases) {
     MenuSession s;
@@ -137,6 +152,44 @@ TEST(ScriptCommands, SetPrefWritesEachType) {
   EXPECT_EQ(prefs.GetLong("FIRST", 0), 1767225600000000);
   EXPECT_FALSE(prefs.GetBool("SOUND", true));
   EXPECT_EQ(prefs.GetString("NAME", ""), "Ana  Lima");
+  EXPECT_EQ(s.engine.GetTime().FrameCount(), 0);
+}
+
+TEST(ScriptCommands, ExpectPrefReadsEachTypeAsSetPrefWritesIt) {
+  Session s;
+  EXPECT_EQ(s.Run("set-pref LEVEL int -7\n"
+                  "set-pref FIRST long 1767225600000000\n"
+                  "set-pref SOUND bool false\n"
+                  "set-pref NAME text Ana  Lima\n"
+                  "expect-pref LEVEL -7\n"
+                  "expect-pref FIRST 1767225600000000\n"
+                  "expect-pref SOUND false\n"
+                  "expect-pref NAME Ana  Lima\n"),
+            0)
+      << s.err;
+}
+
+// Time away: the app leaves and comes back around a jump of the clock, and no frame runs.
+TEST(ScriptCommands, AdvanceJumpsTheVirtualClockInTheBackground) {
+  struct Watcher : Component {
+    std::vector<std::pair<bool, int64_t>>* heard = nullptr;
+    void OnApplicationPause(bool paused) override {
+      heard->emplace_back(paused, engine().Clock().NowUtcMicros());
+    }
+  };
+  const int64_t start = 1'767'225'600'000'000;
+  Session s({.screen = {}, .virtualClockStartUtcMicros = start});
+  std::vector<std::pair<bool, int64_t>> heard;
+  s.engine.Scenes().Register("S", [&heard](Scene& sc) {
+    sc.Root().AddChild("Watcher").AddComponent<Watcher>().heard = &heard;
+  });
+  s.engine.Scenes().LoadScene("S");
+  ASSERT_EQ(s.Run("advance 86400\nadvance -0.5\n"), 0) << s.err;
+  const int64_t day = 86'400'000'000;
+  EXPECT_EQ(heard, (std::vector<std::pair<bool, int64_t>>{{true, start},
+                                                          {false, start + day},
+                                                          {true, start + day},
+                                                          {false, start + day - 500'000}}));
   EXPECT_EQ(s.engine.GetTime().FrameCount(), 0);
 }
 

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Camera.h"
+#include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -50,6 +52,41 @@ TEST(Time, VirtualClockStartsWhereToldAndMovesWithFramesWithoutDrift) {
   EXPECT_EQ(engine.Clock().NowUtcMicros(), start);
   engine.RunFrames(60 * 3600);
   EXPECT_EQ(engine.Clock().NowUtcMicros(), start + 3'600'000'000);
+}
+
+// Each component that is active and enabled hears the app leave and come back, once per change.
+TEST(ApplicationPause, ReachesTheLiveComponentsOfEveryScene) {
+  struct Listener : engine::Component {
+    std::vector<bool>* heard = nullptr;
+    void OnApplicationPause(bool paused) override { heard->push_back(paused); }
+  };
+  engine::Engine engine;
+  std::vector<bool> lobby, disabled, hidden, other;
+  auto listen = [](engine::Node& node, std::vector<bool>& heard) -> Listener& {
+    auto& listener = node.AddComponent<Listener>();
+    listener.heard = &heard;
+    return listener;
+  };
+  engine.Scenes().Register("A", [&](engine::Scene& scene) {
+    listen(scene.Root().AddChild("Lobby"), lobby);
+    listen(scene.Root().AddChild("Off"), disabled).SetEnabled(false);
+    engine::Node& box = scene.Root().AddChild("Box");
+    listen(box.AddChild("Inside"), hidden);
+    box.SetActive(false);
+  });
+  engine.Scenes().Register(
+      "B", [&](engine::Scene& scene) { listen(scene.Root().AddChild("Other"), other); });
+  engine.Scenes().LoadScene("A");
+  engine.Scenes().LoadScene("B", engine::LoadSceneMode::Additive);
+
+  engine.SetApplicationPaused(true);
+  engine.SetApplicationPaused(true);  // already in the background
+  engine.SetApplicationPaused(false);
+  EXPECT_EQ(lobby, (std::vector<bool>{true, false}));
+  EXPECT_EQ(other, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(disabled.empty());
+  EXPECT_TRUE(hidden.empty());
+  EXPECT_FALSE(engine.ApplicationPaused());
 }
 
 TEST(Camera, ScreenAndWorldMapOntoEachOther) {

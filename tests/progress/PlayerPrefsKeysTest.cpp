@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <set>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "common/ScopedTimeZone.h"
@@ -152,4 +154,141 @@ TEST(PlayerPrefsKeys, TheCatalogueListsEveryKeyOfTheHeader) {
   for (std::sregex_iterator m(text.begin(), text.end(), declared), end; m != end; ++m, ++seen)
     EXPECT_TRUE(catalogue.count((*m)[1].str())) << (*m)[1] << " is missing from the catalogue";
   EXPECT_EQ(seen, catalogue.size());
+}
+
+// Saved values no play could have made are read as the nearest sound one, with a warning; sound
+// ones are read as stored, quietly.
+TEST(PlayerPrefsKeys, AnIntOutsideItsKeysRangeReadsAsTheNearerEnd) {
+  struct Case {
+    keys::Key<int> key;
+    int stored;
+    int read;
+  };
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  const Case cases[] = {
+      {keys::kDailyBonusTimeCount, kMax, 172'800},
+      {keys::kFortuneWheelTimeCount, 172'801, 172'800},
+      {keys::kFreeCoinTimeCount, 86'400, 86'400},
+      // A catch-up leaves a countdown far below 0 until the next tick: sound, read as it is.
+      {keys::kDailyBonusTimeCount, kMin, kMin},
+      {keys::kDailyCount, 7, 6},
+      {keys::kDailyCount, -1, 0},
+      {keys::kDailyCount, 6, 6},
+      {keys::kFreeCoin, 99, 5},
+      {keys::kFreeCoin, -3, 0},
+      {keys::kFreeCoinDay, 32, 31},
+      {keys::kFreeCoinDay, 0, 0},
+      {keys::kCoinBoxChanges, -15, 0},
+      {keys::kCoinBoxChanges, 100'000, 100'000},
+      {keys::kPPTotalExp, 611, 610},
+      {keys::kPPTotalExp, -1, 0},
+      {keys::kCoin, -7, -7},  // a key without a range
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key.name << " " << c.stored);
+    auto prefs = PrefsStore::InMemory();
+    prefs->SetInt(c.key.name, c.stored);
+    Capture log;
+    EXPECT_EQ(keys::Read(*prefs, c.key), c.read);
+    EXPECT_EQ(
+        log.Contains(Level::Warning, fmt::format("\"{}\" holds {}, outside", c.key.name, c.stored)),
+        c.read != c.stored);
+  }
+}
+
+// A new season starts when the stored one is none a clock could make.
+TEST(PlayerPrefsKeys, ASeasonNoClockCouldMakeReadsAsNone) {
+  ScopedTimeZone zone("KST-9");
+  const DateTime now(2024, 3, 20, 12, 0, 0);
+  const keys::SeasonDays none{DateTime(2023, 1, 1), DateTime(2023, 1, 1)};
+  struct Case {
+    const char* what;
+    const char* start;
+    const char* end;
+    bool sound;
+  };
+  const Case cases[] = {
+      {"the second half of March", "20240316-00:00:00", "20240401-00:00:00", true},
+      {"a first half", "20240301-00:00:00", "20240316-00:00:00", true},
+      {"a past season", "20240201-00:00:00", "20240216-00:00:00", true},
+      {"the next season, the clock set back", "20240401-00:00:00", "20240416-00:00:00", true},
+      {"the year 9999", "99991216-00:00:00", "99991231-00:00:00", false},
+      {"its end before its start", "20240316-00:00:00", "20240301-00:00:00", false},
+      {"its end at its start", "20240316-00:00:00", "20240316-00:00:00", false},
+      {"17 days long", "20240316-00:00:00", "20240402-00:00:00", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto prefs = PrefsStore::InMemory();
+    prefs->SetString("PP_StartDay", c.start);
+    prefs->SetString("PP_EndDay", c.end);
+    Capture log;
+    const keys::SeasonDays read = keys::ReadSeasonDays(*prefs, now);
+    const keys::SeasonDays expected =
+        c.sound ? keys::SeasonDays{*DateTime::ParseExact(c.start, keys::kSeasonDayForm),
+                                   *DateTime::ParseExact(c.end, keys::kSeasonDayForm)}
+                : none;
+    EXPECT_EQ(read.start, expected.start);
+    EXPECT_EQ(read.end, expected.end);
+    EXPECT_EQ(log.Contains(Level::Warning, "a new one starts"), !c.sound);
+  }
+  // A first start has no season yet: the long-past default, quietly.
+  Capture log;
+  EXPECT_EQ(keys::ReadSeasonDays(*PrefsStore::InMemory(), now).end, none.end);
+  EXPECT_FALSE(log.Contains(Level::Warning, "season"));
+}
+
+// A flag that cannot be read counts as taken: a reward lost for a season is better than one
+// given twice.
+TEST(PlayerPrefsKeys, UnreadablePassFlagsReadAsTaken) {
+  auto flags = [](std::initializer_list<size_t> taken) {
+    keys::PassFlags f{};
+    for (size_t i : taken) f[i] = true;
+    return f;
+  };
+  auto list = [](std::string_view first, size_t count) {
+    std::string text(first);
+    for (size_t i = 0; i < count; ++i) text += ",False";
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string stored;
+    keys::PassFlags read;
+    const char* warning;  // none for a sound list
+  };
+  const Case cases[] = {
+      {"as written", list("True", 20), flags({0}), nullptr},
+      {"any letter case", list(" TRUE ", 19) + ",true", flags({0, 20}), nullptr},
+      {"a bad word", list("True", 9) + ",yes" + list("", 10), flags({0, 10}),
+       "flag 10 is \"yes\""},
+      {"too short", list("False", 9), flags({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}),
+       "holds 10 flags, not 21: the missing read as taken"},
+      {"too long", list("True", 21), flags({0}), "holds 22 flags, not 21"},
+      {"empty", "",
+       [] {
+         keys::PassFlags all;
+         all.fill(true);
+         return all;
+       }(),
+       "holds 0 flags"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto prefs = PrefsStore::InMemory();
+    prefs->SetString("PP_Get_Reward_Free", c.stored);
+    Capture log;
+    EXPECT_EQ(keys::ReadPassFlags(*prefs, keys::kPPGetRewardFree), c.read);
+    if (c.warning)
+      EXPECT_TRUE(log.Contains(Level::Warning, c.warning));
+    else
+      EXPECT_FALSE(log.Contains(Level::Warning, "PP_Get_Reward_Free"));
+  }
+  // Absent: the season's start, nothing taken; and what is written reads back.
+  auto prefs = PrefsStore::InMemory();
+  EXPECT_EQ(keys::ReadPassFlags(*prefs, keys::kPPGetRewardGolden), keys::PassFlags{});
+  keys::WritePassFlags(*prefs, keys::kPPGetRewardGolden, flags({3, 20}));
+  EXPECT_EQ(prefs->GetString("PP_Get_Reward_Golden", ""),
+            list("False,False,False,True", 16) + ",True");
+  EXPECT_EQ(keys::ReadPassFlags(*prefs, keys::kPPGetRewardGolden), flags({3, 20}));
 }

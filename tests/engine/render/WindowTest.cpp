@@ -143,6 +143,33 @@ TEST(EventPump, TheWindowLosingItsPixelsAsksForARedraw) {
   EXPECT_FALSE(pump.TakeExposed());
 }
 
+// A phone sends the app to the background and back; a desktop minimises and restores.
+TEST(EventPump, TheAppGoesToTheBackgroundAndBack) {
+  engine::Engine e;
+  engine::EventPump pump(e);
+  auto app = [](Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    return event;
+  };
+  auto window = [](Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    return event;
+  };
+  const std::pair<SDL_Event, bool> steps[] = {
+      {app(SDL_APP_WILLENTERBACKGROUND), true},    {app(SDL_APP_DIDENTERFOREGROUND), false},
+      {window(SDL_WINDOWEVENT_MINIMIZED), true},   {window(SDL_WINDOWEVENT_RESTORED), false},
+      {window(SDL_WINDOWEVENT_HIDDEN), true},      {window(SDL_WINDOWEVENT_SHOWN), false},
+      {window(SDL_WINDOWEVENT_FOCUS_LOST), false},
+  };
+  for (const auto& [event, paused] : steps) {
+    pump.Handle(event);
+    EXPECT_EQ(e.ApplicationPaused(), paused) << event.type << " " << int(event.window.event);
+  }
+}
+
 // Logic frames come at 60 a second of the clock, however the loop is woken; the wait it is told
 // is never nothing, so the loop never spins; a stall does not make it race to catch up.
 TEST(FramePacer, SixtyFramesASecondAndNeverAWaitOfNothing) {
