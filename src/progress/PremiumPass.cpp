@@ -182,9 +182,10 @@ std::string FillNumbers(std::string text, const LabelText& label) {
   return text;
 }
 
-int PiggyFillAtNewSeason(int fill) {
-  // Replaced by the piggy bank's own cap rule once it lands.
-  return std::min(fill, kPiggyCap);
+void CutPiggyBankToCap(engine::PrefsStore& prefs) {
+  // Stands in for the piggy bank's own cap rule (PiggyBank::CutToCap) until it lands.
+  if (keys::Read(prefs, keys::kCoinBoxChanges) > kPiggyCap)
+    keys::Write(prefs, keys::kCoinBoxChanges, kPiggyCap);
 }
 
 }  // namespace game::pass

@@ -103,7 +103,7 @@ LabelText IconTimeLabel(TimeLeft left);
 /// The text with "{0}" and "{1}" replaced by the label's numbers.
 std::string FillNumbers(std::string text, const LabelText& label);
 
-/// The piggy bank's fill cut back to its cap when a new season starts.
-int PiggyFillAtNewSeason(int fill);
+/// A new season cuts the stored piggy bank fill back to its cap.
+void CutPiggyBankToCap(engine::PrefsStore& prefs);
 
 }  // namespace game::pass

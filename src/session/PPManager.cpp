@@ -47,10 +47,7 @@ void PPManager::StartNewSeason() {
   season = pass::NewSeason(Now());
   currentLevel = currentExp = prevLevel = prevEXP = 0;
   isLevelUp = false;
-  engine::PrefsStore& prefs = engine().Prefs();
-  const int fill = keys::Read(prefs, keys::kCoinBoxChanges);
-  if (const int cut = pass::PiggyFillAtNewSeason(fill); cut != fill)
-    keys::Write(prefs, keys::kCoinBoxChanges, cut);
+  pass::CutPiggyBankToCap(engine().Prefs());
   SavePremiumPassData();
   engine::log::Info("[PremiumPass] new season {} .. {}",
                     season.ppStartDay.ToString(keys::kSeasonDayForm),

@@ -206,6 +206,10 @@ TEST(PremiumPass, TimeLeftTexts) {
 }
 
 TEST(PremiumPass, ANewSeasonCutsThePiggyBankToItsCap) {
-  EXPECT_EQ(pass::PiggyFillAtNewSeason(510), 500);
-  EXPECT_EQ(pass::PiggyFillAtNewSeason(120), 120);
+  for (auto [fill, cut] : {std::pair{510, 500}, std::pair{120, 120}}) {
+    auto prefs = PrefsStore::InMemory();
+    keys::Write(*prefs, keys::kCoinBoxChanges, fill);
+    pass::CutPiggyBankToCap(*prefs);
+    EXPECT_EQ(keys::Read(*prefs, keys::kCoinBoxChanges), cut) << fill;
+  }
 }
