@@ -67,6 +67,8 @@ constexpr float kGetFadeFrom = 0.3f;
 constexpr float kGetStagger = 0.05f;
 constexpr float kHintGap = 0.5f;
 constexpr float kSeasonLabelPeriod = 0.5f;
+// How long a reached level glows before it fades.
+constexpr float kLevelUpGlowSeconds = 1.2f;
 // The bubble sits this far toward the middle of the window from its side's cell, above it.
 constexpr engine::Vec2 kBubbleOffset{70, 100};
 
@@ -306,7 +308,7 @@ engine::Routine PPPopup::Co_LevelUp() {
     StopCoroutine(countRoutine_);
     countRoutine_ = StartCoroutine(Co_CountUp(pass->prevEXP, need, need, 1.5f, 0.5f), "PPCount");
     co_await engine::WaitRealSeconds{2};
-    if (PPItem* row = RowOf(k)) Show(row->levelUpEffect, true);
+    if (PPItem* row = RowOf(k)) PlayLevelUpEffect(row->levelUpEffect);
     if (context_.audio) context_.audio->RewardclaimSoundPlay();
     engine::log::Info("[PremiumPass] level {} reached", k);
     if (k < pass->currentLevel) {
@@ -320,7 +322,7 @@ engine::Routine PPPopup::Co_LevelUp() {
     RefreshRows();
     RefreshBonus();
     if (k >= pass::kMaxLevel) {
-      Show(bonusLevelUp, true);
+      PlayLevelUpEffect(bonusLevelUp);
       RefreshHeader(pass->prevLevel, pass->prevEXP);
     } else {
       if (PPItem* next = RowOf(k + 1); next && next->gauge) {
@@ -343,6 +345,19 @@ engine::Routine PPPopup::Co_LevelUp() {
   }
   if (list && list->scrollRect) list->scrollRect->vertical = true;
   if (context_.ui) context_.ui->OpenWindow(Window::PremiumPass);
+}
+
+void PPPopup::PlayLevelUpEffect(engine::Node* effect) {
+  if (!effect) return;
+  engine::TweenManager& tweens = engine().Tweens();
+  tweens.Kill(*effect);
+  effect->SetActive(true);
+  effect->SetLocalScale(0.5f);
+  if (auto* image = effect->GetComponent<engine::Image>()) image->SetAlpha(1);
+  tweens.Scale(*effect, {1.2f, 1.2f}, 0.4f).SetEase(engine::Ease::OutBack).SetRealTime();
+  tweens.Fade(*effect, 0, 0.5f).SetDelay(kLevelUpGlowSeconds).SetRealTime().OnComplete([effect] {
+    effect->SetActive(false);
+  });
 }
 
 void PPPopup::OnButton_Take(PPItem& row, bool golden) {
