@@ -122,7 +122,7 @@ void Append(std::vector<engine::RectTransform*>& list,
 void KeepClearOfNotches(engine::Node* lobby, game::NotchScreen& notch) {
   Append(notch.notchTopSpanArray, Rects(lobby, {"TopBar"}));
   Append(notch.notchTopDownArray, Rects(lobby, {"TopBar/Coins", "TopBar/Stars"}));
-  Append(notch.notchTopOffsetArray, Rects(lobby, {"Pager"}));
+  Append(notch.notchTopOffsetArray, Rects(lobby, {"Pager", "LaterFeatures"}));
   Append(notch.notchBottomSpanArray, Rects(lobby, {"TabBar"}));
   Append(notch.notchBottomUpArray, Rects(lobby, {"TabBar/Select", "TabBar/Tab_Shop",
                                                  "TabBar/Tab_Map", "TabBar/Tab_Settings"}));
