@@ -16,6 +16,7 @@
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "progress/PlayerPrefsKeys.h"
@@ -39,7 +40,8 @@ int64_t UtcMicros(DateTime local) {
 
 class PremiumPassWindowTest : public testing::Test {
  protected:
-  PremiumPassWindowTest() : engine(engine::EngineConfig{{720, 1280, {0, 0, 720, 1280}}, {}}) {
+  explicit PremiumPassWindowTest(engine::Screen screen = {720, 1280, {0, 0, 720, 1280}})
+      : engine(engine::EngineConfig{screen, {}}) {
     engine.Clock().SetVirtual(UtcMicros(DateTime(2026, 3, 20, 10)));
     // The pass opens above 30 cleared levels: that is the state these tests are about.
     keys::Write(engine.Prefs(), keys::kClearLevel, 40);
@@ -178,6 +180,23 @@ TEST_F(PremiumPassWindowTest, ATakenRewardFliesUpAndFadesButSpinsAndDescriptions
   EXPECT_TRUE(bubble->Find("Item_4")->ActiveSelf());  // 200 coins and 2 of each item
   ASSERT_TRUE(Run("click @OnButton_PP_BonusDesc\n")) << err;
   EXPECT_FALSE(bubble->ActiveSelf());
+}
+
+// A phone with a notch of 80 pixels and a home bar of 40.
+class NotchedPremiumPassTest : public PremiumPassWindowTest {
+ protected:
+  NotchedPremiumPassTest() : PremiumPassWindowTest({1080, 2400, {0, 80, 1080, 2280}}) {}
+};
+
+TEST_F(NotchedPremiumPassTest, TheLobbysPassButtonSitsBelowTheTopBarThatGrowsIntoTheNotch) {
+  ASSERT_TRUE(Run("seconds 1\n")) << err;
+  const engine::Node* button = scene->Find("MainCanvas/Lobby/LaterFeatures/PremiumPass");
+  const engine::Node* bar = scene->Find("MainCanvas/Lobby/TopBar");
+  ASSERT_TRUE(button && bar && button->ActiveSelf());
+  const engine::Rect shown = engine.Events().ScreenRectOf(engine, *button);
+  const engine::Rect top = engine.Events().ScreenRectOf(engine, *bar);
+  // Screen rects run down from the top: the button starts where the bar has ended.
+  EXPECT_GE(shown.y, top.y + top.height) << shown.y << " " << top.y << "+" << top.height;
 }
 
 }  // namespace
