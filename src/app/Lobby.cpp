@@ -20,6 +20,7 @@
 #include "progress/ItemLabel.h"
 #include "session/GameManager.h"
 #include "session/PPManager.h"
+#include "session/PiggyAnimator.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/DailyBonus.h"
 #include "ui/FreeCoinAlert.h"
@@ -32,6 +33,7 @@
 #include "ui/PageSwiper.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneContext.h"
+#include "ui/SpinnerControl.h"
 #include "ui/UIManager.h"
 #include "ui/VideoStandIn.h"
 
@@ -121,8 +123,9 @@ void Append(std::vector<engine::RectTransform*>& list,
 // and the pager keeps to the room between the bars.
 void KeepClearOfNotches(engine::Node* lobby, game::NotchScreen& notch) {
   Append(notch.notchTopSpanArray, Rects(lobby, {"TopBar"}));
-  Append(notch.notchTopDownArray, Rects(lobby, {"TopBar/Coins", "TopBar/Stars"}));
-  Append(notch.notchTopOffsetArray, Rects(lobby, {"Pager", "LaterFeatures"}));
+  // The reward buttons below the bar move as one, so they keep their spacing.
+  Append(notch.notchTopDownArray, Rects(lobby, {"TopBar/Coins", "TopBar/Stars", "LaterFeatures"}));
+  Append(notch.notchTopOffsetArray, Rects(lobby, {"Pager"}));
   Append(notch.notchBottomSpanArray, Rects(lobby, {"TabBar"}));
   Append(notch.notchBottomUpArray, Rects(lobby, {"TabBar/Select", "TabBar/Tab_Shop",
                                                  "TabBar/Tab_Map", "TabBar/Tab_Settings"}));
@@ -203,6 +206,13 @@ void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, game::SceneCon
     if (auto* version = PartOf<engine::Text>(settings, "Version"))
       version->SetText("ver." PLINKWHIRL_VERSION);
   }
+  // The wheels' buttons, and the lucky countdown both show.
+  ui.luckySpinButton = Part(lobby, "LaterFeatures/LuckySpin");
+  ui.bonusSpinButton = Part(lobby, "LaterFeatures/BonusSpin");
+  for (const char* label :
+       {"LaterFeatures/LuckySpin/Time/Label", "LaterFeatures/BonusSpin/Time/Label"})
+    ui.luckySpinTimeLabels.push_back(PartOf<engine::Text>(lobby, label));
+  ui.AddTickListener([&ui] { ui.RefreshSpinnerButtons(); });
 }
 
 // The level start popup: its title, star marks and the two looks of a normal or hard level.
@@ -216,6 +226,78 @@ void BindMissionWindow(engine::Node* window, game::UIManager& ui) {
   ui.missionHardLook = Parts(body, {"HardPanel", "HardRibbon", "HardBadge"});
 }
 
+// The piggy bank: the lobby button with its gauge and looks, and the window it opens.
+void BindPiggyBank(engine::Node* lobby, engine::Node* window, game::SceneContext& context) {
+  game::PiggyBankView& view = context.ui->piggyBank;
+  view.button = Part(lobby, "LaterFeatures/PiggyBank");
+  view.buttonFill = PartOf<engine::Image>(view.button, "Gauge/Fill");
+  view.buttonLabel = PartOf<engine::Text>(view.button, "Gauge/Label");
+  view.buttonBaseLook = Parts(view.button, {"Icon_Base"});
+  view.buttonFullLook = Parts(view.button, {"Icon_Full"});
+
+  view.window = window;
+  engine::Node* body = Part(window, "Popup");
+  view.windowLabel = PartOf<engine::Text>(body, "Coins/Label");
+  if (engine::Node* bar = Part(body, "Gauge/Frame/Bar"))
+    view.gauge = &bar->AddComponent<game::CSlider>();
+  if (engine::Node* mark = Part(body, "Gauge/Frame/Marks/HalfWay")) view.halfWayMark = mark->Rect();
+  view.halfWayLabel = PartOf<engine::Text>(body, "Gauge/Frame/Marks/HalfWay/Label");
+  view.maxLabel = PartOf<engine::Text>(body, "Gauge/Max");
+  view.windowBaseLook = Parts(body, {"Piggy_Base", "Message"});
+  view.windowNormalLook = Parts(body, {"Piggy_Normal", "Message"});
+  view.windowFullLook = Parts(body, {"Piggy_Full", "Glow", "FullMessage"});
+  // The lobby's left popups: 0 is the piggy bank.
+  std::vector<engine::Node*>& popups = context.buttons->leftItemPopup;
+  if (popups.empty()) popups.resize(1);
+  popups[0] = window;
+}
+
+// A prize wheel's window: the turning wheel with its slots' prizes and markers, the controls,
+// and the reward window over it.
+game::SpinnerEntryViews EntryViews(engine::Node* parent) {
+  game::SpinnerEntryViews views;
+  for (size_t k = 0; k < views.size(); ++k) {
+    engine::Node* entry = Part(parent, "Entry_" + std::to_string(k));
+    views[k] = {entry, PartOf<engine::Image>(entry, "Icon"), PartOf<engine::Text>(entry, "Label")};
+  }
+  return views;
+}
+
+void BindSpinnerWheel(engine::Node* window, game::SpinnerWheel& wheel,
+                      const game::SceneContext& context) {
+  if (!window) return;
+  wheel.window = window;
+  engine::Node* body = Part(window, "Popup");
+  wheel.spinButton = Part(body, "SpinButton");
+  for (const char* label : {"SpinButton/Label", "SpinButton/Shadow"})
+    wheel.spinLabels.push_back(PartOf<engine::Text>(body, label));
+  wheel.closeButton = Part(body, "Close");
+  if (auto* coins = PartOf<engine::Text>(body, "Coins/Label"))
+    context.gameManager->coinLabel.push_back(coins);
+  if (engine::Node* spin = Part(body, "Wheel/Spin"))
+    wheel.control = &spin->AddComponent<game::SpinnerControl>(context);
+  wheel.rotor = Part(body, "Wheel/Spin/Rotor");
+  for (size_t n = 0; n < wheel.markers.size(); ++n) {
+    const std::string slot = "Wheel/Spin/Rotor/Slot_" + std::to_string(n);
+    wheel.markers[n] = Part(body, slot + "/Marker");
+    wheel.slotEntries[n] = EntryViews(Part(body, slot + "/Prize"));
+  }
+  wheel.rewardWindow = Part(window, "Reward");
+  engine::Node* reward = Part(wheel.rewardWindow, "Popup");
+  wheel.rewardEntries = EntryViews(reward);
+  wheel.rewardCounterIcon = PartOf<engine::Image>(reward, "Coins/Icon");
+  wheel.rewardCounterLabel = PartOf<engine::Text>(reward, "Coins/Label");
+  wheel.collectButton = Part(reward, "Collect");
+  // Only the lucky wheel offers the doubling video.
+  if (reward) wheel.adsButton = reward->Find("Ads");
+}
+
+void BuildSpinners(const Layouts& layouts, engine::Node& layer, const game::SceneContext& context) {
+  game::UIManager& ui = *context.ui;
+  BindSpinnerWheel(LoadPopup(layouts, "spinner_lucky.json", layer), ui.luckySpinner, context);
+  BindSpinnerWheel(LoadPopup(layouts, "spinner_bonus.json", layer), ui.bonusSpinner, context);
+}
+
 // The lobby popups, and last the loading cover, which the back key never counts as a popup.
 void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManager& ui) {
   BindMissionWindow(LoadPopup(layouts, "mission.json", layer), ui);
@@ -226,8 +308,10 @@ void BuildLobbyPopups(const Layouts& layouts, engine::Node& layer, game::UIManag
     for (int i = 0; i < game::LanguageManager::kLanguageCount; ++i)
       languages->languageMarks.push_back(
           Part(ui.languageWindow, "Popup/Languages/Language_" + std::to_string(i) + "/Chosen"));
+  ui.piggyBank.window = LoadPopup(layouts, "piggy_bank.json", layer);
   ui.rateWindow = LoadPopup(layouts, "rate.json", layer);
   ui.thanksWindow = Part(ui.rateWindow, "Popup/ThanksPanel");
+  BuildSpinners(layouts, layer, layouts.Context());
 
   ui.titlePanel = layouts.Load("loading.json", layer);
   if (engine::Node* bar = Part(ui.titlePanel, "Gauge/Bar"))
@@ -274,10 +358,31 @@ void BindClearWindows(engine::Node* show, engine::Node* clear, engine::Node* rew
   gm.ClearRewardAdsObject = Part(rewardBody, "Ads");
 }
 
+// The piggy bank's coin box animation before the clear window: its skip button, a tap
+// anywhere or the back key skip it.
+void BindCoinBoxFx(engine::Node* window, game::GameManager& gm) {
+  gm.coinBoxFxWindow = window;
+  engine::Node* body = Part(window, "Popup");
+  const auto piggy = [body, &gm](const char* name) -> game::PiggyAnimator* {
+    engine::Node* node = Part(body, name);
+    if (!node) return nullptr;
+    auto& animator = node->AddComponent<game::PiggyAnimator>();
+    animator.body = Part(node, "Body");
+    animator.coin = Part(node, "Coin");
+    if (auto* label = PartOf<engine::Text>(node, "Coins/Label")) gm.coinBoxLabels.push_back(label);
+    return &animator;
+  };
+  gm.coinBoxPiggyNormal = piggy("NormalPiggy");
+  gm.coinBoxPiggyFull = piggy("FullPiggy");
+  for (size_t k = 0; k < gm.coinBoxStars.size(); ++k)
+    gm.coinBoxStars[k] = Part(body, "Star_" + std::to_string(k) + "/Fill");
+}
+
 // The windows that end a level, hidden until the session opens them: the clear show under
-// the popups, the reward window over the clear window.
+// the popups, the coin box animation over it, the reward window over the clear window.
 void BuildLevelResults(const Layouts& layouts, engine::Node& layer, game::GameManager& gm) {
   engine::Node* show = layouts.Load("clear_show.json", layer);
+  BindCoinBoxFx(LoadPopup(layouts, "piggy_fx.json", layer), gm);
   engine::Node* clear = LoadPopup(layouts, "clear.json", layer);
   engine::Node* reward = LoadPopup(layouts, "clear_reward.json", layer);
   BindClearWindows(show, clear, reward, gm);
@@ -694,6 +799,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, game::SceneContex
   BuildLobbyLayer(layouts, *layers.lobbyCanvas, context);
   BuildDailyRewards(layouts, *layers.lobbyCanvas, *layers.lobbyPopupCanvas, context);
   BuildLobbyPopups(layouts, *layers.lobbyPopupCanvas, ui);
+  BindPiggyBank(Part(layers.lobbyCanvas, "Lobby"), ui.piggyBank.window, context);
   BuildPremiumPass(layouts, *layers.lobbyPopupCanvas, layers.lobbyCanvas->Find("Lobby"),
                    layers.levelPopupCanvas->Find("ClearWindow"), context);
   BuildDebugPanel(layouts, *layers.globalPopupCanvas, gm);

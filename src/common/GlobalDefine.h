@@ -70,6 +70,11 @@ class GlobalDefine {
   /// Bomb gauge charge per collected bubble.
   static float IncreaseGage_Bomb();
 
+  // --- piggy bank ---
+
+  /// The most coins the piggy bank holds.
+  static constexpr int GetPiggyBankMax() { return 500; }
+
   // --- items ---
 
   /// Coins for one purchase (3 of the item), by item number: bomb, rainbow, lightning, laser.

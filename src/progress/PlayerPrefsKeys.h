@@ -1,10 +1,11 @@
 #pragma once
-// Every saved key of the player, with its type and the value a reader assumes when it is absent.
-// Reading and writing through these keys leaves one place per default, so no two readers of a
-// key can disagree about it.
+// Every saved key of the player, with its type and the value a reader assumes when it is absent,
+// and for a number the values it can sensibly hold. Reading and writing through these keys
+// leaves one place per default and range, so no two readers of a key can disagree about them.
 //
 //   keys::Read(prefs, keys::kCoin)                  // 3 on a first start
 //   keys::Write(prefs, keys::ItemCount(2), 4);      // "SPECIAL_BUBBLE_ITEMCOUNT_2"
+//   keys::Read(prefs, keys::kDailyCount)            // a stored 9 reads as 6, with a warning
 
 #include <array>
 #include <cstdint>

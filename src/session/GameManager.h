@@ -26,6 +26,7 @@
 #include "data/LevelCatalog.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "progress/PiggyBank.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/ScreenAdaptation.h"
 #include "session/SessionContext.h"
@@ -49,6 +50,7 @@ class CellControl;
 class CellManager;
 class CSlider;
 class ItemLabel;
+class PiggyAnimator;
 class PoolManager;
 class ResourceManager;
 
@@ -238,6 +240,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// shooter's stock. A code of neither kind is logged and skipped (the season pass opens its
   /// free spins itself).
   void PresentReward(std::span<const RewardEntry> reward, int multiplier = 1);
+  /// A rewarded video kept loaded for the next offer.
+  void PreloadRewarded();
   /// The shop: with at least the item's price, 3 more of it (the stock first), then the price
   /// taken; with less, nothing. An item outside 0..3 is logged. Whether it was bought.
   bool BuySpecialBubble(int item);
@@ -495,8 +499,6 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// The window name cleared; what it was, to give back when a purchase fails.
   std::optional<Window> HoldWindow();
   void RestoreWindow(const std::optional<Window>& window);
-  /// A rewarded video kept loaded for the next offer.
-  void PreloadRewarded();
   engine::Routine Co_LevelFailRoutine();
 
   const SessionContext& context_;
@@ -521,8 +523,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// Coin box content after this clear, and whether it changes with it.
   int nChanges = 0;
   bool bIsNeedCoinFX = false;
-  std::array<int, 3> oNomalBonusCoins{3, 6, 10};
-  std::array<int, 3> oHardBonusCoins{5, 8, 15};
+  std::array<int, 3> oNomalBonusCoins = PiggyBank::kNomalBonusCoins;
+  std::array<int, 3> oHardBonusCoins = PiggyBank::kHardBonusCoins;
   /// Items of the clear reward being shown (1, or 2 after the video).
   int reward_item = 0;
   /// Bonus bubbles fired by this clear.
@@ -583,8 +585,6 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// Named hooks of later features at the clear.
   void CheckClearAchievements();
   void ClearSeasonPass();
-  /// The coin box animation; its default shows the clear window at once.
-  virtual void CoinBoxAnimation(int changes, int stars);
 
  private:
   engine::Routine Co_LevelClearRoutine();
@@ -606,6 +606,42 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   engine::RoutineHandle levelClearRoutine_;
   engine::RoutineHandle clearFireRoutine_;
   engine::RoutineHandle clearWindowRoutine_;
+
+  // ===== the piggy bank's coin box animation (GameManagerPiggy.cpp) =====
+ public:
+  /// This clear filled the bank to its cap (the lobby's events read it); cleared at the next
+  /// level start.
+  bool isPiggyFullThisTime = false;
+  /// The fill the animation counts to.
+  int nCoinBoxChanges = 0;
+  /// The animation window ("piggyFX"): the normal and the full piggy, the count labels (both
+  /// show the fill) and the star marks that land one by one.
+  engine::Node* coinBoxFxWindow = nullptr;
+  PiggyAnimator* coinBoxPiggyNormal = nullptr;
+  PiggyAnimator* coinBoxPiggyFull = nullptr;
+  std::vector<engine::Text*> coinBoxLabels;
+  std::array<engine::Node*, 3> coinBoxStars{};
+  /// Real seconds before each star, and after the last one before the window ends.
+  float coinBoxStarDelay = 0.5f;
+  float coinBoxEndDelay = 1;
+
+  /// The coin box animation of a clear that changes the fill to a_nChanges: the piggy (full
+  /// when the bank already was) at the stored fill, the stars landing in it, then the new
+  /// fill; it ends as the skip does.
+  void StartCoinBoxFX(int a_nChanges, int a_nStarCount);
+  /// Ends the animation and starts the clear window; nothing once that has started.
+  void OnTouchCoinBoxFXSkipBtn();
+
+ private:
+  engine::Routine Co_CoinBoxFX(int a_nStarCount);
+  /// The piggy the animation shows, the full one when the bank already was.
+  PiggyAnimator* ShownPiggy() const;
+  void ShowCoinBoxFill(int fill);
+  /// The animation stopped where it stands, its window hidden; whether it was showing.
+  bool StopCoinBoxFX();
+  engine::RoutineHandle coinBoxFxRoutine_;
+  bool coinBoxFxShowing_ = false;
+  bool coinBoxFxFull_ = false;
 
   // ===== the play clock (GameManagerClock.cpp) =====
  public:

@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
 #include "progress/ItemLabel.h"
+#include "progress/PiggyBank.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 #include "session/PPManager.h"
@@ -37,9 +38,6 @@ namespace {
 // Items of the first clear rewards (bomb, rainbow, laser, lightning); later ones are random.
 constexpr int kClearRewardItems[] = {0, 1, 3, 2};
 constexpr int kGaugeCashPoints = 1000;
-constexpr int kCoinBoxCapacity = 500;
-// Levels above this one fill the coin box.
-constexpr int kCoinBoxFirstLevel = 21;
 constexpr float kGaugeStep = 0.01f;
 
 void Show(engine::Node* node, bool shown) {
@@ -258,14 +256,11 @@ void GameManager::ResultCalculate() {
   Show(clearNextButton, true);
   const bool daily = context_.windowStack && context_.windowStack->isPlayingDailyMission;
   for (engine::Node* box : clearStarBoxes) Show(box, !daily);
-  const int before = keys::Read(engine().Prefs(), keys::kCoinBoxChanges);
+  const int before = PiggyBank::ReadFill(engine().Prefs());
   starCount = daily ? 0 : StarsFor(score, starScore);
-  nChanges = before;
-  if (!daily && level > kCoinBoxFirstLevel && starCount > 0) {
-    const auto& bonus = levelDifficulty == 1 ? oHardBonusCoins : oNomalBonusCoins;
-    nChanges = std::min(before + bonus[static_cast<size_t>(starCount - 1)], kCoinBoxCapacity);
-  }
-  bIsNeedCoinFX = !daily && nChanges != before;
+  nChanges = PiggyBank::FillAfter(before, level, starCount,
+                                  levelDifficulty == 1 ? oHardBonusCoins : oNomalBonusCoins);
+  bIsNeedCoinFX = nChanges != before;
 }
 
 engine::Routine GameManager::Co_Open_Level_Clear() {
@@ -280,15 +275,10 @@ engine::Routine GameManager::Co_Open_Level_Clear() {
   co_await engine::NextFrame{};
   if (bIsNeedCoinFX) {
     co_await engine::WaitSeconds{coinFxDelay};
-    CoinBoxAnimation(nChanges, starCount);
+    StartCoinBoxFX(nChanges, starCount);
   } else {
     ShowGameClearWindow(false);
   }
-}
-
-void GameManager::CoinBoxAnimation(int, int) {
-  // The piggy bank fills this: the coin box animation, which opens the clear window at its end.
-  ShowGameClearWindow(false);
 }
 
 // --- the clear window ---
@@ -470,7 +460,7 @@ void GameManager::SaveClearData() {
   const int totalStars = keys::Add(prefs, keys::kTotalStar, starCount);
   // Achievements fill the total-star tiers here.
   SetText(totalStarLabel, std::to_string(totalStars));
-  if (level > kCoinBoxFirstLevel) {
+  if (level > PiggyBank::kLastLevelWithoutFill) {
     keys::Write(prefs, keys::kCoinBoxChanges, nChanges);
     engine::log::Info("Piggy Box : {}", nChanges);
   }

@@ -396,7 +396,7 @@ void GameManager::GameEnd() {
   EnterPhase(Phase::Idle);
   continueByVideo = false;
   StopClear();
-  // The coin box comes with the piggy bank.
+  StopCoinBoxFX();
   if (context_.pools) context_.pools->SwitchOffLeftovers();
   for (engine::Node* hint : levelTutorialBox) SetActive(hint, false);
 }
@@ -532,8 +532,8 @@ void GameManager::TutorialOpen() {
 }
 
 void GameManager::ResetLevelExtras() {
-  // The booster items (charge flags and animations, the bomb-gauge hint), the piggy bank
-  // (coin-box-full mark) fill this.
+  isPiggyFullThisTime = false;
+  // The booster items (charge flags and animations, the bomb-gauge hint) fill this.
   if (context_.passManager && context_.passManager->resetBadges)
     context_.passManager->resetBadges();
 }

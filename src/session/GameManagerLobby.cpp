@@ -280,7 +280,7 @@ void GameManager::RequestInterstitial() {
 }
 
 void GameManager::RefreshLobbyButtons() {
-  // The piggy bank and the daily bonus (shown once CLEAR_LEVEL is above 8) fill this.
+  if (context_.windowStack) context_.windowStack->RefreshPiggyBank();
   if (context_.passManager) context_.passManager->RefreshLobbyIcon();
 }
 

@@ -75,6 +75,8 @@ class WindowStack {
   virtual void Initialize() = 0;
   /// Runs the camera and UI scale set-up into screen for the session's inputs.
   virtual void ResolutionSet(ResolutionInputs in) = 0;
+  /// The lobby's piggy bank button and window show the stored fill.
+  virtual void RefreshPiggyBank() = 0;
   /// The reward countdowns' tick, once per real-time second of the play clock.
   virtual void TimeCount() = 0;
   /// The reward countdowns' catch-up with the time away (the app back from the background).

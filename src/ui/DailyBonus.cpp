@@ -4,19 +4,16 @@
 
 #include "common/AudioManager.h"
 #include "common/GlobalDefine.h"
-#include "engine/DateTime.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
-#include "engine/services/Ads.h"
 #include "engine/services/Notifications.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
-#include "shooter/BubbleShooter.h"
 #include "ui/RewardCountUp.h"
 #include "ui/SceneContext.h"
 #include "ui/UIManager.h"
@@ -27,7 +24,6 @@ namespace {
 
 /// The daily bonus button shows from this level on.
 constexpr int kDailyBonusFromLevel = 9;
-constexpr const char* kRewardedAdUnit = "rewarded_daily";
 constexpr const char* kReminderId = "daily_reward";
 constexpr int64_t kSecondsPerDay = 86'400;
 
@@ -43,81 +39,7 @@ void Show(engine::Node* node, bool shown) {
   if (node) node->SetActive(shown);
 }
 
-const char* IconOf(int code) {
-  if (code >= 0 && code < kItemKinds) return GlobalDefine::itemSprites[static_cast<size_t>(code)];
-  return "UI_Icon_Coin";
-}
-
 }  // namespace
-
-// --- the countdowns ---
-
-int DailyCountdowns::DailyBonusTimeCount() const {
-  return ui_.dailyBonusTimeCount;
-}
-void DailyCountdowns::SetDailyBonusTimeCount(int seconds) {
-  ui_.dailyBonusTimeCount = seconds;
-  keys::Write(ui_.engine().Prefs(), keys::kDailyBonusTimeCount, seconds);
-}
-int DailyCountdowns::FreeCoinTimeCount() const {
-  return ui_.freeCoinTimeCount;
-}
-void DailyCountdowns::SetFreeCoinTimeCount(int seconds) {
-  ui_.freeCoinTimeCount = seconds;
-  keys::Write(ui_.engine().Prefs(), keys::kFreeCoinTimeCount, seconds);
-}
-int DailyCountdowns::SecondsUntilTomorrow() const {
-  return GlobalDefine::GetSeconds_UntilTommorow(ui_.engine().Clock());
-}
-int DailyCountdowns::Today() const {
-  return engine::DateTime::Now(ui_.engine().Clock()).Day();
-}
-
-void ShowRewardedVideo(engine::Engine& engine, std::string_view placement,
-                       std::function<void()> onEarned, std::function<void()> onClosed) {
-  engine::Ads* ads = engine.Services().ads.get();
-  if (!ads) {
-    if (onClosed) onClosed();
-    return;
-  }
-  auto show = [ads, placement = std::string(placement), onEarned = std::move(onEarned), onClosed] {
-    ads->ShowRewarded(placement, onEarned, onClosed);
-  };
-  if (ads->IsReady()) return show();
-  ads->LoadRewarded(kRewardedAdUnit, [show, onClosed](bool loaded, std::string_view error) {
-    if (loaded) return show();
-    engine::log::Warning("Rewarded load failed: {}", error);
-    if (onClosed) onClosed();
-  });
-}
-
-// --- gifts ---
-
-void GiftSlot::Show(const RewardEntry* entry, int multiplier) const {
-  game::Show(root, entry != nullptr);
-  if (!entry) return;
-  if (icon) icon->SetSprite(IconOf(entry->code));
-  SetText(amount, daily::AmountText(*entry, multiplier));
-}
-
-void ShowGift(std::span<const GiftSlot> slots, std::span<const RewardEntry> gift, int multiplier) {
-  for (size_t k = 0; k < slots.size(); ++k)
-    slots[k].Show(k < gift.size() ? &gift[k] : nullptr, multiplier);
-}
-
-void GiftBalance::Follow(std::span<const RewardEntry> gift, const SceneContext& context) {
-  const bool coins =
-      std::ranges::any_of(gift, [](const RewardEntry& e) { return e.code == kCoinReward; });
-  item = coins || gift.empty() ? kCoinReward : gift.front().code;
-  if (icon) icon->SetSprite(IconOf(item));
-  SetText(label, std::to_string(Held(context)));
-}
-
-int GiftBalance::Held(const SceneContext& context) const {
-  if (item == kCoinReward) return context.gameManager ? context.gameManager->coin : 0;
-  if (item < 0 || item >= kItemKinds) return 0;
-  return context.shooter ? context.shooter->specialBubbleCount[static_cast<size_t>(item)] : 0;
-}
 
 // --- the calendar ---
 

@@ -5,12 +5,11 @@
 // this shows them and grants the gift through the game manager.
 
 #include <array>
-#include <functional>
-#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
 #include "progress/DailyRewards.h"
+#include "ui/DailyBonusGifts.h"
 
 namespace engine {
 class Button;
@@ -22,58 +21,6 @@ class Text;
 namespace game {
 
 struct SceneContext;
-class UIManager;
-
-/// The lobby's countdowns (the window stack's reward clock) as the daily windows read and
-/// lengthen them, and the calendar day.
-class DailyCountdowns {
- public:
-  explicit DailyCountdowns(UIManager& ui) : ui_(ui) {}
-  int DailyBonusTimeCount() const;
-  /// Sets and stores the countdown, so a claim outlives a close before the next tick.
-  void SetDailyBonusTimeCount(int seconds);
-  int FreeCoinTimeCount() const;
-  void SetFreeCoinTimeCount(int seconds);
-  /// From the clock itself: the tick's copy may be a second old, and a claim just before
-  /// midnight must wait to midnight exactly.
-  int SecondsUntilTomorrow() const;
-  /// Today's day of the month (local time).
-  int Today() const;
-
- private:
-  UIManager& ui_;
-};
-
-/// Asks the session's ads service for a rewarded video (loading one first when none is
-/// ready); onEarned runs only when the video was watched to the end, then onClosed, which also
-/// runs when no video could be shown.
-void ShowRewardedVideo(engine::Engine& engine, std::string_view placement,
-                       std::function<void()> onEarned, std::function<void()> onClosed);
-
-/// An entry of a gift as a window shows it: its icon and its amount.
-struct GiftSlot {
-  engine::Node* root = nullptr;
-  engine::Image* icon = nullptr;
-  engine::Text* amount = nullptr;
-  /// Shows the entry ("{0}" coins, "x {0}" items) at the multiplier, or hides the slot.
-  void Show(const RewardEntry* entry, int multiplier) const;
-};
-
-/// Shows the gift's entries in the slots, one each; the slots left over hide.
-void ShowGift(std::span<const GiftSlot> slots, std::span<const RewardEntry> gift, int multiplier);
-
-/// The balance row a closing gift window counts up: the coins, or the first item's stock
-/// when the gift holds no coins.
-struct GiftBalance {
-  engine::Image* icon = nullptr;
-  engine::Text* label = nullptr;
-  /// kCoinReward or the item followed.
-  int item = kCoinReward;
-  /// Follows the gift's balance and shows what is held now.
-  void Follow(std::span<const RewardEntry> gift, const SceneContext& context);
-  /// The amount held of what it follows.
-  int Held(const SceneContext& context) const;
-};
 
 /// One day of the calendar.
 struct DailyBonusCell {

@@ -99,17 +99,15 @@ engine::Routine FreeCoinAlert::Co_Claim() {
 
   const std::span<const RewardEntry> gift = daily::FreeCoinGift(today.count);
   ShowGift(rewardSlots, gift, 1);
+  // The balance row shows what the player had until the gift window closes and counts up.
   balance.Follow(gift, context_);
+  countUpFrom_ = balance.Held(context_);
   if (context_.audio) context_.audio->RewardopenSoundPlay();
   if (rewardWindow) ui->Open_Popup_Aim(*rewardWindow, false);
   ui->OpenWindow(Window::FreeCoinReward);
-  // The balance row keeps showing what the player had until the gift window closes.
-  const int before = balance.Held(context_);
   if (context_.gameManager) context_.gameManager->PresentReward(gift);
-  if (balance.label) balance.label->SetText(std::to_string(before));
   daily::StoreFreeCoin(engine().Prefs(), claim.state);
   freeCoinCount = claim.state.count;
-  countUpFrom_ = before;
 }
 
 void FreeCoinAlert::OnButton_Get() {

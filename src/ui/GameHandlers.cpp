@@ -208,9 +208,8 @@ void RegisterMainButtons(Registry& r) {
   r.On(Handler::Shortcut, &MainButtonManager::OnButton_Shortcut);
   r.On(Handler::MoreGames, &MainButtonManager::OnButton_MoreGames);
   r.OnInt<MainButtonManager>(Handler::MainTab, &MainButtonManager::OnButton_Main_Tab);
-  for (Handler later :
-       {Handler::PiggyBank, Handler::LuckySpin, Handler::BonusSpin, Handler::DailyPuzzle})
-    r.Later(later);
+  r.Later(Handler::DailyPuzzle);
+  r.On(Handler::PiggyBank, &MainButtonManager::OnButton_PiggyBank);
   r.On(Handler::PremiumPass, &MainButtonManager::OnButton_PremiumPass);
   r.OnInt<BubbleShooter>(Handler::GameItem, &BubbleShooter::SpecialBubbleReady);
   r.On(Handler::SpecialBubbleCancel, &BubbleShooter::SpecialBubbleCancel);
@@ -225,6 +224,7 @@ void RegisterLevelClear(Registry& r) {
   r.Popup(Handler::GameClearClose, &PopupManager::OnButton_Game_Clear_Close);
   r.Popup(Handler::GameRewardClose, &PopupManager::OnButton_Game_Reward_Close);
   r.On(Handler::GameClearSkip, &GameManager::Clear_Skip);
+  r.Popup(Handler::GamePiggySkip, &PopupManager::OnButton_Game_PiggySkip);
 }
 
 // The reward window's video offer; rewarded videos for it come later.
@@ -245,6 +245,22 @@ void RegisterLevelFail(Registry& r) {
   r.On(Handler::GameFailClose, &GameManager::OnButton_Game_Fail_Close);
   r.Purchase(Handler::GameItemPlus, &PopupManager::OnButton_Game_ItemPlus);
   r.On(Handler::VideoClose, &VideoStandIn::Close);
+}
+
+// The lucky and bonus wheels: their lobby buttons and their windows' controls.
+void RegisterSpinners(Registry& r) {
+  r.On<UIManager>(Handler::LuckySpin, std::function<void(UIManager&)>([](UIManager& ui) {
+                    ui.OpenSpinner(false, 0, std::nullopt);
+                  }));
+  r.On<UIManager>(Handler::BonusSpin, std::function<void(UIManager&)>([](UIManager& ui) {
+                    ui.OpenBonusSpinner(false, 0, std::nullopt);
+                  }));
+  r.Popup(Handler::MainSpinStop, &PopupManager::OnButton_Main_Spin_Stop);
+  r.Purchase(Handler::MainBonusSpinStop, &PopupManager::OnButton_Main_Bonus_Spin_Stop);
+  r.Popup(Handler::MainSpinRewardClose, &PopupManager::OnButton_Main_Spin_Reward_Close);
+  r.Popup(Handler::MainBonusSpinClose, &PopupManager::OnButton_Main_Bonus_Spin_Close);
+  r.Popup(Handler::MainSpinClose, &PopupManager::OnButton_Main_Spin_Close);
+  r.On(Handler::MainSpinDouble, &UIManager::RequestSpinnerDoubleVideo);
 }
 
 // The season pass window: its rows' sides (0 free, 1 golden), the bonus bank, the hints.
@@ -297,6 +313,7 @@ void RegisterGameHandlers(engine::LayoutHandlers& handlers, const SceneContext& 
   RegisterLevelFail(r);
   RegisterDebugPanel(r);
   RegisterDailyRewards(r);
+  RegisterSpinners(r);
   RegisterPremiumPass(r);
 }
 

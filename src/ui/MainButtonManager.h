@@ -42,6 +42,10 @@ class MainButtonManager : public engine::Component {
   /// A lobby tab: the pager to page, window "main" on the map and "setting" on a side page
   /// (so the back key brings the pager back to the map).
   void OnButton_Main_Tab(int page);
+  /// The piggy bank window (leftItemPopup[0]) popped in with the scroll sound, window
+  /// "piggy_bank".
+  void OnButton_PiggyBank();
+
   /// The season pass window (rightItemPopup[0]), popped in at scale 1 with the scroll sound;
   /// nothing while the clear sequence animates. Before the pass opens (30 cleared levels) the
   /// button only refuses with the error sound.

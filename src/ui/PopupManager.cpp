@@ -244,4 +244,35 @@ void PopupManager::OnButton_Game_Reward_Close() {
   Game().Clear_Reward_Get_Aim();
 }
 
+// --- the piggy bank's coin box animation ---
+
+void PopupManager::OnButton_Game_PiggySkip() {
+  Game().OnTouchCoinBoxFXSkipBtn();
+}
+
+// --- the prize wheels ---
+
+void PopupManager::OnButton_Main_Spin_Stop() {
+  Ui().SpinLuckyWheel();
+}
+
+bool PopupManager::OnButton_Main_Bonus_Spin_Stop() {
+  return Ui().SpinBonusWheel();
+}
+
+void PopupManager::OnButton_Main_Spin_Reward_Close() {
+  Ui().Spinner_Get_Aim();
+}
+
+void PopupManager::OnButton_Main_Bonus_Spin_Close() {
+  UIManager& ui = Ui();
+  if (ui.currentWindow != Window::SpinnerReward) return;
+  ui.OpenStopSpinnerWindow();
+  ui.Spinner_Get_Aim();
+}
+
+void PopupManager::OnButton_Main_Spin_Close() {
+  Ui().CloseSpinner();
+}
+
 }  // namespace game

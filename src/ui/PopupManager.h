@@ -80,6 +80,22 @@ class PopupManager : public engine::Component {
   /// The reward window's close and claim: the reward flies to the counter, back to "clear".
   void OnButton_Game_Reward_Close();
 
+  // --- the piggy bank's coin box animation ---
+  /// Skips it to the clear window; nothing once that has started.
+  void OnButton_Game_PiggySkip();
+
+  // --- the prize wheels ---
+  /// The lucky wheel's spin control.
+  void OnButton_Main_Spin_Stop();
+  /// The bonus wheel's spin control; false when the balance cannot pay a paid spin.
+  bool OnButton_Main_Bonus_Spin_Stop();
+  /// Collects the lucky prize.
+  void OnButton_Main_Spin_Reward_Close();
+  /// Prepares the wheels again, then collects the bonus prize.
+  void OnButton_Main_Bonus_Spin_Close();
+  /// Closes the wheel without spinning, back to "main".
+  void OnButton_Main_Spin_Close();
+
  protected:
   /// parentObject when unset, and the popup scale when the body's differs.
   void Awake() override;

@@ -112,6 +112,7 @@ void UIManager::TakeReferences() {
 void UIManager::Initialize() {
   TakeReferences();
   OptionSet();
+  RefreshPiggyBank();
   if (levelMap && !levelMap->openMissionWindow)
     levelMap->openMissionWindow = [this](int level) { MissionWindowOpen(level); };
   if (!mainPageSwap && gameManager)

@@ -20,7 +20,9 @@
 #include "session/SessionUi.h"
 #include "shooter/ItemWindow.h"
 #include "ui/LevelMap.h"  // its level map is the session's LevelMapView
+#include "ui/PiggyBankView.h"
 #include "ui/SceneContext.h"
+#include "ui/SpinnerControl.h"
 
 namespace engine {
 class Button;
@@ -254,6 +256,11 @@ class UIManager : public SingletonMono<UIManager>, public WindowStack, public It
   /// "+", which mail programs would show as it stands.
   static std::string EscapeURL(std::string_view url);
 
+  // --- the piggy bank in the lobby ---
+  PiggyBankView piggyBank;
+  /// Its button and window show the stored fill: at the lobby's start and back from a clear.
+  void RefreshPiggyBank() override;
+
   // --- time and the back key ---
   /// Game time scale 0 (pause) or 1; logged, and nothing when it already has that value.
   void TimePause(bool pause) override;
@@ -293,6 +300,60 @@ class UIManager : public SingletonMono<UIManager>, public WindowStack, public It
     tickListeners_.AddListener(std::move(listener));
   }
 
+  // --- the prize wheels ---
+  /// The wheel in use: true the lucky wheel, false the bonus wheel.
+  bool IsBubbleSpin = true;
+  /// The drawn slot 0..7.
+  int spinnerRewardNum = 0;
+  /// A stop has been asked for and not yet completed.
+  bool spinnerStop = false;
+  /// The spins are free ones the season pass gave, freeCount of them left.
+  bool isFreeReward = false;
+  int freeCount = 0;
+  /// Where the last free spin returns to.
+  WindowName spinnerPrevWindow;
+  SpinnerWheel luckySpinner;
+  SpinnerWheel bonusSpinner;
+  /// The lobby's wheel buttons, and the labels that show the lucky countdown ("FREE!" at 0).
+  engine::Node* luckySpinButton = nullptr;
+  engine::Node* bonusSpinButton = nullptr;
+  std::vector<engine::Text*> luckySpinTimeLabels;
+
+  /// Opens the lucky wheel: pop-in, scroll sound, wheels prepared, controls for paid or free
+  /// spins, window "spinner".
+  void OpenSpinner(bool isFreeReward, int freeCount, WindowName previous);
+  /// The same for the bonus wheel.
+  void OpenBonusSpinner(bool isFreeReward, int freeCount, WindowName previous);
+  /// Prepares the wheels: a slot drawn with the odds of the wheel in use from the clock-seeded
+  /// generator, every slot labelled, the rotors turned so that the stop lands on it.
+  void OpenStopSpinnerWindow();
+  /// Asks the wheel to stop.
+  void StopSpinner();
+  /// The wheel has stopped: the prize shown and granted once, the lucky countdown started when
+  /// it was free, window "spinner_reward".
+  void OpenSpinnerRewardWindow();
+  /// Grants the slot's prize of the lucky (or bonus) wheel once, at its table amount.
+  void PresentRulletBonusItem(int slot, bool lucky, int multiplier);
+  /// Every slot label of both wheels, amounts times the multiplier.
+  void RefreshSpinnerText(int multiplier);
+  /// Collects the prize: the counter counts up, then the next spin, the way back or the bonus
+  /// wheel.
+  void Spinner_Get_Aim();
+  /// Six hours off the lucky countdown.
+  void FortuneWheelTimeSkip();
+  /// The lobby's wheel buttons: hidden up to level 25 cleared; above, the lucky wheel while its
+  /// spin is free, the bonus wheel otherwise; the countdown labels.
+  void RefreshSpinnerButtons();
+  /// The lucky wheel's spin control.
+  void SpinLuckyWheel();
+  /// The bonus wheel's spin control: a paid spin takes 60 coins; false (nothing done) when the
+  /// balance is short.
+  bool SpinBonusWheel();
+  /// The lucky prize's doubling video; its reward grants the prize once more.
+  void RequestSpinnerDoubleVideo();
+  /// Closes the wheel without spinning: back to "main".
+  void CloseSpinner();
+
  protected:
   void Awake() override;
   void OnEnable() override;
@@ -327,6 +388,22 @@ class UIManager : public SingletonMono<UIManager>, public WindowStack, public It
   /// The session wants the next (or the same) level started under the overlay: true when the
   /// fade goes on out (no such level), false when it stays black (locked, or the level starts).
   bool GoToNextLevel();
+
+  // --- the prize wheels ---
+  SpinnerWheel& ActiveSpinner() { return IsBubbleSpin ? luckySpinner : bonusSpinner; }
+  void OpenWheel(bool lucky, bool isFreeReward, int freeCount, WindowName previous);
+  void ShowSpinLabel(SpinnerWheel& wheel);
+  /// The wheel ready for another spin: close control for paid spins, spin control, "Stop"
+  /// cleared.
+  void ReadyForSpin(SpinnerWheel& wheel);
+  void SpinStarted(SpinnerWheel& wheel);
+  void ShowRewardEntries(SpinnerWheel& wheel, int multiplier);
+  void DoubleSpinnerReward();
+  engine::Routine Co_SpinnerGetAim();
+  /// The reward counter runs from the value before the prize to the one after.
+  int spinnerCountFrom_ = 0;
+  int spinnerCountItem_ = -1;  // the item counted, -1 coins
+  engine::RoutineHandle spinnerGetAim_;
 
   const SceneContext& context_;
   engine::RoutineHandle ieOpenWindow_;

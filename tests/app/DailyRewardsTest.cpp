@@ -208,13 +208,36 @@ TEST(DailyRewards, AClaimAtTenToMidnightWaitsTenSeconds) {
       << lobby.err;
 }
 
+// The ladder's gauge rises to the new share a step a frame before the gift window opens.
+TEST(DailyRewards, TheFreeCoinGaugeRisesBeforeTheGiftShows) {
+  DailyLobby lobby(engine::DateTime(2026, 3, 16, 10, 0, 0));
+  ASSERT_TRUE(lobby.EnterLobby()) << lobby.err;
+  ASSERT_TRUE(
+      lobby.Run("click @OnButton_FreeCoin\nuntil-window free_coin_alert\n"
+                "click @OnButton_FreeCoin_Video\n"))
+      << lobby.err;
+  auto* gauge = app::FindNode(lobby.engine, std::string(kLadder) + "Gauge/Frame/Fill")
+                    ->GetComponent<engine::Image>();
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_GT(gauge->fillAmount, 0.f);
+  EXPECT_LT(gauge->fillAmount, 0.1f);
+  ASSERT_TRUE(lobby.Run("expect-hidden MainPopupCanvas/FreeCoinRewardWindow\nframes 10\n"))
+      << lobby.err;
+  EXPECT_LT(gauge->fillAmount, 0.2f);
+  ASSERT_TRUE(lobby.Run("until-window free_coin_reward\n")) << lobby.err;
+  EXPECT_FLOAT_EQ(gauge->fillAmount, 0.2f);
+}
+
 // Five videos pay the five steps; the sixth is refused with the error sound and shows no video;
 // on the next day of the month the ladder starts again at 10 coins.
 TEST(DailyRewards, TheSixthFreeCoinVideoIsRefusedAndTheNextDayStartsAgain) {
   DailyLobby lobby(engine::DateTime(2026, 3, 16, 10, 0, 0));
   ASSERT_TRUE(lobby.EnterLobby()) << lobby.err;
   const int coins = keys::Read(lobby.Prefs(), keys::kCoin);
-  std::string claims = "click @OnButton_FreeCoin\nuntil-window free_coin_alert\n";
+  // A newcomer sees the free coins at once; the daily bonus waits until level 9.
+  std::string claims =
+      "expect-hidden MainCanvas/Lobby/LaterFeatures/DailyBonus\n"
+      "click @OnButton_FreeCoin\nuntil-window free_coin_alert\n";
   for (int n = 0; n < 5; ++n)
     claims +=
         "click @OnButton_FreeCoin_Video\nuntil-window free_coin_reward\n"

@@ -1,5 +1,6 @@
 // Runs the built program as a player or a level designer would.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,8 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include "support/CaseNames.h"
 
 namespace fs = std::filesystem;
 
@@ -24,9 +27,10 @@ class Program : public ::testing::Test {
  protected:
   void SetUp() override {
     // Unique per run, so parallel runs of the same test never share a folder.
-    std::string pattern = (fs::temp_directory_path() / "plinkwhirl-e2e-").string() +
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                          "-XXXXXX";
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');  // a parameterised test's name
+    std::string pattern =
+        (fs::temp_directory_path() / "plinkwhirl-e2e-").string() + name + "-XXXXXX";
     dir_ = mkdtemp(pattern.data());
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -121,6 +125,60 @@ TEST_F(Program, TheDailyBonusAndAFreeCoinClaimAreTakenFromTheLobby) {
   for (const char* screen : {"daily_bonus.png", "daily_bonus_reward.png", "free_coin.png"})
     EXPECT_GT(CountColours(dir_ / screen).distinct, 200) << screen;
 }
+
+// Level 22 cleared with stars: the piggy counts its ten coins in before the clear window, and
+// on the next start the lobby's piggy button and window show them.
+TEST_F(Program, AClearOfLevel22FillsThePiggyBankAndTheLobbyShowsIt) {
+  ASSERT_EQ(Run("script '" + kScripts + "/piggy-bank.txt' --debug"), 0) << Err();
+  ASSERT_EQ(Run("script '" + kScripts + "/piggy-bank-again.txt'"), 0) << Err();
+  for (const char* screen : {"piggy-fx.png", "piggy-lobby.png", "piggy-bank.png"})
+    EXPECT_GT(CountColours(dir_ / screen).distinct, 200) << screen;
+}
+
+// A month of lobby rewards on one profile, in three sittings of the same player: a week of
+// daily claims, two levels, the wheels and a season's end. Each screen shape and language keeps
+// its pictures in build/artifacts/rewards/ for anyone to look at.
+struct RewardsScreen {
+  const char* name;
+  const char* options;
+};
+using test_support::PrintTo;
+
+class RewardsMonth : public Program, public ::testing::WithParamInterface<RewardsScreen> {};
+
+TEST_P(RewardsMonth, AWeekOfDailyClaimsBothWheelsThePiggyBankAndASeasonsEnd) {
+  const std::string screen = GetParam().options;
+  ASSERT_EQ(Run("script '" + kScripts + "/rewards-1-week.txt' --now 2026-03-20T10:00:00 " + screen),
+            0)
+      << Err();
+  ASSERT_EQ(Run("script '" + kScripts +
+                "/rewards-2-levels.txt' --now 2026-03-26T12:00:00 --debug " + screen),
+            0)
+      << Err();
+  ASSERT_EQ(Run("script '" + kScripts +
+                "/rewards-3-wheels-and-season.txt' --now 2026-03-26T13:00:00 " + screen),
+            0)
+      << Err();
+  const fs::path kept = fs::path(PLINKWHIRL_BINARY_DIR) / "artifacts" / "rewards" / GetParam().name;
+  fs::remove_all(kept);
+  fs::create_directories(kept);
+  for (const auto& file : fs::directory_iterator(dir_)) {
+    if (file.path().extension() != ".png") continue;
+    EXPECT_GT(CountColours(file.path()).distinct, 200) << file.path().filename();
+    fs::copy_file(file.path(), kept / file.path().filename());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, RewardsMonth,
+    ::testing::Values(
+        RewardsScreen{"720x1280-en", "--size 720x1280 --lang en"},
+        RewardsScreen{"720x1280-ko", "--size 720x1280 --lang ko"},
+        RewardsScreen{"1080x2400-notch-en", "--size 1080x2400 --safe-area 80,40 --lang en"},
+        RewardsScreen{"1080x2400-notch-ar", "--size 1080x2400 --safe-area 80,40 --lang ar"},
+        RewardsScreen{"1536x2048-en", "--size 1536x2048 --lang en"},
+        RewardsScreen{"1536x2048-ja", "--size 1536x2048 --lang ja"}),
+    test_support::CaseName<RewardsScreen>);
 
 TEST_F(Program, FailingScriptNamesTheLineAndExitsWithOne) {
   EXPECT_EQ(Run("script '" + kScripts + "/unknown-command.txt'"), 1);

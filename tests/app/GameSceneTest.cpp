@@ -18,6 +18,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/Ui.h"
 #include "session/GameManager.h"
+#include "session/PiggyAnimator.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/DailyBonus.h"
 #include "ui/FreeCoinAlert.h"
@@ -35,7 +36,7 @@ constexpr const char* kResultPopups[] = {
     "LevelPopupCanvas/ClearWindow",      "LevelPopupCanvas/ClearRewardWindow",
     "LevelPopupCanvas/OutOfShotsWindow", "LevelPopupCanvas/MoreBubbleWindow",
     "LevelPopupCanvas/FailWindow",       "LevelPopupCanvas/ItemWindow",
-    "GlobalPopupCanvas/VideoWindow"};
+    "GlobalPopupCanvas/VideoWindow",     "LevelPopupCanvas/PiggyFxWindow"};
 
 // What data/ui/README.md promises the session of them (one of each numbered set).
 constexpr const char* kResultNodes[] = {
@@ -134,6 +135,13 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
   auto all = [](const auto& list) {
     return std::all_of(list.begin(), list.end(), [](auto* p) { return p != nullptr; });
   };
+  auto wheelBound = [&all](const game::SpinnerWheel& w) {
+    return w.window && w.spinButton && w.spinLabels.size() == 2 && all(w.spinLabels) &&
+           w.closeButton && w.rewardWindow && w.collectButton && w.rotor && w.control &&
+           all(w.markers) && w.rewardCounterIcon && w.rewardCounterLabel &&
+           std::all_of(w.slotEntries.begin(), w.slotEntries.end(),
+                       [](const game::SpinnerEntryViews& v) { return v[0].node && v[0].label; });
+  };
   const std::vector<std::pair<const char*, bool>> bound = {
       {"gm.mainCanvas", gm.mainCanvas && gm.mainCanvas == ui.mainCanvas},
       {"gm.gameCanvas", gm.gameCanvas != nullptr},
@@ -142,8 +150,8 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
       {"gm.globalPopupCanvas", gm.globalPopupCanvas != nullptr},
       {"gm.startPopUp", gm.startPopUp != nullptr},
       {"gm.swapButton", gm.swapButton && gm.swapButton == app::FindSwapButton(*b.scene)},
-      // lobby, continue, item, daily bonus
-      {"gm.coinLabel", gm.coinLabel.size() == 4 && all(gm.coinLabel)},
+      // lobby, continue, item, daily bonus, the two wheels
+      {"gm.coinLabel", gm.coinLabel.size() == 6 && all(gm.coinLabel)},
       {"gm.totalStarLabel", gm.totalStarLabel != nullptr},
       {"gm.failLevelLabel", gm.failLevelLabel != nullptr},
       {"gm.clearRewardBox", gm.clearRewardBox && gm.clearRewardBox->name == "Reward"},
@@ -174,6 +182,9 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
       {"ui.missionLooks", ui.missionNormalLook.size() == 2 && ui.missionHardLook.size() == 3},
       {"ui.loading", ui.titlePanel && ui.loadingGauge},
       {"ui.shopItemLabels", all(ui.shopItemLabels)},
+      {"ui.spinners", wheelBound(ui.luckySpinner) && wheelBound(ui.bonusSpinner) &&
+                          ui.luckySpinner.adsButton && ui.luckySpinButton && ui.bonusSpinButton &&
+                          ui.luckySpinTimeLabels.size() == 2 && all(ui.luckySpinTimeLabels)},
       {"shooter.itemBar", all(shooter.itemUseButton) && all(shooter.itemLockImgs) &&
                               all(shooter.itemGaugeImage) && all(shooter.itemButtonMask) &&
                               all(shooter.itemCounterObject) && shooter.chargebomb &&
@@ -196,6 +207,17 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
            free->defaultLooks.size() == 1 && free->fullLooks.size() == 1 &&
            std::all_of(free->steps.begin(), free->steps.end(),
                        [](auto& step) { return step.claimed && step.gift.size() == 3; })},
+      {"gm.coinBoxFx", gm.coinBoxFxWindow && gm.coinBoxPiggyNormal && gm.coinBoxPiggyFull &&
+                           gm.coinBoxPiggyNormal->body && gm.coinBoxPiggyNormal->coin &&
+                           gm.coinBoxLabels.size() == 2 && all(gm.coinBoxLabels) &&
+                           all(gm.coinBoxStars)},
+      {"ui.piggyBank",
+       ui.piggyBank.button && ui.piggyBank.buttonFill && ui.piggyBank.buttonLabel &&
+           ui.piggyBank.buttonBaseLook.size() == 1 && ui.piggyBank.buttonFullLook.size() == 1 &&
+           ui.piggyBank.window == b.buttons->leftItemPopup.at(0) && ui.piggyBank.windowLabel &&
+           ui.piggyBank.gauge && ui.piggyBank.halfWayMark && ui.piggyBank.halfWayLabel &&
+           ui.piggyBank.maxLabel && ui.piggyBank.windowBaseLook.size() == 2 &&
+           ui.piggyBank.windowNormalLook.size() == 2 && ui.piggyBank.windowFullLook.size() == 3},
       {"buttons.ingamePopup",
        b.buttons->ingamePopup.size() == 1 &&
            b.buttons->ingamePopup[0] == b.scene->Find("LevelPopupCanvas/PauseWindow")},
@@ -203,8 +225,8 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
   for (const auto& [name, ok] : bound) EXPECT_TRUE(ok) << name;
 
   // Each popup's body carries its handlers, closing its window through its close button.
-  std::vector<Node*> popups = {ui.quitWindow, ui.rateWindow, ui.missionWindow, ui.languageWindow,
-                               b.buttons->ingamePopup[0]};
+  std::vector<Node*> popups = {ui.quitWindow,     ui.rateWindow,       ui.missionWindow,
+                               ui.languageWindow, ui.piggyBank.window, b.buttons->ingamePopup[0]};
   for (const char* window : kResultPopups) popups.push_back(b.scene->Find(window));
   for (Node* window : popups) {
     ASSERT_NE(window, nullptr);

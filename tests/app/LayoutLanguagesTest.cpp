@@ -290,6 +290,7 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
   gm.OnTouchLevelClear();
   engine.RunSeconds(0.4);
   Look("clear_show");
+  LookAtHidden(*scene, "LevelPopupCanvas/PiggyFxWindow", "piggy_fx");
   ASSERT_TRUE(Run("click @OnButton_Game_Clear_Skip"));
   ASSERT_TRUE(UntilWindow(ui, game::Window::Clear));
   engine.RunSeconds(1.5);
@@ -368,6 +369,21 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
   Look("quit");
   ASSERT_TRUE(Run("click MainPopupCanvas/QuitWindow/Popup/No"));
   ASSERT_TRUE(UntilWindow(ui, game::Window::Main));
+  // The piggy bank: the lobby's button once level 21 is cleared, and its window in each look.
+  ASSERT_TRUE(Run("set-pref CLEAR_LEVEL int 22"));
+  for (auto [fill, look] : {std::pair{120, "piggy_bank"}, std::pair{260, "piggy_bank_normal"},
+                            std::pair{500, "piggy_bank_full"}}) {
+    ASSERT_TRUE(Run(fmt::format("set-pref COIN_BOX_CHANGES int {}", fill)));
+    ui.RefreshPiggyBank();
+    ASSERT_TRUE(Run("click @OnButton_PiggyBank"));
+    ASSERT_TRUE(UntilWindow(ui, game::Window::PiggyBank));
+    engine.RunSeconds(0.4);
+    Look(look);
+    ASSERT_TRUE(Run("click @OnButton_Main_Close:main"));
+    ASSERT_TRUE(UntilWindow(ui, game::Window::Main));
+  }
+  Look("lobby_piggy");
+
   // The season pass, open above 30 cleared levels: a climb of two levels, then a reward's
   // description bubble and the hints.
   ASSERT_TRUE(Run("set-pref CLEAR_LEVEL int 40"));
@@ -397,6 +413,16 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
   ASSERT_TRUE(Run("click @OnButton_Main_RateUs"));
   ASSERT_TRUE(UntilWindow(ui, game::Window::RateThanks));
   LookAtHidden(*scene, "MainPopupCanvas/RateWindow/Popup/ThanksPanel", "rate_thanks");
+
+  // The prize wheels with their reward windows: a paid lucky spin, free bonus spins.
+  ui.OpenSpinner(false, 0, std::nullopt);
+  ASSERT_TRUE(UntilWindow(ui, game::Window::Spinner));
+  Look("spinner_lucky");
+  LookAtHidden(*scene, "MainPopupCanvas/LuckySpinnerWindow/Reward", "spinner_lucky_reward");
+  ui.OpenBonusSpinner(true, 2, game::Window::PremiumPass);
+  ASSERT_TRUE(UntilWindow(ui, game::Window::Spinner));
+  Look("spinner_bonus");
+  LookAtHidden(*scene, "MainPopupCanvas/BonusSpinnerWindow/Reward", "spinner_bonus_reward");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, LayoutLanguages,

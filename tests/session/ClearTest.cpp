@@ -2,8 +2,10 @@
 // first clear against replay with the clear rewards and the reward gauge, the bonus bubbles
 // and their points, the touch skip, and the clear window's buttons.
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include "engine/ui/Ui.h"
 #include "progress/ItemLabel.h"
 #include "session/GameManager.h"
+#include "session/PiggyAnimator.h"
 #include "shooter/BubbleShooter.h"
 #include "support/CaseNames.h"
 #include "ui/UIManager.h"
@@ -115,6 +118,118 @@ TEST_F(ClearTest, TheCoinBoxGrowsAboveLevel21UpToItsCapacity) {
     EXPECT_EQ(gm->nChanges, c.changes) << c.level << " " << c.score;
     EXPECT_EQ(gm->bIsNeedCoinFX, c.changes != c.inBox);
   }
+}
+
+TEST_F(ClearTest, ADailyMissionLeavesTheCoinBoxAsItIs) {
+  Start(1);
+  gm->level = 30;
+  gm->starScore = {1000, 2000, 3000};
+  gm->score = 5000;
+  engine.Prefs().SetInt("COIN_BOX_CHANGES", 40);
+  gm->Context().windowStack->isPlayingDailyMission = true;
+  gm->ResultCalculate();
+  EXPECT_EQ(gm->starCount, 0);
+  EXPECT_EQ(gm->nChanges, 40);
+  EXPECT_FALSE(gm->bIsNeedCoinFX);
+}
+
+// The coin box animation between the clear show and the clear window.
+class CoinBoxFxTest : public ClearTest {
+ protected:
+  /// A clear of the level with three stars and the box holding fill; run until the animation
+  /// shows (or the clear window, when there is none).
+  void ClearWithBox(int level, int fill, int difficulty = 0) {
+    engine.Prefs().SetInt("COIN_BOX_CHANGES", fill);
+    engine.Prefs().SetInt("CLEAR_LEVEL", level);  // a replay: no reward window
+    Start(level);
+    gm->levelDifficulty = difficulty;
+    gm->starScore = {0, 0, 0};
+    totalStars = engine.Prefs().GetInt("TOTAL_STAR", 0);
+    gm->LevelClear();
+    ASSERT_TRUE(engine.RunUntil(
+        [this] { return gm->coinBoxFxWindow->ActiveSelf() || gm->clearWindow->ActiveSelf(); }, 20));
+  }
+  std::string Count(size_t label) { return gm->coinBoxLabels.at(label)->GetText(); }
+  int StarsShown() {
+    return static_cast<int>(std::count_if(gm->coinBoxStars.begin(), gm->coinBoxStars.end(),
+                                          [](engine::Node* star) { return star->ActiveSelf(); }));
+  }
+  int totalStars = 0;
+};
+
+TEST_F(CoinBoxFxTest, AClearThatFillsTheBoxShowsTheStarsLandingInThePiggy) {
+  ClearWithBox(22, 495, 1);
+  ASSERT_TRUE(gm->coinBoxFxWindow->ActiveSelf());
+  EXPECT_FALSE(gm->clearWindow->ActiveSelf());
+  EXPECT_TRUE(gm->coinBoxPiggyNormal->node().ActiveSelf());
+  EXPECT_FALSE(gm->coinBoxPiggyFull->node().ActiveSelf());
+  EXPECT_TRUE(gm->isPiggyFullThisTime);
+  EXPECT_EQ(gm->nCoinBoxChanges, 500);
+  EXPECT_EQ(gm->coinBoxPiggyNormal->StarCount(), 3);
+  EXPECT_EQ(Count(0), "495");
+  EXPECT_EQ(Count(1), "495");
+  EXPECT_EQ(StarsShown(), 0);
+
+  // One star every half second, then the new fill; a second more and the clear window.
+  engine.RunSeconds(0.55);
+  EXPECT_EQ(StarsShown(), 1);
+  engine.RunSeconds(0.5);
+  EXPECT_EQ(StarsShown(), 2);
+  EXPECT_EQ(Count(0), "495");
+  EXPECT_EQ(gm->CurrentWindow(), Window::PiggyFx);
+  engine.RunSeconds(0.5);
+  EXPECT_EQ(StarsShown(), 3);
+  EXPECT_EQ(Count(0), "500");
+  EXPECT_EQ(Count(1), "500");
+  EXPECT_TRUE(gm->coinBoxFxWindow->ActiveSelf());
+  engine.RunSeconds(1.05);
+  EXPECT_FALSE(gm->coinBoxFxWindow->ActiveSelf());
+  EXPECT_EQ(gm->coinBoxPiggyNormal->StarCount(), -1);
+  Settle();
+  EXPECT_TRUE(gm->clearWindow->ActiveSelf());
+  EXPECT_EQ(Pref("COIN_BOX_CHANGES"), 500);
+  EXPECT_EQ(Pref("TOTAL_STAR"), totalStars + 3);
+
+  // The mark lasts until the next level starts.
+  EXPECT_TRUE(gm->isPiggyFullThisTime);
+  Press("OnButton_Game_Clear_Retry");
+  ASSERT_TRUE(engine.RunUntil([this] { return gm->CurrentWindow() == Window::GameReady; }, 10));
+  ASSERT_TRUE(app::RunUntilReady(engine, *gm, 30));
+  EXPECT_FALSE(gm->isPiggyFullThisTime);
+}
+
+TEST_F(CoinBoxFxTest, AClearThatLeavesTheBoxGoesStraightToTheClearWindow) {
+  for (auto [level, fill] : {std::pair{22, 500}, std::pair{21, 0}}) {
+    ClearWithBox(level, fill);
+    EXPECT_FALSE(gm->coinBoxFxWindow->ActiveSelf()) << level;
+    EXPECT_TRUE(gm->clearWindow->ActiveSelf()) << level;
+    EXPECT_FALSE(gm->isPiggyFullThisTime) << level;
+    Settle();
+    EXPECT_EQ(Pref("COIN_BOX_CHANGES"), fill) << level;
+  }
+}
+
+TEST_F(CoinBoxFxTest, TheSkipEndsTheAnimationOnceAndThenDoesNothing) {
+  ClearWithBox(23, 120);
+  ASSERT_TRUE(gm->coinBoxFxWindow->ActiveSelf());
+  engine.RunSeconds(0.2);  // before the window takes its name
+  Press("OnButton_Game_PiggySkip");
+  EXPECT_FALSE(gm->coinBoxFxWindow->ActiveSelf());
+  EXPECT_EQ(gm->coinBoxPiggyNormal->StarCount(), -1);
+  ASSERT_TRUE(engine.RunUntil([this] { return gm->clearWindow->ActiveSelf(); }, 5));
+  // The clear window has started: skips now change nothing, however they come.
+  for (int skip = 0; skip < 2; ++skip) {
+    gm->OnTouchCoinBoxFXSkipBtn();
+    engine.RunSeconds(0.5);
+  }
+  Settle();
+  EXPECT_EQ(gm->CurrentWindow(), Window::Clear);
+  EXPECT_EQ(Pref("COIN_BOX_CHANGES"), 130);
+  EXPECT_EQ(Pref("TOTAL_STAR"), totalStars + 3);  // stored once
+  gm->OnTouchCoinBoxFXSkipBtn();
+  engine.RunSeconds(1);
+  EXPECT_EQ(gm->CurrentWindow(), Window::Clear);
+  EXPECT_EQ(Pref("TOTAL_STAR"), totalStars + 3);
 }
 
 // Reward levels 4, 10, 20, 40, 60 …: a first clear fills the gauge and, on a reward level,
