@@ -739,9 +739,9 @@ void BuildPremiumPass(const Layouts& layouts, engine::Node& layer, engine::Node*
   context.ui->AddTickListener([pass] { pass->ClockStep(); });
   if (engine::Node* window = LoadPopup(layouts, "premium_pass.json", layer)) {
     BindPassWindow(layouts, *window, context);
-    // Below the loading cover, which stays the layer's last child.
-    if (engine::Node* cover = context.ui->titlePanel)
-      window->SetSiblingIndex(cover->SiblingIndex());
+    // Below the wheels its free spins open over it (and so below the loading cover too).
+    if (engine::Node* wheel = context.ui->luckySpinner.window)
+      window->SetSiblingIndex(wheel->SiblingIndex());
     auto& right = context.buttons->rightItemPopup;
     if (right.empty()) right.resize(1);
     right[0] = window;

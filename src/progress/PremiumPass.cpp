@@ -18,9 +18,6 @@ bool SeasonDay(engine::DateTime day) {
 
 static_assert(keys::kPassMaxExp == maxExp, "the saved EXP's range is the season's");
 
-// The piggy bank's cap.
-constexpr int kPiggyCap = 500;
-
 }  // namespace
 
 Season SeasonDates(engine::DateTime today) {
@@ -184,12 +181,6 @@ std::string FillNumbers(std::string text, const LabelText& label) {
       text.replace(at, mark.size(), std::to_string(label.numbers[n]));
   }
   return text;
-}
-
-void CutPiggyBankToCap(engine::PrefsStore& prefs) {
-  // Stands in for the piggy bank's own cap rule (PiggyBank::CutToCap) until it lands.
-  if (keys::Read(prefs, keys::kCoinBoxChanges) > kPiggyCap)
-    keys::Write(prefs, keys::kCoinBoxChanges, kPiggyCap);
 }
 
 }  // namespace game::pass

@@ -103,7 +103,4 @@ LabelText IconTimeLabel(TimeLeft left);
 /// The text with "{0}" and "{1}" replaced by the label's numbers.
 std::string FillNumbers(std::string text, const LabelText& label);
 
-/// A new season cuts the stored piggy bank fill back to its cap.
-void CutPiggyBankToCap(engine::PrefsStore& prefs);
-
 }  // namespace game::pass

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "progress/PiggyBank.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 
@@ -47,7 +48,7 @@ void PPManager::StartNewSeason() {
   season = pass::NewSeason(Now());
   currentLevel = currentExp = prevLevel = prevEXP = 0;
   isLevelUp = false;
-  pass::CutPiggyBankToCap(engine().Prefs());
+  PiggyBank::CutToCap(engine().Prefs());
   SavePremiumPassData();
   engine::log::Info("[PremiumPass] new season {} .. {}",
                     season.ppStartDay.ToString(keys::kSeasonDayForm),

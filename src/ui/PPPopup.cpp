@@ -429,10 +429,12 @@ void PPPopup::PlayGetAnimation(std::span<const RewardEntry> reward, const engine
 }
 
 void PPPopup::OpenFreeSpins(int code, int count) {
-  // The spinners open here, returning to "premium_pass": OpenSpinner(true, count, ...) for the
-  // lucky wheel, OpenBonusSpinner for the bonus wheel.
-  engine::log::Warning("[PremiumPass] {} free spins of the {} wheel wait for the spinners", count,
-                       code == pass::BONUS_SPIN ? "bonus" : "lucky");
+  UIManager* ui = context_.ui;
+  if (!ui) return;
+  if (code == pass::BONUS_SPIN)
+    ui->OpenBonusSpinner(true, count, Window::PremiumPass);
+  else
+    ui->OpenSpinner(true, count, Window::PremiumPass);
 }
 
 void PPPopup::OnButton_Info() {

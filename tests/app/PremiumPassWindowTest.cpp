@@ -23,6 +23,7 @@
 #include "session/GameManager.h"
 #include "session/PPManager.h"
 #include "ui/PPPopup.h"
+#include "ui/SpinnerControl.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -150,20 +151,23 @@ TEST_F(PremiumPassWindowTest, TheButtonsShowByClearedLevelsAndLockedPressesOpenN
   }
 }
 
-TEST_F(PremiumPassWindowTest, ATakenRewardFliesUpAndFadesButSpinsAndDescriptionsDoNot) {
+TEST_F(PremiumPassWindowTest, ATakenRewardFliesUpAndFadesButSpinsDoNotAndADescriptionToggles) {
   pass->GetEXP(pass::maxExp);
   pass->ApplyLevelUp();
   ASSERT_TRUE(Run("click @OnButton_PremiumPass\nuntil-window premium_pass 5\n")) << err;
+  // A description opens beside its reward and closes when pressed again.
+  engine::Node* bubble = scene->Find(std::string(kWindow) + "/Popup/DescBubble");
+  ASSERT_TRUE(Run("click @OnButton_PP_BonusDesc\n")) << err;
+  EXPECT_TRUE(bubble->ActiveSelf());
+  EXPECT_TRUE(bubble->Find("Item_4")->ActiveSelf());  // 200 coins and 2 of each item
+  ASSERT_TRUE(Run("click @OnButton_PP_BonusDesc\n")) << err;
+  EXPECT_FALSE(bubble->ActiveSelf());
+
   const auto icon = [this](int k) { return popup->getItemIcons[static_cast<size_t>(k)]; };
-  // Level 19's golden side: free spins open a wheel, nothing flies.
-  game::PPItem* row = popup->RowOf(19);
-  ASSERT_NE(row, nullptr);
-  row->golden.node->GetComponent<engine::Button>()->Invoke();
-  EXPECT_FALSE(icon(0)->ActiveSelf());
   // Level 20's golden side: three entries laid out as a triangle, rising and gone after 0.6 s.
-  row = popup->RowOf(20);
+  game::PPItem* row = popup->RowOf(20);
   ASSERT_NE(row, nullptr);
-  row->golden.node->GetComponent<engine::Button>()->Invoke();
+  ASSERT_TRUE(Run("click " + row->golden.node->Path() + "\n")) << err;
   for (int k = 0; k < 3; ++k) EXPECT_TRUE(icon(k)->ActiveSelf()) << k;
   EXPECT_FALSE(icon(3)->ActiveSelf());
   EXPECT_EQ(icon(1)->Rect()->AnchoredPosition(), (engine::Vec2{-50, -35}));
@@ -172,14 +176,32 @@ TEST_F(PremiumPassWindowTest, ATakenRewardFliesUpAndFadesButSpinsAndDescriptions
   EXPECT_EQ(icon(1)->Rect()->AnchoredPosition().x, -50);
   engine.RunSeconds(0.5f);
   for (int k = 0; k < 3; ++k) EXPECT_FALSE(icon(k)->ActiveSelf()) << k;
+  // Level 19's golden side: free spins open a wheel, nothing flies.
+  row = popup->RowOf(19);
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(Run("click " + row->golden.node->Path() + "\n")) << err;
+  EXPECT_FALSE(icon(0)->ActiveSelf());
+}
 
-  // A description opens beside its reward and closes when pressed again.
-  engine::Node* bubble = scene->Find(std::string(kWindow) + "/Popup/DescBubble");
-  ASSERT_TRUE(Run("click @OnButton_PP_BonusDesc\n")) << err;
-  EXPECT_TRUE(bubble->ActiveSelf());
-  EXPECT_TRUE(bubble->Find("Item_4")->ActiveSelf());  // 200 coins and 2 of each item
-  ASSERT_TRUE(Run("click @OnButton_PP_BonusDesc\n")) << err;
-  EXPECT_FALSE(bubble->ActiveSelf());
+TEST_F(PremiumPassWindowTest, Golden19OpensTwoFreeBonusSpinsAndThePassWindowReturns) {
+  pass->GetEXP(pass::maxExp);
+  pass->ApplyLevelUp();
+  ASSERT_TRUE(Run("click @OnButton_PremiumPass\nuntil-window premium_pass 5\n")) << err;
+  game::PPItem* row = popup->RowOf(19);
+  ASSERT_NE(row, nullptr);
+  const int coins = keys::Read(engine.Prefs(), keys::kCoin);
+  ASSERT_TRUE(Run("click " + row->golden.node->Path() + "\nuntil-window spinner 5\n")) << err;
+  game::UIManager& ui = *scene->FindObjectOfType<game::UIManager>(true);
+  ASSERT_FALSE(ui.bonusSpinner.spinLabels.empty());
+  EXPECT_EQ(ui.bonusSpinner.spinLabels[0]->GetText(), "Free x2");
+  for (const char* next : {"spinner", "premium_pass"})
+    ASSERT_TRUE(Run(std::string("click @OnButton_Main_Bonus_Spin_Stop\nuntil-window spinner_reward "
+                                "15\nclick @OnButton_Main_Bonus_Spin_Close\nuntil-window ") +
+                    next + "\n"))
+        << err;
+  EXPECT_TRUE(scene->Find(kWindow)->ActiveSelf());
+  EXPECT_FALSE(ui.bonusSpinner.window->ActiveSelf());
+  EXPECT_GE(keys::Read(engine.Prefs(), keys::kCoin), coins);  // free spins cost nothing
 }
 
 // A phone with a notch of 80 pixels and a home bar of 40.

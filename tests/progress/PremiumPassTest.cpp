@@ -219,12 +219,3 @@ TEST(PremiumPass, TimeLeftTexts) {
     EXPECT_EQ(pass::FillNumbers(std::string(icon.key), icon), c.icon);
   }
 }
-
-TEST(PremiumPass, ANewSeasonCutsThePiggyBankToItsCap) {
-  for (auto [fill, cut] : {std::pair{510, 500}, std::pair{120, 120}}) {
-    auto prefs = PrefsStore::InMemory();
-    keys::Write(*prefs, keys::kCoinBoxChanges, fill);
-    pass::CutPiggyBankToCap(*prefs);
-    EXPECT_EQ(keys::Read(*prefs, keys::kCoinBoxChanges), cut) << fill;
-  }
-}
