@@ -123,9 +123,8 @@ void Append(std::vector<engine::RectTransform*>& list,
 // and the pager keeps to the room between the bars.
 void KeepClearOfNotches(engine::Node* lobby, game::NotchScreen& notch) {
   Append(notch.notchTopSpanArray, Rects(lobby, {"TopBar"}));
-  // The reward buttons below the bar move as one, so they keep their spacing.
-  Append(notch.notchTopDownArray, Rects(lobby, {"TopBar/Coins", "TopBar/Stars", "LaterFeatures"}));
-  Append(notch.notchTopOffsetArray, Rects(lobby, {"Pager"}));
+  Append(notch.notchTopDownArray, Rects(lobby, {"TopBar/Coins", "TopBar/Stars"}));
+  Append(notch.notchTopOffsetArray, Rects(lobby, {"Pager", "LaterFeatures"}));
   Append(notch.notchBottomSpanArray, Rects(lobby, {"TabBar"}));
   Append(notch.notchBottomUpArray, Rects(lobby, {"TabBar/Select", "TabBar/Tab_Shop",
                                                  "TabBar/Tab_Map", "TabBar/Tab_Settings"}));

@@ -15,21 +15,25 @@ constexpr int kCap = GlobalDefine::GetPiggyBankMax();
 }  // namespace
 
 int PiggyBank::FillAfter(int fill, int level, int stars, const BonusCoins& bonus) {
-  if (level <= kLastLevelWithoutFill || stars < 1 || fill >= kCap) return fill;
+  if (level <= kLastLevelWithoutFill || stars < 1 || IsFull(fill)) return fill;
   const int coins = bonus[static_cast<size_t>(std::min(stars, 3) - 1)];
   return std::min(fill + coins, kCap);
 }
 
+bool PiggyBank::IsFull(int fill) {
+  return fill >= kCap;
+}
+
 bool PiggyBank::FilledUp(int before, int after) {
-  return before < kCap && after >= kCap;
+  return !IsFull(before) && IsFull(after);
 }
 
 PiggyBank::Look PiggyBank::ButtonLook(int fill) {
-  return fill >= kCap ? Look::Full : Look::Base;
+  return IsFull(fill) ? Look::Full : Look::Base;
 }
 
 PiggyBank::Look PiggyBank::WindowLook(int fill) {
-  if (fill >= kCap) return Look::Full;
+  if (IsFull(fill)) return Look::Full;
   return fill >= kHalfWay ? Look::Normal : Look::Base;
 }
 

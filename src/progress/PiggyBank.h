@@ -31,6 +31,8 @@ class PiggyBank {
   /// bonus for the stars added above level 21, at most the cap. A fill already at or over the
   /// cap stays as it is.
   static int FillAfter(int fill, int level, int stars, const BonusCoins& bonus);
+  /// At the cap.
+  static bool IsFull(int fill);
   /// Whether this clear filled the bank: below the cap before, at it after.
   static bool FilledUp(int before, int after);
 

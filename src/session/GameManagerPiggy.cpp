@@ -22,7 +22,7 @@ void GameManager::StartCoinBoxFX(int a_nChanges, int a_nStarCount) {
   for (engine::Node* star : coinBoxStars)
     if (star) star->SetActive(false);
   ShowCoinBoxFill(before);
-  coinBoxFxFull_ = PiggyBank::ButtonLook(before) == PiggyBank::Look::Full;
+  coinBoxFxFull_ = PiggyBank::IsFull(before);
   if (coinBoxPiggyNormal) coinBoxPiggyNormal->node().SetActive(!coinBoxFxFull_);
   if (coinBoxPiggyFull) coinBoxPiggyFull->node().SetActive(coinBoxFxFull_);
   isPiggyFullThisTime = PiggyBank::FilledUp(before, a_nChanges);

@@ -17,8 +17,9 @@ constexpr float kSwayDegrees = 4;
 
 }  // namespace
 
-void PiggyAnimator::Awake() {
-  if (coin && coin->Rect()) coinRest_ = coin->Rect()->AnchoredPosition();
+engine::Vec2 PiggyAnimator::CoinRest() {
+  if (!coinRest_) coinRest_ = coin->Rect()->AnchoredPosition();
+  return *coinRest_;
 }
 
 void PiggyAnimator::Cancel() {
@@ -30,7 +31,7 @@ void PiggyAnimator::Cancel() {
   }
   if (coin) {
     tweens.Kill(*coin);
-    if (coin->Rect()) coin->Rect()->SetAnchoredPosition(coinRest_);
+    if (coin->Rect()) coin->Rect()->SetAnchoredPosition(CoinRest());
     coin->SetActive(false);
   }
 }
@@ -55,7 +56,7 @@ void PiggyAnimator::Feed() {
   if (!rect) return Bounce();
   engine::TweenManager& tweens = engine().Tweens();
   tweens.Kill(*coin);
-  const engine::Vec2 rest = coinRest_;
+  const engine::Vec2 rest = CoinRest();
   const engine::Vec2 from = rest + engine::Vec2{0, dropHeight};
   coin->SetActive(true);
   rect->SetAnchoredPosition(from);

@@ -4,6 +4,8 @@
 // swallow; -1 puts it at rest). Each Feed drops one coin into the slot and the piggy bounces
 // with it. Everything runs in real time, as the sequence that drives it.
 
+#include <optional>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -29,13 +31,12 @@ class PiggyAnimator : public engine::Component {
   /// One coin drops into the slot; the piggy bounces as it lands.
   void Feed();
 
- protected:
-  void Awake() override;
-
  private:
   void Bounce();
+  /// Where the coin rests in the slot: where the layout placed it, taken before it first moves.
+  engine::Vec2 CoinRest();
   int starCount_ = -1;
-  engine::Vec2 coinRest_;
+  std::optional<engine::Vec2> coinRest_;
 };
 
 }  // namespace game

@@ -289,6 +289,10 @@ TEST(GameScene, TheBarsKeepTheirContentsClearOfANotch) {
     EXPECT_GE(top(below), kNotch) << below;
   for (const char* behind : {"MainCanvas/Lobby/TopBar", "LevelCanvas/Hud/TopBarBack"})
     EXPECT_LE(top(behind), 0.5f) << behind;
+  // The lobby's feature buttons keep below the bar, however far it grows.
+  const engine::Rect bar =
+      b.engine.Events().ScreenRectOf(b.engine, *b.scene->Find("MainCanvas/Lobby/TopBar"));
+  EXPECT_GE(top("MainCanvas/Lobby/LaterFeatures/PiggyBank"), bar.y + bar.height);
 }
 
 // A window resized from a phone's shape to a tablet's gets the tablet's set-up.

@@ -173,6 +173,10 @@ TEST_F(CoinBoxFxTest, AClearThatFillsTheBoxShowsTheStarsLandingInThePiggy) {
   // One star every half second, then the new fill; a second more and the clear window.
   engine.RunSeconds(0.55);
   EXPECT_EQ(StarsShown(), 1);
+  EXPECT_TRUE(gm->coinBoxPiggyNormal->coin->ActiveSelf()) << "a coin drops into the slot";
+  // It falls from above the piggy into its slot, 205 over the piggy's feet in the layout.
+  engine::Node& coin = *gm->coinBoxPiggyNormal->coin;
+  EXPECT_GT(coin.Rect()->AnchoredPosition().y, 205);
   engine.RunSeconds(0.5);
   EXPECT_EQ(StarsShown(), 2);
   EXPECT_EQ(Count(0), "495");
@@ -185,6 +189,8 @@ TEST_F(CoinBoxFxTest, AClearThatFillsTheBoxShowsTheStarsLandingInThePiggy) {
   engine.RunSeconds(1.05);
   EXPECT_FALSE(gm->coinBoxFxWindow->ActiveSelf());
   EXPECT_EQ(gm->coinBoxPiggyNormal->StarCount(), -1);
+  EXPECT_FALSE(coin.ActiveSelf());
+  EXPECT_FLOAT_EQ(coin.Rect()->AnchoredPosition().y, 205);
   Settle();
   EXPECT_TRUE(gm->clearWindow->ActiveSelf());
   EXPECT_EQ(Pref("COIN_BOX_CHANGES"), 500);
@@ -207,6 +213,19 @@ TEST_F(CoinBoxFxTest, AClearThatLeavesTheBoxGoesStraightToTheClearWindow) {
     Settle();
     EXPECT_EQ(Pref("COIN_BOX_CHANGES"), fill) << level;
   }
+}
+
+TEST_F(CoinBoxFxTest, ABankFullBeforeShowsTheFullPiggyAndIsNotFilledAgain) {
+  ClearWithBox(22, 500);  // no animation of its own: the fill stays
+  Settle();
+  gm->StartCoinBoxFX(500, 2);
+  EXPECT_TRUE(gm->coinBoxPiggyFull->node().ActiveSelf());
+  EXPECT_FALSE(gm->coinBoxPiggyNormal->node().ActiveSelf());
+  EXPECT_EQ(gm->coinBoxPiggyFull->StarCount(), 2);
+  EXPECT_FALSE(gm->isPiggyFullThisTime);
+  gm->OnTouchCoinBoxFXSkipBtn();
+  EXPECT_EQ(gm->coinBoxPiggyFull->StarCount(), -1);
+  EXPECT_FALSE(gm->coinBoxFxWindow->ActiveSelf());
 }
 
 TEST_F(CoinBoxFxTest, TheSkipEndsTheAnimationOnceAndThenDoesNothing) {
