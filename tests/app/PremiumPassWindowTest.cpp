@@ -204,6 +204,35 @@ TEST_F(PremiumPassWindowTest, Golden19OpensTwoFreeBonusSpinsAndThePassWindowRetu
   EXPECT_GE(keys::Read(engine.Prefs(), keys::kCoin), coins);  // free spins cost nothing
 }
 
+TEST_F(PremiumPassWindowTest, TheHintsAppearHalfASecondApartAndTheirCloseGivesTheWindowBack) {
+  ASSERT_TRUE(Run("click @OnButton_PremiumPass\nuntil-window premium_pass 5\n")) << err;
+  ASSERT_TRUE(Run("click @OnButton_PP_Info\n")) << err;
+  const auto shown = [this] {
+    int n = 0;
+    for (const engine::Node* hint : popup->tutorialHints) n += hint->ActiveSelf() ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(shown(), 1);
+  game::UIManager& ui = *scene->FindObjectOfType<game::UIManager>(true);
+  EXPECT_EQ(ui.currentWindow, game::Window::Opening);
+  engine.RunSeconds(0.55f);
+  EXPECT_EQ(shown(), 2);
+  engine.RunSeconds(1.5f);
+  EXPECT_EQ(shown(), 5);
+  ASSERT_TRUE(Run("click @OnButton_PP_TutorialClose\nexpect-window premium_pass\n")) << err;
+  EXPECT_FALSE(popup->tutorial->ActiveSelf());
+}
+
+TEST_F(PremiumPassWindowTest, ThePassButtonWaitsWhileTheClearSequenceAnimates) {
+  game::GameManager& gm = *scene->FindObjectOfType<game::GameManager>(true);
+  gm.clear = gm.isClearAim = true;
+  ASSERT_TRUE(Run("seconds 1\nclick @OnButton_PremiumPass\n")) << err;
+  EXPECT_FALSE(scene->Find(kWindow)->ActiveSelf());
+  gm.isClearAim = false;
+  ASSERT_TRUE(Run("click @OnButton_PremiumPass\n")) << err;
+  EXPECT_TRUE(scene->Find(kWindow)->ActiveSelf());
+}
+
 // A phone with a notch of 80 pixels and a home bar of 40.
 class NotchedPremiumPassTest : public PremiumPassWindowTest {
  protected:
