@@ -1,7 +1,10 @@
 #include "ui/PPPopup.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/AudioManager.h"
 #include "common/CSlider.h"
@@ -71,6 +74,7 @@ constexpr float kSeasonLabelPeriod = 0.5f;
 constexpr float kLevelUpGlowSeconds = 1.2f;
 // The bubble sits this far toward the middle of the window from its side's cell, above it.
 constexpr engine::Vec2 kBubbleOffset{70, 100};
+constexpr float kBubbleItemGap = 60;
 
 }  // namespace
 
@@ -160,7 +164,8 @@ void PPDescBubble::SetDescription(bool isPremium, int level, std::span<const Rew
     // The entries shown sit centred in the bubble.
     if (engine::RectTransform* rect = item->Rect())
       rect->SetAnchoredPosition(
-          {(static_cast<float>(k) - static_cast<float>(reward.size() - 1) / 2) * 60, 0});
+          {(static_cast<float>(k) - static_cast<float>(reward.size() - 1) / 2) * kBubbleItemGap,
+           0});
   }
   node().SetActive(true);
   // Beside the pressed side, toward the middle (mirrored for the golden side), at its height.
@@ -196,11 +201,9 @@ void PPPopup::OnEnable() {
   Show(bonusLevelUp, false);
   Show(getItems, false);
   if (list) {
-    list->SetCellData([] {
-      std::vector<int> levels(pass::kLevelCount);
-      for (int k = 0; k < pass::kLevelCount; ++k) levels[static_cast<size_t>(k)] = k;
-      return levels;
-    }());
+    std::vector<int> levels(pass::kLevelCount);
+    std::iota(levels.begin(), levels.end(), 0);
+    list->SetCellData(std::move(levels));
     ScrollTo(std::min(pass->prevLevel, pass::kMaxLevel - 1), 0);
   }
   RefreshUI(true);
