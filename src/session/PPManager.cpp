@@ -90,6 +90,7 @@ void PPManager::GetEXP(int addExp) {
   Calculate_Level(true);
   SavePremiumPassData();
   RefreshLobbyIcon();
+  RefreshClearIcon();
 }
 
 void PPManager::ClearExp(int level, int difficulty, int stars, int bestBefore) {
