@@ -134,11 +134,11 @@ SeasonState LoadSeason(engine::PrefsStore& prefs, engine::DateTime now) {
   const Season shape = SeasonDates(season.ppStartDay);
   if (shape.start != season.ppStartDay || shape.end != season.ppEndDay ||
       season.ppStartDay > today.end) {
-    engine::log::Warning("[PremiumPass] season {} .. {} is none; read as {} .. {}",
-                         season.ppStartDay.ToString(keys::kSeasonDayForm),
-                         season.ppEndDay.ToString(keys::kSeasonDayForm),
-                         today.start.ToString(keys::kSeasonDayForm),
-                         today.end.ToString(keys::kSeasonDayForm));
+    engine::log::Warning(
+        "[PremiumPass] {} .. {}: {} .. {} is no season; read as {} .. {}", keys::kPPStartDay.name,
+        keys::kPPEndDay.name, season.ppStartDay.ToString(keys::kSeasonDayForm),
+        season.ppEndDay.ToString(keys::kSeasonDayForm), today.start.ToString(keys::kSeasonDayForm),
+        today.end.ToString(keys::kSeasonDayForm));
     season.ppStartDay = today.start;
     season.ppEndDay = today.end;
   }
