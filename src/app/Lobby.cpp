@@ -722,17 +722,17 @@ void BindPassWindow(const Layouts& layouts, engine::Node& window, game::SceneCon
   };
 }
 
-// A pass button: the lobby's or the clear window's.
-void BindPassIcon(engine::Node* button, game::PPIcon::Place place, game::SceneContext& context,
-                  std::function<void()>& refresh) {
-  if (!button) return;
+// A pass button: the lobby's (with the time left) or the clear window's.
+game::PPIcon* BindPassIcon(engine::Node* button, game::PPIcon::Place place, std::string_view gauge,
+                           game::SceneContext& context, std::function<void()>& refresh) {
+  if (!button) return nullptr;
   auto& icon = button->AddComponent<game::PPIcon>(*context.passManager, place);
-  icon.lockLook = button->Find("Lock");
-  icon.newMark = button->Find("New");
-  icon.gauge = button->Find("Gauge/Bar") ? PassGauge(button, "Gauge/Bar") : nullptr;
-  icon.timeLabel = button->Find("Time") ? PartOf<engine::Text>(button, "Time") : nullptr;
+  icon.lockLook = button->Find("Lock");  // the clear window's icon shows only when open
+  icon.newMark = Part(button, "New");
+  icon.gauge = PassGauge(button, gauge);
   icon.languages = context.languages;
   refresh = [&icon] { icon.Refresh(); };
+  return &icon;
 }
 
 // The season pass: its window over the lobby's popups, the lobby's button, and the clear
@@ -744,17 +744,20 @@ void BuildPremiumPass(const Layouts& layouts, engine::Node& layer, engine::Node*
   context.ui->AddTickListener([pass] { pass->ClockStep(); });
   if (engine::Node* window = LoadPopup(layouts, "premium_pass.json", layer)) {
     BindPassWindow(layouts, *window, context);
-    // Below the loading cover, which stays the layer's last child.
-    if (engine::Node* cover = context.ui->titlePanel)
-      window->SetSiblingIndex(cover->SiblingIndex());
+    // Below the wheels its free spins open over it (and so below the loading cover too).
+    if (engine::Node* wheel = context.ui->luckySpinner.window)
+      window->SetSiblingIndex(wheel->SiblingIndex());
     auto& right = context.buttons->rightItemPopup;
     if (right.empty()) right.resize(1);
     right[0] = window;
   }
-  BindPassIcon(Part(lobby, "LaterFeatures/PremiumPass"), game::PPIcon::Place::Lobby, context,
-               pass->refreshLobbyIcon);
+  if (game::PPIcon* icon =
+          BindPassIcon(Part(lobby, "LaterFeatures/PremiumPass"), game::PPIcon::Place::Lobby,
+                       "Count/Gauge", context, pass->refreshLobbyIcon))
+    icon->timeLabel = PartOf<engine::Text>(&icon->node(), "Count/Time");
   engine::Node* body = Part(clear, "Popup");
-  BindPassIcon(Part(body, "PassIcon"), game::PPIcon::Place::Clear, context, pass->refreshClearIcon);
+  BindPassIcon(Part(body, "PassIcon"), game::PPIcon::Place::Clear, "Gauge/Bar", context,
+               pass->refreshClearIcon);
   if (engine::Node* holder = Part(body, "PassBadges")) {
     auto& badges = holder->AddComponent<game::PPBadge>();
     for (size_t k = 0; k < badges.badges.size(); ++k)

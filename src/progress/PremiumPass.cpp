@@ -16,8 +16,7 @@ bool SeasonDay(engine::DateTime day) {
   return day.Day() == 1 || day.Day() == 16;
 }
 
-// The piggy bank's cap.
-constexpr int kPiggyCap = 500;
+static_assert(keys::kPassMaxExp == maxExp, "the saved EXP's range is the season's");
 
 }  // namespace
 
@@ -114,11 +113,8 @@ Flags ReadFlags(std::string_view text, std::string_view key) {
 
 SeasonState LoadSeason(engine::PrefsStore& prefs, engine::DateTime now) {
   SeasonState season;
-  const int stored = keys::Read(prefs, keys::kPPTotalExp);
-  season.totalExp = std::clamp(stored, 0, maxExp);
-  if (season.totalExp != stored)
-    engine::log::Warning("[PremiumPass] {} = {} read as {}", keys::kPPTotalExp.name, stored,
-                         season.totalExp);
+  // The key's range is the season's EXP: a stored value outside it reads as the nearer end.
+  season.totalExp = keys::Read(prefs, keys::kPPTotalExp);
   season.getReward_Free =
       ReadFlags(keys::Read(prefs, keys::kPPGetRewardFree), keys::kPPGetRewardFree.name);
   season.getReward_Golden =
@@ -126,21 +122,25 @@ SeasonState LoadSeason(engine::PrefsStore& prefs, engine::DateTime now) {
   season.getReward_Bonus = keys::Read(prefs, keys::kPPGetRewardBonus);
   season.ppStartDay = keys::ReadMoment(prefs, keys::kPPStartDay, keys::kSeasonDayForm);
   season.ppEndDay = keys::ReadMoment(prefs, keys::kPPEndDay, keys::kSeasonDayForm);
-  // A stored season is one the calendar could have made, and not one of a later season than
-  // today's (a clock moved back within a season is fine).
-  const bool sound = SeasonDates(season.ppStartDay).start == season.ppStartDay &&
-                     SeasonDates(season.ppStartDay).end == season.ppEndDay &&
-                     season.ppStartDay <= SeasonDates(now).start;
-  if (!sound) {
-    const engine::DateTime absent =
-        GlobalDefine::ToDateTime(keys::kPPStartDay.absent, keys::kSeasonDayForm)
-            .value_or(engine::DateTime());
-    if (season.ppStartDay != absent || season.ppEndDay != absent)
-      engine::log::Warning("[PremiumPass] season {} .. {} is none; a new one starts",
-                           season.ppStartDay.ToString(keys::kSeasonDayForm),
-                           season.ppEndDay.ToString(keys::kSeasonDayForm));
-    // Ended at once: the clock step starts today's season.
-    season.ppEndDay = season.ppStartDay = now.Date();
+  // Never stored: an ended season, so the clock step starts today's.
+  const engine::DateTime absent =
+      GlobalDefine::ToDateTime(keys::kPPStartDay.absent, keys::kSeasonDayForm)
+          .value_or(engine::DateTime());
+  if (season.ppStartDay == absent && season.ppEndDay == absent) return season;
+  // A stored season is one the calendar could have made, at most one season after today's (a
+  // clock moved back a little keeps its season). Other bounds become today's season with the
+  // EXP and the rewards taken kept, so nothing is granted twice.
+  const Season today = SeasonDates(now);
+  const Season shape = SeasonDates(season.ppStartDay);
+  if (shape.start != season.ppStartDay || shape.end != season.ppEndDay ||
+      season.ppStartDay > today.end) {
+    engine::log::Warning(
+        "[PremiumPass] {} .. {}: {} .. {} is no season; read as {} .. {}", keys::kPPStartDay.name,
+        keys::kPPEndDay.name, season.ppStartDay.ToString(keys::kSeasonDayForm),
+        season.ppEndDay.ToString(keys::kSeasonDayForm), today.start.ToString(keys::kSeasonDayForm),
+        today.end.ToString(keys::kSeasonDayForm));
+    season.ppStartDay = today.start;
+    season.ppEndDay = today.end;
   }
   return season;
 }
@@ -181,11 +181,6 @@ std::string FillNumbers(std::string text, const LabelText& label) {
       text.replace(at, mark.size(), std::to_string(label.numbers[n]));
   }
   return text;
-}
-
-int PiggyFillAtNewSeason(int fill) {
-  // Replaced by the piggy bank's own cap rule once it lands.
-  return std::min(fill, kPiggyCap);
 }
 
 }  // namespace game::pass

@@ -79,9 +79,9 @@ std::string FlagsText(const Flags& flags);
 /// taken, so nothing is granted twice, and the key is named in a warning.
 Flags ReadFlags(std::string_view text, std::string_view key);
 
-/// The season as stored; EXP outside 0..maxExp and bounds that are no season (or start after
-/// the season of `now`, a year 9999) are read as the nearest sound value with a warning: the
-/// EXP clamped, the bounds as an ended season so a new one starts.
+/// The season as stored (never stored: an ended one). EXP outside 0..maxExp reads as the nearer
+/// end; bounds that are no season, or start more than a season after `now`'s (a year 9999),
+/// read as `now`'s season with the EXP and the rewards taken kept; each with a warning.
 SeasonState LoadSeason(engine::PrefsStore& prefs, engine::DateTime now);
 void SaveSeason(engine::PrefsStore& prefs, const SeasonState& season);
 
@@ -102,8 +102,5 @@ LabelText WindowTimeLabel(TimeLeft left);
 LabelText IconTimeLabel(TimeLeft left);
 /// The text with "{0}" and "{1}" replaced by the label's numbers.
 std::string FillNumbers(std::string text, const LabelText& label);
-
-/// The piggy bank's fill cut back to its cap when a new season starts.
-int PiggyFillAtNewSeason(int fill);
 
 }  // namespace game::pass

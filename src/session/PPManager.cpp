@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "progress/PiggyBank.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 
@@ -47,10 +48,7 @@ void PPManager::StartNewSeason() {
   season = pass::NewSeason(Now());
   currentLevel = currentExp = prevLevel = prevEXP = 0;
   isLevelUp = false;
-  engine::PrefsStore& prefs = engine().Prefs();
-  const int fill = keys::Read(prefs, keys::kCoinBoxChanges);
-  if (const int cut = pass::PiggyFillAtNewSeason(fill); cut != fill)
-    keys::Write(prefs, keys::kCoinBoxChanges, cut);
+  PiggyBank::CutToCap(engine().Prefs());
   SavePremiumPassData();
   engine::log::Info("[PremiumPass] new season {} .. {}",
                     season.ppStartDay.ToString(keys::kSeasonDayForm),
@@ -92,6 +90,7 @@ void PPManager::GetEXP(int addExp) {
   Calculate_Level(true);
   SavePremiumPassData();
   RefreshLobbyIcon();
+  RefreshClearIcon();
 }
 
 void PPManager::ClearExp(int level, int difficulty, int stars, int bestBefore) {

@@ -20,6 +20,7 @@ void Show(engine::Node* node, bool shown) {
 }
 
 constexpr float kBadgeGap = 0.15f;
+constexpr float kGaugeSeconds = 0.5f;
 
 }  // namespace
 
@@ -30,8 +31,13 @@ void PPIcon::Refresh() {
   Show(newMark, unlocked && pass_.isPP_NewReward());
   if (gauge) {
     const int need = pass::ExpToReach(pass_.currentLevel + 1);
-    gauge->SetPercent(need > 0 ? static_cast<float>(pass_.currentExp) / static_cast<float>(need)
-                               : 1.f);
+    const float share =
+        need > 0 ? static_cast<float>(pass_.currentExp) / static_cast<float>(need) : 1.f;
+    // EXP won fills the gauge up; a new level or season starts it again at once.
+    if (share > gauge->Percent() && node().ActiveInHierarchy())
+      gauge->IncreaseGage(share, kGaugeSeconds).SetRealTime();
+    else if (share != gauge->Percent())
+      gauge->SetPercent(share);
   }
   if (timeLabel) {
     const pass::LabelText text = pass::IconTimeLabel(pass_.left);

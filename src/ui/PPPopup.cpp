@@ -1,7 +1,10 @@
 #include "ui/PPPopup.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/AudioManager.h"
 #include "common/CSlider.h"
@@ -67,8 +70,11 @@ constexpr float kGetFadeFrom = 0.3f;
 constexpr float kGetStagger = 0.05f;
 constexpr float kHintGap = 0.5f;
 constexpr float kSeasonLabelPeriod = 0.5f;
+// How long a reached level glows before it fades.
+constexpr float kLevelUpGlowSeconds = 1.2f;
 // The bubble sits this far toward the middle of the window from its side's cell, above it.
 constexpr engine::Vec2 kBubbleOffset{70, 100};
+constexpr float kBubbleItemGap = 60;
 
 }  // namespace
 
@@ -158,7 +164,8 @@ void PPDescBubble::SetDescription(bool isPremium, int level, std::span<const Rew
     // The entries shown sit centred in the bubble.
     if (engine::RectTransform* rect = item->Rect())
       rect->SetAnchoredPosition(
-          {(static_cast<float>(k) - static_cast<float>(reward.size() - 1) / 2) * 60, 0});
+          {(static_cast<float>(k) - static_cast<float>(reward.size() - 1) / 2) * kBubbleItemGap,
+           0});
   }
   node().SetActive(true);
   // Beside the pressed side, toward the middle (mirrored for the golden side), at its height.
@@ -194,11 +201,9 @@ void PPPopup::OnEnable() {
   Show(bonusLevelUp, false);
   Show(getItems, false);
   if (list) {
-    list->SetCellData([] {
-      std::vector<int> levels(pass::kLevelCount);
-      for (int k = 0; k < pass::kLevelCount; ++k) levels[static_cast<size_t>(k)] = k;
-      return levels;
-    }());
+    std::vector<int> levels(pass::kLevelCount);
+    std::iota(levels.begin(), levels.end(), 0);
+    list->SetCellData(std::move(levels));
     ScrollTo(std::min(pass->prevLevel, pass::kMaxLevel - 1), 0);
   }
   RefreshUI(true);
@@ -306,7 +311,7 @@ engine::Routine PPPopup::Co_LevelUp() {
     StopCoroutine(countRoutine_);
     countRoutine_ = StartCoroutine(Co_CountUp(pass->prevEXP, need, need, 1.5f, 0.5f), "PPCount");
     co_await engine::WaitRealSeconds{2};
-    if (PPItem* row = RowOf(k)) Show(row->levelUpEffect, true);
+    if (PPItem* row = RowOf(k)) PlayLevelUpEffect(row->levelUpEffect);
     if (context_.audio) context_.audio->RewardclaimSoundPlay();
     engine::log::Info("[PremiumPass] level {} reached", k);
     if (k < pass->currentLevel) {
@@ -320,7 +325,7 @@ engine::Routine PPPopup::Co_LevelUp() {
     RefreshRows();
     RefreshBonus();
     if (k >= pass::kMaxLevel) {
-      Show(bonusLevelUp, true);
+      PlayLevelUpEffect(bonusLevelUp);
       RefreshHeader(pass->prevLevel, pass->prevEXP);
     } else {
       if (PPItem* next = RowOf(k + 1); next && next->gauge) {
@@ -343,6 +348,19 @@ engine::Routine PPPopup::Co_LevelUp() {
   }
   if (list && list->scrollRect) list->scrollRect->vertical = true;
   if (context_.ui) context_.ui->OpenWindow(Window::PremiumPass);
+}
+
+void PPPopup::PlayLevelUpEffect(engine::Node* effect) {
+  if (!effect) return;
+  engine::TweenManager& tweens = engine().Tweens();
+  tweens.Kill(*effect);
+  effect->SetActive(true);
+  effect->SetLocalScale(0.5f);
+  if (auto* image = effect->GetComponent<engine::Image>()) image->SetAlpha(1);
+  tweens.Scale(*effect, {1.2f, 1.2f}, 0.4f).SetEase(engine::Ease::OutBack).SetRealTime();
+  tweens.Fade(*effect, 0, 0.5f).SetDelay(kLevelUpGlowSeconds).SetRealTime().OnComplete([effect] {
+    effect->SetActive(false);
+  });
 }
 
 void PPPopup::OnButton_Take(PPItem& row, bool golden) {
@@ -414,10 +432,12 @@ void PPPopup::PlayGetAnimation(std::span<const RewardEntry> reward, const engine
 }
 
 void PPPopup::OpenFreeSpins(int code, int count) {
-  // The spinners open here, returning to "premium_pass": OpenSpinner(true, count, ...) for the
-  // lucky wheel, OpenBonusSpinner for the bonus wheel.
-  engine::log::Warning("[PremiumPass] {} free spins of the {} wheel wait for the spinners", count,
-                       code == pass::BONUS_SPIN ? "bonus" : "lucky");
+  UIManager* ui = context_.ui;
+  if (!ui) return;
+  if (code == pass::BONUS_SPIN)
+    ui->OpenBonusSpinner(true, count, Window::PremiumPass);
+  else
+    ui->OpenSpinner(true, count, Window::PremiumPass);
 }
 
 void PPPopup::OnButton_Info() {

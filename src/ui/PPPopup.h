@@ -147,6 +147,8 @@ class PPPopup : public engine::Component {
   void RefreshBonus();
   void RefreshRows();
   void ScrollTo(int row, float seconds, float delay = 0);
+  /// A reached level (or the bank) glows up, then fades away.
+  void PlayLevelUpEffect(engine::Node* effect);
   const SceneContext& context_;
   engine::Routine Co_SeasonLabel();
   engine::Routine Co_LevelUp();

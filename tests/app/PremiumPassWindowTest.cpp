@@ -16,12 +16,14 @@
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 #include "session/PPManager.h"
 #include "ui/PPPopup.h"
+#include "ui/SpinnerControl.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -39,7 +41,8 @@ int64_t UtcMicros(DateTime local) {
 
 class PremiumPassWindowTest : public testing::Test {
  protected:
-  PremiumPassWindowTest() : engine(engine::EngineConfig{{720, 1280, {0, 0, 720, 1280}}, {}}) {
+  explicit PremiumPassWindowTest(engine::Screen screen = {720, 1280, {0, 0, 720, 1280}})
+      : engine(engine::EngineConfig{screen, {}}) {
     engine.Clock().SetVirtual(UtcMicros(DateTime(2026, 3, 20, 10)));
     // The pass opens above 30 cleared levels: that is the state these tests are about.
     keys::Write(engine.Prefs(), keys::kClearLevel, 40);
@@ -148,20 +151,23 @@ TEST_F(PremiumPassWindowTest, TheButtonsShowByClearedLevelsAndLockedPressesOpenN
   }
 }
 
-TEST_F(PremiumPassWindowTest, ATakenRewardFliesUpAndFadesButSpinsAndDescriptionsDoNot) {
+TEST_F(PremiumPassWindowTest, ATakenRewardFliesUpAndFadesButSpinsDoNotAndADescriptionToggles) {
   pass->GetEXP(pass::maxExp);
   pass->ApplyLevelUp();
   ASSERT_TRUE(Run("click @OnButton_PremiumPass\nuntil-window premium_pass 5\n")) << err;
+  // A description opens beside its reward and closes when pressed again.
+  engine::Node* bubble = scene->Find(std::string(kWindow) + "/Popup/DescBubble");
+  ASSERT_TRUE(Run("click @OnButton_PP_BonusDesc\n")) << err;
+  EXPECT_TRUE(bubble->ActiveSelf());
+  EXPECT_TRUE(bubble->Find("Item_4")->ActiveSelf());  // 200 coins and 2 of each item
+  ASSERT_TRUE(Run("click @OnButton_PP_BonusDesc\n")) << err;
+  EXPECT_FALSE(bubble->ActiveSelf());
+
   const auto icon = [this](int k) { return popup->getItemIcons[static_cast<size_t>(k)]; };
-  // Level 19's golden side: free spins open a wheel, nothing flies.
-  game::PPItem* row = popup->RowOf(19);
-  ASSERT_NE(row, nullptr);
-  row->golden.node->GetComponent<engine::Button>()->Invoke();
-  EXPECT_FALSE(icon(0)->ActiveSelf());
   // Level 20's golden side: three entries laid out as a triangle, rising and gone after 0.6 s.
-  row = popup->RowOf(20);
+  game::PPItem* row = popup->RowOf(20);
   ASSERT_NE(row, nullptr);
-  row->golden.node->GetComponent<engine::Button>()->Invoke();
+  ASSERT_TRUE(Run("click " + row->golden.node->Path() + "\n")) << err;
   for (int k = 0; k < 3; ++k) EXPECT_TRUE(icon(k)->ActiveSelf()) << k;
   EXPECT_FALSE(icon(3)->ActiveSelf());
   EXPECT_EQ(icon(1)->Rect()->AnchoredPosition(), (engine::Vec2{-50, -35}));
@@ -170,14 +176,78 @@ TEST_F(PremiumPassWindowTest, ATakenRewardFliesUpAndFadesButSpinsAndDescriptions
   EXPECT_EQ(icon(1)->Rect()->AnchoredPosition().x, -50);
   engine.RunSeconds(0.5f);
   for (int k = 0; k < 3; ++k) EXPECT_FALSE(icon(k)->ActiveSelf()) << k;
+  // Level 19's golden side: free spins open a wheel, nothing flies.
+  row = popup->RowOf(19);
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(Run("click " + row->golden.node->Path() + "\n")) << err;
+  EXPECT_FALSE(icon(0)->ActiveSelf());
+}
 
-  // A description opens beside its reward and closes when pressed again.
-  engine::Node* bubble = scene->Find(std::string(kWindow) + "/Popup/DescBubble");
-  ASSERT_TRUE(Run("click @OnButton_PP_BonusDesc\n")) << err;
-  EXPECT_TRUE(bubble->ActiveSelf());
-  EXPECT_TRUE(bubble->Find("Item_4")->ActiveSelf());  // 200 coins and 2 of each item
-  ASSERT_TRUE(Run("click @OnButton_PP_BonusDesc\n")) << err;
-  EXPECT_FALSE(bubble->ActiveSelf());
+TEST_F(PremiumPassWindowTest, Golden19OpensTwoFreeBonusSpinsAndThePassWindowReturns) {
+  pass->GetEXP(pass::maxExp);
+  pass->ApplyLevelUp();
+  ASSERT_TRUE(Run("click @OnButton_PremiumPass\nuntil-window premium_pass 5\n")) << err;
+  game::PPItem* row = popup->RowOf(19);
+  ASSERT_NE(row, nullptr);
+  const int coins = keys::Read(engine.Prefs(), keys::kCoin);
+  ASSERT_TRUE(Run("click " + row->golden.node->Path() + "\nuntil-window spinner 5\n")) << err;
+  game::UIManager& ui = *scene->FindObjectOfType<game::UIManager>(true);
+  ASSERT_FALSE(ui.bonusSpinner.spinLabels.empty());
+  EXPECT_EQ(ui.bonusSpinner.spinLabels[0]->GetText(), "Free x2");
+  for (const char* next : {"spinner", "premium_pass"})
+    ASSERT_TRUE(Run(std::string("click @OnButton_Main_Bonus_Spin_Stop\nuntil-window spinner_reward "
+                                "15\nclick @OnButton_Main_Bonus_Spin_Close\nuntil-window ") +
+                    next + "\n"))
+        << err;
+  EXPECT_TRUE(scene->Find(kWindow)->ActiveSelf());
+  EXPECT_FALSE(ui.bonusSpinner.window->ActiveSelf());
+  EXPECT_GE(keys::Read(engine.Prefs(), keys::kCoin), coins);  // free spins cost nothing
+}
+
+TEST_F(PremiumPassWindowTest, TheHintsAppearHalfASecondApartAndTheirCloseGivesTheWindowBack) {
+  ASSERT_TRUE(Run("click @OnButton_PremiumPass\nuntil-window premium_pass 5\n")) << err;
+  ASSERT_TRUE(Run("click @OnButton_PP_Info\n")) << err;
+  const auto shown = [this] {
+    int n = 0;
+    for (const engine::Node* hint : popup->tutorialHints) n += hint->ActiveSelf() ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(shown(), 1);
+  game::UIManager& ui = *scene->FindObjectOfType<game::UIManager>(true);
+  EXPECT_EQ(ui.currentWindow, game::Window::Opening);
+  engine.RunSeconds(0.55f);
+  EXPECT_EQ(shown(), 2);
+  engine.RunSeconds(1.5f);
+  EXPECT_EQ(shown(), 5);
+  ASSERT_TRUE(Run("click @OnButton_PP_TutorialClose\nexpect-window premium_pass\n")) << err;
+  EXPECT_FALSE(popup->tutorial->ActiveSelf());
+}
+
+TEST_F(PremiumPassWindowTest, ThePassButtonWaitsWhileTheClearSequenceAnimates) {
+  game::GameManager& gm = *scene->FindObjectOfType<game::GameManager>(true);
+  gm.clear = gm.isClearAim = true;
+  ASSERT_TRUE(Run("seconds 1\nclick @OnButton_PremiumPass\n")) << err;
+  EXPECT_FALSE(scene->Find(kWindow)->ActiveSelf());
+  gm.isClearAim = false;
+  ASSERT_TRUE(Run("click @OnButton_PremiumPass\n")) << err;
+  EXPECT_TRUE(scene->Find(kWindow)->ActiveSelf());
+}
+
+// A phone with a notch of 80 pixels and a home bar of 40.
+class NotchedPremiumPassTest : public PremiumPassWindowTest {
+ protected:
+  NotchedPremiumPassTest() : PremiumPassWindowTest({1080, 2400, {0, 80, 1080, 2280}}) {}
+};
+
+TEST_F(NotchedPremiumPassTest, TheLobbysPassButtonSitsBelowTheTopBarThatGrowsIntoTheNotch) {
+  ASSERT_TRUE(Run("seconds 1\n")) << err;
+  const engine::Node* button = scene->Find("MainCanvas/Lobby/LaterFeatures/PremiumPass");
+  const engine::Node* bar = scene->Find("MainCanvas/Lobby/TopBar");
+  ASSERT_TRUE(button && bar && button->ActiveSelf());
+  const engine::Rect shown = engine.Events().ScreenRectOf(engine, *button);
+  const engine::Rect top = engine.Events().ScreenRectOf(engine, *bar);
+  // Screen rects run down from the top: the button starts where the bar has ended.
+  EXPECT_GE(shown.y, top.y + top.height) << shown.y << " " << top.y << "+" << top.height;
 }
 
 }  // namespace

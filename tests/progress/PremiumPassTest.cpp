@@ -122,38 +122,53 @@ TEST(PremiumPass, ASeasonIsStoredAndReadBack) {
 TEST(PremiumPass, SavedNonsenseReadsAsTheNearestSoundSeason) {
   ScopedTimeZone zone("KST-9");
   const DateTime now(2024, 3, 20, 8);
+  const pass::Season today{DateTime(2024, 3, 16), DateTime(2024, 4, 1), 16};
   struct Case {
     const char* what;
     void (*damage)(PrefsStore&);
     int exp;
-    bool endsNow;
+    DateTime start;
   };
   const Case cases[] = {
       {"EXP above the maximum", [](PrefsStore& p) { keys::Write(p, keys::kPPTotalExp, 900); }, 610,
-       false},
-      {"negative EXP", [](PrefsStore& p) { keys::Write(p, keys::kPPTotalExp, -5); }, 0, false},
+       today.start},
+      {"negative EXP", [](PrefsStore& p) { keys::Write(p, keys::kPPTotalExp, -5); }, 0,
+       today.start},
       {"a season in the year 9999",
        [](PrefsStore& p) {
          keys::Write(p, keys::kPPStartDay, "99990301-00:00:00");
          keys::Write(p, keys::kPPEndDay, "99990316-00:00:00");
        },
-       12, true},
+       12, today.start},
       {"an end that is no season's",
-       [](PrefsStore& p) { keys::Write(p, keys::kPPEndDay, "20250101-00:00:00"); }, 12, true},
+       [](PrefsStore& p) { keys::Write(p, keys::kPPEndDay, "20250101-00:00:00"); }, 12,
+       today.start},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto prefs = PrefsStore::InMemory();
     pass::SeasonState season = pass::NewSeason(now);
     season.totalExp = 12;
+    season.getReward_Golden[0] = true;
     pass::SaveSeason(*prefs, season);
     c.damage(*prefs);
     Capture log;
     const pass::SeasonState read = pass::LoadSeason(*prefs, now);
     EXPECT_EQ(read.totalExp, c.exp);
-    EXPECT_EQ(read.ppEndDay <= now, c.endsNow);
+    EXPECT_EQ(read.ppStartDay, c.start);
+    EXPECT_EQ(read.ppEndDay, today.end);
+    EXPECT_TRUE(read.getReward_Golden[0]);  // taken stays taken
     EXPECT_EQ(log.Count(Level::Warning), 1);
   }
+}
+
+TEST(PremiumPass, AClockMovedBackKeepsItsSeasonAndAnEndedOneIsKeptToEnd) {
+  auto prefs = PrefsStore::InMemory();
+  pass::SaveSeason(*prefs, pass::NewSeason(DateTime(2024, 4, 2)));  // 04-01 .. 04-16
+  Capture log;
+  EXPECT_EQ(pass::LoadSeason(*prefs, DateTime(2024, 3, 25)).ppStartDay, DateTime(2024, 4, 1));
+  EXPECT_EQ(pass::LoadSeason(*prefs, DateTime(2024, 5, 20)).ppEndDay, DateTime(2024, 4, 16));
+  EXPECT_EQ(log.Count(Level::Warning), 0);
 }
 
 TEST(PremiumPass, AFreshProfileReadsAnEndedSeasonQuietly) {
@@ -203,9 +218,4 @@ TEST(PremiumPass, TimeLeftTexts) {
     EXPECT_EQ(pass::FillNumbers(std::string(window.key), window), c.window);
     EXPECT_EQ(pass::FillNumbers(std::string(icon.key), icon), c.icon);
   }
-}
-
-TEST(PremiumPass, ANewSeasonCutsThePiggyBankToItsCap) {
-  EXPECT_EQ(pass::PiggyFillAtNewSeason(510), 500);
-  EXPECT_EQ(pass::PiggyFillAtNewSeason(120), 120);
 }
