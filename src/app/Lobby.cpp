@@ -271,10 +271,16 @@ void BindSpinnerWheel(engine::Node* window, game::SpinnerWheel& wheel,
   for (const char* label : {"SpinButton/Label", "SpinButton/Shadow"})
     wheel.spinLabels.push_back(PartOf<engine::Text>(body, label));
   wheel.closeButton = Part(body, "Close");
+  if (body) wheel.timeSkipButton = body->Find("TimeSkip");
+  if (wheel.timeSkipButton)
+    for (const char* label : {"Label", "Shadow"})
+      wheel.timeSkipLabels.push_back(PartOf<engine::Text>(wheel.timeSkipButton, label));
   if (auto* coins = PartOf<engine::Text>(body, "Coins/Label"))
     context.gameManager->coinLabel.push_back(coins);
-  if (engine::Node* spin = Part(body, "Wheel/Spin"))
+  if (engine::Node* spin = Part(body, "Wheel/Spin")) {
     wheel.control = &spin->AddComponent<game::SpinnerControl>(context);
+    wheel.control->pointer = Part(body, "Wheel/Pointer");
+  }
   wheel.rotor = Part(body, "Wheel/Spin/Rotor");
   for (size_t n = 0; n < wheel.markers.size(); ++n) {
     const std::string slot = "Wheel/Spin/Rotor/Slot_" + std::to_string(n);

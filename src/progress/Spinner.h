@@ -39,9 +39,10 @@ constexpr bool CanPayBonusSpin(int coins) {
   return coins >= kBonusSpinPrice;
 }
 /// The lucky countdown after a lucky prize: a free spin starts it until midnight; a spin taken
-/// while it runs (a season pass gift) leaves it as it is.
+/// while it runs (a season pass gift) leaves it as it is. Below 0 is time away the next tick
+/// has not yet taken in: the spin was free all the same.
 constexpr int LuckyCountdownAfterSpin(int counter, int secondsUntilTomorrow) {
-  return counter == 0 ? secondsUntilTomorrow : counter;
+  return counter <= 0 ? secondsUntilTomorrow : counter;
 }
 
 /// The spin control's text: a string-table key and, for the keys with "{0}", its number.

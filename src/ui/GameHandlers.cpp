@@ -249,11 +249,13 @@ void RegisterLevelFail(Registry& r) {
 
 // The lucky and bonus wheels: their lobby buttons and their windows' controls.
 void RegisterSpinners(Registry& r) {
+  // From the lobby only: a second tap while a wheel opens is dropped.
   r.On<UIManager>(Handler::LuckySpin, std::function<void(UIManager&)>([](UIManager& ui) {
-                    ui.OpenSpinner(false, 0, std::nullopt);
+                    if (ui.currentWindow == Window::Main) ui.OpenSpinner(false, 0, std::nullopt);
                   }));
   r.On<UIManager>(Handler::BonusSpin, std::function<void(UIManager&)>([](UIManager& ui) {
-                    ui.OpenBonusSpinner(false, 0, std::nullopt);
+                    if (ui.currentWindow == Window::Main)
+                      ui.OpenBonusSpinner(false, 0, std::nullopt);
                   }));
   r.Popup(Handler::MainSpinStop, &PopupManager::OnButton_Main_Spin_Stop);
   r.Purchase(Handler::MainBonusSpinStop, &PopupManager::OnButton_Main_Bonus_Spin_Stop);
@@ -261,6 +263,7 @@ void RegisterSpinners(Registry& r) {
   r.Popup(Handler::MainBonusSpinClose, &PopupManager::OnButton_Main_Bonus_Spin_Close);
   r.Popup(Handler::MainSpinClose, &PopupManager::OnButton_Main_Spin_Close);
   r.On(Handler::MainSpinDouble, &UIManager::RequestSpinnerDoubleVideo);
+  r.On(Handler::MainSpinTimeSkip, &UIManager::RequestTimeSkipVideo);
 }
 
 // The season pass window: its rows' sides (0 free, 1 golden), the bonus bank, the hints.

@@ -88,6 +88,7 @@ enum class Handler {
   PPBonusDesc,
   PPInfo,
   PPTutorialClose,
+  MainSpinTimeSkip,
 };
 
 inline constexpr NameTable kHandlerNames{std::array{
@@ -168,6 +169,7 @@ inline constexpr NameTable kHandlerNames{std::array{
     Named{Handler::PPBonusDesc, "OnButton_PP_BonusDesc"},
     Named{Handler::PPInfo, "OnButton_PP_Info"},
     Named{Handler::PPTutorialClose, "OnButton_PP_TutorialClose"},
+    Named{Handler::MainSpinTimeSkip, "OnButton_Main_Spin_TimeSkip"},
 }};
 
 /// The handler's name as layouts and scripts write it.

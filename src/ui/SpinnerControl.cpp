@@ -36,11 +36,23 @@ void SpinnerControl::OnEnable() {
 
 void SpinnerControl::TurnBy(float degrees) {
   // Kept within one turn so the angle never loses precision over a long idle.
-  SetAngle(std::fmod(Angle() + degrees, 360.f));
+  const float from = Angle();
+  SetAngle(from + degrees);
+  node().SetLocalRotation(std::fmod(Angle(), 360.f));
 }
 
 void SpinnerControl::SetAngle(float degrees) {
+  FlickPointer(Angle(), degrees);
   node().SetLocalRotation(degrees);
+}
+
+void SpinnerControl::FlickPointer(float from, float to) {
+  // The edges sit half a slot either side of each slot's middle.
+  auto edge = [](float angle) {
+    return std::floor((angle + spinner::kSlotDegrees / 2) / spinner::kSlotDegrees);
+  };
+  flick_ = edge(from) != edge(to) ? kFlickDegrees : flick_ * kFlickKeep;
+  if (pointer) pointer->SetLocalRotation(flick_);
 }
 
 engine::Routine SpinnerControl::Co_Turn() {
@@ -60,9 +72,13 @@ engine::Routine SpinnerControl::Co_Turn() {
       SetAngle(plan.AngleAt(t));
       co_await engine::NextFrame{};
     }
-    SetAngle(std::fmod(plan.to, 360.f));
+    SetAngle(plan.to);
+    node().SetLocalRotation(std::fmod(plan.to, 360.f));
     StopEnd();
-    while (stop) co_await engine::NextFrame{};
+    while (stop) {
+      FlickPointer(Angle(), Angle());  // the pointer comes to rest
+      co_await engine::NextFrame{};
+    }
   }
 }
 

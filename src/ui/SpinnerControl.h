@@ -43,6 +43,9 @@ struct SpinnerWheel {
   /// The doubling video's control (the lucky wheel only) and the plain collect.
   engine::Node* adsButton = nullptr;
   engine::Node* collectButton = nullptr;
+  /// The video that brings the free lucky spin six hours closer (the bonus wheel only).
+  engine::Node* timeSkipButton = nullptr;
+  std::vector<engine::Text*> timeSkipLabels;
   engine::Node* rotor = nullptr;
   SpinnerControl* control = nullptr;
   std::array<engine::Node*, kSpinnerSlots> markers{};
@@ -65,6 +68,11 @@ class SpinnerControl : public engine::Component {
 
   /// The wheel's "Stop": the stop phase runs or has run.
   bool stop = false;
+  /// The pointer, flicked aside by each slot's edge going past. May be absent.
+  engine::Node* pointer = nullptr;
+  static constexpr float kFlickDegrees = 14;
+  /// Share of the flick left after a frame.
+  static constexpr float kFlickKeep = 0.88f;
 
   /// Copies the manager's stop request into "Stop"; with it set, the stop phase follows.
   void StopStart();
@@ -82,8 +90,11 @@ class SpinnerControl : public engine::Component {
   engine::Routine Co_Turn();
   void TurnBy(float degrees);
   void SetAngle(float degrees);
+  /// The pointer's flick when the angle crossed a slot's edge since the last frame.
+  void FlickPointer(float from, float to);
 
   const SceneContext& context_;
+  float flick_ = 0;
 };
 
 }  // namespace game

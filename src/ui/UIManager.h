@@ -351,6 +351,8 @@ class UIManager : public SingletonMono<UIManager>, public WindowStack, public It
   bool SpinBonusWheel();
   /// The lucky prize's doubling video; its reward grants the prize once more.
   void RequestSpinnerDoubleVideo();
+  /// The bonus wheel's video that takes six hours off the lucky countdown.
+  void RequestTimeSkipVideo();
   /// Closes the wheel without spinning: back to "main".
   void CloseSpinner();
 
@@ -399,11 +401,19 @@ class UIManager : public SingletonMono<UIManager>, public WindowStack, public It
   void SpinStarted(SpinnerWheel& wheel);
   void ShowRewardEntries(SpinnerWheel& wheel, int multiplier);
   void DoubleSpinnerReward();
+  /// A rewarded video from a wheel's window whose reward runs `earned`; with none ready, one is
+  /// loaded for the next press.
+  void ShowSpinnerVideo(std::string_view placement, std::function<void()> earned);
+  /// The time skip shows while a paid bonus spin waits and the lucky countdown runs.
+  void ShowTimeSkip();
+  /// The string table's text for the key, its "{0}" replaced by the number.
+  std::string Localized(std::string_view key, int number) const;
   engine::Routine Co_SpinnerGetAim();
   /// The reward counter runs from the value before the prize to the one after.
   int spinnerCountFrom_ = 0;
   int spinnerCountItem_ = -1;  // the item counted, -1 coins
-  engine::RoutineHandle spinnerGetAim_;
+  /// The balance, or the stock of the item counted.
+  int SpinnerCounterValue() const;
 
   const SceneContext& context_;
   engine::RoutineHandle ieOpenWindow_;

@@ -27,12 +27,13 @@ namespace {
 
 using spinner::Wheel;
 
-constexpr int kLuckyLevelAbove = 25;  // the wheels open after this level is cleared
-constexpr int kTimeSkipSeconds = 6 * 60 * 60;
+constexpr int kLuckyLevelAbove = 25;    // the wheels open after this level is cleared
 constexpr float kRewardEntryGap = 160;  // between the prizes of a three-part prize
 constexpr float kRewardEntryY = 60;     // the prize's place in the reward window
 constexpr float kCollectSeconds = 0.35f;
 constexpr std::string_view kDoublePlacement = "lucky_spin_double";
+constexpr std::string_view kTimeSkipPlacement = "lucky_spin_time_skip";
+constexpr int kTimeSkipHours = 6;
 
 Wheel WheelOf(bool lucky) {
   return lucky ? Wheel::Lucky : Wheel::Bonus;
@@ -68,6 +69,11 @@ int CountedItem(const Reward& prize) {
 
 }  // namespace
 
+std::string UIManager::Localized(std::string_view key, int number) const {
+  return context_.textCatalog ? context_.textCatalog->Format(key, number)
+                              : WithNumber(std::string(key), number);
+}
+
 void UIManager::OpenSpinner(bool isFree, int count, WindowName previous) {
   OpenWheel(true, isFree, count, previous);
 }
@@ -83,7 +89,14 @@ void UIManager::OpenWheel(bool lucky, bool isFree, int count, WindowName previou
   IsBubbleSpin = lucky;
   spinnerStop = false;
   SpinnerWheel& wheel = ActiveSpinner();
-  if (wheel.window) Open_Popup_Aim(*wheel.window, false);
+  if (wheel.window) {
+    // Over every popup, the season pass that gives free spins among them (the loading cover
+    // stays last).
+    wheel.window->SetAsLastSibling();
+    if (titlePanel && titlePanel->Parent() == wheel.window->Parent())
+      titlePanel->SetAsLastSibling();
+    Open_Popup_Aim(*wheel.window, false);
+  }
   ScrollSound();
   OpenStopSpinnerWindow();
   SetShown(wheel.rewardWindow, false);
@@ -96,9 +109,7 @@ void UIManager::OpenWheel(bool lucky, bool isFree, int count, WindowName previou
 void UIManager::ShowSpinLabel(SpinnerWheel& wheel) {
   const spinner::SpinLabel label =
       spinner::SpinButtonLabel(WheelOf(&wheel == &luckySpinner), isFreeReward, freeCount);
-  const std::string text = context_.textCatalog
-                               ? context_.textCatalog->Format(label.key, label.number)
-                               : WithNumber(label.key, label.number);
+  const std::string text = Localized(label.key, label.number);
   for (engine::Text* spinLabel : wheel.spinLabels)
     if (spinLabel) spinLabel->SetText(text);
 }
@@ -108,6 +119,7 @@ void UIManager::ReadyForSpin(SpinnerWheel& wheel) {
   SetShown(wheel.closeButton, !isFreeReward);
   SetShown(wheel.spinButton, true);
   if (wheel.control) wheel.control->ResetStop();
+  ShowTimeSkip();
 }
 
 void UIManager::OpenStopSpinnerWindow() {
@@ -131,6 +143,7 @@ void UIManager::SpinStarted(SpinnerWheel& wheel) {
   StopSpinner();
   SetShown(wheel.spinButton, false);
   SetShown(wheel.closeButton, false);
+  SetShown(wheel.timeSkipButton, false);
   if (audioManager) audioManager->ClickSoundPlay();
   currentWindow = Window::Opening;
 }
@@ -159,9 +172,7 @@ void UIManager::OpenSpinnerRewardWindow() {
   SetShown(wheel.markers[static_cast<size_t>(spinnerRewardNum)], true);
   ShowRewardEntries(wheel, 1);
   spinnerCountItem_ = CountedItem(prize);
-  spinnerCountFrom_ = spinnerCountItem_ < 0 || !context_.shooter
-                          ? (gameManager ? gameManager->coin : 0)
-                          : context_.shooter->specialBubbleCount[spinnerCountItem_];
+  spinnerCountFrom_ = SpinnerCounterValue();
   if (wheel.rewardCounterIcon)
     wheel.rewardCounterIcon->SetSprite(
         spinnerCountItem_ < 0 ? "UI_Icon_Coin"
@@ -208,22 +219,40 @@ void UIManager::RefreshSpinnerText(int multiplier) {
   }
 }
 
-void UIManager::RequestSpinnerDoubleVideo() {
-  if (currentWindow != Window::SpinnerReward) return;
+void UIManager::ShowSpinnerVideo(std::string_view placement, std::function<void()> earned) {
   engine::Ads* ads = engine().Services().ads.get();
   if (!ads || !ads->IsReady()) {
-    engine::log::Info("{}no video ready to double the prize", LogPrefix());
+    engine::log::Info("{}no video ready for {}", LogPrefix(), placement);
     if (gameManager) gameManager->PreloadRewarded();
     return;
   }
   ads->ShowRewarded(
-      kDoublePlacement,
-      [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.expired()) DoubleSpinnerReward();
+      placement,
+      [earned = std::move(earned), alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) earned();
       },
       [this, alive = std::weak_ptr<bool>(alive_)] {
         if (!alive.expired() && gameManager) gameManager->PreloadRewarded();
       });
+}
+
+void UIManager::RequestSpinnerDoubleVideo() {
+  if (currentWindow != Window::SpinnerReward) return;
+  ShowSpinnerVideo(kDoublePlacement, [this] { DoubleSpinnerReward(); });
+}
+
+void UIManager::RequestTimeSkipVideo() {
+  if (currentWindow != Window::Spinner) return;
+  ShowSpinnerVideo(kTimeSkipPlacement, [this] { FortuneWheelTimeSkip(); });
+}
+
+void UIManager::ShowTimeSkip() {
+  const bool waiting = !IsBubbleSpin && !isFreeReward && bonusSpinner.spinButton &&
+                       bonusSpinner.spinButton->ActiveInHierarchy();
+  SetShown(bonusSpinner.timeSkipButton, waiting && fortuneWheelTimeCount > 0);
+  const std::string text = Localized("Skip {0} h", kTimeSkipHours);
+  for (engine::Text* label : bonusSpinner.timeSkipLabels)
+    if (label) label->SetText(text);
 }
 
 void UIManager::DoubleSpinnerReward() {
@@ -236,17 +265,21 @@ void UIManager::DoubleSpinnerReward() {
   OpenWindow(Window::SpinnerReward2);
 }
 
+int UIManager::SpinnerCounterValue() const {
+  if (spinnerCountItem_ >= 0 && context_.shooter)
+    return context_.shooter->specialBubbleCount[static_cast<size_t>(spinnerCountItem_)];
+  return gameManager ? gameManager->coin : 0;
+}
+
 void UIManager::Spinner_Get_Aim() {
   if (currentWindow != Window::SpinnerReward && currentWindow != Window::SpinnerReward2) return;
   currentWindow = Window::Opening;
-  spinnerGetAim_ = StartCoroutine(Co_SpinnerGetAim(), "SpinnerGetAim");
+  StartCoroutine(Co_SpinnerGetAim(), "SpinnerGetAim");
 }
 
 engine::Routine UIManager::Co_SpinnerGetAim() {
   SpinnerWheel& wheel = ActiveSpinner();
-  const int to = spinnerCountItem_ < 0 || !context_.shooter
-                     ? (gameManager ? gameManager->coin : 0)
-                     : context_.shooter->specialBubbleCount[spinnerCountItem_];
+  const int to = SpinnerCounterValue();
   // The prize shrinks away while the counter bumps and counts up.
   engine::TweenManager& tweens = engine().Tweens();
   for (SpinnerEntryView& entry : wheel.rewardEntries)
@@ -299,7 +332,7 @@ void UIManager::CloseSpinner() {
 }
 
 void UIManager::FortuneWheelTimeSkip() {
-  fortuneWheelTimeCount = std::max(fortuneWheelTimeCount - kTimeSkipSeconds, 0);
+  fortuneWheelTimeCount = std::max(fortuneWheelTimeCount - kTimeSkipHours * 60 * 60, 0);
   keys::Write(engine().Prefs(), keys::kFortuneWheelTimeCount, fortuneWheelTimeCount);
   RefreshSpinnerButtons();
 }
@@ -311,11 +344,10 @@ void UIManager::RefreshSpinnerButtons() {
   SetShown(luckySpinButton, open && counter == 0);
   SetShown(bonusSpinButton, open && counter != 0);
   const std::string time =
-      counter == 0
-          ? (context_.textCatalog ? context_.textCatalog->Format("FREE!", 0) : std::string("FREE!"))
-          : GlobalDefine::GetTimeString(counter);
+      counter == 0 ? Localized("FREE!", 0) : GlobalDefine::GetTimeString(counter);
   for (engine::Text* label : luckySpinTimeLabels)
     if (label) label->SetText(time);
+  ShowTimeSkip();
 }
 
 }  // namespace game

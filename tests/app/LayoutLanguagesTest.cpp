@@ -35,6 +35,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 #include "session/PPManager.h"
 #include "shooter/BubbleShooter.h"
@@ -423,6 +424,22 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
   ASSERT_TRUE(UntilWindow(ui, game::Window::Spinner));
   Look("spinner_bonus");
   LookAtHidden(*scene, "MainPopupCanvas/BonusSpinnerWindow/Reward", "spinner_bonus_reward");
+  // A paid bonus spin while the lucky countdown runs offers its time skip.
+  ui.fortuneWheelTimeCount = 3662;
+  ui.OpenBonusSpinner(false, 0, std::nullopt);
+  engine.RunSeconds(0.4);
+  Look("spinner_bonus_paid");
+  // The lobby's wheel buttons of a player past level 25: the free spin, then the countdown.
+  for (engine::Node* window : {ui.luckySpinner.window, ui.bonusSpinner.window, ui.rateWindow})
+    window->SetActive(false);
+  game::keys::Write(engine.Prefs(), game::keys::kClearLevel, 26);
+  for (auto [counter, name] :
+       {std::pair{0, "lobby_lucky_spin"}, std::pair{3662, "lobby_bonus_spin"}}) {
+    ui.fortuneWheelTimeCount = counter;
+    ui.RefreshSpinnerButtons();
+    engine.Step();
+    Look(name);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, LayoutLanguages,

@@ -2,6 +2,7 @@
 // way a player gets there: the stop on the drawn slot, the bonus spin's price, the doubling
 // video, the free spins the season pass gives, the lucky countdown and the lobby's buttons.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
 #include "support/CaseNames.h"
+#include "ui/SpinnerControl.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -110,6 +112,23 @@ TEST(Spinner, TheWheelStopsWithTheDrawnSlotUnderThePointer) {
   }
 }
 
+TEST(Spinner, ThePointerFlicksAsTheSlotsGoByAndRestsWithTheWheel) {
+  Spinners s;
+  ASSERT_TRUE(s.EnterLobby(0)) << s.err;
+  ASSERT_TRUE(
+      s.Run("click @OnButton_LuckySpin\nuntil-window spinner\nclick @OnButton_Main_Spin_Stop\n"))
+      << s.err;
+  engine::Node* pointer = s.scene->Find("MainPopupCanvas/LuckySpinnerWindow/Popup/Wheel/Pointer");
+  ASSERT_NE(pointer, nullptr);
+  float most = 0;
+  for (int frame = 0; frame < 15 * 60 && s.ui->currentWindow != Window::SpinnerReward; ++frame) {
+    s.engine.Step();
+    most = std::max(most, pointer->LocalRotation());
+  }
+  EXPECT_NEAR(most, game::SpinnerControl::kFlickDegrees, 1e-3);
+  EXPECT_NEAR(pointer->LocalRotation(), 0, 0.1f);
+}
+
 TEST(Spinner, ABonusSpinNeedsSixtyCoinsAndTakesThemBeforeThePrize) {
   Spinners s;
   ASSERT_TRUE(s.EnterLobby(59)) << s.err;
@@ -158,6 +177,23 @@ TEST(Spinner, DoublingALuckyBombGivesTwoBombsThenTheBonusWheelOpens) {
   EXPECT_FALSE(s.ui->IsBubbleSpin);
 }
 
+TEST(Spinner, AVideoOnTheBonusWheelBringsTheFreeLuckySpinSixHoursCloser) {
+  Spinners s;
+  ASSERT_TRUE(s.EnterLobby(0)) << s.err;
+  s.ui->fortuneWheelTimeCount = 30000;
+  ASSERT_TRUE(
+      s.Run("seconds 1\nclick @OnButton_BonusSpin\nuntil-window spinner\n"
+            "expect-text MainPopupCanvas/BonusSpinnerWindow/Popup/TimeSkip/Label Skip 6 h\n"
+            "click @OnButton_Main_Spin_TimeSkip\n"))
+      << s.err;
+  EXPECT_NEAR(s.ui->fortuneWheelTimeCount, 30000 - 21600, 2);
+  EXPECT_TRUE(s.Shown(s.ui->bonusSpinner.timeSkipButton));
+  ASSERT_TRUE(s.Run("click @OnButton_Main_Spin_TimeSkip\n")) << s.err;
+  EXPECT_EQ(s.ui->fortuneWheelTimeCount, 0);
+  EXPECT_EQ(s.engine.Prefs().GetInt(game::keys::kFortuneWheelTimeCount.name, -1), 0);
+  EXPECT_FALSE(s.Shown(s.ui->bonusSpinner.timeSkipButton));
+}
+
 struct CountdownCase {
   const char* name;
   bool free;
@@ -196,10 +232,16 @@ INSTANTIATE_TEST_SUITE_P(Spinner, LuckyCountdown,
 TEST(Spinner, TwoFreeBonusSpinsCountDownThenTheirWindowReturns) {
   Spinners s;
   ASSERT_TRUE(s.EnterLobby(0)) << s.err;
+  s.ui->fortuneWheelTimeCount = 1000;
+  engine::Node* pass = s.scene->Find("MainPopupCanvas/PremiumPassWindow");
+  ASSERT_NE(pass, nullptr);
+  pass->SetActive(true);
   s.ui->OpenBonusSpinner(true, 2, Window::PremiumPass);
   ASSERT_TRUE(s.Run("until-window spinner\n")) << s.err;
+  EXPECT_GT(s.ui->bonusSpinner.window->SiblingIndex(), pass->SiblingIndex()) << "drawn over it";
   EXPECT_EQ(s.Label(s.ui->bonusSpinner), "Free x2");
   EXPECT_FALSE(s.Shown(s.ui->bonusSpinner.closeButton));
+  EXPECT_FALSE(s.Shown(s.ui->bonusSpinner.timeSkipButton)) << "the pass's gift is no wait";
   ASSERT_TRUE(
       s.Run("click @OnButton_Main_Bonus_Spin_Stop\nuntil-window spinner_reward 15\n"
             "click @OnButton_Main_Bonus_Spin_Close\nuntil-window spinner\n"))
@@ -212,6 +254,7 @@ TEST(Spinner, TwoFreeBonusSpinsCountDownThenTheirWindowReturns) {
             "click @OnButton_Main_Bonus_Spin_Close\nuntil-window premium_pass\n"))
       << s.err;
   EXPECT_FALSE(s.Shown(s.ui->bonusSpinner.window));
+  EXPECT_TRUE(s.Shown(pass));
   EXPECT_FALSE(s.ui->isFreeReward);
 }
 

@@ -72,6 +72,7 @@ TEST(SpinnerRules, TheBonusSpinCostsSixtyCoins) {
 
 TEST(SpinnerRules, OnlyAFreeLuckySpinStartsTheCountdown) {
   EXPECT_EQ(LuckyCountdownAfterSpin(0, 5000), 5000);
+  EXPECT_EQ(LuckyCountdownAfterSpin(-200, 5000), 5000) << "time away not yet ticked in";
   EXPECT_EQ(LuckyCountdownAfterSpin(1234, 5000), 1234);
 }
 
