@@ -7,8 +7,13 @@
 
 namespace game {
 
+namespace daily {
+inline constexpr int kCalendarDays = 7;
+inline constexpr int kFreeCoinClaims = 5;
+}  // namespace daily
+
 /// The seven days of the daily bonus calendar, by "DAILY_COUNT".
-inline const std::array<Reward, 7> presentListDailyBonus{{
+inline const std::array<Reward, daily::kCalendarDays> presentListDailyBonus{{
     {{kCoinReward, 10}},
     {{0, 1}},  // a bomb
     {{kCoinReward, 20}},
@@ -19,7 +24,7 @@ inline const std::array<Reward, 7> presentListDailyBonus{{
 }};
 
 /// The five free-coin claims of a day, by the claims already made that day.
-inline const std::array<Reward, 5> presentListFreeCoin{{
+inline const std::array<Reward, daily::kFreeCoinClaims> presentListFreeCoin{{
     {{kCoinReward, 10}},
     {{1, 1}},  // a rainbow
     {{kCoinReward, 20}},

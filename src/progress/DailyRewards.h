@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "common/DailyRewardTables.h"
 #include "common/Reward.h"
 
 namespace engine {
@@ -17,9 +18,6 @@ class PrefsStore;
 }
 
 namespace game::daily {
-
-inline constexpr int kCalendarDays = 7;
-inline constexpr int kFreeCoinClaims = 5;
 
 // --- the daily bonus ---
 

@@ -16,6 +16,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "common/DailyRewardTables.h"
+#include "common/PassTables.h"
 #include "engine/DateTime.h"
 #include "engine/Prefs.h"
 
@@ -136,21 +138,20 @@ inline constexpr Key<int> kCoinBoxChanges{"COIN_BOX_CHANGES", 0, {.min = 0}};
 /// countdown far below 0 until the next tick, which is sound: the reward is ready.
 inline constexpr int kLongestCountdownSeconds = 2 * 24 * 60 * 60;
 inline constexpr IntRange kCountdownRange{.max = kLongestCountdownSeconds};
-inline constexpr Key<int> kDailyCount{"DAILY_COUNT", 0, {0, 6}};
+inline constexpr Key<int> kDailyCount{"DAILY_COUNT", 0, {0, daily::kCalendarDays - 1}};
 inline constexpr Key<int> kDailyBonusTimeCount{"DAILY_BONUS_TIME_COUNT", 0, kCountdownRange};
 inline constexpr Key<int> kFortuneWheelTimeCount{"FORTUNE_WHEEL_TIME_COUNT", 0, kCountdownRange};
 inline constexpr Key<int> kFreeCoinTimeCount{"FREE_COIN_TIME_COUNT", 0, kCountdownRange};
 /// The last timer tick as the decimal text of a binary moment (read it with ReadTimerTick).
 inline constexpr Key<std::string> kSysString{"sysString", "-8587216042098720441"};
 /// Free-coin videos claimed on FREE_COIN_DAY, at most the five of a day.
-inline constexpr Key<int> kFreeCoin{"FREE_COIN", 0, {0, 5}};
+inline constexpr Key<int> kFreeCoin{"FREE_COIN", 0, {0, daily::kFreeCoinClaims}};
 /// A day of the month, or 0 before the first claim.
 inline constexpr Key<int> kFreeCoinDay{"FREE_COIN_DAY", 0, {0, 31}};
 
 // --- premium pass ---
 /// A season's EXP, at most the season's maximum.
-inline constexpr int kPassMaxExp = 610;
-inline constexpr Key<int> kPPTotalExp{"PP_Total_Exp", 0, {0, kPassMaxExp}};
+inline constexpr Key<int> kPPTotalExp{"PP_Total_Exp", 0, {0, pass::maxExp}};
 /// Season bounds in kSeasonDayForm (read them with ReadMoment).
 inline constexpr Key<std::string> kPPStartDay{"PP_StartDay", "20230101-00:00:00"};
 inline constexpr Key<std::string> kPPEndDay{"PP_EndDay", "20230101-00:00:00"};
@@ -267,7 +268,7 @@ struct SeasonDays {
 SeasonDays ReadSeasonDays(engine::PrefsStore& prefs, engine::DateTime now);
 
 /// One flag per pass level: a list key holds this many.
-inline constexpr size_t kPassFlagCount = 21;
+inline constexpr size_t kPassFlagCount = pass::kLevelCount;
 using PassFlags = std::array<bool, kPassFlagCount>;
 /// A flag list ("True" or "False" joined by ",", any letter case). A word that is neither, a
 /// missing flag or one too many is warned about; the first two read as true (taken): a reward

@@ -16,8 +16,6 @@ bool SeasonDay(engine::DateTime day) {
   return day.Day() == 1 || day.Day() == 16;
 }
 
-static_assert(keys::kPassMaxExp == maxExp, "the saved EXP's range is the season's");
-
 }  // namespace
 
 Season SeasonDates(engine::DateTime today) {
