@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "session/GameManager.h"
+#include "session/RewardedVideo.h"
 #include "shooter/BubbleShooter.h"
 
 namespace game {
@@ -22,7 +23,6 @@ namespace game {
 namespace {
 
 constexpr float kLevelFailDelay = 0.4f;
-constexpr const char* kRewardedAdUnit = "rewarded_continue";
 
 void SetPlace(engine::Node* node, engine::Vec2 place) {
   if (engine::RectTransform* rect = node ? node->Rect() : nullptr) rect->SetAnchoredPosition(place);
@@ -134,26 +134,14 @@ bool GameManager::OnButton_Game_OutOfShots_Plus(const std::string& log) {
 }
 
 void GameManager::PreloadRewarded() {
-  engine::Ads* ads = engine().Services().ads.get();
-  if (!ads || ads->IsReady()) return;
-  ads->LoadRewarded(kRewardedAdUnit, [](bool loaded, std::string_view error) {
-    if (loaded)
-      engine::log::Info("Rewarded loaded");
-    else
-      engine::log::Warning("Rewarded load failed: {}", error);
-  });
+  PreloadRewardedVideo(engine());
 }
 
 void GameManager::RequestContinueVideo(const std::string& log) {
   if (continueByVideo) return;
-  engine::Ads* ads = engine().Services().ads.get();
-  if (!ads || !ads->IsReady()) {
-    engine::log::Info("Rewarded not ready — loading for next time");
-    PreloadRewarded();
-    return;
-  }
-  ads->ShowRewarded(
-      log, [this, log] { OnButton_Game_OutOfShots_Ads_Plus(log); }, [this] { PreloadRewarded(); });
+  ShowRewardedVideo(
+      engine(), log, [this, log] { OnButton_Game_OutOfShots_Ads_Plus(log); },
+      [this] { PreloadRewarded(); });
 }
 
 void GameManager::OnButton_Game_OutOfShots_Ads_Plus(const std::string& log) {

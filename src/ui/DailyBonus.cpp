@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
+#include "session/RewardedVideo.h"
 #include "ui/RewardCountUp.h"
 #include "ui/SceneContext.h"
 #include "ui/UIManager.h"

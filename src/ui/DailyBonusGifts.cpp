@@ -23,8 +23,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kRewardedAdUnit = "rewarded_daily";
-
 const char* IconOf(int code) {
   if (code >= 0 && code < kItemKinds) return GlobalDefine::itemSprites[static_cast<size_t>(code)];
   return "UI_Icon_Coin";
@@ -53,24 +51,6 @@ int DailyCountdowns::SecondsUntilTomorrow() const {
 }
 int DailyCountdowns::Today() const {
   return engine::DateTime::Now(ui_.engine().Clock()).Day();
-}
-
-void ShowRewardedVideo(engine::Engine& engine, std::string_view placement,
-                       std::function<void()> onEarned, std::function<void()> onClosed) {
-  engine::Ads* ads = engine.Services().ads.get();
-  if (!ads) {
-    if (onClosed) onClosed();
-    return;
-  }
-  auto show = [ads, placement = std::string(placement), onEarned = std::move(onEarned), onClosed] {
-    ads->ShowRewarded(placement, onEarned, onClosed);
-  };
-  if (ads->IsReady()) return show();
-  ads->LoadRewarded(kRewardedAdUnit, [show, onClosed](bool loaded, std::string_view error) {
-    if (loaded) return show();
-    engine::log::Warning("Rewarded load failed: {}", error);
-    if (onClosed) onClosed();
-  });
 }
 
 // --- gifts ---

@@ -1,6 +1,6 @@
 #pragma once
 // What the daily bonus and the free-coin windows share: the reward clock's countdowns as they
-// read and lengthen them, the rewarded video that pays or doubles a gift, a gift's entries
+// read and lengthen them, a gift's entries
 // shown with their icons and amounts, and the balance row a gift window counts up.
 
 #include <functional>
@@ -40,12 +40,6 @@ class DailyCountdowns {
  private:
   UIManager& ui_;
 };
-
-/// Asks the session's ads service for a rewarded video (loading one first when none is
-/// ready); onEarned runs only when the video was watched to the end, then onClosed, which also
-/// runs when no video could be shown.
-void ShowRewardedVideo(engine::Engine& engine, std::string_view placement,
-                       std::function<void()> onEarned, std::function<void()> onClosed);
 
 /// An entry of a gift as a window shows it: its icon and its amount.
 struct GiftSlot {

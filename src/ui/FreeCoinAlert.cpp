@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "session/GameManager.h"
+#include "session/RewardedVideo.h"
 #include "ui/RewardCountUp.h"
 #include "ui/SceneContext.h"
 #include "ui/UIManager.h"

@@ -17,6 +17,7 @@
 #include "progress/PlayerPrefsKeys.h"
 #include "progress/Spinner.h"
 #include "session/GameManager.h"
+#include "session/RewardedVideo.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/RewardCountUp.h"
 #include "ui/UIManager.h"
@@ -220,14 +221,8 @@ void UIManager::RefreshSpinnerText(int multiplier) {
 }
 
 void UIManager::ShowSpinnerVideo(std::string_view placement, std::function<void()> earned) {
-  engine::Ads* ads = engine().Services().ads.get();
-  if (!ads || !ads->IsReady()) {
-    engine::log::Info("{}no video ready for {}", LogPrefix(), placement);
-    if (gameManager) gameManager->PreloadRewarded();
-    return;
-  }
-  ads->ShowRewarded(
-      placement,
+  ShowRewardedVideo(
+      engine(), placement,
       [earned = std::move(earned), alive = std::weak_ptr<bool>(alive_)] {
         if (!alive.expired()) earned();
       },
