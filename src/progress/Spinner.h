@@ -4,6 +4,7 @@
 // collected prize, and the stop that brings the drawn slot under the pointer.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Reward.h"
@@ -47,7 +48,7 @@ constexpr int LuckyCountdownAfterSpin(int counter, int secondsUntilTomorrow) {
 
 /// The spin control's text: a string-table key and, for the keys with "{0}", its number.
 struct SpinLabel {
-  const char* key;
+  std::string_view key;
   int number = 0;
   friend bool operator==(const SpinLabel&, const SpinLabel&) = default;
 };
