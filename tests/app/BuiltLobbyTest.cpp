@@ -3,14 +3,11 @@
 // a resized window lays the lobby out again, the language popup marks the language in use, and
 // a link that cannot be opened says so.
 
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/GameScene.h"
-#include "app/ScriptCommands.h"
-#include "app/ScriptRunner.h"
+#include "app/ScriptedGame.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -33,33 +30,11 @@ constexpr const char* kPages[] = {"MainCanvas/Lobby/Pager/Pages/ShopPage",
                                   "MainCanvas/Lobby/Pager/Pages/MapPage",
                                   "MainCanvas/Lobby/Pager/Pages/SettingsPage"};
 
-struct Lobby {
-  engine::Engine engine;
-  app::ScriptRunner runner;
-  engine::Scene* scene = nullptr;
+struct Lobby : ScriptedGame {
   game::LevelMap* map = nullptr;
-  std::string err;
 
-  explicit Lobby(engine::Screen screen) : engine(engine::EngineConfig{screen, {}}) {
-    app::AddStandardCommands(runner, engine, nullptr);
-    app::AddGameCommands(runner, engine);
-    app::GameSceneSettings settings;
-    settings.dataDir = PLINKWHIRL_SOURCE_DATA_DIR;
-    app::RegisterGameScene(engine.Scenes(), settings);
-    scene = engine.Scenes().LoadScene(app::kGameSceneName);
-    map = scene ? scene->FindObjectOfType<game::LevelMap>(true) : nullptr;
-  }
-  bool Run(const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream errors;
-    const int status = runner.Run(in, "lobby.txt", errors);
-    err = errors.str();
-    return status == 0;
-  }
-  bool EnterFromLevelOne() {
-    return Run(
-        "until-window in_game 30\nuntil-ready\nclick @OnButton_Pause\nuntil-window pause\n"
-        "click @OnButton_Game_Quit\nuntil-window main\n");
+  explicit Lobby(engine::Screen screen) : ScriptedGame(engine::EngineConfig{screen, {}}) {
+    map = LoadGame() ? scene->FindObjectOfType<game::LevelMap>(true) : nullptr;
   }
   void Resize(int width, int height) {
     engine.GetScreen() = {
@@ -96,7 +71,7 @@ TEST_P(LobbyResize, TheLobbyIsLaidOutForTheNewSize) {
   const ResizeCase& c = GetParam();
   Lobby lobby({540, 960, {0, 0, 540, 960}});
   ASSERT_NE(lobby.map, nullptr);
-  ASSERT_TRUE(lobby.EnterFromLevelOne()) << lobby.err;
+  ASSERT_TRUE(lobby.EnterLobby()) << lobby.err;
   lobby.Resize(c.width, c.height);
 
   const Rect screen{0, 0, static_cast<float>(c.width), static_cast<float>(c.height)};
@@ -139,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, LobbyResize,
 
 TEST(BuiltLobby, TheLanguagePopupMarksTheLanguageInUse) {
   Lobby lobby({540, 960, {0, 0, 540, 960}});
-  ASSERT_TRUE(lobby.EnterFromLevelOne()) << lobby.err;
+  ASSERT_TRUE(lobby.EnterLobby()) << lobby.err;
   auto marks = [](int shown, int hidden) {
     const std::string path = "MainPopupCanvas/LanguageWindow/Popup/Languages/Language_";
     return "expect-shown " + path + std::to_string(shown) + "/Chosen\nexpect-hidden " + path +
@@ -165,7 +140,7 @@ TEST(BuiltLobby, TheLanguagePopupMarksTheLanguageInUse) {
 TEST(BuiltLobby, ALinkThatCannotBeOpenedSaysSo) {
   Lobby lobby({540, 960, {0, 0, 540, 960}});
   static_cast<engine::TestUrlOpener&>(*lobby.engine.Services().urls).opens = false;
-  ASSERT_TRUE(lobby.EnterFromLevelOne()) << lobby.err;
+  ASSERT_TRUE(lobby.EnterLobby()) << lobby.err;
   const std::string notice = "GlobalPopupCanvas/LinkNotice/Popup";
   EXPECT_TRUE(
       lobby.Run("click @OnButton_Main_Tab:2\nuntil-window setting\n"

@@ -3,14 +3,11 @@
 // clock in a fixed time zone.
 
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/GameScene.h"
-#include "app/ScriptCommands.h"
-#include "app/ScriptRunner.h"
+#include "app/ScriptedGame.h"
 #include "common/GlobalDefine.h"
 #include "common/ScopedTimeZone.h"
 #include "engine/DateTime.h"
@@ -42,38 +39,16 @@ int64_t Micros(const engine::DateTime& utc) {
 }
 
 // The game scene on a virtual clock, reached the way a newcomer gets to the lobby.
-struct DailyLobby {
+struct DailyLobby : ScriptedGame {
   ScopedTimeZone zone{"UTC0"};
-  engine::Engine engine;
-  app::ScriptRunner runner;
   engine::RecordingAudio* audio = nullptr;
-  std::string err;
 
   explicit DailyLobby(engine::DateTime start)
-      : engine(engine::EngineConfig{{720, 1280, {0, 0, 720, 1280}}, Micros(start)}) {
+      : ScriptedGame(engine::EngineConfig{{720, 1280, {0, 0, 720, 1280}}, Micros(start)}) {
     auto sound = std::make_unique<engine::RecordingAudio>();
     audio = sound.get();
     engine.SetAudio(std::move(sound));
-    app::AddStandardCommands(runner, engine, nullptr);
-    app::AddGameCommands(runner, engine);
-    app::GameSceneSettings settings;
-    settings.dataDir = PLINKWHIRL_SOURCE_DATA_DIR;
-    app::RegisterGameScene(engine.Scenes(), settings);
-    engine.Scenes().LoadScene(app::kGameSceneName);
-  }
-  bool Run(const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream errors;
-    const int status = runner.Run(in, "daily.txt", errors);
-    err = errors.str();
-    return status == 0;
-  }
-  // The first start plays level 1; quitting it leads to the lobby. The prefs set here hold
-  // before the lobby shows.
-  bool EnterLobby(const std::string& prefs = "") {
-    return Run("until-window in_game 30\nuntil-ready\n" + prefs +
-               "click @OnButton_Pause\nuntil-window pause\nclick @OnButton_Game_Quit\n"
-               "until-window main\n");
+    LoadGame();
   }
   engine::PrefsStore& Prefs() { return engine.Prefs(); }
   int UntilMidnight() { return game::GlobalDefine::GetSeconds_UntilTommorow(engine.Clock()); }

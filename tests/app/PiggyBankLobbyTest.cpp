@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameScene.h"
+#include "app/ScriptedGame.h"
 #include "common/CSlider.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -19,12 +19,10 @@
 namespace {
 
 TEST(PiggyBankLobby, TheButtonAndTheWindowShowTheStoredFill) {
-  engine::Engine engine{engine::EngineConfig{{720, 1280, {0, 0, 720, 1280}}, {}}};
-  app::GameSceneSettings settings;
-  settings.dataDir = PLINKWHIRL_SOURCE_DATA_DIR;
-  app::RegisterGameScene(engine.Scenes(), settings);
-  engine::Scene* scene = engine.Scenes().LoadScene(app::kGameSceneName);
+  ScriptedGame game{engine::EngineConfig{{720, 1280, {0, 0, 720, 1280}}, {}}};
+  engine::Scene* scene = game.LoadGame();
   ASSERT_NE(scene, nullptr);
+  engine::Engine& engine = game.engine;
   game::UIManager& ui = *scene->FindObjectOfType<game::UIManager>(true);
   const game::PiggyBankView& view = ui.piggyBank;
   ASSERT_TRUE(view.button && view.window);

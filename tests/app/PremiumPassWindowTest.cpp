@@ -2,14 +2,11 @@
 // level-up across two levels shown one level after the other, the golden track taken from its
 // row, and the window closing back to the lobby.
 
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/GameScene.h"
-#include "app/ScriptCommands.h"
-#include "app/ScriptRunner.h"
+#include "app/ScriptedGame.h"
 #include "common/ScopedTimeZone.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -39,41 +36,24 @@ int64_t UtcMicros(DateTime local) {
          10;
 }
 
-class PremiumPassWindowTest : public testing::Test {
+class PremiumPassWindowTest : public testing::Test, protected ScriptedGame {
  protected:
   explicit PremiumPassWindowTest(engine::Screen screen = {720, 1280, {0, 0, 720, 1280}})
-      : engine(engine::EngineConfig{screen, {}}) {
+      : ScriptedGame(engine::EngineConfig{screen, {}}) {
     engine.Clock().SetVirtual(UtcMicros(DateTime(2026, 3, 20, 10)));
     // The pass opens above 30 cleared levels: that is the state these tests are about.
     keys::Write(engine.Prefs(), keys::kClearLevel, 40);
-    app::AddStandardCommands(runner, engine, nullptr);
-    app::AddGameCommands(runner, engine);
-    app::GameSceneSettings settings;
-    settings.dataDir = PLINKWHIRL_SOURCE_DATA_DIR;
-    app::RegisterGameScene(engine.Scenes(), settings);
-    scene = engine.Scenes().LoadScene(app::kGameSceneName);
+    LoadGame();
     pass = scene->FindObjectOfType<game::PPManager>(true);
     popup = scene->FindObjectOfType<game::PPPopup>(true);
-    EXPECT_TRUE(
-        Run("until-window in_game 30\nuntil-ready\nclick @OnButton_Pause\n"
-            "until-window pause\nclick @OnButton_Game_Quit\nuntil-window main\n"))
-        << err;
-  }
-  bool Run(const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream errors;
-    const int status = runner.Run(in, "pass.txt", errors);
-    err = errors.str();
-    return status == 0;
+    EXPECT_TRUE(EnterLobby()) << err;
   }
 
+  using ScriptedGame::Run;  // not the test's own Run
+
   ScopedTimeZone zone{"KST-9"};
-  engine::Engine engine;
-  app::ScriptRunner runner;
-  engine::Scene* scene = nullptr;
   game::PPManager* pass = nullptr;
   game::PPPopup* popup = nullptr;
-  std::string err;
 };
 
 TEST_F(PremiumPassWindowTest, ALevelUpAcrossTwoLevelsShowsEachLevelInTurn) {

@@ -7,16 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
-#include "app/GameScene.h"
-#include "app/ScriptCommands.h"
-#include "app/ScriptRunner.h"
+#include "app/ScriptedGame.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
@@ -39,37 +36,18 @@ using game::Window;
 // 2026-03-16 10:00:00 UTC: the draws repeat from run to run.
 constexpr int64_t kStart = 1773655200LL * 1000000;
 
-struct Spinners {
-  engine::Engine engine{engine::EngineConfig{{}, kStart}};
-  app::ScriptRunner runner;
-  engine::Scene* scene = nullptr;
+struct Spinners : ScriptedGame {
   game::UIManager* ui = nullptr;
   game::GameManager* gm = nullptr;
-  std::string err;
 
-  Spinners() {
-    app::AddStandardCommands(runner, engine, nullptr);
-    app::AddGameCommands(runner, engine);
-    app::GameSceneSettings settings;
-    settings.dataDir = PLINKWHIRL_SOURCE_DATA_DIR;
-    app::RegisterGameScene(engine.Scenes(), settings);
-    scene = engine.Scenes().LoadScene(app::kGameSceneName);
+  Spinners() : ScriptedGame(engine::EngineConfig{{}, kStart}) {
+    LoadGame();
     ui = scene->FindObjectOfType<game::UIManager>(true);
     gm = scene->FindObjectOfType<game::GameManager>(true);
   }
-  bool Run(const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream errors;
-    const int status = runner.Run(in, "spinner.txt", errors);
-    err = errors.str();
-    return status == 0;
-  }
   /// The lobby of a player past level 25 with the balance given.
-  bool EnterLobby(int coins) {
-    if (!Run("until-window in_game 30\nclick @OnButton_Pause\nuntil-window pause\n"
-             "click @OnButton_Game_Quit\nuntil-window main\nset-pref CLEAR_LEVEL int 26\n"
-             "seconds 1.1\n"))
-      return false;
+  bool EnterWheelsLobby(int coins) {
+    if (!EnterLobby() || !Run("set-pref CLEAR_LEVEL int 26\nseconds 1.1\n")) return false;
     gm->CoinUp(coins - gm->coin);
     return true;
   }
@@ -93,7 +71,7 @@ struct Spinners {
 
 TEST(Spinner, TheWheelStopsWithTheDrawnSlotUnderThePointer) {
   Spinners s;
-  ASSERT_TRUE(s.EnterLobby(0)) << s.err;
+  ASSERT_TRUE(s.EnterWheelsLobby(0)) << s.err;
   s.ui->OpenBonusSpinner(true, game::kSpinnerSlots, Window::PremiumPass);
   ASSERT_TRUE(s.Run("until-window spinner\n")) << s.err;
   for (int slot = game::kSpinnerSlots - 1; slot >= 0; --slot) {
@@ -114,7 +92,7 @@ TEST(Spinner, TheWheelStopsWithTheDrawnSlotUnderThePointer) {
 
 TEST(Spinner, ThePointerFlicksAsTheSlotsGoByAndRestsWithTheWheel) {
   Spinners s;
-  ASSERT_TRUE(s.EnterLobby(0)) << s.err;
+  ASSERT_TRUE(s.EnterWheelsLobby(0)) << s.err;
   ASSERT_TRUE(
       s.Run("click @OnButton_LuckySpin\nuntil-window spinner\nclick @OnButton_Main_Spin_Stop\n"))
       << s.err;
@@ -131,7 +109,7 @@ TEST(Spinner, ThePointerFlicksAsTheSlotsGoByAndRestsWithTheWheel) {
 
 TEST(Spinner, ABonusSpinNeedsSixtyCoinsAndTakesThemBeforeThePrize) {
   Spinners s;
-  ASSERT_TRUE(s.EnterLobby(59)) << s.err;
+  ASSERT_TRUE(s.EnterWheelsLobby(59)) << s.err;
   s.ui->fortuneWheelTimeCount = 1000;  // the day's free spin taken: the lobby offers this wheel
   ASSERT_TRUE(
       s.Run("seconds 1\nclick @OnButton_BonusSpin\nuntil-window spinner\n"
@@ -159,7 +137,7 @@ TEST(Spinner, ABonusSpinNeedsSixtyCoinsAndTakesThemBeforeThePrize) {
 
 TEST(Spinner, DoublingALuckyBombGivesTwoBombsThenTheBonusWheelOpens) {
   Spinners s;
-  ASSERT_TRUE(s.EnterLobby(0)) << s.err;
+  ASSERT_TRUE(s.EnterWheelsLobby(0)) << s.err;
   ASSERT_TRUE(s.Run("click @OnButton_LuckySpin\nuntil-window spinner\n")) << s.err;
   s.DrawUntil(1);  // 1 bomb
   const int before = s.Stock(0);
@@ -179,7 +157,7 @@ TEST(Spinner, DoublingALuckyBombGivesTwoBombsThenTheBonusWheelOpens) {
 
 TEST(Spinner, AVideoOnTheBonusWheelBringsTheFreeLuckySpinSixHoursCloser) {
   Spinners s;
-  ASSERT_TRUE(s.EnterLobby(0)) << s.err;
+  ASSERT_TRUE(s.EnterWheelsLobby(0)) << s.err;
   s.ui->fortuneWheelTimeCount = 30000;
   ASSERT_TRUE(
       s.Run("seconds 1\nclick @OnButton_BonusSpin\nuntil-window spinner\n"
@@ -206,7 +184,7 @@ class LuckyCountdown : public testing::TestWithParam<CountdownCase> {};
 TEST_P(LuckyCountdown, OnlyTheDaysFreeSpinStartsTheCountdown) {
   const CountdownCase c = GetParam();
   Spinners s;
-  ASSERT_TRUE(s.EnterLobby(0)) << s.err;
+  ASSERT_TRUE(s.EnterWheelsLobby(0)) << s.err;
   s.ui->fortuneWheelTimeCount = c.counterBefore;
   s.ui->OpenSpinner(c.free, c.free ? 1 : 0,
                     c.free ? game::WindowName(Window::PremiumPass) : std::nullopt);
@@ -231,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Spinner, LuckyCountdown,
 
 TEST(Spinner, TwoFreeBonusSpinsCountDownThenTheirWindowReturns) {
   Spinners s;
-  ASSERT_TRUE(s.EnterLobby(0)) << s.err;
+  ASSERT_TRUE(s.EnterWheelsLobby(0)) << s.err;
   s.ui->fortuneWheelTimeCount = 1000;
   engine::Node* pass = s.scene->Find("MainPopupCanvas/PremiumPassWindow");
   ASSERT_NE(pass, nullptr);
@@ -270,7 +248,7 @@ class SpinnerButtons : public testing::TestWithParam<ButtonCase> {};
 TEST_P(SpinnerButtons, TheLobbyOffersTheWheelThatIsOpen) {
   const ButtonCase c = GetParam();
   Spinners s;
-  ASSERT_TRUE(s.EnterLobby(0)) << s.err;
+  ASSERT_TRUE(s.EnterWheelsLobby(0)) << s.err;
   game::keys::Write(s.engine.Prefs(), game::keys::kClearLevel, c.clearLevel);
   s.ui->fortuneWheelTimeCount = c.counter;
   ASSERT_TRUE(s.Run("seconds 1\n")) << s.err;  // a tick
