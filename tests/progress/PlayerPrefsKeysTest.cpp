@@ -260,8 +260,7 @@ TEST(PlayerPrefsKeys, UnreadablePassFlagsReadAsTaken) {
   const Case cases[] = {
       {"as written", list("True", 20), flags({0}), nullptr},
       {"any letter case", list(" TRUE ", 19) + ",true", flags({0, 20}), nullptr},
-      {"a bad word", list("True", 9) + ",yes" + list("", 10), flags({0, 10}),
-       "flag 10 is \"yes\""},
+      {"a bad word", list("True", 9) + ",yes" + list("", 10), flags({0, 10}), "flag 10 is \"yes\""},
       {"too short", list("False", 9), flags({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}),
        "holds 10 flags, not 21: the missing read as taken"},
       {"too long", list("True", 21), flags({0}), "holds 22 flags, not 21"},
