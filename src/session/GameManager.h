@@ -662,6 +662,28 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void RestartPlayClock(bool fromNextFrame);
   engine::Routine Co_PlayClock(bool fromNextFrame);
   engine::RoutineHandle playClock_;
+
+  // ===== the daily mission (GameManagerDaily.cpp) =====
+ public:
+  /// The lobby start's daily reset: on a new day of the month the clear flags go off and
+  /// today's level is drawn.
+  void DailyReset();
+
+  // ===== tutorials at a level start (GameManagerTutorial.cpp) =====
+ public:
+  /// The item tutorials' popups: bomb, rainbow, lightning, laser.
+  engine::Node* tutorialBomb = nullptr;
+  engine::Node* tutorialRainbow = nullptr;
+  engine::Node* tutorialLightning = nullptr;
+  engine::Node* tutorialLaser = nullptr;
+  /// The first-play hints of levels 1 to 3 (GameManagerHints.cpp); true when one opened.
+  bool LevelTutorialCheck();
+  /// The first item of this level not yet taught, taught with a free use
+  /// (GameManagerHints.cpp); true when one opened.
+  bool ItemTutorialCheck();
+  /// The first special kind of this level not yet explained (GameManagerBubbleTutorial.cpp);
+  /// true when one opened.
+  bool BubbleTutorialCheck();
 };
 
 }  // namespace game

@@ -527,10 +527,6 @@ void GameManager::ReportLevelStart() {
   // Analytics fill this: the level start event.
 }
 
-void GameManager::TutorialOpen() {
-  // Tutorials fill this: the level's tutorials after the start popup.
-}
-
 void GameManager::ResetLevelExtras() {
   isPiggyFullThisTime = false;
   // The booster items (charge flags and animations, the bomb-gauge hint) fill this.
