@@ -142,6 +142,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   gm.playOnStart = settings.level > 0 || settings.levelFile.has_value();
   gm.onLevelRefused = settings.onLevelRefused;
   gm.showDebugUI = settings.showDebugUI;
+  gm.activateABTest = settings.activateABTest;
   scene.GetEngine().SetGameRandomSalt(settings.randomSeed);
   gm.shooterHeight = kShooterHeight;
   gm.adjustLandscapeShooter = 0;  // the shooter's origin is its centre
