@@ -347,6 +347,7 @@ void BindClearWindows(engine::Node* show, engine::Node* clear, engine::Node* rew
   if (engine::Node* bar = Part(body, "Gauge/Frame/Bar"))
     gm.ClearSlider = &bar->AddComponent<game::CSlider>();
   gm.clearNextButton = Part(body, "Next");
+  gm.clearRetryButton = Part(body, "Retry");
   gm.clearNormalLook = Parts(body, {"NormalPanel", "NormalRibbon"});
   gm.clearHardLook = Parts(body, {"HardPanel", "HardRibbon", "HardBadge"});
 

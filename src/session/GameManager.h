@@ -547,6 +547,7 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   std::vector<engine::Node*> clearNormalLook;
   std::vector<engine::Node*> clearHardLook;
   engine::Node* clearNextButton = nullptr;
+  engine::Node* clearRetryButton = nullptr;
   CSlider* ClearSlider = nullptr;
   /// The level's own reward on the clear window: its box (hidden when there is none), the
   /// coin entry, then the four items.

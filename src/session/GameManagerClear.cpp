@@ -254,8 +254,10 @@ void GameManager::StopClear() {
 
 void GameManager::ResultCalculate() {
   const bool daily = context_.windowStack && context_.windowStack->isPlayingDailyMission;
-  // A daily mission has no next level: its clear window only leads back to the lobby.
+  // A daily mission has no next level, and once cleared none again today: its clear window
+  // only leads back to the lobby.
   Show(clearNextButton, !daily);
+  Show(clearRetryButton, !daily);
   for (engine::Node* box : clearStarBoxes) Show(box, !daily);
   const int before = PiggyBank::ReadFill(engine().Prefs());
   starCount = daily ? 0 : StarsFor(score, starScore);

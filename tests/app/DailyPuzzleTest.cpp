@@ -110,6 +110,8 @@ TEST(DailyPuzzle, ARowPlaysTodaysMissionOfItsTypeAndItsClearMarksTheRow) {
   ASSERT_TRUE(
       game.Run("aim 0\nrelease\nuntil-window clear 60\n"
                "expect-pref IS_CLEAR_HARD_MISSION true\n"
+               "expect-hidden LevelPopupCanvas/ClearWindow/Popup/Next\n"
+               "expect-hidden LevelPopupCanvas/ClearWindow/Popup/Retry\n"
                "click @OnButton_Game_Clear_Close\nuntil-window main 30\n"))
       << game.err;
   EXPECT_EQ(keys::Read(game.engine.Prefs(), keys::kClearLevel), 9) << "no level progress";
