@@ -26,6 +26,9 @@ struct GameSceneSettings {
   std::filesystem::path dataDir;
   /// Level played as soon as the scene stands, with the lobby hidden (0: the lobby opens).
   int level = 0;
+  /// Today's daily mission of this type (1..4) played as soon as the scene stands, the daily
+  /// reset run first (0: none).
+  int dailyMission = 0;
   /// A level file played instead of a numbered level.
   std::optional<std::filesystem::path> levelFile;
   /// Told when the level cannot be used; none: logged, and the level does not start.

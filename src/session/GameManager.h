@@ -26,6 +26,7 @@
 #include "data/LevelCatalog.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "progress/DailyMission.h"
 #include "progress/PiggyBank.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/ScreenAdaptation.h"
@@ -547,6 +548,7 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   std::vector<engine::Node*> clearNormalLook;
   std::vector<engine::Node*> clearHardLook;
   engine::Node* clearNextButton = nullptr;
+  engine::Node* clearRetryButton = nullptr;
   CSlider* ClearSlider = nullptr;
   /// The level's own reward on the clear window: its box (hidden when there is none), the
   /// coin entry, then the four items.
@@ -706,9 +708,37 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
 
   // ===== the daily mission (GameManagerDaily.cpp) =====
  public:
+  /// The scene setting: 0 the default count of levels per type, -1 no daily missions, else
+  /// the count.
+  int dailyMissionCountOverride = 0;
+  /// Levels per mission type, from the setting when the level count is read (0: missions off).
+  int dailyMissionCount = mission::kDefaultLevels;
+  /// Today's mission level as the last daily reset left it (0 before it ran, or without
+  /// missions).
+  int todayMission = 0;
+  /// Today's mission of this type starts as soon as the scene stands (with playOnStart; 0:
+  /// `level` does).
+  int dailyMissionOnStart = 0;
+  /// The clear flag of each mission type; index 0 is none.
+  std::array<keys::Key<bool>, mission::kTypes + 1> oKeyList = mission::kClearFlags;
   /// The lobby start's daily reset: on a new day of the month the clear flags go off and
   /// today's level is drawn.
   void DailyReset();
+  /// Starts today's mission of the type (1 normal .. 4 super hard) under the fade, window
+  /// "game_ready". Refused (error sound, light vibration; false) for another type, without
+  /// missions, and once the type is cleared today: its reward is paid once a day.
+  bool DailyMissionStart(int type);
+  /// A daily mission is being opened or played.
+  bool InDailyMission() const;
+  /// Its type (1..4); 0 outside a daily mission or for no type.
+  int DailyMissionType() const;
+
+ private:
+  /// The daily reset, then today's mission of dailyMissionOnStart; refused like a level when
+  /// it cannot be played.
+  void StartDailyMissionOnLaunch();
+  /// In a daily mission every item is usable, the type sets the difficulty and the reward.
+  void ApplyDailyMission();
 
   // ===== tutorials at a level start (GameManagerTutorial.cpp) =====
  public:

@@ -60,7 +60,7 @@ void GameManager::SceneStart() {
   engine::log::Info("{}Game Name : {} / Identifier : {}", LogPrefix(), kGameName, kIdentifier);
   Initialize();
   SetActive(TestUIObj, showDebugUI);  // the pop-time overlay comes with the developer tools
-  csvReader.dailyMissionType = [] { return 0; };  // daily missions are a later feature
+  csvReader.dailyMissionType = [this] { return DailyMissionType(); };
   MarkTutorials();
   coin = keys::Read(engine().Prefs(), keys::kCoin);
   CoinUp(0);
@@ -77,7 +77,10 @@ void GameManager::SceneStart() {
     context_.windowStack->DrawSplashAndLoad();
   }
   StartLobbySequence();
-  if (playOnStart) GameStart();
+  if (playOnStart && dailyMissionOnStart > 0)
+    StartDailyMissionOnLaunch();
+  else if (playOnStart)
+    GameStart();
 }
 
 void GameManager::MarkTutorials() {
@@ -158,6 +161,7 @@ void GameManager::SetLevelCount() {
   if (allLevelOpen) keys::Write(prefs, keys::kClearLevel, levelCount);
   if (itemUnlimited)
     for (int i = 0; i < 4; ++i) keys::Write(prefs, keys::ItemCount(i), 99);
+  dailyMissionCount = mission::MissionCount(dailyMissionCountOverride);
   clearRewardLevel = LevelCatalog::ClearRewardLevels(levelCount);
 }
 
@@ -408,9 +412,9 @@ void GameManager::GameEnd() {
 
 LevelLoad GameManager::ReadLevel(int n) {
   if (levelFile) return LevelCatalog::LoadLevelFile(*levelFile, &levelData);
-  // Daily missions (ReadDailyMission) come with the lobby.
-  LevelLoad load = LevelCatalog::LoadLevel(csvReader, n, false, &levelData);
-  if (!load && (n < 1 || n > levelCount))
+  const bool daily = InDailyMission();
+  LevelLoad load = LevelCatalog::LoadLevel(csvReader, n, daily, &levelData);
+  if (!load && !daily && (n < 1 || n > levelCount))
     load.error += fmt::format(" (the game has levels 1 to {})", levelCount);
   return load;
 }
@@ -455,6 +459,7 @@ void GameManager::ApplyLevel(const LevelFile& file) {
   levelDifficulty = file.levelDifficulty;
   rewardCoin = file.rewardCoin;
   rewardItem = file.rewardItem;
+  if (InDailyMission()) ApplyDailyMission();
   SetLevelTheme(levelDifficulty);
   std::string title = LevelTitle(level);
   if (levelLabel) levelLabel->SetText(title);

@@ -36,7 +36,9 @@ class WindowStack {
   // --- plain fields, as the session polls them ---
   /// Which logical window takes input; "" while one is opening.
   WindowName currentWindow;
-  /// Daily missions (a later feature): the one in play and its type.
+  /// Daily missions: one being opened (the mission window takes a type then), the one in play,
+  /// and its type (1 normal .. 4 super hard).
+  bool isDailyMission = false;
   bool isPlayingDailyMission = false;
   int dailyMissionType = 0;
   /// The shop page's stock label per item (0 bomb, 1 rainbow, 2 lightning, 3 laser).

@@ -108,9 +108,6 @@ class UIManager : public SingletonMono<UIManager>, public WindowStack, public It
   /// Shown for a normal level, and for a hard one (the hard badge among them).
   std::vector<engine::Node*> missionNormalLook;
   std::vector<engine::Node*> missionHardLook;
-  /// Daily missions (a later feature): the window opened for one (the one in play and its type
-  /// are the stack's).
-  bool isDailyMission = false;
 
   // --- the item window ---
   /// The window selling more of an item, and its entry per item number.
