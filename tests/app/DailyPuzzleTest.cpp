@@ -85,7 +85,10 @@ struct DailyPuzzleLobby : ScriptedGame {
 
 TEST(DailyPuzzle, ARowPlaysTodaysMissionOfItsTypeAndItsClearMarksTheRow) {
   DailyPuzzleLobby game;
-  ASSERT_TRUE(game.EnterLobby("set-pref CLEAR_LEVEL int 9\n")) << game.err;
+  // The first start drew today's level; the fixture's folders hold level 1 only. Past the
+  // introductions of 9 cleared levels, so the clear window's close leads to the lobby.
+  ASSERT_TRUE(game.EnterLobby("set-pref CLEAR_LEVEL int 12\nset-pref MISSION_LEVEL int 1\n"))
+      << game.err;
 
   const std::string row = std::string(kWindow) + "Row_2/";
   ASSERT_TRUE(
@@ -114,7 +117,7 @@ TEST(DailyPuzzle, ARowPlaysTodaysMissionOfItsTypeAndItsClearMarksTheRow) {
                "expect-hidden LevelPopupCanvas/ClearWindow/Popup/Retry\n"
                "click @OnButton_Game_Clear_Close\nuntil-window main 30\n"))
       << game.err;
-  EXPECT_EQ(keys::Read(game.engine.Prefs(), keys::kClearLevel), 9) << "no level progress";
+  EXPECT_EQ(keys::Read(game.engine.Prefs(), keys::kClearLevel), 12) << "no level progress";
   EXPECT_FALSE(game.engine.Prefs().HasKey(keys::ClearStarCount(1).name));
   EXPECT_FALSE(keys::Read(game.engine.Prefs(), keys::kIsClearNormalMission));
 
