@@ -64,7 +64,11 @@ class LobbyEvents : public testing::Test {
 
   /// Plays the level from the map and clears it, up to the clear window's buttons.
   static std::string Clear(int level) {
-    return "click level:" + std::to_string(level) +
+    return OpenAndClear("click level:" + std::to_string(level));
+  }
+  /// The same for the level the click opens.
+  static std::string OpenAndClear(const std::string& click) {
+    return click +
            "\nuntil-window mission\nclick @OnButton_Main_Play\nuntil-window in_game 30\n"
            "until-ready\nclick @OnTouchLevelClear\nuntil-window clear 30\nseconds 2\n";
   }
@@ -122,6 +126,49 @@ TEST(LobbyStart, TheDaysGiftOpensByItselfPastLevelEightUntilItIsTaken) {
         << game.err;
   }
 }
+
+// The other introductions, each after the clear of its count: shown once, its close leads on
+// to the next level's mission window. Level 31 is the last shipped level: its next goes the way
+// of the close, so its introduction leads back to the lobby.
+struct IntroductionCase {
+  const char* name;
+  int level;
+  const char* window;
+  const char* close;
+  const char* key;
+  const char* after;
+  int levelAfter;
+};
+
+class Introductions : public LobbyEvents, public testing::WithParamInterface<IntroductionCase> {};
+
+TEST_P(Introductions, OpenOnceAfterTheClearAndLeadOn) {
+  const IntroductionCase& c = GetParam();
+  Start();
+  EnterLobby("set-pref CLEAR_LEVEL int " + std::to_string(c.level - 1) +
+             "\nset-pref CLEAR_REWARD int 3\n");
+  const std::string window = c.window;
+  // The lobby's shortcut to the level to play (the map's button may lie under the developer
+  // panel).
+  Run(OpenAndClear("click MainCanvas/Lobby/Pager/Pages/MapPage/LevelMap/ShortcutButton") +
+      "click @OnButton_Game_Clear_Next\nuntil-window " + window + " 5\nexpect-pref " + c.key +
+      " true\n" + c.close + "\nuntil-window " + c.after + " 3\n");
+  EXPECT_EQ(Gm().level, c.levelAfter);
+  EXPECT_FALSE(Gm().is_event_popup);
+}
+
+INSTANTIATE_TEST_SUITE_P(LobbyEvents, Introductions,
+                         testing::Values(IntroductionCase{"PiggyBank", 22, "piggy_bank",
+                                                          "click @OnButton_Main_Close:main",
+                                                          "POPUP_PIGGY", "mission", 23},
+                                         IntroductionCase{"LuckySpinner", 26, "spinner",
+                                                          "click @OnButton_Main_Spin_Close",
+                                                          "POPUP_DAILY_SPIN", "mission", 27},
+                                         IntroductionCase{"PremiumPassOnTheLastLevel", 31,
+                                                          "premium_pass",
+                                                          "click @OnButton_ClosePremiumPass",
+                                                          "POPUP_PREMIUM_PASS", "main", 31}),
+                         test_support::CaseName<IntroductionCase>);
 
 struct RateCase {
   const char* name;
