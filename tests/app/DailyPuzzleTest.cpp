@@ -112,6 +112,9 @@ TEST(DailyPuzzle, ARowPlaysTodaysMissionOfItsTypeAndItsClearMarksTheRow) {
                "expect-pref IS_CLEAR_HARD_MISSION true\n"
                "expect-hidden LevelPopupCanvas/ClearWindow/Popup/Next\n"
                "expect-hidden LevelPopupCanvas/ClearWindow/Popup/Retry\n"
+               "expect-hidden LevelPopupCanvas/ClearWindow/Popup/Score\n"
+               "expect-hidden LevelPopupCanvas/ClearWindow/Popup/Gauge\n"
+               "expect-shown LevelPopupCanvas/ClearWindow/Popup/Reward\n"
                "click @OnButton_Game_Clear_Close\nuntil-window main 30\n"))
       << game.err;
   EXPECT_EQ(keys::Read(game.engine.Prefs(), keys::kClearLevel), 9) << "no level progress";

@@ -133,6 +133,21 @@ TEST_F(ClearTest, ADailyMissionLeavesTheCoinBoxAsItIs) {
   EXPECT_FALSE(gm->bIsNeedCoinFX);
 }
 
+// The score, the reward gauge, retry and next belong to the main levels: a daily mission's
+// clear window hides them, and the next level's clear window shows them again.
+TEST_F(ClearTest, ADailyMissionClearHidesTheLevelPartsOnlyForItself) {
+  Start(1);
+  ASSERT_EQ(gm->clearLevelOnly.size(), 4u);
+  ASSERT_EQ(gm->clearDailyOnly.size(), 1u);
+  for (bool daily : {true, false}) {
+    gm->Context().windowStack->isPlayingDailyMission = daily;
+    gm->ResultCalculate();
+    for (engine::Node* part : gm->clearLevelOnly)
+      EXPECT_EQ(part->ActiveSelf(), !daily) << part->name << (daily ? " daily" : " level");
+    EXPECT_EQ(gm->clearDailyOnly[0]->ActiveSelf(), daily);
+  }
+}
+
 // The coin box animation between the clear show and the clear window.
 class CoinBoxFxTest : public ClearTest {
  protected:
