@@ -144,6 +144,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
       settings.level > 0 || settings.levelFile.has_value() || settings.dailyMission > 0;
   gm.onLevelRefused = settings.onLevelRefused;
   gm.showDebugUI = settings.showDebugUI;
+  gm.activateABTest = settings.activateABTest;
   scene.GetEngine().SetGameRandomSalt(settings.randomSeed);
   gm.shooterHeight = kShooterHeight;
   gm.adjustLandscapeShooter = 0;  // the shooter's origin is its centre

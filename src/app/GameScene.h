@@ -37,6 +37,8 @@ struct GameSceneSettings {
   uint32_t randomSeed = 0;
   /// The developer's debug panel is shown (plinkwhirl --debug).
   bool showDebugUI = false;
+  /// The test group picks the level set ("LevelData/<group>"); off in a release.
+  bool activateABTest = false;
   /// Builds the board, the shooter and the managers without the lobby, the HUD, the windows and
   /// the cells' colliders (a sim run): the window stack keeps its names and timings, and the item
   /// window is a bare popup that closes as the real one does.

@@ -203,8 +203,8 @@ void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, game::SceneCon
       ui.*row.on = Parts(settings, {path + "On"});
       ui.*row.off = Parts(settings, {path + "Off"});
     }
-    if (auto* version = PartOf<engine::Text>(settings, "Version"))
-      version->SetText("ver." PLINKWHIRL_VERSION);
+    // The game names its version there, with the test group while the test runs.
+    gm.versionLabel = PartOf<engine::Text>(settings, "Version");
   }
   // The wheels' buttons, and the lucky countdown both show.
   ui.luckySpinButton = Part(lobby, "LaterFeatures/LuckySpin");

@@ -21,6 +21,7 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/ui/Ui.h"
+#include "progress/LobbyEvents.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 #include "session/PPManager.h"
@@ -99,14 +100,16 @@ void GameManager::MarkTutorials() {
 void GameManager::Initialize() {
   engine().SeedGameRandomFromClock();
   if (context_.notchInsets) context_.notchInsets->Initialize(kReferenceHeight);
-  // The A/B test group is a later feature; the engine has no multi-touch to disable.
+  ABTestInit();
+  // The engine has no multi-touch to disable.
   HideChildren(mainPopupCanvas);
   HideChildren(gamePopupCanvas);
   HideChildren(globalPopupCanvas);
   lastBgIndex = 0;
   engine::PrefsStore& prefs = engine().Prefs();
   currentBgIndex = keys::Read(prefs, keys::kBgIndex);
-  csvReader.levelFolder = "LevelData";
+  csvReader.levelFolder =
+      lobby::LevelFolder(activateABTest && !csvReader.isLevelEditor, abTestGroup);
   if (keys::Read(prefs, keys::kFirstInstallDate) == keys::kFirstInstallDate.absent)
     keys::WriteMoment(prefs, keys::kFirstInstallDate, engine::DateTime::Now(engine().Clock()),
                       keys::kInstallDateForm);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/ui/UiEvent.h"
+#include "progress/LobbyEvents.h"
 #include "session/ScreenAdaptation.h"
 #include "session/WindowName.h"
 
@@ -85,6 +86,14 @@ class WindowStack {
   virtual void CheckCountTime() = 0;
   /// The debug panel's reset: every reward countdown 0 (ready), kept and stored.
   virtual void ResetCountTime() = 0;
+
+  // --- lobby events ---
+  /// Seconds until the daily bonus gift can be claimed; 0 or less: it can.
+  virtual int DailyBonusCountdown() const = 0;
+  /// Opens the window of an introduction (or the pass or piggy window after a clear) as the
+  /// lobby's own button does, even while another window is opening; NextMission and None open
+  /// nothing here.
+  virtual void OpenEventPopup(lobby::EventPopup window) = 0;
 };
 
 /// The lobby's level map (LevelMap).

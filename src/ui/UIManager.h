@@ -353,6 +353,12 @@ class UIManager : public SingletonMono<UIManager>, public WindowStack, public It
   /// Closes the wheel without spinning: back to "main".
   void CloseSpinner();
 
+  // --- lobby events (UIManagerEvents.cpp) ---
+  int DailyBonusCountdown() const override { return dailyBonusTimeCount; }
+  /// The daily bonus calendar, the rate window, the piggy bank window, the lucky wheel or the
+  /// season pass window, each as its lobby button opens it.
+  void OpenEventPopup(lobby::EventPopup window) override;
+
  protected:
   void Awake() override;
   void OnEnable() override;
