@@ -355,7 +355,8 @@ engine::Routine GameManager::Co_ShowGameClearWindow(bool skipStar) {
     co_await engine::WaitRealSeconds{0.3f};
   }
 
-  if (clearedBefore < level && rewardLeft) {
+  // A daily mission's level number is no main level: it moves no reward gauge.
+  if (!InDailyMission() && clearedBefore < level && rewardLeft) {
     StartCoroutine(Co_DrawClearGage(ClearGauge(clearRewardLevel, rewardsTaken, level)),
                    "DrawClearGage");
   } else {

@@ -86,13 +86,17 @@ struct DailyPuzzleLobby : ScriptedGame {
 TEST(DailyPuzzle, ARowPlaysTodaysMissionOfItsTypeAndItsClearMarksTheRow) {
   DailyPuzzleLobby game;
   ASSERT_TRUE(game.EnterLobby("set-pref CLEAR_LEVEL int 9\n")) << game.err;
+  // The lobby start drew today's level.
+  const int today = keys::Read(game.engine.Prefs(), keys::kMissionLevel);
+  ASSERT_GE(today, 1);
+  ASSERT_LE(today, 10);
 
   const std::string row = std::string(kWindow) + "Row_2/";
   ASSERT_TRUE(
       game.Run(fmt::format("click @OnButton_DailyPuzzle\nuntil-window daily_puzzle\n"
-                           "expect-text {0}Level Level 1\nexpect-text {0}Reward/Amount "
+                           "expect-text {0}Level Level {1}\nexpect-text {0}Reward/Amount "
                            "x 1\nexpect-shown {0}Play\nexpect-hidden {0}Cleared\n",
-                           row)))
+                           row, today)))
       << game.err;
   EXPECT_GE(game.Effects("scrollSound"), 1);
 
@@ -100,7 +104,8 @@ TEST(DailyPuzzle, ARowPlaysTodaysMissionOfItsTypeAndItsClearMarksTheRow) {
       game.Run("click @OnButton_DailyMission_Start:2\nuntil-window in_game 30\n"
                "until-ready\n"))
       << game.err;
-  EXPECT_NE(game.gm->csvReader.fullPath.find("LevelData/Hard/LevelData_1.csv"), std::string::npos)
+  EXPECT_NE(game.gm->csvReader.fullPath.find(fmt::format("LevelData/Hard/LevelData_{}.csv", today)),
+            std::string::npos)
       << game.gm->csvReader.fullPath;
   EXPECT_EQ(game.gm->levelDifficulty, 1);
   EXPECT_EQ(game.gm->itemUseAble, (std::array<bool, 5>{true, true, true, true, true}));
@@ -109,17 +114,23 @@ TEST(DailyPuzzle, ARowPlaysTodaysMissionOfItsTypeAndItsClearMarksTheRow) {
 
   ASSERT_TRUE(
       game.Run("aim 0\nrelease\nuntil-window clear 60\n"
+               "expect-window clear\n"
                "expect-pref IS_CLEAR_HARD_MISSION true\n"
+               "expect-pref IS_CLEAR_NORMAL_MISSION false\n"
                "expect-hidden LevelPopupCanvas/ClearWindow/Popup/Next\n"
                "expect-hidden LevelPopupCanvas/ClearWindow/Popup/Retry\n"
                "expect-hidden LevelPopupCanvas/ClearWindow/Popup/Score\n"
                "expect-hidden LevelPopupCanvas/ClearWindow/Popup/Gauge\n"
                "expect-shown LevelPopupCanvas/ClearWindow/Popup/Reward\n"
-               "click @OnButton_Game_Clear_Close\nuntil-window main 30\n"))
+               // At nine cleared levels the way back leads through the daily bonus's
+               // introduction.
+               "click @OnButton_Game_Clear_Close\nuntil-window daily_bonus 30\nback\n"
+               "until-window main 30\n"))
       << game.err;
   EXPECT_EQ(keys::Read(game.engine.Prefs(), keys::kClearLevel), 9) << "no level progress";
-  EXPECT_FALSE(game.engine.Prefs().HasKey(keys::ClearStarCount(1).name));
-  EXPECT_FALSE(keys::Read(game.engine.Prefs(), keys::kIsClearNormalMission));
+  EXPECT_FALSE(game.engine.Prefs().HasKey(keys::ClearStarCount(today).name));
+  // Nor the main levels' clear reward, whatever the mission's level number.
+  EXPECT_FALSE(game.engine.Prefs().HasKey(keys::kClearReward.name));
 
   // Today's cleared row shows its mark instead of its play button; a start of it is refused
   // with the error sound, and the window stays.
