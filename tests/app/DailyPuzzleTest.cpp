@@ -1,10 +1,13 @@
 // The daily puzzle as a player reaches it: the lobby's button, the window with a row per
 // mission type, a mission played from its row, and today's cleared mark and refusal.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+
+#include <sys/wait.h>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -144,6 +147,62 @@ TEST(DailyPuzzle, ARowPlaysTodaysMissionOfItsTypeAndItsClearMarksTheRow) {
   EXPECT_FALSE(game.gm->DailyMissionStart(2));
   EXPECT_EQ(game.Effects("errorSound"), errors + 1);
   EXPECT_TRUE(game.Run("seconds 1\nexpect-window daily_puzzle\n")) << game.err;
+}
+
+// The day's marks last until the day of the month changes, which the next start notices.
+TEST(DailyPuzzle, TheNextStartPastMidnightClearsTodaysMarks) {
+  const fs::path data = MissionData();
+  const std::string script = R"(until-window in_game 30
+until-ready
+set-pref CLEAR_LEVEL int 9
+click @OnButton_Pause
+until-window pause
+click @OnButton_Game_Quit
+until-window main 30
+click @OnButton_DailyPuzzle
+until-window daily_puzzle
+click @OnButton_DailyMission_Start:2
+until-window in_game 30
+until-ready
+aim 0
+release
+until-window clear 60
+click @OnButton_Game_Clear_Close
+until-window daily_bonus 30
+back
+until-window main 30
+expect-pref IS_CLEAR_HARD_MISSION true
+# an hour later, the same day
+advance 3600
+restart
+until-window daily_bonus 30
+back
+until-window main 30
+expect-pref IS_CLEAR_HARD_MISSION true
+# past midnight
+advance 47000
+restart
+until-window daily_bonus 30
+back
+until-window main 30
+expect-pref IS_CLEAR_HARD_MISSION false
+click @OnButton_DailyPuzzle
+until-window daily_puzzle
+expect-shown MainPopupCanvas/DailyPuzzleWindow/Popup/Row_2/Play
+)";
+  std::ofstream(data / "midnight.txt") << script;
+  fs::create_directories(data / "profile");
+  const std::string command = fmt::format(
+      "cd '{0}' && TZ=UTC0 '{1}' script midnight.txt --data '{0}' --profile '{0}/profile' --now "
+      "2026-03-16T10:00:00 > out.txt 2> err.txt",
+      data.string(), PLINKWHIRL_BINARY_DIR "/plinkwhirl");
+  const int status = std::system(command.c_str());
+  std::ifstream err(data / "err.txt");
+  std::string last, line;
+  while (std::getline(err, line))
+    if (line.find("midnight.txt:") != std::string::npos) last = line;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << last;
+  fs::remove_all(data);
 }
 
 TEST(DailyPuzzle, ANewcomerMeetsTheLevelsBeforeTheLobbyButtonShows) {
