@@ -692,6 +692,8 @@ void BuildDailyPuzzle(const Layouts& layouts, engine::Node& lobbyCanvas, engine:
     }
   }
   context.dailyPuzzle = &puzzle;
+  // The lobby start's daily reset comes after the lobby stands: the next tick shows it.
+  context.ui->AddTickListener([&puzzle] { puzzle.Refresh(); });
   if (context.textCatalog)
     context.textCatalog->onLanguageChanged.AddListener([&puzzle] { puzzle.Refresh(); });
 }

@@ -215,4 +215,21 @@ TEST(DailyPuzzle, ANewcomerMeetsTheLevelsBeforeTheLobbyButtonShows) {
   }
 }
 
+// The lobby button's mark tells a day with all four cleared; it follows the flags within a tick
+// of the reward clock (the lobby start's reset comes after the lobby stands).
+TEST(DailyPuzzle, TheLobbyMarkShowsADayWithAllFourClearedAndFollowsTheFlags) {
+  DailyPuzzleLobby game;
+  ASSERT_TRUE(game.EnterLobby(
+      "set-pref CLEAR_LEVEL int 9\nset-pref IS_CLEAR_NORMAL_MISSION bool true\n"
+      "set-pref IS_CLEAR_HARD_MISSION bool true\nset-pref IS_CLEAR_VERY_HARD_MISSION bool "
+      "true\nset-pref IS_CLEAR_SUPER_HARD_MISSION bool true\n"))
+      << game.err;
+  EXPECT_TRUE(
+      game.Run(fmt::format("expect-shown {0}/Cleared\n"
+                           "set-pref IS_CLEAR_SUPER_HARD_MISSION bool false\nseconds 1.5\n"
+                           "expect-hidden {0}/Cleared\n",
+                           kButton)))
+      << game.err;
+}
+
 }  // namespace
