@@ -77,6 +77,7 @@ void GameManager::Check_Event_Popup(bool isNext) {
   state.passRewardWaiting = PassRewardWaiting();
   state.piggyFullThisTime = isPiggyFullThisTime;
   state.isNext = isNext;
+  state.mainLevel = !leftDailyMission_;
   const lobby::EventOutcome outcome = lobby::CheckEventPopup(state);
   if (outcome.markShown && row) keys::Write(prefs, row->shownOnce, true);
   if (outcome.clearPiggyFull) isPiggyFullThisTime = false;

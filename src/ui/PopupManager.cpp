@@ -207,8 +207,6 @@ bool PopupManager::ClearWindowReady() const {
 void PopupManager::LeaveClearToLobby() {
   UIManager& ui = Ui();
   GameManager& gm = Game();
-  // A daily mission's number is no main level: no lobby event leads on from its clear.
-  const bool dailyMission = ui.isPlayingDailyMission;
   ui.currentWindow = Window::Opening;
   Parent_Close();
   if (gm.startPopUp) ui.CloseWindow(*gm.startPopUp);
@@ -217,7 +215,7 @@ void PopupManager::LeaveClearToLobby() {
   gm.CloseClearWindow(true, false);
   if (context_.levelMapView) context_.levelMapView->LevelScrollPosSet();
   // Analytics ("close") and the interstitial ask come later.
-  if (!dailyMission) gm.Check_Event_Popup(false);
+  gm.Check_Event_Popup(false);
 }
 
 void PopupManager::OnButton_Game_Clear_Close() {
