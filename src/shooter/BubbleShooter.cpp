@@ -250,6 +250,11 @@ void BubbleShooter::TraceAim() {
   TraceShot(ReadBoard(), ShooterPosition(), shootAngle, int(guideLineTransform.size()), aimPath_);
 }
 
+void BubbleShooter::TraceGuide(engine::Vec2 from, engine::Vec2 direction, int segmentCount,
+                               ShotPath& path) {
+  TraceShot(ReadBoard(), from, direction, segmentCount, path);
+}
+
 std::optional<float> BubbleShooter::TraceFlight(engine::Vec2 from, engine::Vec2 direction,
                                                 const CellControl* target, ShotPath& path) {
   const ShotBoard& board = ReadBoard();
