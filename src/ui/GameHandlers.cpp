@@ -304,6 +304,12 @@ void RegisterDailyRewards(Registry& r) {
   r.On(Handler::FreeCoinGet, &FreeCoinAlert::OnButton_Get);
 }
 
+// The item tutorials' popups: their OK and the taught item's button.
+void RegisterItemTutorials(Registry& r) {
+  r.Popup(Handler::GameTutorialOff, &PopupManager::OnButton_Game_TutorialOff);
+  r.Popup(Handler::TutorialItem, &PopupManager::OnButton_TutorialItem);
+}
+
 }  // namespace
 
 void RegisterGameHandlers(engine::LayoutHandlers& handlers, const SceneContext& context) {
@@ -318,6 +324,7 @@ void RegisterGameHandlers(engine::LayoutHandlers& handlers, const SceneContext& 
   RegisterDailyRewards(r);
   RegisterSpinners(r);
   RegisterPremiumPass(r);
+  RegisterItemTutorials(r);
 }
 
 }  // namespace game

@@ -108,6 +108,8 @@ TEST(GameHandlers, EveryNameTheLayoutsBindIsRegisteredWithItsArgument) {
       {"OnButton_PP_Info", Kind::None},
       {"OnButton_PP_TutorialClose", Kind::None},
       {"OnButton_Main_Spin_TimeSkip", Kind::None},
+      {"OnButton_Game_TutorialOff", Kind::None},
+      {"OnButton_TutorialItem", Kind::Int},
   };
   engine::LayoutHandlers handlers;
   const game::SceneContext none;  // a scene without managers
