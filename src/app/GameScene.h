@@ -34,9 +34,9 @@ struct GameSceneSettings {
   uint32_t randomSeed = 0;
   /// The developer's debug panel is shown (plinkwhirl --debug).
   bool showDebugUI = false;
-  /// Builds the board, the shooter and the managers without the lobby, the HUD, the windows and
-  /// the cells' colliders (a sim run): the window stack keeps its names and timings, and the item
-  /// window is a bare popup that closes as the real one does.
+  /// Builds the board, the shooter and the managers without the lobby, the HUD and the windows
+  /// (a sim run): the window stack keeps its names and timings, and the item window is a bare
+  /// popup that closes as the real one does.
   bool headless = false;
 };
 
