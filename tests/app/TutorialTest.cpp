@@ -163,8 +163,8 @@ struct ItemCase {
 };
 
 // A level start teaches the first item usable in the level whose tutorial was not shown, only
-// above level 3 and never in a daily mission; its flag is stored as it opens, and the bomb and
-// the laser come free with their gauge filled from half.
+// above level 3 and never in a daily mission (which shows no first-play hint either); its flag is
+// stored as it opens, and the bomb and the laser come free with their gauge filled from half.
 TEST(ItemTutorial, OpensTheFirstUsableItemNotYetTaught) {
   const ItemCase cases[] = {
       {"the bomb first", 5, false, {}, {true, true, true, true}, 0},
@@ -200,6 +200,10 @@ TEST(ItemTutorial, OpensTheFirstUsableItemNotYetTaught) {
     game.engine.RunFrames(60);
     EXPECT_EQ(game.shooter->itemGaugeValue[gauge], 1);
   }
+  // A daily mission's level 2 is another board: no hint either.
+  gm.level = 2;
+  EXPECT_FALSE(gm.LevelTutorialCheck());
+  EXPECT_FALSE(game.Shown(kHints[1]));
   game.ui->isPlayingDailyMission = false;
 }
 
@@ -244,6 +248,15 @@ TEST(ItemTutorial, TheTaughtItemIsFreeOnceAndTheNextPlayTeachesTheNext) {
   ASSERT_TRUE(game.Run("click @OnButton_Game_Item:1\naim 0\nrelease\nuntil-ready 30\n"))
       << game.err;
   EXPECT_EQ(Stock(game, 1), rainbows - 1);
+}
+
+// The back key on an item tutorial is its OK.
+TEST(ItemTutorial, TheBackKeyClosesItAsItsOkDoes) {
+  Game game;
+  ASSERT_TRUE(game.PlayLevel(4, "tutorial_bomb")) << game.err;
+  ASSERT_TRUE(game.Run("seconds 1\nback\nuntil-ready\nexpect-window in_game\n")) << game.err;
+  EXPECT_FALSE(game.gm->tutorialBomb->ActiveSelf());
+  EXPECT_TRUE(game.shooter->shootAble);
 }
 
 }  // namespace
