@@ -770,8 +770,6 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   engine::Node* ItemTutorialPopup(int num) const;
   /// After the item tutorial's popup closed: shooting held, then back to play.
   void ItemTutorialSplash();
-  /// The popup's closing animation ended.
-  void ItemTutorialPopupHide();
   /// Back to play: window "in_game", shooting allowed.
   void ItemTutorialPopupGone();
 

@@ -136,10 +136,6 @@ void GameManager::ItemTutorialSplash() {
   if (isShowItemTutorialPopup) ItemTutorialPopupGone();
 }
 
-void GameManager::ItemTutorialPopupHide() {
-  SetActive(ItemTutorialPopup(itemTutorialNum), false);
-}
-
 void GameManager::ItemTutorialPopupGone() {
   isShowItemTutorialPopup = false;
   OpenWindow(Window::InGame);
