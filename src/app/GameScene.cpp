@@ -108,7 +108,6 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
       [](engine::Node& n) { game::BubbleControl::Create(n); }, 4};
   auto& cellMaker = managers.AddChild("CellMaker").AddComponent<game::CellMaker>(context);
   context.cellMaker = &cellMaker;
-  cellMaker.cellColliders = !settings.headless;
   game::BubbleShooter& shooter = game::BuildBubbleShooter(scene.Root(), context);
   context.Add(shooter);
   cellMaker.createGuideDots = [&shooter] { shooter.CreateGuideLineDot(); };

@@ -39,9 +39,9 @@ struct GameSceneSettings {
   bool showDebugUI = false;
   /// The test group picks the level set ("LevelData/<group>"); off in a release.
   bool activateABTest = false;
-  /// Builds the board, the shooter and the managers without the lobby, the HUD, the windows and
-  /// the cells' colliders (a sim run): the window stack keeps its names and timings, and the item
-  /// window is a bare popup that closes as the real one does.
+  /// Builds the board, the shooter and the managers without the lobby, the HUD and the windows
+  /// (a sim run): the window stack keeps its names and timings, and the item window is a bare
+  /// popup that closes as the real one does.
   bool headless = false;
 };
 

@@ -283,6 +283,10 @@ int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out,
   settings.headless = !options.withWindows;
   RegisterGameScene(engine.Scenes(), settings);
   if (options.coins) game::keys::Write(engine.Prefs(), game::keys::kCoin, *options.coins);
+  // A sim plays the level alone: no item tutorial hands out a free item or holds the shots.
+  for (const auto& key : {game::keys::kTutorialBomb, game::keys::kTutorialRainbow,
+                          game::keys::kTutorialLightning, game::keys::kTutorialLaser})
+    game::keys::Write(engine.Prefs(), key, true);
   engine::Scene* scene = engine.Scenes().LoadScene(kGameSceneName);
   auto* gm = scene ? scene->FindObjectOfType<game::GameManager>(true) : nullptr;
   if (!gm || !gm->Context().shooter) {

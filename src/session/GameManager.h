@@ -74,8 +74,6 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   engine::Node* startPopUp = nullptr;
   /// Width of the canvas the start popup slides across (reference units).
   float canvasWidth = 720;
-  /// First-play hints of levels 1 to 3 (tutorials fill them).
-  std::array<engine::Node*, 3> levelTutorialBox{};
   /// Developer panel, shown with showDebugUI (the --debug flag); its inputs take whole numbers.
   engine::Node* TestUIObj = nullptr;
   engine::InputField* TestInputField_Clear = nullptr;
@@ -761,6 +759,34 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// The first special kind of this level not yet explained (GameManagerBubbleTutorial.cpp);
   /// true when one opened.
   bool BubbleTutorialCheck();
+
+  // ===== first-play hints and item tutorials (GameManagerHints.cpp) =====
+ public:
+  /// The item tutorial's closing step is pending.
+  bool isShowItemTutorialPopup = false;
+  /// Spotlights over what the player must touch, moved onto it as a tutorial opens: on the
+  /// shooter (the bomb's and the laser's), on each item's button, on the swap button (hint 2).
+  std::vector<engine::Node*> UnmaskPositionShooter;
+  std::vector<engine::Node*> UnmaskPositionBomb;
+  std::vector<engine::Node*> UnmaskPositionRainbow;
+  std::vector<engine::Node*> UnmaskPositionLightning;
+  std::vector<engine::Node*> UnmaskPositionLaser;
+  std::vector<engine::Node*> UnmaskPositionChangeButton;
+  /// The item tutorial's popup of item num (0 bomb … 3 laser); null for another number.
+  engine::Node* ItemTutorialPopup(int num) const;
+  /// After the item tutorial's popup closed: shooting held, then back to play.
+  void ItemTutorialSplash();
+  /// Back to play: window "in_game", shooting allowed.
+  void ItemTutorialPopupGone();
+
+ private:
+  /// A daily mission is being played (no item or bubble tutorials there).
+  bool PlayingDailyMission() const;
+  /// Opens item num's tutorial: its flag stored at once, its window, its spotlights, its popup
+  /// and the item made free.
+  void OpenItemTutorial(int num);
+  /// Puts each spotlight over the middle of target as the screen shows it.
+  void MoveHoles(const std::vector<engine::Node*>& holes, const engine::Node* target);
 };
 
 }  // namespace game

@@ -310,6 +310,12 @@ void RegisterDailyRewards(Registry& r) {
   r.On(Handler::FreeCoinGet, &FreeCoinAlert::OnButton_Get);
 }
 
+// The item tutorials' popups: their OK and the taught item's button.
+void RegisterItemTutorials(Registry& r) {
+  r.Popup(Handler::GameTutorialOff, &PopupManager::OnButton_Game_TutorialOff);
+  r.Popup(Handler::TutorialItem, &PopupManager::OnButton_TutorialItem);
+}
+
 }  // namespace
 
 void RegisterGameHandlers(engine::LayoutHandlers& handlers, const SceneContext& context) {
@@ -325,6 +331,7 @@ void RegisterGameHandlers(engine::LayoutHandlers& handlers, const SceneContext& 
   RegisterSpinners(r);
   RegisterPremiumPass(r);
   RegisterDailyPuzzle(r);
+  RegisterItemTutorials(r);
 }
 
 }  // namespace game

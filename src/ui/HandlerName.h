@@ -90,6 +90,8 @@ enum class Handler {
   PPTutorialClose,
   MainSpinTimeSkip,
   DailyMissionStart,
+  GameTutorialOff,
+  TutorialItem,
 };
 
 inline constexpr NameTable kHandlerNames{std::array{
@@ -172,6 +174,8 @@ inline constexpr NameTable kHandlerNames{std::array{
     Named{Handler::PPTutorialClose, "OnButton_PP_TutorialClose"},
     Named{Handler::MainSpinTimeSkip, "OnButton_Main_Spin_TimeSkip"},
     Named{Handler::DailyMissionStart, "OnButton_DailyMission_Start"},
+    Named{Handler::GameTutorialOff, "OnButton_Game_TutorialOff"},
+    Named{Handler::TutorialItem, "OnButton_TutorialItem"},
 }};
 
 /// The handler's name as layouts and scripts write it.

@@ -100,6 +100,14 @@ class PopupManager : public engine::Component {
   /// Closes the wheel without spinning, back to "main".
   void OnButton_Main_Spin_Close();
 
+  // --- the item tutorials (PopupManagerTutorial.cpp; nothing while a window opens) ---
+  /// The tutorial's OK (and the back key): the popup closes, window "tutorialSplash", then back
+  /// to play with the taught item free.
+  void OnButton_Game_TutorialOff();
+  /// The taught item's button inside the tutorial: the tutorial closes and item index is
+  /// readied at once, without a cancel button.
+  void OnButton_TutorialItem(int index);
+
  protected:
   /// parentObject when unset, and the popup scale when the body's differs.
   void Awake() override;

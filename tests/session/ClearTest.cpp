@@ -67,6 +67,10 @@ class ClearTest : public testing::Test {
     app::GameSceneSettings settings;
     settings.dataDir = PLINKWHIRL_SOURCE_DATA_DIR;
     settings.level = level;
+    // A player this far has been taught the items (the item tutorials are tested on their own).
+    for (const char* taught :
+         {"TUTORIAL_BOMB", "TUTORIAL_RAINBOW", "TUTORIAL_LIGHTNING", "TUTORIAL_LASER"})
+      engine.Prefs().SetBool(taught, true);
     app::RegisterGameScene(engine.Scenes(), settings);
     scene = engine.Scenes().LoadScene(app::kGameSceneName);
     gm = scene->FindObjectOfType<GameManager>(true);

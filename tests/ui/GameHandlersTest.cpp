@@ -109,6 +109,8 @@ TEST(GameHandlers, EveryNameTheLayoutsBindIsRegisteredWithItsArgument) {
       {"OnButton_PP_TutorialClose", Kind::None},
       {"OnButton_Main_Spin_TimeSkip", Kind::None},
       {"OnButton_DailyMission_Start", Kind::Int},
+      {"OnButton_Game_TutorialOff", Kind::None},
+      {"OnButton_TutorialItem", Kind::Int},
   };
   engine::LayoutHandlers handlers;
   const game::SceneContext none;  // a scene without managers
