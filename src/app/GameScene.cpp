@@ -108,7 +108,6 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
       [](engine::Node& n) { game::BubbleControl::Create(n); }, 4};
   auto& cellMaker = managers.AddChild("CellMaker").AddComponent<game::CellMaker>(context);
   context.cellMaker = &cellMaker;
-  cellMaker.cellColliders = !settings.headless;
   game::BubbleShooter& shooter = game::BuildBubbleShooter(scene.Root(), context);
   context.Add(shooter);
   cellMaker.createGuideDots = [&shooter] { shooter.CreateGuideLineDot(); };
@@ -139,9 +138,12 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   gm.csvReader.dataDir = settings.dataDir;
   gm.level = settings.level;
   gm.levelFile = settings.levelFile;
-  gm.playOnStart = settings.level > 0 || settings.levelFile.has_value();
+  gm.dailyMissionOnStart = settings.dailyMission;
+  gm.playOnStart =
+      settings.level > 0 || settings.levelFile.has_value() || settings.dailyMission > 0;
   gm.onLevelRefused = settings.onLevelRefused;
   gm.showDebugUI = settings.showDebugUI;
+  gm.activateABTest = settings.activateABTest;
   scene.GetEngine().SetGameRandomSalt(settings.randomSeed);
   gm.shooterHeight = kShooterHeight;
   gm.adjustLandscapeShooter = 0;  // the shooter's origin is its centre

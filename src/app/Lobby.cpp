@@ -1,5 +1,6 @@
 #include "app/Lobby.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "app/HudEffects.h"
 #include "app/Layouts.h"
+#include "board/BubbleKinds.h"
 #include "common/CSlider.h"
 #include "data/LevelCatalog.h"
 #include "engine/Engine.h"
@@ -22,7 +24,9 @@
 #include "session/PPManager.h"
 #include "session/PiggyAnimator.h"
 #include "shooter/BubbleShooter.h"
+#include "shooter/TutorialGuide.h"
 #include "ui/DailyBonus.h"
+#include "ui/DailyPuzzle.h"
 #include "ui/FreeCoinAlert.h"
 #include "ui/LanguageManager.h"
 #include "ui/LevelMap.h"
@@ -34,6 +38,7 @@
 #include "ui/PopupManager.h"
 #include "ui/SceneContext.h"
 #include "ui/SpinnerControl.h"
+#include "ui/TutorialHint.h"
 #include "ui/UIManager.h"
 #include "ui/VideoStandIn.h"
 
@@ -97,14 +102,17 @@ std::vector<engine::Node*> Parts(engine::Node* root,
 
 // A popup window: its first child, the body, pops in and carries the popup's handlers; the
 // close button is what the back key presses.
-engine::Node* LoadPopup(const Layouts& layouts, const char* file, engine::Node& layer) {
-  engine::Node* window = layouts.Load(file, layer);
+engine::Node* MakePopup(const Layouts& layouts, engine::Node* window) {
   engine::Node* body = Part(window, "Popup");
   if (!body) return window;
   auto& popup = body->AddComponent<game::PopupManager>(layouts.Context());
   popup.parentObject = window;
   popup.backButton = PartOf<engine::Button>(body, "Close");
   return window;
+}
+
+engine::Node* LoadPopup(const Layouts& layouts, const char* file, engine::Node& layer) {
+  return MakePopup(layouts, layouts.Load(file, layer));
 }
 
 std::vector<engine::RectTransform*> Rects(engine::Node* root,
@@ -202,8 +210,8 @@ void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, game::SceneCon
       ui.*row.on = Parts(settings, {path + "On"});
       ui.*row.off = Parts(settings, {path + "Off"});
     }
-    if (auto* version = PartOf<engine::Text>(settings, "Version"))
-      version->SetText("ver." PLINKWHIRL_VERSION);
+    // The game names its version there, with the test group while the test runs.
+    gm.versionLabel = PartOf<engine::Text>(settings, "Version");
   }
   // The wheels' buttons, and the lucky countdown both show.
   ui.luckySpinButton = Part(lobby, "LaterFeatures/LuckySpin");
@@ -346,6 +354,8 @@ void BindClearWindows(engine::Node* show, engine::Node* clear, engine::Node* rew
   if (engine::Node* bar = Part(body, "Gauge/Frame/Bar"))
     gm.ClearSlider = &bar->AddComponent<game::CSlider>();
   gm.clearNextButton = Part(body, "Next");
+  gm.clearLevelOnly = Parts(body, {"Score", "Gauge", "Retry", "Next"});
+  gm.clearDailyOnly = Parts(body, {"DailyCleared"});
   gm.clearNormalLook = Parts(body, {"NormalPanel", "NormalRibbon"});
   gm.clearHardLook = Parts(body, {"HardPanel", "HardRibbon", "HardBadge"});
 
@@ -555,6 +565,90 @@ void BuildItemBar(const Layouts& layouts, engine::Node& layer, game::GameManager
   };
 }
 
+// ----- the first-play hints and the item tutorials -----
+
+// The hand presses in and out for as long as it shows.
+void PressingHand(engine::Node* hand) {
+  if (hand)
+    hand->AddComponent<Flourish>(Flourish::Look{.growTime = 0.45f,
+                                                .fromScale = 1,
+                                                .toScale = 0.86f,
+                                                .ease = engine::Ease::InOutSine,
+                                                .yoyo = true});
+}
+
+// A guide line from the shooter that sweeps between two aims while the node shows, with the
+// hand dragging along it (none without a hand).
+void SweepingAim(engine::Node* node, engine::Node* hand, game::BubbleShooter& shooter,
+                 float fromDegrees, float toDegrees, float reach = 0) {
+  if (!node) return;
+  auto& hint = node->AddComponent<game::TutorialHint>();
+  hint.shooter = &shooter;
+  hint.guide = &game::BuildTutorialGuide(shooter, *node);
+  hint.hand = hand;
+  hint.fromDegrees = fromDegrees;
+  hint.toDegrees = toDegrees;
+  hint.reach = reach;
+}
+
+void BindLevelHints(engine::Node* hints, game::GameManager& gm, game::BubbleShooter& shooter) {
+  if (!hints) return;
+  for (size_t i = 0; i < gm.levelTutorialBox.size(); ++i) {
+    const std::string hint = "Hint_" + std::to_string(i);
+    gm.levelTutorialBox[i] = Part(hints, hint);
+    PressingHand(Part(hints, hint + "/Hand/Picture"));
+  }
+  // Level 1 aims at the bubbles, level 2 off the right wall, level 3 taps the swap button.
+  // The hand drags clear of the card above it and of the controls beside the shooter.
+  SweepingAim(gm.levelTutorialBox[0], Part(hints, "Hint_0/Hand"), shooter, -14, 14, 2.6f);
+  SweepingAim(gm.levelTutorialBox[1], Part(hints, "Hint_1/Hand"), shooter, 52, 62, 4.5f);
+  gm.UnmaskPositionChangeButton = Parts(hints, {"Hint_2/Ring", "Hint_2/Hand"});
+}
+
+void BindItemTutorials(const Layouts& layouts, engine::Node* root, game::GameManager& gm,
+                       game::BubbleShooter& shooter) {
+  if (!root) return;
+  const std::array<engine::Node**, 4> popups{&gm.tutorialBomb, &gm.tutorialRainbow,
+                                             &gm.tutorialLightning, &gm.tutorialLaser};
+  const std::array<std::vector<engine::Node*>*, 4> holes{
+      &gm.UnmaskPositionBomb, &gm.UnmaskPositionRainbow, &gm.UnmaskPositionLightning,
+      &gm.UnmaskPositionLaser};
+  const std::array<const char*, 4> names{"Bomb", "Rainbow", "Lightning", "Laser"};
+  for (size_t k = 0; k < popups.size(); ++k) {
+    const std::string window = std::string("Tutorial_") + names[k];
+    engine::Node* popup = MakePopup(layouts, Part(root, window));
+    *popups[k] = popup;
+    holes[k]->push_back(Part(root, window + "/Hole_Item"));
+    PressingHand(Part(root, window + "/Hole_Item/Hand/Picture"));
+    // Where to shoot: a guide line that sweeps up the board while the popup shows.
+    SweepingAim(popup, nullptr, shooter, -20, 20);
+  }
+  gm.UnmaskPositionShooter =
+      Parts(root, {"Tutorial_Bomb/Hole_Shooter", "Tutorial_Laser/Hole_Shooter"});
+  // The rainbow's and the lightning's free marks ride on their buttons, hidden with them.
+  auto mark = [&](const char* path, size_t item) -> engine::Node* {
+    engine::Node* node = Part(root, std::string("FreeMarks/") + path);
+    engine::Node* button = shooter.itemUseButton[item];
+    if (!node || !button) return nullptr;
+    node->SetParent(*button);
+    node->SetActive(false);
+    return node;
+  };
+  shooter.itemTutorialBg[0] = mark("Backdrop_0", game::item::kRainbow);
+  shooter.itemTutorialBg[1] = mark("Backdrop_1", game::item::kLightning);
+  shooter.itemTutorialCounter[game::item::kRainbow] = mark("Counter_1", game::item::kRainbow);
+  shooter.itemTutorialCounter[game::item::kLightning] = mark("Counter_2", game::item::kLightning);
+}
+
+// The first-play hints over the board (tutorial_hints.json) and the item tutorials' popups
+// (tutorial_items.json), above the HUD and the item bar.
+void BuildTutorials(const Layouts& layouts, engine::Node& layer, game::GameManager& gm) {
+  game::BubbleShooter* shooter = gm.Context().shooter;
+  if (!shooter) return;
+  BindLevelHints(layouts.Load("tutorial_hints.json", layer), gm, *shooter);
+  BindItemTutorials(layouts, layouts.Load("tutorial_items.json", layer), gm, *shooter);
+}
+
 // The desktop's rewarded video: its countdown and the close control that ends it.
 void BindVideoStandIn(engine::Node* window, game::SceneContext& context) {
   if (!window) return;
@@ -667,6 +761,32 @@ void BuildDailyRewards(const Layouts& layouts, engine::Node& lobbyCanvas, engine
   };
   context.ui->AddTickListener(refresh);
   if (context.textCatalog) context.textCatalog->onLanguageChanged.AddListener(refresh);
+}
+
+// --- the daily puzzle ---
+
+// The lobby's daily puzzle button and its window, a row per mission type.
+void BuildDailyPuzzle(const Layouts& layouts, engine::Node& lobbyCanvas, engine::Node& layer,
+                      game::SceneContext& context) {
+  engine::Node* buttons = Part(&lobbyCanvas, "Lobby/LaterFeatures");
+  engine::Node* window = LoadPopup(layouts, "daily_puzzle.json", layer);
+  auto& puzzle = lobbyCanvas.AddChild("DailyPuzzle").AddComponent<game::DailyPuzzle>(context);
+  puzzle.lobbyButton = Part(buttons, "DailyPuzzle");
+  puzzle.lobbyCleared = Part(buttons, "DailyPuzzle/Cleared");
+  puzzle.window = window;
+  if (engine::Node* body = Part(window, "Popup")) {
+    for (int type = 1; type <= game::mission::kTypes; ++type) {
+      engine::Node* row = Part(body, "Row_" + std::to_string(type));
+      puzzle.rows[static_cast<size_t>(type - 1)] = {PartOf<engine::Text>(row, "Level"),
+                                                    GiftSlotAt(row, "Reward"), Part(row, "Play"),
+                                                    Part(row, "Cleared")};
+    }
+  }
+  context.dailyPuzzle = &puzzle;
+  // The lobby start's daily reset comes after the lobby stands: the next tick shows it.
+  context.ui->AddTickListener([&puzzle] { puzzle.Refresh(); });
+  if (context.textCatalog)
+    context.textCatalog->onLanguageChanged.AddListener([&puzzle] { puzzle.Refresh(); });
 }
 
 // --- the season pass ---
@@ -799,6 +919,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, game::SceneContex
 
   BuildHud(layouts, *layers.levelCanvas, context);
   if (gm.Context().shooter) BuildItemBar(layouts, *layers.levelCanvas, gm);
+  BuildTutorials(layouts, *layers.levelCanvas, gm);
   if (engine::Node* pause = LoadPopup(layouts, "pause.json", *layers.levelPopupCanvas))
     context.buttons->ingamePopup = {pause};
   BuildLevelResults(layouts, *layers.levelPopupCanvas, gm);
@@ -806,6 +927,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, game::SceneContex
 
   BuildLobbyLayer(layouts, *layers.lobbyCanvas, context);
   BuildDailyRewards(layouts, *layers.lobbyCanvas, *layers.lobbyPopupCanvas, context);
+  BuildDailyPuzzle(layouts, *layers.lobbyCanvas, *layers.lobbyPopupCanvas, context);
   BuildLobbyPopups(layouts, *layers.lobbyPopupCanvas, ui);
   BindPiggyBank(Part(layers.lobbyCanvas, "Lobby"), ui.piggyBank.window, context);
   BuildPremiumPass(layouts, *layers.lobbyPopupCanvas, layers.lobbyCanvas->Find("Lobby"),

@@ -4,7 +4,6 @@
 
 #include "board/BoardContext.h"
 #include "board/BoardEffects.h"
-#include "board/BoardLayers.h"
 #include "board/BoardState.h"
 #include "board/CellMaker.h"
 #include "board/CellManager.h"
@@ -18,7 +17,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "engine/Physics.h"
 #include "engine/Scene.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -40,7 +38,7 @@ engine::SpriteRenderer& AddPicture(engine::Node& parent, const char* name, int o
 
 }  // namespace
 
-CellControl& CellControl::Create(engine::Node& node, bool withCollider) {
+CellControl& CellControl::Create(engine::Node& node) {
   engine::Node& pictures = node.AddChild("Pictures");
   auto& cell = node.AddComponent<CellControl>();
   cell.cellSpriteRendererTransform = &pictures;
@@ -53,11 +51,6 @@ CellControl& CellControl::Create(engine::Node& node, bool withCollider) {
   AddPicture(outline, "Picture", 5).SetSprite("Cell_Outline");
   outline.SetActive(false);
   cell.outLine = &outline;
-  if (!withCollider) return cell;
-  auto& collider = node.AddComponent<engine::CircleCollider>(0.5f);
-  collider.userTag = tag::kCell;
-  collider.SetLayer(layer::kCellOff);
-  cell.cellCollider = &collider;
   return cell;
 }
 
@@ -69,7 +62,6 @@ void CellControl::Link(const BoardContext& links) {
   cellMaker = links.cellMaker;
   audioManager = links.audio;
   bubbleShooter = links.boardShooter;
-  cellLayer = scene().Physics().MaskOf({layer::kCellOnName, layer::kCellOffName});
 }
 
 void CellControl::AroundCellSet(const std::vector<CellControl*>& pool, int lastLine) {
@@ -90,10 +82,6 @@ void CellControl::TakeState(const BoardCell& cell) {
 bool CellControl::IsColored() const {
   return BubbleOn &&
          (specialBubbleNumber[0] == kind0::kNormal || specialBubbleNumber[0] == kind0::kDuet);
-}
-
-void CellControl::SetLayer(bool occupied) {
-  if (cellCollider) cellCollider->SetLayer(occupied ? layer::kCellOn : layer::kCellOff);
 }
 
 void CellControl::CellSet() {
@@ -118,7 +106,6 @@ void CellControl::CellSet() {
     } else {
       specialCellSpriteRenderer_0->sprite = res.Special0(k0);
     }
-    SetLayer(true);
     specialCellSpriteRenderer_1->sprite = Layer1Picture();
     if (kind1::IsCounter(k1)) counterSprite->sprite = res.Counter(k1 - 4);
   } else {
@@ -126,7 +113,6 @@ void CellControl::CellSet() {
     cellSpriteRenderer_1->sprite = nullptr;
     specialCellSpriteRenderer_0->sprite = nullptr;
     specialCellSpriteRenderer_1->sprite = nullptr;
-    SetLayer(false);
   }
   secondBubblePop = false;
   selected = false;

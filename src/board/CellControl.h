@@ -9,10 +9,8 @@
 #include "board/BoardContext.h"
 #include "board/BoardState.h"
 #include "board/BubbleKinds.h"
-#include "engine/Collider.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/Physics.h"
 #include "engine/Routine.h"
 
 namespace engine {
@@ -50,7 +48,6 @@ class CellControl : public engine::Component {
   bool BubbleOn = false;
   bool colorPopAdded = false;
   std::vector<CellControl*> selectedCells;
-  engine::LayerMask cellLayer = 0;
   bool secondBubblePop = false;
   bool blackHoleInsert = false;
   float effectWaitTime = 0.01f;
@@ -65,7 +62,6 @@ class CellControl : public engine::Component {
   engine::Node* expandObject = nullptr;
   BoardEffect* currentEffect = nullptr;
   engine::Color scoreTextBaseColor{1.6f, 1.6f, 1.6f, 1};
-  engine::CircleCollider* cellCollider = nullptr;
 
   // Links to the managers, from the cell's pool (Link).
   LevelHost* gameManager = nullptr;
@@ -76,15 +72,14 @@ class CellControl : public engine::Component {
   AudioManager* audioManager = nullptr;
   Shooter* bubbleShooter = nullptr;
 
-  /// Builds a cell's node content: the picture slots under cellSpriteRendererTransform and,
-  /// withCollider, a circle collider of radius 0.5 tagged "Cell", empty (layer "CellOff").
-  static CellControl& Create(engine::Node& node, bool withCollider = true);
+  /// Builds a cell's node content: the picture slots under cellSpriteRendererTransform.
+  static CellControl& Create(engine::Node& node);
 
-  /// Takes the manager links from the pool's context and sets cellLayer from "CellOn"/"CellOff".
+  /// Takes the manager links from the pool's context.
   void Link(const BoardContext& links);
   /// Links the six neighbours by the honeycomb rule; lastLine is the pool's last row.
   void AroundCellSet(const std::vector<CellControl*>& pool, int lastLine);
-  /// Pictures and collision layer follow the state; clears secondBubblePop and selected.
+  /// Pictures follow the state; clears secondBubblePop and selected.
   void CellSet();
   /// Takes the cell's state and marks as a rule on the board's data left them (the pictures
   /// stay).
@@ -194,7 +189,6 @@ class CellControl : public engine::Component {
   void ScoreText(int points, engine::Color color);
   /// Tint of the colour number, white for none.
   engine::Color Tint(int color) const;
-  void SetLayer(bool occupied);
   engine::Routine BounceRoutine(engine::Vec2 dir);
 
   engine::RoutineHandle bounce_;

@@ -119,7 +119,7 @@ void CellMaker::OnDestroy() {
 CellControl& CellMaker::CreateCell(engine::Vec2 position, int w) {
   engine::Node& n = cellBoxGrid->AddChild("");
   n.SetLocalPosition(position);
-  CellControl& cell = CellControl::Create(n, cellColliders);
+  CellControl& cell = CellControl::Create(n);
   AdoptCell(cell, cellNumbering++, w);
   return cell;
 }
@@ -236,12 +236,12 @@ engine::Routine CellMaker::Co_CreateGrid(int gridX, int gridY) {
 
 std::vector<AssetLoader::Asset> CellMaker::GridBlocks(int rows, int w) const {
   const int cellsPerBlock = templateGridY * w;
-  auto build = [cellsPerBlock, w, colliders = cellColliders](engine::Node& block) {
+  auto build = [cellsPerBlock, w](engine::Node& block) {
     GridList& list = block.AddComponent<GridList>();
     for (int i = 0; i < cellsPerBlock; ++i) {
       engine::Node& n = block.AddChild("Cell");
       n.SetLocalPosition(CellPosition(i, w));
-      list.gridCells.push_back(&CellControl::Create(n, colliders));
+      list.gridCells.push_back(&CellControl::Create(n));
     }
   };
   const int blocks = (rows + templateGridY - 1) / std::max(templateGridY, 1);

@@ -72,9 +72,6 @@ class CellMaker : public engine::Component {
   std::function<void()> localeCheck;
   /// Called when the build makes the shooter's guide-line dots.
   std::function<void()> createGuideDots;
-  /// Cells carry the circles the tutorial guide's rays meet; a scene without pictures has no
-  /// guide, and its cells need none.
-  bool cellColliders = true;
 
   // --- state ---
   int cellNumbering = 0;

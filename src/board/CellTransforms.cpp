@@ -157,7 +157,6 @@ engine::Routine CellControl::CO_UFO_POP(int color1, int color2, engine::Vec2 fro
   BoardState& board = cellManager->CurrentBoard();
   PlaceUfoBubble(board, cellNumber, color1, color2);
   TakeState(board.cells[static_cast<size_t>(cellNumber)]);
-  SetLayer(true);
   for (engine::SpriteRenderer* picture :
        {cellSpriteRenderer_0, cellSpriteRenderer_1, specialCellSpriteRenderer_0,
         specialCellSpriteRenderer_1, counterSprite})

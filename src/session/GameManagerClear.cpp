@@ -253,8 +253,11 @@ void GameManager::StopClear() {
 // --- the result ---
 
 void GameManager::ResultCalculate() {
-  Show(clearNextButton, true);
   const bool daily = context_.windowStack && context_.windowStack->isPlayingDailyMission;
+  // A daily mission earns no score or level progress, has no next level and, cleared, none
+  // again today: its clear window shows its reward and leads back to the lobby.
+  for (engine::Node* part : clearLevelOnly) Show(part, !daily);
+  for (engine::Node* part : clearDailyOnly) Show(part, daily);
   for (engine::Node* box : clearStarBoxes) Show(box, !daily);
   const int before = PiggyBank::ReadFill(engine().Prefs());
   starCount = daily ? 0 : StarsFor(score, starScore);
@@ -268,7 +271,6 @@ engine::Routine GameManager::Co_Open_Level_Clear() {
   Show(window_touchskip, false);
   Show(ClearFire, false);
   if (context_.windowStack && context_.windowStack->isPlayingDailyMission) {
-    if (clearScoreLabel) Show(&clearScoreLabel->node(), false);
     ShowGameClearWindow(false);
     co_return;
   }
@@ -353,7 +355,8 @@ engine::Routine GameManager::Co_ShowGameClearWindow(bool skipStar) {
     co_await engine::WaitRealSeconds{0.3f};
   }
 
-  if (clearedBefore < level && rewardLeft) {
+  // A daily mission's level number is no main level: it moves no reward gauge.
+  if (!InDailyMission() && clearedBefore < level && rewardLeft) {
     StartCoroutine(Co_DrawClearGage(ClearGauge(clearRewardLevel, rewardsTaken, level)),
                    "DrawClearGage");
   } else {
@@ -447,9 +450,12 @@ engine::Routine GameManager::Co_Clear_Reward_Get_Aim() {
 // --- storing the result ---
 
 void GameManager::SaveClearData() {
-  if (context_.windowStack && context_.windowStack->isPlayingDailyMission) {
-    // Daily missions fill this: their clear flags by mission type.
-    engine::log::Info("Daily : {}", context_.windowStack->dailyMissionType);
+  if (InDailyMission()) {
+    // A daily mission leaves the level progress alone: only its clear flag for today.
+    const int type = DailyMissionType();
+    const keys::Key<bool>& flag = oKeyList[static_cast<size_t>(type)];
+    engine::log::Info("Daily : {}", flag.name);
+    if (type > 0) keys::Write(engine().Prefs(), flag, true);
     return;
   }
   engine::log::Info("Level : {}", level);

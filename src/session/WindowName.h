@@ -45,6 +45,9 @@ enum class Window {
   TutorialSplash,
   TutorialLaser,
   ConsentDesc,
+  TutorialBomb,
+  TutorialRainbow,
+  TutorialLightning,
 };
 
 inline constexpr NameTable kWindowNames{std::array{
@@ -82,6 +85,9 @@ inline constexpr NameTable kWindowNames{std::array{
     Named{Window::TutorialSplash, "tutorialSplash"},
     Named{Window::TutorialLaser, "tutorial_laser"},
     Named{Window::ConsentDesc, "ConsentDescPopup"},
+    Named{Window::TutorialBomb, "tutorial_bomb"},
+    Named{Window::TutorialRainbow, "tutorial_rainbow"},
+    Named{Window::TutorialLightning, "tutorial_lightning"},
 }};
 
 /// The window's stored text.

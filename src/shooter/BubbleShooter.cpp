@@ -219,8 +219,9 @@ void BubbleShooter::SetSegmentDirection(int i, engine::Vec2 direction) {
 }
 
 // The walls the guide bounces off, the cells in play and the roof's virtual row, as they stand.
-// Cells carry colliders, so the physics transform epoch tells when one of them may have moved;
-// until then their centres are kept.
+// Cells stay where the board's build put them, on the grid that carries the roof's colliders:
+// the physics transform epoch tells when the grid may have moved, and a board that grew has
+// more cells; until then their centres are kept.
 const ShotBoard& BubbleShooter::ReadBoard() {
   board_.cells.clear();
   board_.roof.clear();
@@ -248,6 +249,11 @@ const ShotBoard& BubbleShooter::ReadBoard() {
 
 void BubbleShooter::TraceAim() {
   TraceShot(ReadBoard(), ShooterPosition(), shootAngle, int(guideLineTransform.size()), aimPath_);
+}
+
+void BubbleShooter::TraceGuide(engine::Vec2 from, engine::Vec2 direction, int segmentCount,
+                               ShotPath& path) {
+  TraceShot(ReadBoard(), from, direction, segmentCount, path);
 }
 
 std::optional<float> BubbleShooter::TraceFlight(engine::Vec2 from, engine::Vec2 direction,

@@ -130,8 +130,12 @@ class BubbleShooter : public engine::Component, public Shooter {
   BlastEvents cellArray;
   /// Item k may be used in this level (the level's ITEM flags); the level start sets it.
   std::array<bool, 4> itemUseAble{};
-  /// The item the item tutorial teaches (a free rainbow or lightning), else -1 or -2.
+  /// The item the item tutorial teaches (a free rainbow or lightning, once), else -1 or -2.
   int itemTutorialNum = -2;
+  /// On the item buttons, shown while their item is taught: a counter per item (the rainbow's
+  /// and the lightning's are bound) and the backdrops of the rainbow (0) and the lightning (1).
+  std::array<engine::Node*, 4> itemTutorialCounter{};
+  std::array<engine::Node*, 2> itemTutorialBg{};
   /// The bomb's and the laser's charge animation has played for the present charge.
   bool isbomb = false;
   bool isrocket = false;
@@ -247,6 +251,9 @@ class BubbleShooter : public engine::Component, public Shooter {
   /// when neither touches it.
   std::optional<float> TraceFlight(engine::Vec2 from, engine::Vec2 direction,
                                    const CellControl* target, ShotPath& path);
+  /// The guide's path over the board as it stands, from a point along a unit direction with at
+  /// most segmentCount pieces (the tutorial's guide line draws it).
+  void TraceGuide(engine::Vec2 from, engine::Vec2 direction, int segmentCount, ShotPath& path);
 
   // --- the queue ---
   /// Loads the next shot after a turn: swap, new next colour, pictures.

@@ -43,9 +43,4 @@ engine::Vec2 NormalizeKeepTiny(engine::Vec2 direction) {
   return direction.Length() > 1e-5f ? direction.Normalized() : direction;
 }
 
-std::optional<engine::RaycastHit> GuideRay(engine::PhysicsWorld& physics, engine::Vec2 origin,
-                                           engine::Vec2 direction, engine::LayerMask mask) {
-  return physics.Raycast(origin + direction * 0.001f, direction, 1000, mask);
-}
-
 }  // namespace game

@@ -1,10 +1,7 @@
 #pragma once
 // Rules the shooter's guide line and the tutorial's guide line share.
 
-#include <optional>
-
 #include "engine/Math.h"
-#include "engine/Physics.h"
 
 namespace engine {
 class Node;
@@ -27,8 +24,5 @@ void SetUpAxis(engine::Node& node, engine::Vec2 direction);
 void MoveTo(engine::Node& node, engine::Vec2 world);
 /// direction normalised, or as it is when no longer than 0.00001.
 engine::Vec2 NormalizeKeepTiny(engine::Vec2 direction);
-/// The guide ray of a segment: from origin moved 0.001 along direction, 1000 units long.
-std::optional<engine::RaycastHit> GuideRay(engine::PhysicsWorld& physics, engine::Vec2 origin,
-                                           engine::Vec2 direction, engine::LayerMask mask);
 
 }  // namespace game

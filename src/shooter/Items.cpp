@@ -129,6 +129,11 @@ void BubbleShooter::Item_Show() {
     Show(itemLockImgs[k], !itemUseAble[k]);
     if (!itemUseAble[k]) ShowUnlockLevel(static_cast<int>(k));
   }
+  // The rainbow's and the lightning's free use while they are taught.
+  for (size_t k = 0; k < itemTutorialCounter.size(); ++k)
+    Show(itemTutorialCounter[k], itemTutorialNum == int(k));
+  Show(itemTutorialBg[0], itemTutorialNum == item::kRainbow);
+  Show(itemTutorialBg[1], itemTutorialNum == item::kLightning);
 }
 
 void BubbleShooter::ShowUnlockLevel(int num) {
@@ -233,9 +238,6 @@ void BubbleShooter::LaserShoot() {
 }
 
 void BubbleShooter::ItemShotBookkeeping() {
-  Show(bubbleChangeButton, true);
-  Show(Item_Cancel, false);
-  Item_Show();
   const int num = specialBubbleNumber;
   const int gauge = GaugeOf(num);
   if (gauge >= 0 && ItemGaugeFull(gauge)) {
@@ -245,7 +247,12 @@ void BubbleShooter::ItemShotBookkeeping() {
     if (num == item::kLaser && gameManager) gameManager->comboCountUp = true;
   } else if (gauge >= 0 || itemTutorialNum != num) {
     SpecialBubbleCountControl(num, -1);
+  } else {
+    itemTutorialNum = item::kNone;  // the taught item is free once
   }
+  Show(bubbleChangeButton, true);
+  Show(Item_Cancel, false);
+  Item_Show();
   if (num == item::kBomb || num == item::kLaser) {
     keys::Add(engine().Prefs(), num == item::kBomb ? keys::kBoostBomb : keys::kBoostLaser, 1);
     // Achievements fill the use-count tiers here.

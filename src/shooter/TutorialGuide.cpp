@@ -1,11 +1,11 @@
 #include "shooter/TutorialGuide.h"
 
 #include <algorithm>
+#include <string>
 
-#include "board/BoardLayers.h"
-#include "engine/Collider.h"
 #include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/render/SpriteRenderer.h"
+#include "shooter/BubbleShooter.h"
 #include "shooter/GuideLine.h"
 
 namespace game {
@@ -27,8 +27,6 @@ void TutorialGuide::OnEnable() {
 void TutorialGuide::Build() {
   if (built_ || guideLineTransform.size() < 2) return;
   built_ = true;
-  lineReflectWallLayer = layer::Bit(layer::kLineReflectWall);
-  cellLayer = layer::Bit(layer::kCellOn) | lineReflectWallLayer;
   dotDistance = GuideDotDistance(currentRatio, defaultCameraSize);
   CollectDots(0, circleDot_0);
   CollectDots(1, circleDot_1);
@@ -50,26 +48,49 @@ void TutorialGuide::Update() {
   if (!built_) return;
   engine::Node& first = *guideLineTransform[0];
   engine::Node& second = *guideLineTransform[1];
-  engine::PhysicsWorld& physics = scene().Physics();
+  const bool shown = shooter && (!shownWith || shownWith->ActiveInHierarchy());
+  first.SetActive(shown);
+  if (!shown) second.SetActive(false);
+  if (!shown) return;
 
   shootAngle = NormalizeKeepTiny(UpAxis(first));
   SetUpAxis(first, shootAngle);
   SetUpAxis(second, {-shootAngle.x, shootAngle.y});
-  if (auto wall = GuideRay(physics, first.WorldPosition(), shootAngle, lineReflectWallLayer))
-    second.SetWorldPosition(wall->point);
+  shooter->TraceGuide(first.WorldPosition(), shootAngle, 2, path_);
 
   for (engine::Node* dot : circleDot_0) dot->SetActive(false);
   for (engine::Node* dot : circleDot_1) dot->SetActive(false);
-  if (auto hit = GuideRay(physics, first.WorldPosition(), shootAngle, cellLayer)) {
-    float length = engine::Vec2::Distance(first.WorldPosition(), hit->point);
-    ShowFirst(circleDot_0, GuideDotCount(length, defaultCameraSize, 1));
-    // The second segment shows only when the first ends at a wall rather than at a bubble.
-    second.SetActive(hit->collider->Layer() != layer::kCellOn);
+  const ShotSegment& aim = path_.segments.front();
+  if (aim.length) ShowFirst(circleDot_0, GuideDotCount(*aim.length, defaultCameraSize, 1));
+  // The second segment shows only when the first ends at a wall rather than at a bubble.
+  const bool bounces = path_.segments.size() > 1;
+  second.SetActive(bounces);
+  if (!bounces) return;
+  const ShotSegment& bounce = path_.segments[1];
+  MoveTo(second, bounce.start);
+  if (bounce.length) ShowFirst(circleDot_1, int(*bounce.length * kSecondSegmentDotsPerUnit));
+}
+
+TutorialGuide& BuildTutorialGuide(BubbleShooter& shooter, const engine::Node& shownWith) {
+  engine::Node& root = shooter.node().AddChild("TutorialGuide");
+  auto& guide = root.AddComponent<TutorialGuide>();
+  guide.shooter = &shooter;
+  guide.shownWith = &shownWith;
+  const engine::SpriteRenderer* look =
+      shooter.circleDotSpriteRenderer.empty() || shooter.circleDotSpriteRenderer[0].empty()
+          ? nullptr
+          : shooter.circleDotSpriteRenderer[0][0];
+  for (int i = 0; i < 2; ++i) {
+    engine::Node& anchor = root.AddChild("Segment_" + std::to_string(i));
+    for (int k = 0; k < guide.guideDotLength; ++k) {
+      auto& dot =
+          anchor.AddChild("Dot_" + std::to_string(k)).AddComponent<engine::SpriteRenderer>();
+      dot.SetSprite("Guide_Dot");
+      if (look) dot.orderInLayer = look->orderInLayer;
+    }
+    guide.guideLineTransform.push_back(&anchor);
   }
-  if (auto hit = GuideRay(physics, second.WorldPosition(), UpAxis(second), cellLayer)) {
-    float length = engine::Vec2::Distance(second.WorldPosition(), hit->point);
-    ShowFirst(circleDot_1, int(length * kSecondSegmentDotsPerUnit));
-  }
+  return guide;
 }
 
 }  // namespace game

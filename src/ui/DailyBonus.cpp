@@ -23,8 +23,6 @@ namespace game {
 
 namespace {
 
-/// The daily bonus button shows from this level on.
-constexpr int kDailyBonusFromLevel = 9;
 constexpr const char* kReminderId = "daily_reward";
 constexpr int64_t kSecondsPerDay = 86'400;
 
@@ -58,11 +56,15 @@ void DailyBonus::OnEnable() {
 }
 
 void DailyBonus::RefreshLobbyButton() {
-  Show(lobbyButton, keys::Read(engine().Prefs(), keys::kClearLevel) >= kDailyBonusFromLevel);
+  Show(lobbyButton, keys::Read(engine().Prefs(), keys::kClearLevel) >= daily::kDailyBonusFromLevel);
 }
 
 void DailyBonus::OpenCalendar() {
   if (context_.ui && context_.ui->IsWindowOpening()) return;
+  ShowCalendar();
+}
+
+void DailyBonus::ShowCalendar() {
   RefreshLobbyButton();
   TimeCheck_DailyBonus();
   if (context_.audio) context_.audio->ScrollSoundPlay();
@@ -186,6 +188,7 @@ engine::Routine DailyBonus::Co_CountUpAndClose(int from) {
     if (popup) ui->Close_Popup_Aim(*popup);
   ui->OpenWindow(Window::Main);
   ui->TimePause(false);
+  if (GameManager* gm = context_.gameManager; gm && gm->is_event_popup) gm->Open_Next_Level();
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/DailyBonus.h"
+#include "ui/DailyPuzzle.h"
 #include "ui/FreeCoinAlert.h"
 #include "ui/HandlerName.h"
 #include "ui/LanguageManager.h"
@@ -208,7 +209,6 @@ void RegisterMainButtons(Registry& r) {
   r.On(Handler::Shortcut, &MainButtonManager::OnButton_Shortcut);
   r.On(Handler::MoreGames, &MainButtonManager::OnButton_MoreGames);
   r.OnInt<MainButtonManager>(Handler::MainTab, &MainButtonManager::OnButton_Main_Tab);
-  r.Later(Handler::DailyPuzzle);
   r.On(Handler::PiggyBank, &MainButtonManager::OnButton_PiggyBank);
   r.On(Handler::PremiumPass, &MainButtonManager::OnButton_PremiumPass);
   r.OnInt<BubbleShooter>(Handler::GameItem, &BubbleShooter::SpecialBubbleReady);
@@ -294,6 +294,12 @@ void RegisterDebugPanel(Registry& r) {
 }
 
 // The daily bonus calendar and its gift window; the free-coin ladder and its gift window.
+// The lobby's daily puzzle button and the mission rows of its window.
+void RegisterDailyPuzzle(Registry& r) {
+  r.On(Handler::DailyPuzzle, &DailyPuzzle::OnButton_DailyPuzzle);
+  r.OnInt<DailyPuzzle>(Handler::DailyMissionStart, &DailyPuzzle::OnButton_DailyMission_Start);
+}
+
 void RegisterDailyRewards(Registry& r) {
   r.On(Handler::DailyBonus, &DailyBonus::OpenCalendar);
   r.On(Handler::DailyBonusCollect, &DailyBonus::OnButton_Collect);
@@ -302,6 +308,12 @@ void RegisterDailyRewards(Registry& r) {
   r.On(Handler::FreeCoin, &FreeCoinAlert::OpenAlert);
   r.On(Handler::FreeCoinVideo, &FreeCoinAlert::FreeCoinVideoShow);
   r.On(Handler::FreeCoinGet, &FreeCoinAlert::OnButton_Get);
+}
+
+// The item tutorials' popups: their OK and the taught item's button.
+void RegisterItemTutorials(Registry& r) {
+  r.Popup(Handler::GameTutorialOff, &PopupManager::OnButton_Game_TutorialOff);
+  r.Popup(Handler::TutorialItem, &PopupManager::OnButton_TutorialItem);
 }
 
 }  // namespace
@@ -318,6 +330,8 @@ void RegisterGameHandlers(engine::LayoutHandlers& handlers, const SceneContext& 
   RegisterDailyRewards(r);
   RegisterSpinners(r);
   RegisterPremiumPass(r);
+  RegisterDailyPuzzle(r);
+  RegisterItemTutorials(r);
 }
 
 }  // namespace game

@@ -89,6 +89,9 @@ enum class Handler {
   PPInfo,
   PPTutorialClose,
   MainSpinTimeSkip,
+  DailyMissionStart,
+  GameTutorialOff,
+  TutorialItem,
 };
 
 inline constexpr NameTable kHandlerNames{std::array{
@@ -170,6 +173,9 @@ inline constexpr NameTable kHandlerNames{std::array{
     Named{Handler::PPInfo, "OnButton_PP_Info"},
     Named{Handler::PPTutorialClose, "OnButton_PP_TutorialClose"},
     Named{Handler::MainSpinTimeSkip, "OnButton_Main_Spin_TimeSkip"},
+    Named{Handler::DailyMissionStart, "OnButton_DailyMission_Start"},
+    Named{Handler::GameTutorialOff, "OnButton_Game_TutorialOff"},
+    Named{Handler::TutorialItem, "OnButton_TutorialItem"},
 }};
 
 /// The handler's name as layouts and scripts write it.

@@ -286,6 +286,13 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
   Look("item");
   ASSERT_TRUE(Run("click @OnButton_Game_Close"));
   ASSERT_TRUE(UntilWindow(ui, game::Window::InGame));
+  // The first-play hints and the item tutorials.
+  for (const char* hint : {"Hint_0", "Hint_1", "Hint_2"})
+    LookAtHidden(*scene, (std::string("LevelCanvas/Hints/") + hint).c_str(),
+                 std::string("hint_") + hint[5]);
+  for (const char* item : {"Bomb", "Rainbow", "Lightning", "Laser"})
+    LookAtHidden(*scene, (std::string("LevelCanvas/ItemTutorials/Tutorial_") + item).c_str(),
+                 std::string("tutorial_") + item);
 
   // Cleared: the show, skipped, then the clear window and its reward.
   gm.OnTouchLevelClear();

@@ -42,19 +42,18 @@ TEST_F(BoardModel, CodesSetTheCellAndItsPictures) {
   struct Case {
     const char* code;
     bool on;
-    int k0, k1, c0, c1, layer;
+    int k0, k1, c0, c1;
     const char *bubble, *duet, *special0, *special1, *counter;
   } cases[] = {
-      {"O-1-13x", true, -1, -1, 3, -1, 8, "Bubble_Default_sky", "", "", "", ""},
-      {"O02-123", true, 2, -1, 2, 3, 8, "Bubble_Default_green", "Bubble_Duet_sky", "", "", ""},
-      {"O00-10x", true, 0, -1, -1, -1, 8, "", "", "Bubble_Special_0_00_stone", "", ""},
-      {"O-1054x", true, -1, 5, 4, -1, 8, "Bubble_Default_blue", "", "", "",
+      {"O-1-13x", true, -1, -1, 3, -1, "Bubble_Default_sky", "", "", "", ""},
+      {"O02-123", true, 2, -1, 2, 3, "Bubble_Default_green", "Bubble_Duet_sky", "", "", ""},
+      {"O00-10x", true, 0, -1, -1, -1, "", "", "Bubble_Special_0_00_stone", "", ""},
+      {"O-1054x", true, -1, 5, 4, -1, "Bubble_Default_blue", "", "", "",
        "Bubble_Special_counter_1"},
-      {"O-1130x", true, -1, 13, 0, -1, 8, "Bubble_Default_red", "", "", "",
+      {"O-1130x", true, -1, 13, 0, -1, "Bubble_Default_red", "", "", "",
        "Bubble_Special_counter_9"},
-      {"O-1020x", true, -1, 2, 0, -1, 8, "Bubble_Default_red", "", "", "Bubble_Special_1_02_glue",
-       ""},
-      {"X-1-10x", false, -1, -1, 0, -1, 9, "", "", "", "", ""},
+      {"O-1020x", true, -1, 2, 0, -1, "Bubble_Default_red", "", "", "Bubble_Special_1_02_glue", ""},
+      {"X-1-10x", false, -1, -1, 0, -1, "", "", "", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -65,7 +64,6 @@ TEST_F(BoardModel, CodesSetTheCellAndItsPictures) {
     EXPECT_EQ(cell.BubbleOn, c.on);
     EXPECT_EQ(cell.specialBubbleNumber, (std::array<int, 2>{c.k0, c.k1}));
     EXPECT_EQ(cell.colorNumber, (std::array<int, 2>{c.c0, c.c1}));
-    EXPECT_EQ(cell.cellCollider->Layer(), c.layer);
     EXPECT_EQ(SpriteName(cell.cellSpriteRenderer_0), c.bubble);
     EXPECT_EQ(SpriteName(cell.cellSpriteRenderer_1), c.duet);
     EXPECT_EQ(SpriteName(cell.specialCellSpriteRenderer_0), c.special0);

@@ -137,6 +137,7 @@ TEST_F(AimTest, PausedGameCannotShoot) {
 TEST_F(AimTest, TutorialGuideBouncesOnceAndHidesItsSecondSegmentAtABubble) {
   engine::Node& hint = scene->Root().AddChild("Hint");
   auto& guide = hint.AddComponent<game::TutorialGuide>();
+  guide.shooter = shooter;
   for (int i = 0; i < 2; ++i) {
     engine::Node& anchor = hint.AddChild("Segment_" + std::to_string(i));
     for (int k = 0; k < 40; ++k) anchor.AddChild("Dot_" + std::to_string(k));
@@ -160,5 +161,43 @@ TEST_F(AimTest, TutorialGuideBouncesOnceAndHidesItsSecondSegmentAtABubble) {
   first.SetWorldPosition({-0.25f, -14});
   game::SetUpAxis(first, {0, 1});  // straight into a bubble
   engine.Step();
+  EXPECT_FALSE(second.ActiveSelf());
+}
+
+// The hint's line is the player's line: from the shooter along the same aim it bounces where
+// the shooter's guide bounces and runs as far before a bubble stops it.
+TEST_F(AimTest, TutorialGuideFollowsTheShootersOwnPath) {
+  auto& guide = game::BuildTutorialGuide(*shooter, scene->Root());
+  engine::Node& first = *guide.guideLineTransform[0];
+  engine::Node& second = *guide.guideLineTransform[1];
+  auto shown = [](const std::vector<engine::Node*>& dots) {
+    return std::count_if(dots.begin(), dots.end(), [](auto* d) { return d->ActiveSelf(); });
+  };
+  struct Case {
+    const char* name;
+    engine::Vec2 aim;
+    bool bounces;
+  } cases[] = {{"up into the bubbles", {0.3f, 5}, false},
+               {"off the right wall", {5, 4}, true},
+               {"off the left wall", {-5, 3}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Aim(ShooterAt() + c.aim);
+    game::SetUpAxis(first, shooter->shootAngle);
+    engine.Step();
+    EXPECT_EQ(second.ActiveSelf(), c.bounces);
+    // The shooter hides the dot under its target ring, on the segment that reaches the target.
+    EXPECT_EQ(shown(guide.circleDot_0), ShownDots(0) + (c.bounces ? 0 : 1));
+    if (!c.bounces) continue;
+    const engine::Vec2 bounce = shooter->guideLineTransform[1]->WorldPosition();
+    EXPECT_NEAR(second.WorldPosition().x, bounce.x, 1e-3f);
+    EXPECT_NEAR(second.WorldPosition().y, bounce.y, 1e-3f);
+  }
+  // The line shows only while its hint does.
+  engine::Node& hint = scene->Root().AddChild("Hint");
+  guide.shownWith = &hint;
+  hint.SetActive(false);
+  engine.Step();
+  EXPECT_FALSE(first.ActiveSelf());
   EXPECT_FALSE(second.ActiveSelf());
 }

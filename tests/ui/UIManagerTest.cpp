@@ -195,7 +195,8 @@ TEST_F(UIManagerTest, BackKeyTableOverEveryWindowName) {
       {Window::RateThanks, A::Nothing},     {Window::Opinion, A::Nothing},
       {Window::Language, A::Nothing},       {Window::Tutorial, A::Nothing},
       {Window::TutorialSplash, A::Nothing}, {Window::TutorialLaser, A::Nothing},
-      {Window::ConsentDesc, A::Nothing},
+      {Window::ConsentDesc, A::Nothing},    {Window::TutorialRainbow, A::Nothing},
+      {Window::TutorialBomb, A::Nothing},   {Window::TutorialLightning, A::Nothing},
   };
   EXPECT_EQ(UIManager::BackActionFor(std::nullopt), A::Nothing);
   lobby->SetActive(false);  // in a level
