@@ -11,6 +11,7 @@
 #include "app/Sim.h"
 #include "engine/Physics.h"  // before the board: its cells name layer masks
 
+#include "board/BubbleKinds.h"
 #include "board/CellControl.h"
 #include "board/CellManager.h"
 #include "board/PoolManager.h"
@@ -33,6 +34,15 @@ namespace {
 // A turn, the opening glide and the start popup each end well within this many game seconds;
 // a run that does not is reported as it stands rather than hanging.
 constexpr double kMaxSecondsPerWait = 60;
+
+// A sim plays a level file as a designer's test play does: every bubble tutorial counts as
+// shown, so the first shot meets the board, with or without the windows.
+void MarkBubbleTutorialsShown(engine::PrefsStore& prefs) {
+  for (int kind = 0; kind <= game::kind0::kCloud; ++kind)
+    game::keys::Write(prefs, game::keys::Tutorial(0, kind), true);
+  for (int kind = 0; kind < game::kind1::kCount; ++kind)
+    game::keys::Write(prefs, game::keys::Tutorial(1, kind), true);
+}
 
 class SimRun {
  public:
@@ -274,6 +284,7 @@ int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out,
   settings.headless = !options.withWindows;
   RegisterGameScene(engine.Scenes(), settings);
   if (options.coins) game::keys::Write(engine.Prefs(), game::keys::kCoin, *options.coins);
+  MarkBubbleTutorialsShown(engine.Prefs());
   engine::Scene* scene = engine.Scenes().LoadScene(kGameSceneName);
   auto* gm = scene ? scene->FindObjectOfType<game::GameManager>(true) : nullptr;
   if (!gm || !gm->Context().shooter) {

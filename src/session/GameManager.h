@@ -684,6 +684,34 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// The first special kind of this level not yet explained (GameManagerBubbleTutorial.cpp);
   /// true when one opened.
   bool BubbleTutorialCheck();
+
+  // ===== the bubble tutorials (GameManagerBubbleTutorial.cpp) =====
+ public:
+  /// Layer and kind of the bubble tutorial shown; -1 when none.
+  int specialNum = -1;
+  int tutorialNum = -1;
+  /// The popup (its window) and its picture, name and description.
+  engine::Node* tutorialBubble = nullptr;
+  engine::Image* tutorialBubbleImage = nullptr;
+  engine::Text* tutorialBubbleName = nullptr;
+  engine::Text* tutorialBubbleDesc = nullptr;
+  /// Shows the tutorial of a kind (its picture, name and description), popping in, window
+  /// "tutorial"; false, and nothing shown, for a kind without an entry or a picture.
+  bool OpenBubbleTutorial(int layer, int kind);
+  /// A kind's name and description in the language in use; two empty texts for a kind
+  /// without a tutorial.
+  struct BubbleTutorialTexts {
+    std::string name;
+    std::string description;
+  };
+  BubbleTutorialTexts GetTutorial_BubbleDesc(int specialNum1, int specialNum2) const;
+  /// The atlas name of a kind's tutorial picture; none when the atlas lacks it.
+  std::optional<std::string> GetTutorial_BubbleSprite(int specialNum1, int specialNum2) const;
+  /// Stores the shown tutorial's flag: the chain's also marks the chain lock, a counter's
+  /// every counter.
+  void TutorialShowed();
+  /// After a bubble tutorial: back to an item tutorial that is showing, else to play.
+  void NextTutorialCheck();
 };
 
 }  // namespace game

@@ -89,6 +89,7 @@ enum class Handler {
   PPInfo,
   PPTutorialClose,
   MainSpinTimeSkip,
+  GameBubbleTutorialOff,
 };
 
 inline constexpr NameTable kHandlerNames{std::array{
@@ -170,6 +171,7 @@ inline constexpr NameTable kHandlerNames{std::array{
     Named{Handler::PPInfo, "OnButton_PP_Info"},
     Named{Handler::PPTutorialClose, "OnButton_PP_TutorialClose"},
     Named{Handler::MainSpinTimeSkip, "OnButton_Main_Spin_TimeSkip"},
+    Named{Handler::GameBubbleTutorialOff, "OnButton_Game_BubbleTutorialOff"},
 }};
 
 /// The handler's name as layouts and scripts write it.

@@ -96,6 +96,11 @@ class PopupManager : public engine::Component {
   /// Closes the wheel without spinning, back to "main".
   void OnButton_Main_Spin_Close();
 
+  // --- the bubble tutorial (PopupManagerBubbleTutorial.cpp) ---
+  /// Closes it with the scroll sound, stores that its kind was explained and goes on: to an
+  /// item tutorial that is showing, else to play.
+  void OnButton_Game_BubbleTutorialOff();
+
  protected:
   /// parentObject when unset, and the popup scale when the body's differs.
   void Awake() override;

@@ -108,6 +108,7 @@ TEST(GameHandlers, EveryNameTheLayoutsBindIsRegisteredWithItsArgument) {
       {"OnButton_PP_Info", Kind::None},
       {"OnButton_PP_TutorialClose", Kind::None},
       {"OnButton_Main_Spin_TimeSkip", Kind::None},
+      {"OnButton_Game_BubbleTutorialOff", Kind::None},
   };
   engine::LayoutHandlers handlers;
   const game::SceneContext none;  // a scene without managers
