@@ -80,11 +80,11 @@ class Scene:
 
     def aim(self, x1, y1, x2, y2):
         """The shooter's guide: a row of dots from the shot to its target."""
-        steps = int(math.hypot(x2 - x1, y2 - y1) // 22)
+        steps = max(4, int(math.hypot(x2 - x1, y2 - y1) // 20))
         for i in range(1, steps):
             t = i / steps
             self.raw(
-                f'<circle cx="{x1 + (x2 - x1) * t:.1f}" cy="{y1 + (y2 - y1) * t:.1f}" r="5" '
+                f'<circle cx="{x1 + (x2 - x1) * t:.1f}" cy="{y1 + (y2 - y1) * t:.1f}" r="4.5" '
                 f'fill="#ffffff" fill-opacity="{0.45 + 0.5 * t:.2f}"/>'
             )
 
