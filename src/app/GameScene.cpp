@@ -139,9 +139,12 @@ void BuildGameScene(engine::Scene& scene, const GameSceneSettings& settings) {
   gm.csvReader.dataDir = settings.dataDir;
   gm.level = settings.level;
   gm.levelFile = settings.levelFile;
-  gm.playOnStart = settings.level > 0 || settings.levelFile.has_value();
+  gm.dailyMissionOnStart = settings.dailyMission;
+  gm.playOnStart =
+      settings.level > 0 || settings.levelFile.has_value() || settings.dailyMission > 0;
   gm.onLevelRefused = settings.onLevelRefused;
   gm.showDebugUI = settings.showDebugUI;
+  gm.activateABTest = settings.activateABTest;
   scene.GetEngine().SetGameRandomSalt(settings.randomSeed);
   gm.shooterHeight = kShooterHeight;
   gm.adjustLandscapeShooter = 0;  // the shooter's origin is its centre

@@ -26,6 +26,9 @@ struct GameSceneSettings {
   std::filesystem::path dataDir;
   /// Level played as soon as the scene stands, with the lobby hidden (0: the lobby opens).
   int level = 0;
+  /// Today's daily mission of this type (1..4) played as soon as the scene stands, the daily
+  /// reset run first (0: none).
+  int dailyMission = 0;
   /// A level file played instead of a numbered level.
   std::optional<std::filesystem::path> levelFile;
   /// Told when the level cannot be used; none: logged, and the level does not start.
@@ -34,6 +37,8 @@ struct GameSceneSettings {
   uint32_t randomSeed = 0;
   /// The developer's debug panel is shown (plinkwhirl --debug).
   bool showDebugUI = false;
+  /// The test group picks the level set ("LevelData/<group>"); off in a release.
+  bool activateABTest = false;
   /// Builds the board, the shooter and the managers without the lobby, the HUD, the windows and
   /// the cells' colliders (a sim run): the window stack keeps its names and timings, and the item
   /// window is a bare popup that closes as the real one does.

@@ -23,6 +23,7 @@
 #include "session/PiggyAnimator.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/DailyBonus.h"
+#include "ui/DailyPuzzle.h"
 #include "ui/FreeCoinAlert.h"
 #include "ui/LanguageManager.h"
 #include "ui/LevelMap.h"
@@ -202,8 +203,8 @@ void BuildLobbyLayer(const Layouts& layouts, engine::Node& layer, game::SceneCon
       ui.*row.on = Parts(settings, {path + "On"});
       ui.*row.off = Parts(settings, {path + "Off"});
     }
-    if (auto* version = PartOf<engine::Text>(settings, "Version"))
-      version->SetText("ver." PLINKWHIRL_VERSION);
+    // The game names its version there, with the test group while the test runs.
+    gm.versionLabel = PartOf<engine::Text>(settings, "Version");
   }
   // The wheels' buttons, and the lucky countdown both show.
   ui.luckySpinButton = Part(lobby, "LaterFeatures/LuckySpin");
@@ -346,6 +347,7 @@ void BindClearWindows(engine::Node* show, engine::Node* clear, engine::Node* rew
   if (engine::Node* bar = Part(body, "Gauge/Frame/Bar"))
     gm.ClearSlider = &bar->AddComponent<game::CSlider>();
   gm.clearNextButton = Part(body, "Next");
+  gm.clearRetryButton = Part(body, "Retry");
   gm.clearNormalLook = Parts(body, {"NormalPanel", "NormalRibbon"});
   gm.clearHardLook = Parts(body, {"HardPanel", "HardRibbon", "HardBadge"});
 
@@ -679,6 +681,30 @@ void BuildDailyRewards(const Layouts& layouts, engine::Node& lobbyCanvas, engine
   if (context.textCatalog) context.textCatalog->onLanguageChanged.AddListener(refresh);
 }
 
+// --- the daily puzzle ---
+
+// The lobby's daily puzzle button and its window, a row per mission type.
+void BuildDailyPuzzle(const Layouts& layouts, engine::Node& lobbyCanvas, engine::Node& layer,
+                      game::SceneContext& context) {
+  engine::Node* buttons = Part(&lobbyCanvas, "Lobby/LaterFeatures");
+  engine::Node* window = LoadPopup(layouts, "daily_puzzle.json", layer);
+  auto& puzzle = lobbyCanvas.AddChild("DailyPuzzle").AddComponent<game::DailyPuzzle>(context);
+  puzzle.lobbyButton = Part(buttons, "DailyPuzzle");
+  puzzle.lobbyCleared = Part(buttons, "DailyPuzzle/Cleared");
+  puzzle.window = window;
+  if (engine::Node* body = Part(window, "Popup")) {
+    for (int type = 1; type <= game::mission::kTypes; ++type) {
+      engine::Node* row = Part(body, "Row_" + std::to_string(type));
+      puzzle.rows[static_cast<size_t>(type - 1)] = {PartOf<engine::Text>(row, "Level"),
+                                                    GiftSlotAt(row, "Reward"), Part(row, "Play"),
+                                                    Part(row, "Cleared")};
+    }
+  }
+  context.dailyPuzzle = &puzzle;
+  if (context.textCatalog)
+    context.textCatalog->onLanguageChanged.AddListener([&puzzle] { puzzle.Refresh(); });
+}
+
 // --- the season pass ---
 
 // A gauge bar of a pass layout: its child "Fill" slides.
@@ -817,6 +843,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, game::SceneContex
 
   BuildLobbyLayer(layouts, *layers.lobbyCanvas, context);
   BuildDailyRewards(layouts, *layers.lobbyCanvas, *layers.lobbyPopupCanvas, context);
+  BuildDailyPuzzle(layouts, *layers.lobbyCanvas, *layers.lobbyPopupCanvas, context);
   BuildLobbyPopups(layouts, *layers.lobbyPopupCanvas, ui);
   BindPiggyBank(Part(layers.lobbyCanvas, "Lobby"), ui.piggyBank.window, context);
   BuildPremiumPass(layouts, *layers.lobbyPopupCanvas, layers.lobbyCanvas->Find("Lobby"),

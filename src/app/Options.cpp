@@ -8,6 +8,7 @@
 
 #include "engine/DateTime.h"
 #include "engine/services/DeviceInfo.h"
+#include "progress/DailyMission.h"
 
 namespace app {
 
@@ -22,8 +23,15 @@ bool ParseInt(std::string_view text, int& value) {
 
 // Texts of the options parsed after CLI11 has checked them.
 struct RawOptions {
-  std::string now, size, safeArea, renderer;
+  std::string now, size, safeArea, renderer, daily;
 };
+
+// A daily mission type by its number.
+std::optional<int> ParseDailyType(std::string_view text) {
+  int type = 0;
+  if (!ParseInt(text, type) || !game::mission::IsType(type)) return std::nullopt;
+  return type;
+}
 
 const std::map<std::string, engine::RendererKind> kRenderers = {
     {"software", engine::RendererKind::Software},
@@ -121,9 +129,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
       ->check(CLI::PositiveNumber);
   CLI::App* sim =
       app.add_subcommand("sim", "Play a level file headless and print each shot as JSON");
-  sim->add_option("--level", options.simLevelFile, "The level file (a level CSV)")
-      ->type_name("PATH")
-      ->required();
+  CLI::Option* simLevel =
+      sim->add_option("--level", options.simLevelFile, "The level file (a level CSV)")
+          ->type_name("PATH");
+  sim->add_option("--daily", raw.daily,
+                  "Today's daily mission of a type (after --now) instead of a level file")
+      ->type_name("1|2|3|4")
+      ->check([](const std::string& text) {
+        return ParseDailyType(text) ? std::string{}
+                                    : "not a daily mission type 1 (normal), 2 (hard), 3 "
+                                      "(very hard) or 4 (super hard): " +
+                                          text;
+      })
+      ->excludes(simLevel);
   sim->add_option("--seed", options.simSeed, "Seed of the game random generator")->type_name("N");
   sim->add_option(
          "--shots", options.simShots,
@@ -148,12 +166,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     parsed.exitStatus = 2;
     return parsed;
   }
+  if (sim->parsed() && options.simLevelFile.empty() && raw.daily.empty()) {
+    err << "plinkwhirl: sim: --level PATH or --daily TYPE is required\nRun 'plinkwhirl sim "
+           "--help' for the options.\n";
+    parsed.exitStatus = 2;
+    return parsed;
+  }
   if (script->parsed()) options.command = Options::Command::Script;
   if (sim->parsed()) options.command = Options::Command::Sim;
   if (!raw.now.empty()) options.nowUtcMicros = ParseLocalDateTime(raw.now);
   if (!raw.size.empty()) options.size = ParseScreenSize(raw.size);
   if (!raw.safeArea.empty()) options.safeArea = ParseSafeArea(raw.safeArea);
   if (!raw.renderer.empty()) options.renderer = kRenderers.at(raw.renderer);
+  if (!raw.daily.empty()) options.simDaily = *ParseDailyType(raw.daily);
   return parsed;
 }
 

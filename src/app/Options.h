@@ -31,6 +31,8 @@ struct Options {
   std::optional<int> level;
   /// Sim: the level file to play, the game random seed and the shot list.
   std::string simLevelFile;
+  /// Sim: today's daily mission of this type (1 normal .. 4 super hard) instead of a file.
+  int simDaily = 0;
   uint32_t simSeed = 0;
   std::string simShots;
   /// Sim: the item stock "A,B,C,D" to start with; empty: as stored.

@@ -259,6 +259,7 @@ int RunProgram(int argc, const char* const* argv) {
     AttachPlatform(options, engine);
     SimOptions sim{options.simLevelFile, dataDir.string(), options.simSeed,
                    options.simShots,     options.simItems, options.simCoins};
+    sim.dailyType = options.simDaily;
     return RunSim(sim, engine, std::cout, std::cerr);
   }
   std::unique_ptr<RunningGame> game = StartGame(options, dataDir, EngineConfigFor(options));

@@ -153,6 +153,12 @@ class SimRun {
     return clear;
   }
 
+  SimReport::Daily Daily(int type) const {
+    const game::keys::Key<bool>& flag = gm_.oKeyList[static_cast<size_t>(type)];
+    return {type, std::string(flag.name), game::keys::Read(engine_.Prefs(), flag), gm_.rewardCoin,
+            gm_.rewardItem};
+  }
+
   void Report(SimReport& report) const {
     report.level = gm_.level;
     report.gridX = gm_.gridSizeX;
@@ -278,7 +284,10 @@ int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out,
   std::optional<std::string> refused;
   GameSceneSettings settings;
   settings.dataDir = options.dataDir;
-  settings.levelFile = std::filesystem::path(options.levelFile);
+  if (options.dailyType > 0)
+    settings.dailyMission = options.dailyType;
+  else
+    settings.levelFile = std::filesystem::path(options.levelFile);
   settings.onLevelRefused = [&refused](const std::string& why) { refused = why; };
   settings.randomSeed = options.seed;
   settings.headless = !options.withWindows;
@@ -309,6 +318,7 @@ int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out,
   }
   if (gm->clear) report.clear = run.FinishClear(stored);
   run.Report(report);
+  if (options.dailyType > 0) report.daily = run.Daily(options.dailyType);
   out << SimJson(report).dump() << '\n';
   return 0;
 }

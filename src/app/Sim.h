@@ -81,6 +81,15 @@ struct SimReport {
     nlohmann::ordered_json saved = nlohmann::ordered_json::object();  // changed keys: values
   };
   std::optional<Clear> clear;
+  /// A daily mission's type, its clear flag as stored after the run, and what its clear pays.
+  struct Daily {
+    int type = 0;
+    std::string flag;
+    bool cleared = false;
+    int rewardCoin = 0;
+    std::array<int, 4> rewardItems{};
+  };
+  std::optional<Daily> daily;
   int coins = 0;
   std::array<int, 4> items{};  // bomb, rainbow, lightning, laser
 };
@@ -104,6 +113,8 @@ struct SimOptions {
   bool withWindows = false;
   /// Told once the level is ready for its first shot (a benchmark times the turns from there).
   std::function<void()> onReady{};
+  /// Plays today's daily mission of this type (1..4) instead of levelFile; 0: none.
+  int dailyType = 0;
 };
 
 /// The stock list "A,B,C,D" of four whole numbers of at least 0; none, with the reason in

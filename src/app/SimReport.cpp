@@ -132,6 +132,14 @@ nlohmann::ordered_json SimJson(const SimReport& report) {
     out["finalScore"] = report.clear->finalScore;
     out["saved"] = report.clear->saved;
   }
+  if (report.daily) {
+    const SimReport::Daily& daily = *report.daily;
+    out["daily"] = {{"type", daily.type},
+                    {"flag", daily.flag},
+                    {"cleared", daily.cleared},
+                    {"rewardCoin", daily.rewardCoin},
+                    {"rewardItems", daily.rewardItems}};
+  }
   out["coins"] = report.coins;
   out["items"] = report.items;
   return out;

@@ -44,7 +44,8 @@ std::filesystem::path CSVReader::PathOf(std::string_view file) const {
 
 std::filesystem::path CSVReader::DailyMissionPathOf(std::string_view file) const {
   const int type = dailyMissionType ? dailyMissionType() : 0;
-  return ResourcePath(std::string(DailyMissionPrefix(type)) + std::string(file));
+  return ResourcePath(std::string(kDailyMissionFolder) + "/" +
+                      std::string(DailyMissionPrefix(type)) + std::string(file));
 }
 
 std::filesystem::path CSVReader::ResourcePath(std::string_view resource) const {

@@ -37,7 +37,10 @@ class CSVReader {
   /// Where Read looks for a name: a name holding "Level" is levelFolder/name as a resource in
   /// play mode, editorDataDir/LevelData/name.csv in editor mode; any other name is a resource.
   std::filesystem::path PathOf(std::string_view file) const;
-  /// Where ReadDailyMission looks for a name: the resource <mission type prefix> + name.
+  /// The daily mission levels' folder, the same for every A/B test group.
+  static constexpr std::string_view kDailyMissionFolder = "LevelData";
+  /// Where ReadDailyMission looks for a name: the resource LevelData/<mission type prefix> +
+  /// name, e.g. LevelData/Hard/LevelData_3.
   std::filesystem::path DailyMissionPathOf(std::string_view file) const;
   /// The file of a packaged resource: dataDir/resource.csv.
   std::filesystem::path ResourcePath(std::string_view resource) const;

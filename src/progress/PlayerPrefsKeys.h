@@ -172,7 +172,9 @@ inline constexpr Key<bool> kPopupPremiumPass{"POPUP_PREMIUM_PASS", false};
 inline constexpr Key<bool> kRateUs{"RATE_US", false};
 /// Local date-time ticks of the last daily reset.
 inline constexpr Key<int64_t> kDailyMissionTicks{"DAILY_MISSION_TICKS", 0};
-inline constexpr Key<int> kMissionLevel{"MISSION_LEVEL", 1};
+/// Today's daily mission level, 0 without missions (at most the level count per type: read it
+/// through mission::MissionLevel).
+inline constexpr Key<int> kMissionLevel{"MISSION_LEVEL", 1, {.min = 0}};
 inline constexpr Key<bool> kIsClearNormalMission{"IS_CLEAR_NORMAL_MISSION", false};
 inline constexpr Key<bool> kIsClearHardMission{"IS_CLEAR_HARD_MISSION", false};
 inline constexpr Key<bool> kIsClearVeryHardMission{"IS_CLEAR_VERY_HARD_MISSION", false};

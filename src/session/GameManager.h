@@ -26,6 +26,7 @@
 #include "data/LevelCatalog.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "progress/DailyMission.h"
 #include "progress/PiggyBank.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/ScreenAdaptation.h"
@@ -252,7 +253,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   /// Clear window's retry: the same level starts again under the fade.
   void Retry();
   /// Back from the clear window: the board hidden under the fade, the lobby shown when
-  /// isBackToMain, the level buttons refreshed (the event popups are a later feature).
+  /// isBackToMain, the level buttons refreshed; with isCheckEventPopup the due lobby event
+  /// opens eventPopupDelay later (Check_Event_Popup(true)).
   void CloseClearWindow(bool isBackToMain, bool isCheckEventPopup);
   /// Back from the fail window: board hidden and lobby shown under the fade.
   void CloseFailWindow();
@@ -546,6 +548,7 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   std::vector<engine::Node*> clearNormalLook;
   std::vector<engine::Node*> clearHardLook;
   engine::Node* clearNextButton = nullptr;
+  engine::Node* clearRetryButton = nullptr;
   CSlider* ClearSlider = nullptr;
   /// The level's own reward on the clear window: its box (hidden when there is none), the
   /// coin entry, then the four items.
@@ -663,11 +666,79 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   engine::Routine Co_PlayClock(bool fromNextFrame);
   engine::RoutineHandle playClock_;
 
+  // ===== lobby events: the lobby start, the introductions, the test group
+  // (GameManagerEvents.cpp) =====
+ public:
+  /// An introduction's window stands between a clear and the next level's mission window.
+  bool is_event_popup = false;
+  /// The player's test group ("A", "B" or "C"), chosen once and kept ("AB_TEST_GROUP").
+  std::string abTestGroup;
+  /// The test runs (a scene setting, off in a release): the group picks the level set.
+  bool activateABTest = false;
+  /// The draw's range [0, abTestMax] and the shares of groups A and B in it.
+  float abTestMax = 99;
+  float abTestPercentA = 33;
+  float abTestPercentB = 33;
+  /// The settings page's version label ("ver.1.2.0", with "-B" while the test runs).
+  engine::Text* versionLabel = nullptr;
+  /// Seconds from the clear window's return to the lobby to the due introduction.
+  float eventPopupDelay = 0.7f;
+
+  /// The test group: the stored one, or "A" while the test is inactive, or drawn; stored,
+  /// logged and shown on the version label. The level folder follows it while the test runs
+  /// (not in the level editor).
+  void ABTestInit();
+  /// The lobby start: once the board builder has loaded, the log lines, the daily reset, and
+  /// the daily bonus calendar when its gift is ready past level 8 cleared.
+  void DelayStart();
+  /// The clear window's next leads to the lobby for an introduction not shown yet.
+  bool IsEventLevel() const;
+  /// The season pass levelled up and has a reward to take.
+  bool PassRewardWaiting() const;
+  /// Opens the due introduction, the pass or piggy window, or the next level's mission window
+  /// (isNext: after the next button; the close button leaves the lobby as it is otherwise).
+  void Check_Event_Popup(bool isNext);
+  /// An introduction closed: the mission window of the level after the one cleared.
+  void Open_Next_Level();
+
+ private:
+  engine::Routine Co_DelayStart();
+  engine::Routine Co_EventPopupAfter(float seconds);
+  engine::RoutineHandle eventPopupRoutine_;
+
   // ===== the daily mission (GameManagerDaily.cpp) =====
  public:
+  /// The scene setting: 0 the default count of levels per type, -1 no daily missions, else
+  /// the count.
+  int dailyMissionCountOverride = 0;
+  /// Levels per mission type, from the setting when the level count is read (0: missions off).
+  int dailyMissionCount = mission::kDefaultLevels;
+  /// Today's mission level as the last daily reset left it (0 before it ran, or without
+  /// missions).
+  int todayMission = 0;
+  /// Today's mission of this type starts as soon as the scene stands (with playOnStart; 0:
+  /// `level` does).
+  int dailyMissionOnStart = 0;
+  /// The clear flag of each mission type; index 0 is none.
+  std::array<keys::Key<bool>, mission::kTypes + 1> oKeyList = mission::kClearFlags;
   /// The lobby start's daily reset: on a new day of the month the clear flags go off and
   /// today's level is drawn.
   void DailyReset();
+  /// Starts today's mission of the type (1 normal .. 4 super hard) under the fade, window
+  /// "game_ready". Refused (error sound, light vibration; false) for another type, without
+  /// missions, and once the type is cleared today: its reward is paid once a day.
+  bool DailyMissionStart(int type);
+  /// A daily mission is being opened or played.
+  bool InDailyMission() const;
+  /// Its type (1..4); 0 outside a daily mission or for no type.
+  int DailyMissionType() const;
+
+ private:
+  /// The daily reset, then today's mission of dailyMissionOnStart; refused like a level when
+  /// it cannot be played.
+  void StartDailyMissionOnLaunch();
+  /// In a daily mission every item is usable, the type sets the difficulty and the reward.
+  void ApplyDailyMission();
 
   // ===== tutorials at a level start (GameManagerTutorial.cpp) =====
  public:

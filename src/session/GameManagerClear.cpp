@@ -253,8 +253,11 @@ void GameManager::StopClear() {
 // --- the result ---
 
 void GameManager::ResultCalculate() {
-  Show(clearNextButton, true);
   const bool daily = context_.windowStack && context_.windowStack->isPlayingDailyMission;
+  // A daily mission has no next level, and once cleared none again today: its clear window
+  // only leads back to the lobby.
+  Show(clearNextButton, !daily);
+  Show(clearRetryButton, !daily);
   for (engine::Node* box : clearStarBoxes) Show(box, !daily);
   const int before = PiggyBank::ReadFill(engine().Prefs());
   starCount = daily ? 0 : StarsFor(score, starScore);
@@ -447,9 +450,12 @@ engine::Routine GameManager::Co_Clear_Reward_Get_Aim() {
 // --- storing the result ---
 
 void GameManager::SaveClearData() {
-  if (context_.windowStack && context_.windowStack->isPlayingDailyMission) {
-    // Daily missions fill this: their clear flags by mission type.
-    engine::log::Info("Daily : {}", context_.windowStack->dailyMissionType);
+  if (InDailyMission()) {
+    // A daily mission leaves the level progress alone: only its clear flag for today.
+    const int type = DailyMissionType();
+    const keys::Key<bool>& flag = oKeyList[static_cast<size_t>(type)];
+    engine::log::Info("Daily : {}", flag.name);
+    if (type > 0) keys::Write(engine().Prefs(), flag, true);
     return;
   }
   engine::log::Info("Level : {}", level);

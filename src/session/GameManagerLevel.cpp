@@ -21,6 +21,7 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/ui/Ui.h"
+#include "progress/LobbyEvents.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 #include "session/PPManager.h"
@@ -59,7 +60,7 @@ void GameManager::SceneStart() {
   engine::log::Info("{}Game Name : {} / Identifier : {}", LogPrefix(), kGameName, kIdentifier);
   Initialize();
   SetActive(TestUIObj, showDebugUI);  // the pop-time overlay comes with the developer tools
-  csvReader.dailyMissionType = [] { return 0; };  // daily missions are a later feature
+  csvReader.dailyMissionType = [this] { return DailyMissionType(); };
   MarkTutorials();
   coin = keys::Read(engine().Prefs(), keys::kCoin);
   CoinUp(0);
@@ -76,7 +77,10 @@ void GameManager::SceneStart() {
     context_.windowStack->DrawSplashAndLoad();
   }
   StartLobbySequence();
-  if (playOnStart) GameStart();
+  if (playOnStart && dailyMissionOnStart > 0)
+    StartDailyMissionOnLaunch();
+  else if (playOnStart)
+    GameStart();
 }
 
 void GameManager::MarkTutorials() {
@@ -96,14 +100,16 @@ void GameManager::MarkTutorials() {
 void GameManager::Initialize() {
   engine().SeedGameRandomFromClock();
   if (context_.notchInsets) context_.notchInsets->Initialize(kReferenceHeight);
-  // The A/B test group is a later feature; the engine has no multi-touch to disable.
+  ABTestInit();
+  // The engine has no multi-touch to disable.
   HideChildren(mainPopupCanvas);
   HideChildren(gamePopupCanvas);
   HideChildren(globalPopupCanvas);
   lastBgIndex = 0;
   engine::PrefsStore& prefs = engine().Prefs();
   currentBgIndex = keys::Read(prefs, keys::kBgIndex);
-  csvReader.levelFolder = "LevelData";
+  csvReader.levelFolder =
+      lobby::LevelFolder(activateABTest && !csvReader.isLevelEditor, abTestGroup);
   if (keys::Read(prefs, keys::kFirstInstallDate) == keys::kFirstInstallDate.absent)
     keys::WriteMoment(prefs, keys::kFirstInstallDate, engine::DateTime::Now(engine().Clock()),
                       keys::kInstallDateForm);
@@ -155,6 +161,7 @@ void GameManager::SetLevelCount() {
   if (allLevelOpen) keys::Write(prefs, keys::kClearLevel, levelCount);
   if (itemUnlimited)
     for (int i = 0; i < 4; ++i) keys::Write(prefs, keys::ItemCount(i), 99);
+  dailyMissionCount = mission::MissionCount(dailyMissionCountOverride);
   clearRewardLevel = LevelCatalog::ClearRewardLevels(levelCount);
 }
 
@@ -405,9 +412,9 @@ void GameManager::GameEnd() {
 
 LevelLoad GameManager::ReadLevel(int n) {
   if (levelFile) return LevelCatalog::LoadLevelFile(*levelFile, &levelData);
-  // Daily missions (ReadDailyMission) come with the lobby.
-  LevelLoad load = LevelCatalog::LoadLevel(csvReader, n, false, &levelData);
-  if (!load && (n < 1 || n > levelCount))
+  const bool daily = InDailyMission();
+  LevelLoad load = LevelCatalog::LoadLevel(csvReader, n, daily, &levelData);
+  if (!load && !daily && (n < 1 || n > levelCount))
     load.error += fmt::format(" (the game has levels 1 to {})", levelCount);
   return load;
 }
@@ -452,6 +459,7 @@ void GameManager::ApplyLevel(const LevelFile& file) {
   levelDifficulty = file.levelDifficulty;
   rewardCoin = file.rewardCoin;
   rewardItem = file.rewardItem;
+  if (InDailyMission()) ApplyDailyMission();
   SetLevelTheme(levelDifficulty);
   std::string title = LevelTitle(level);
   if (levelLabel) levelLabel->SetText(title);

@@ -119,8 +119,10 @@ void GameManager::CloseClearWindow(bool isBackToMain, bool isCheckEventPopup) {
     context_.windowStack->OpenWindow(*mainCanvas);
   if (context_.levelMapView) context_.levelMapView->RefreshButtons();
   if (context_.windowStack) context_.windowStack->isPlayingDailyMission = false;
-  // The lobby event popups (isCheckEventPopup) are a later feature.
-  (void)isCheckEventPopup;
+  if (isCheckEventPopup) {
+    StopCoroutine(eventPopupRoutine_);
+    eventPopupRoutine_ = StartCoroutine(Co_EventPopupAfter(eventPopupDelay), "Check_Event_Popup");
+  }
 }
 
 void GameManager::CloseFailWindow() {
@@ -285,7 +287,7 @@ void GameManager::RefreshLobbyButtons() {
 }
 
 void GameManager::StartLobbySequence() {
-  // Lobby events fill this: the daily reset and the automatic daily bonus (DelayStart).
+  DelayStart();
   PlayTimeUpdate();
 }
 

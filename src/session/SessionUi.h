@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/ui/UiEvent.h"
+#include "progress/LobbyEvents.h"
 #include "session/ScreenAdaptation.h"
 #include "session/WindowName.h"
 
@@ -35,7 +36,9 @@ class WindowStack {
   // --- plain fields, as the session polls them ---
   /// Which logical window takes input; "" while one is opening.
   WindowName currentWindow;
-  /// Daily missions (a later feature): the one in play and its type.
+  /// Daily missions: one being opened (the mission window takes a type then), the one in play,
+  /// and its type (1 normal .. 4 super hard).
+  bool isDailyMission = false;
   bool isPlayingDailyMission = false;
   int dailyMissionType = 0;
   /// The shop page's stock label per item (0 bomb, 1 rainbow, 2 lightning, 3 laser).
@@ -83,6 +86,14 @@ class WindowStack {
   virtual void CheckCountTime() = 0;
   /// The debug panel's reset: every reward countdown 0 (ready), kept and stored.
   virtual void ResetCountTime() = 0;
+
+  // --- lobby events ---
+  /// Seconds until the daily bonus gift can be claimed; 0 or less: it can.
+  virtual int DailyBonusCountdown() const = 0;
+  /// Opens the window of an introduction (or the pass or piggy window after a clear) as the
+  /// lobby's own button does, even while another window is opening; NextMission and None open
+  /// nothing here.
+  virtual void OpenEventPopup(lobby::EventPopup window) = 0;
 };
 
 /// The lobby's level map (LevelMap).

@@ -63,6 +63,10 @@ void DailyBonus::RefreshLobbyButton() {
 
 void DailyBonus::OpenCalendar() {
   if (context_.ui && context_.ui->IsWindowOpening()) return;
+  ShowCalendar();
+}
+
+void DailyBonus::ShowCalendar() {
   RefreshLobbyButton();
   TimeCheck_DailyBonus();
   if (context_.audio) context_.audio->ScrollSoundPlay();
@@ -186,6 +190,7 @@ engine::Routine DailyBonus::Co_CountUpAndClose(int from) {
     if (popup) ui->Close_Popup_Aim(*popup);
   ui->OpenWindow(Window::Main);
   ui->TimePause(false);
+  if (GameManager* gm = context_.gameManager; gm && gm->is_event_popup) gm->Open_Next_Level();
 }
 
 }  // namespace game

@@ -58,8 +58,12 @@ class DailyBonus : public engine::Component {
   /// 1, or 2 once the doubling video was watched; back to 1 after each claim.
   int dailyBonusMultiplier = 1;
 
-  /// The lobby button: the calendar refreshed and popped in, window "daily_bonus".
+  /// The lobby button: the calendar refreshed and popped in, window "daily_bonus"; a tap while
+  /// a window opens is dropped.
   void OpenCalendar();
+  /// The same whatever window is opening: the lobby opens it by itself (its start, an
+  /// introduction).
+  void ShowCalendar();
   /// Shows the countdowns, the day cells and whether today's gift can be collected.
   void TimeCheck_DailyBonus();
   /// The collect button: while the gift is claimable, today's gift window opens.

@@ -16,6 +16,7 @@
 #include "session/GameManager.h"
 #include "shooter/BubbleShooter.h"
 #include "ui/DailyBonus.h"
+#include "ui/DailyPuzzle.h"
 #include "ui/FreeCoinAlert.h"
 #include "ui/HandlerName.h"
 #include "ui/LanguageManager.h"
@@ -208,7 +209,6 @@ void RegisterMainButtons(Registry& r) {
   r.On(Handler::Shortcut, &MainButtonManager::OnButton_Shortcut);
   r.On(Handler::MoreGames, &MainButtonManager::OnButton_MoreGames);
   r.OnInt<MainButtonManager>(Handler::MainTab, &MainButtonManager::OnButton_Main_Tab);
-  r.Later(Handler::DailyPuzzle);
   r.On(Handler::PiggyBank, &MainButtonManager::OnButton_PiggyBank);
   r.On(Handler::PremiumPass, &MainButtonManager::OnButton_PremiumPass);
   r.OnInt<BubbleShooter>(Handler::GameItem, &BubbleShooter::SpecialBubbleReady);
@@ -299,6 +299,12 @@ void RegisterDebugPanel(Registry& r) {
 }
 
 // The daily bonus calendar and its gift window; the free-coin ladder and its gift window.
+// The lobby's daily puzzle button and the mission rows of its window.
+void RegisterDailyPuzzle(Registry& r) {
+  r.On(Handler::DailyPuzzle, &DailyPuzzle::OnButton_DailyPuzzle);
+  r.OnInt<DailyPuzzle>(Handler::DailyMissionStart, &DailyPuzzle::OnButton_DailyMission_Start);
+}
+
 void RegisterDailyRewards(Registry& r) {
   r.On(Handler::DailyBonus, &DailyBonus::OpenCalendar);
   r.On(Handler::DailyBonusCollect, &DailyBonus::OnButton_Collect);
@@ -323,6 +329,7 @@ void RegisterGameHandlers(engine::LayoutHandlers& handlers, const SceneContext& 
   RegisterDailyRewards(r);
   RegisterSpinners(r);
   RegisterPremiumPass(r);
+  RegisterDailyPuzzle(r);
   RegisterBubbleTutorial(r);
 }
 

@@ -89,6 +89,7 @@ enum class Handler {
   PPInfo,
   PPTutorialClose,
   MainSpinTimeSkip,
+  DailyMissionStart,
   GameBubbleTutorialOff,
 };
 
@@ -171,6 +172,7 @@ inline constexpr NameTable kHandlerNames{std::array{
     Named{Handler::PPInfo, "OnButton_PP_Info"},
     Named{Handler::PPTutorialClose, "OnButton_PP_TutorialClose"},
     Named{Handler::MainSpinTimeSkip, "OnButton_Main_Spin_TimeSkip"},
+    Named{Handler::DailyMissionStart, "OnButton_DailyMission_Start"},
     Named{Handler::GameBubbleTutorialOff, "OnButton_Game_BubbleTutorialOff"},
 }};
 

@@ -481,9 +481,11 @@ void PPPopup::OnButton_ClosePremiumPass() {
   ui->Close_Popup_Aim(node());
   if (PPManager* pass = Pass()) pass->isPopupOpened = false;
   if (context_.audio) context_.audio->ScrollSoundPlay();
-  // The lobby's event popups come back here once they are built.
-  const GameManager* gm = context_.gameManager;
-  if (ui->mainCanvas && ui->mainCanvas->ActiveInHierarchy())
+  GameManager* gm = context_.gameManager;
+  if (gm && gm->is_event_popup) {
+    ui->OpenWindow(Window::Mission);
+    gm->Open_Next_Level();
+  } else if (ui->mainCanvas && ui->mainCanvas->ActiveInHierarchy())
     ui->OpenWindow(Window::Main);
   else
     ui->OpenWindow(gm && gm->clear ? Window::Clear : Window::InGame);

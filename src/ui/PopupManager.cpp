@@ -9,6 +9,7 @@
 #include "common/AudioManager.h"
 #include "engine/Assert.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
@@ -104,7 +105,11 @@ void PopupManager::OnButton_Main_Close(Window window) {
     return;
   CloseQuietly();
   Ui().OpenWindow(window);
-  // The lobby event popups (is_event_popup, Open_Next_Level) are a later feature.
+  LeadOnAfterIntroduction();
+}
+
+void PopupManager::LeadOnAfterIntroduction() {
+  if (Game().is_event_popup) Game().Open_Next_Level();
 }
 
 void PopupManager::OnButton_Main_Play() {
@@ -135,11 +140,13 @@ void PopupManager::OnButton_Main_Opinion() {
   ui.Rated();
   ui.SendMail();
   ui.OpenWindow(Window::Mission);
+  // As an introduction the mission window it returns to is the next level's.
+  LeadOnAfterIntroduction();
 }
 
 void PopupManager::OnButton_Main_RateUs_Close() {
   OnButton_Main_Opinion_Close();
-  // As an introduction it leads on to the next level's window (lobby events, a later feature).
+  LeadOnAfterIntroduction();
 }
 
 void PopupManager::OnButton_Main_Opinion_Close() {
@@ -206,7 +213,8 @@ void PopupManager::LeaveClearToLobby() {
   ui.OpenWindow(Window::Main);
   gm.CloseClearWindow(true, false);
   if (context_.levelMapView) context_.levelMapView->LevelScrollPosSet();
-  // Analytics ("close"), the lobby event popups and the interstitial ask come later.
+  // Analytics ("close") and the interstitial ask come later.
+  gm.Check_Event_Popup(false);
 }
 
 void PopupManager::OnButton_Game_Clear_Close() {
@@ -230,11 +238,26 @@ void PopupManager::OnButton_Game_Clear_Next() {
   if (!ClearWindowReady()) return;
   GameManager& gm = Game();
   if (gm.level >= gm.levelCount) return LeaveClearToLobby();
-  Ui().currentWindow = Window::Opening;
+  UIManager& ui = Ui();
+  ui.currentWindow = Window::Opening;
   Parent_Close();
-  // Event levels, a full coin box and a season pass reward lead to the lobby here later.
+  const bool passReward = gm.PassRewardWaiting();
+  if (gm.IsEventLevel() || gm.isPiggyFullThisTime || passReward) {
+    // Back to the lobby, where the due window opens a moment later.
+    engine::log::Info("Event Level");
+    if (gm.startPopUp) ui.CloseWindow(*gm.startPopUp);
+    ScrollSound();
+    // The pass window names itself once its level-up has played.
+    if (passReward)
+      ui.OpenWindow(std::nullopt, Window::Main);
+    else
+      ui.OpenWindow(Window::Main);
+    gm.CloseClearWindow(true, true);
+    if (context_.levelMapView) context_.levelMapView->LevelScrollPosSet();
+    return;
+  }
   ScrollSound();
-  Ui().OpenWindow(Window::GameReady);
+  ui.OpenWindow(Window::GameReady);
   gm.NextLevel();
 }
 

@@ -42,14 +42,16 @@ class PopupManager : public engine::Component {
 
   // --- lobby popups ---
   /// The generic close: nothing over another lobby popup ("rate", "language" …); otherwise
-  /// hides the window, scroll sound and window name `window`.
+  /// hides the window, scroll sound and window name `window`; an introduction's window then
+  /// leads on to the next level's mission window.
   void OnButton_Main_Close(Window window);
   /// The mission window's play: hides it and starts the level with game time running.
   void OnButton_Main_Play();
   /// The language popup's close: back to "setting".
   void OnButton_Main_Language_Close();
   /// The rate popup: rate (store page, "rate_thanks"), opinion (mail, "mission"), and their
-  /// closes (back to "mission").
+  /// closes (back to "mission"); as an introduction, opinion and the rate close lead on to the
+  /// next level's mission window.
   void OnButton_Main_RateUs();
   void OnButton_Main_Opinion();
   void OnButton_Main_RateUs_Close();
@@ -76,6 +78,8 @@ class PopupManager : public engine::Component {
   /// Retry: the level starts again under the fade, window "game_ready".
   void OnButton_Game_Clear_Retry();
   /// Next: the next level under the fade, window "game_ready"; on the last level, as close.
+  /// When an introduction is due, the pass levelled up with a reward, or the piggy bank
+  /// filled: back to the lobby, where that window opens a moment later.
   void OnButton_Game_Clear_Next();
   /// The reward window's close and claim: the reward flies to the counter, back to "clear".
   void OnButton_Game_Reward_Close();
@@ -118,8 +122,11 @@ class PopupManager : public engine::Component {
   void ScrollSound();
   /// The clear window takes the press: not animating, no window opening.
   bool ClearWindowReady() const;
-  /// The way back to the lobby the clear window's close and last-level next share.
+  /// The way back to the lobby the clear window's close and last-level next share; the due
+  /// lobby event opens at once.
   void LeaveClearToLobby();
+  /// An introduction's window closed: the next level's mission window follows.
+  void LeadOnAfterIntroduction();
   const SceneContext& context_;
   int backKeyListener_ = 0;
   engine::Vec2 appliedScale_{1, 1};

@@ -19,6 +19,7 @@ class UIManager;
 class VideoStandIn;
 class DailyBonus;
 class FreeCoinAlert;
+class DailyPuzzle;
 
 struct SceneContext : SessionContext {
   GameManager* gameManager = nullptr;
@@ -30,6 +31,7 @@ struct SceneContext : SessionContext {
   VideoStandIn* video = nullptr;
   DailyBonus* dailyBonus = nullptr;
   FreeCoinAlert* freeCoinAlert = nullptr;
+  DailyPuzzle* dailyPuzzle = nullptr;
 
   /// A manager joins the context under every name the scene's components read it by: the game
   /// manager is also the board's level host, the shooter the board's shooter, the UI manager the
@@ -55,6 +57,7 @@ struct SceneContext : SessionContext {
     if constexpr (std::is_same_v<T, VideoStandIn>) return video;
     if constexpr (std::is_same_v<T, DailyBonus>) return dailyBonus;
     if constexpr (std::is_same_v<T, FreeCoinAlert>) return freeCoinAlert;
+    if constexpr (std::is_same_v<T, DailyPuzzle>) return dailyPuzzle;
   }
 };
 

@@ -307,9 +307,9 @@ void UIManager::MissionWindowOpen(int level) {
     return;
   }
   if (isDailyMission) {
-    // Daily missions (a later feature) open under the mission type; the caller plays on.
+    // A daily mission opens under its type; the caller plays on.
     dailyMissionType = level;
-    ShowMissionLevel(keys::Read(engine().Prefs(), keys::kMissionLevel));
+    ShowMissionLevel(mission::MissionLevel(engine().Prefs(), gm->dailyMissionCount));
     gm->isPixelLevel = false;
     return;
   }

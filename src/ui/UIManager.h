@@ -108,9 +108,6 @@ class UIManager : public SingletonMono<UIManager>, public WindowStack, public It
   /// Shown for a normal level, and for a hard one (the hard badge among them).
   std::vector<engine::Node*> missionNormalLook;
   std::vector<engine::Node*> missionHardLook;
-  /// Daily missions (a later feature): the window opened for one (the one in play and its type
-  /// are the stack's).
-  bool isDailyMission = false;
 
   // --- the item window ---
   /// The window selling more of an item, and its entry per item number.
@@ -355,6 +352,12 @@ class UIManager : public SingletonMono<UIManager>, public WindowStack, public It
   void RequestTimeSkipVideo();
   /// Closes the wheel without spinning: back to "main".
   void CloseSpinner();
+
+  // --- lobby events (UIManagerEvents.cpp) ---
+  int DailyBonusCountdown() const override { return dailyBonusTimeCount; }
+  /// The daily bonus calendar, the rate window, the piggy bank window, the lucky wheel or the
+  /// season pass window, each as its lobby button opens it.
+  void OpenEventPopup(lobby::EventPopup window) override;
 
  protected:
   void Awake() override;

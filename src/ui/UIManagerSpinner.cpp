@@ -324,6 +324,7 @@ void UIManager::CloseSpinner() {
   SetShown(bonusSpinner.window, false);
   ScrollSound();
   OpenWindow(Window::Main);
+  if (gameManager && gameManager->is_event_popup) gameManager->Open_Next_Level();
 }
 
 void UIManager::FortuneWheelTimeSkip() {

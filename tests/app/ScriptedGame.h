@@ -18,11 +18,11 @@ struct ScriptedGame {
     app::AddGameCommands(runner, engine);
   }
 
-  /// Builds and starts the game scene. Set first what must hold at its start (the clock, the
-  /// audio, stored values).
-  engine::Scene* LoadGame() {
-    app::GameSceneSettings settings;
-    settings.dataDir = PLINKWHIRL_SOURCE_DATA_DIR;
+  /// Builds and starts the game scene (the shipped data unless the settings name other). Set
+  /// first what must hold at its start (the clock, the audio, stored values); a `restart`
+  /// builds it again with the same settings.
+  engine::Scene* LoadGame(app::GameSceneSettings settings = {}) {
+    if (settings.dataDir.empty()) settings.dataDir = PLINKWHIRL_SOURCE_DATA_DIR;
     app::RegisterGameScene(engine.Scenes(), settings);
     scene = engine.Scenes().LoadScene(app::kGameSceneName);
     return scene;

@@ -59,11 +59,12 @@ TEST(LevelCatalog, WhereFilesAreLookedUp) {
   EXPECT_EQ(reader.Shown(reader.PathOf("LevelData_7")), "LevelData/LevelData_7.csv");
   EXPECT_EQ(reader.Shown(reader.PathOf("StringData")), "StringData.csv");
 
+  // Daily missions are one set for every test group.
   int type = 3;
   reader.dailyMissionType = [&type] { return type; };
-  EXPECT_EQ(reader.DailyMissionPathOf("LevelData_7"), "/game/VeryHard/LevelData_7.csv");
+  EXPECT_EQ(reader.DailyMissionPathOf("LevelData_7"), "/game/LevelData/VeryHard/LevelData_7.csv");
   type = 0;
-  EXPECT_EQ(reader.DailyMissionPathOf("LevelData_7"), "/game/LevelData_7.csv");
+  EXPECT_EQ(reader.DailyMissionPathOf("LevelData_7"), "/game/LevelData/LevelData_7.csv");
 }
 
 TEST(LevelCatalog, ReadLogsTheFileAndKeepsItsState) {

@@ -232,11 +232,11 @@ TEST(LevelFile, DailyMissionLevelsComeFromTheFolderOfTheMissionType) {
   const LevelLoad hard = LevelCatalog::LoadLevel(reader, 1, true);
   ASSERT_TRUE(hard) << hard.error;
   EXPECT_EQ(hard->bubbleCount, 7);
-  EXPECT_EQ(reader.fullPath, (kFixtures / "Hard/LevelData_1.csv").string());
+  EXPECT_EQ(reader.fullPath, (kFixtures / "LevelData/Hard/LevelData_1.csv").string());
 
   type = 1;
   LogLines log;
   EXPECT_EQ(LevelCatalog::LoadLevel(reader, 1, true).error,
-            "Normal/LevelData_1.csv: file is missing");
+            "LevelData/Normal/LevelData_1.csv: file is missing");
   EXPECT_EQ(LevelCatalog::LoadLevel(reader, 1)->bubbleCount, 20);  // not a daily mission
 }

@@ -25,6 +25,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Ui.h"
 #include "progress/ItemLabel.h"
+#include "progress/LobbyEvents.h"
 #include "session/GameManager.h"
 #include "session/PiggyAnimator.h"
 #include "shooter/BubbleShooter.h"
@@ -424,6 +425,9 @@ TEST_P(ClearButtonTest, LeadsOnOnceTheShowIsOver) {
   const int level = c.level > 0 ? c.level : shippedLevels;
   const int levelAfter = c.levelAfter > 0 ? c.levelAfter : shippedLevels;
   engine.Prefs().SetInt("CLEAR_LEVEL", level);  // a replay: no reward window
+  // Every introduction shown before: the buttons alone decide where they lead.
+  for (const game::lobby::Introduction& row : game::lobby::kIntroductions)
+    engine.Prefs().SetBool(std::string(row.shownOnce.name), true);
   Start(level);
   gm->starScore = {0, 0, 0};  // three stars land
   gm->LevelClear();

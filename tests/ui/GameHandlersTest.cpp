@@ -108,6 +108,7 @@ TEST(GameHandlers, EveryNameTheLayoutsBindIsRegisteredWithItsArgument) {
       {"OnButton_PP_Info", Kind::None},
       {"OnButton_PP_TutorialClose", Kind::None},
       {"OnButton_Main_Spin_TimeSkip", Kind::None},
+      {"OnButton_DailyMission_Start", Kind::Int},
       {"OnButton_Game_BubbleTutorialOff", Kind::None},
   };
   engine::LayoutHandlers handlers;
@@ -185,7 +186,8 @@ TEST(GameHandlers, AButtonOutsideAPopupOrAManagerMissingIsLoggedAndDoesNothing) 
       {"OnButton_Main_Close", std::string("main"), engine::log::Level::Error, "is in no popup"},
       {"OnButton_Main_Shop_Buy", 1, engine::log::Level::Error, "the scene has no GameManager"},
       {"OnButton_Pause", {}, engine::log::Level::Error, "the scene has no MainButtonManager"},
-      {"OnButton_DailyPuzzle", {}, engine::log::Level::Warning, "not in this build"},
+      {"OnButton_RequestAD_RewardVideo", 3, engine::log::Level::Warning, "not in this build"},
+      {"OnButton_DailyPuzzle", {}, engine::log::Level::Error, "the scene has no DailyPuzzle"},
       {"OnButton_LuckySpin", {}, engine::log::Level::Error, "the scene has no UIManager"},
       {"OnButton_Main_Bonus_Spin_Stop", {}, engine::log::Level::Error, "is in no popup"},
       {"OnButton_Game_ItemPlus", 2, engine::log::Level::Error, "is in no popup"},

@@ -1,0 +1,148 @@
+// The daily puzzle as a player reaches it: the lobby's button, the window with a row per
+// mission type, a mission played from its row, and today's cleared mark and refusal.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "app/ScriptedGame.h"
+#include "common/ScopedTimeZone.h"
+#include "engine/DateTime.h"
+#include "engine/Engine.h"
+#include "engine/Prefs.h"
+#include "engine/RecordingAudio.h"
+#include "engine/Scene.h"
+#include "progress/PlayerPrefsKeys.h"
+#include "session/GameManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace keys = game::keys;
+
+constexpr const char* kWindow = "MainPopupCanvas/DailyPuzzleWindow/Popup/";
+constexpr const char* kButton = "MainCanvas/Lobby/LaterFeatures/DailyPuzzle";
+constexpr const char* kFolders[] = {"Normal", "Hard", "VeryHard", "SuperHard"};
+
+int64_t Micros(const engine::DateTime& utc) {
+  return (utc.Ticks() - engine::DateTime::kUnixEpochTicks) / 10;
+}
+
+// The shipped data with mission levels of its own: each cleared by one shot straight up, with
+// 10 + type shots, so the level in play tells the folder it came from.
+fs::path MissionData() {
+  std::string pattern = (fs::temp_directory_path() / "plinkwhirl-daily-puzzle-XXXXXX").string();
+  const fs::path dir = mkdtemp(pattern.data());
+  const fs::path source = PLINKWHIRL_SOURCE_DATA_DIR;
+  for (const auto& entry : fs::directory_iterator(source))
+    if (entry.path().filename() != "LevelData")
+      fs::create_symlink(entry.path(), dir / entry.path().filename());
+  fs::create_directories(dir / "LevelData");
+  for (const auto& entry : fs::directory_iterator(source / "LevelData"))
+    if (entry.is_regular_file())
+      fs::create_symlink(entry.path(), dir / "LevelData" / entry.path().filename());
+  for (int type = 1; type <= 4; ++type) {
+    const fs::path folder = dir / "LevelData" / kFolders[type - 1];
+    fs::create_directories(folder);
+    for (int n = 1; n <= 10; ++n)
+      std::ofstream(folder / fmt::format("LevelData_{}.csv", n))
+          << "LEVEL,CELL,BUBBLE_COUNT,BUBBLE_COLOR,LEVEL_DIFFICULTY,STAR_SCORE_0,STAR_SCORE_1,"
+             "STAR_SCORE_2,STAR_MAX,REWARD_COIN,REWARD_ITEM,ITEM,GROUP_COLOR,MATCH_RATE\n"
+          << n << ",X-1-10x;X-1-10x;X-1-10x;X-1-10x;O-1-10x;O-1-10x," << 10 + type
+          << ",x00,0,10,20,30,40,30,x1111,XXXXX,0,0.5\n";
+  }
+  return dir;
+}
+
+struct DailyPuzzleLobby : ScriptedGame {
+  ScopedTimeZone zone{"UTC0"};
+  engine::RecordingAudio* audio = nullptr;
+  fs::path data = MissionData();
+  game::GameManager* gm = nullptr;
+
+  DailyPuzzleLobby()
+      : ScriptedGame(engine::EngineConfig{{720, 1280, {0, 0, 720, 1280}},
+                                          Micros(engine::DateTime(2026, 3, 16, 10))}) {
+    auto sound = std::make_unique<engine::RecordingAudio>();
+    audio = sound.get();
+    engine.SetAudio(std::move(sound));
+    LoadGame();
+    // The scene reads its tables when it starts: from the data with the mission levels.
+    gm = scene->FindObjectOfType<game::GameManager>(true);
+    gm->csvReader.dataDir = data;
+  }
+  ~DailyPuzzleLobby() { fs::remove_all(data); }
+  int Effects(const std::string& clip) const {
+    int n = 0;
+    for (const auto& effect : audio->effects) n += effect.clip == clip;
+    return n;
+  }
+};
+
+TEST(DailyPuzzle, ARowPlaysTodaysMissionOfItsTypeAndItsClearMarksTheRow) {
+  DailyPuzzleLobby game;
+  // The first start drew today's level; the fixture's folders hold level 1 only. Past the
+  // introductions of 9 cleared levels, so the clear window's close leads to the lobby.
+  ASSERT_TRUE(game.EnterLobby("set-pref CLEAR_LEVEL int 12\nset-pref MISSION_LEVEL int 1\n"))
+      << game.err;
+
+  const std::string row = std::string(kWindow) + "Row_2/";
+  ASSERT_TRUE(
+      game.Run(fmt::format("click @OnButton_DailyPuzzle\nuntil-window daily_puzzle\n"
+                           "expect-text {0}Level Level 1\nexpect-text {0}Reward/Amount "
+                           "x 1\nexpect-shown {0}Play\nexpect-hidden {0}Cleared\n",
+                           row)))
+      << game.err;
+  EXPECT_GE(game.Effects("scrollSound"), 1);
+
+  ASSERT_TRUE(
+      game.Run("click @OnButton_DailyMission_Start:2\nuntil-window in_game 30\n"
+               "until-ready\n"))
+      << game.err;
+  EXPECT_NE(game.gm->csvReader.fullPath.find("LevelData/Hard/LevelData_1.csv"), std::string::npos)
+      << game.gm->csvReader.fullPath;
+  EXPECT_EQ(game.gm->levelDifficulty, 1);
+  EXPECT_EQ(game.gm->itemUseAble, (std::array<bool, 5>{true, true, true, true, true}));
+  EXPECT_EQ(game.gm->rewardCoin, 0);
+  EXPECT_EQ(game.gm->rewardItem, (std::array<int, 4>{0, 0, 0, 1}));
+
+  ASSERT_TRUE(
+      game.Run("aim 0\nrelease\nuntil-window clear 60\n"
+               "expect-pref IS_CLEAR_HARD_MISSION true\n"
+               "expect-hidden LevelPopupCanvas/ClearWindow/Popup/Next\n"
+               "expect-hidden LevelPopupCanvas/ClearWindow/Popup/Retry\n"
+               "click @OnButton_Game_Clear_Close\nuntil-window main 30\n"))
+      << game.err;
+  EXPECT_EQ(keys::Read(game.engine.Prefs(), keys::kClearLevel), 12) << "no level progress";
+  EXPECT_FALSE(game.engine.Prefs().HasKey(keys::ClearStarCount(1).name));
+  EXPECT_FALSE(keys::Read(game.engine.Prefs(), keys::kIsClearNormalMission));
+
+  // Today's cleared row shows its mark instead of its play button; a start of it is refused
+  // with the error sound, and the window stays.
+  ASSERT_TRUE(
+      game.Run(fmt::format("click @OnButton_DailyPuzzle\nuntil-window daily_puzzle\n"
+                           "expect-hidden {0}Play\nexpect-shown {0}Cleared\n"
+                           "expect-shown {1}Row_1/Play\n",
+                           row, kWindow)))
+      << game.err;
+  const int errors = game.Effects("errorSound");
+  EXPECT_FALSE(game.gm->DailyMissionStart(2));
+  EXPECT_EQ(game.Effects("errorSound"), errors + 1);
+  EXPECT_TRUE(game.Run("seconds 1\nexpect-window daily_puzzle\n")) << game.err;
+}
+
+TEST(DailyPuzzle, ANewcomerMeetsTheLevelsBeforeTheLobbyButtonShows) {
+  for (int cleared : {0, 8, 9}) {
+    DailyPuzzleLobby game;
+    ASSERT_TRUE(game.EnterLobby(fmt::format("set-pref CLEAR_LEVEL int {}\n", cleared))) << game.err;
+    const char* shown = cleared >= 9 ? "expect-shown" : "expect-hidden";
+    EXPECT_TRUE(game.Run(fmt::format("{} {}\nexpect-hidden {}/Cleared\n", shown, kButton, kButton)))
+        << cleared << ": " << game.err;
+  }
+}
+
+}  // namespace
