@@ -30,8 +30,7 @@ constexpr std::array<std::string_view, 4> kItemTutorialWindows{
 bool GameManager::BubbleTutorialCheck() {
   specialNum = tutorialNum = -1;
   const CellManager* cells = context_.cellManager;
-  if (!cells || level <= TutorialLevel.back()) return false;
-  if (context_.windowStack && context_.windowStack->isPlayingDailyMission) return false;
+  if (!cells || level <= TutorialLevel.back() || InDailyMission()) return false;
   engine::PrefsStore& prefs = engine().Prefs();
   const std::array<const std::vector<int>*, 2> used{&cells->usedSpecialNum_0,
                                                     &cells->usedSpecialNum_1};
