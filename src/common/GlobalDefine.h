@@ -83,6 +83,11 @@ class GlobalDefine {
   static constexpr std::array<const char*, 4> itemSprites{
       "Bubble_Item_0_bomb", "Bubble_Item_1_rainbow", "Bubble_Item_2_lightning",
       "Bubble_Item_3_laser"};
+
+  // --- tutorials ---
+
+  /// The levels with first-play hints; item and bubble tutorials open only above the last.
+  static constexpr std::array<int, 3> TutorialLevel{1, 2, 3};
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
-// What the tutorials teach: the levels with first-play hints, and for each special kind of
-// bubble its tutorial's name and description. The texts are the string table's keys (the
-// English as shown; '\n' breaks a line).
+// What the bubble tutorials teach: for each special kind of bubble its tutorial's name and
+// description. The texts are the string table's keys (the English as shown; '\n' breaks a
+// line).
 
 #include <array>
 #include <string>
@@ -10,9 +10,6 @@
 #include <fmt/format.h>
 
 namespace game {
-
-/// The levels with first-play hints; item and bubble tutorials open only above the last one.
-inline constexpr std::array<int, 3> TutorialLevel{1, 2, 3};
 
 /// A bubble tutorial's name and description.
 struct BubbleTutorialText {

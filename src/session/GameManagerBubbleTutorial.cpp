@@ -6,6 +6,7 @@
 
 #include "board/BubbleKinds.h"
 #include "board/CellManager.h"
+#include "common/GlobalDefine.h"
 #include "common/TutorialTables.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -30,7 +31,7 @@ constexpr std::array<std::string_view, 4> kItemTutorialWindows{
 bool GameManager::BubbleTutorialCheck() {
   specialNum = tutorialNum = -1;
   const CellManager* cells = context_.cellManager;
-  if (!cells || level <= TutorialLevel.back() || InDailyMission()) return false;
+  if (!cells || level <= GlobalDefine::TutorialLevel.back() || InDailyMission()) return false;
   engine::PrefsStore& prefs = engine().Prefs();
   const std::array<const std::vector<int>*, 2> used{&cells->usedSpecialNum_0,
                                                     &cells->usedSpecialNum_1};

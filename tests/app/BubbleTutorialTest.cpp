@@ -17,6 +17,7 @@
 
 #include "app/ScriptedGame.h"
 #include "board/CellManager.h"
+#include "common/GlobalDefine.h"
 #include "common/LogLines.h"
 #include "common/TutorialTables.h"
 #include "engine/Engine.h"
@@ -374,14 +375,14 @@ TEST(BubbleTutorial, EveryShippedLevelThatBringsANewKindExplainsIt) {
       for (int kind : layer == 0 ? cells.usedSpecialNum_0 : cells.usedSpecialNum_1) {
         if (!game::FindBubbleTutorial(layer, kind)) continue;
         newKinds += met.insert({layer, kind}).second;
-        if (level > game::TutorialLevel.back()) metAboveHints.insert({layer, kind});
+        if (level > game::GlobalDefine::TutorialLevel.back()) metAboveHints.insert({layer, kind});
       }
     if (newKinds > 1) notes.push_back(fmt::format("level {} brings {} new kinds", level, newKinds));
 
     const Kind first = walk.FirstNew();
     const Window window = *t.ui->currentWindow;
     if (window == Window::Tutorial) {
-      EXPECT_GT(level, game::TutorialLevel.back());
+      EXPECT_GT(level, game::GlobalDefine::TutorialLevel.back());
       EXPECT_EQ(t.Shown(), first);
       ASSERT_TRUE(t.Run("click @OnButton_Game_BubbleTutorialOff\nuntil-window in_game 5"));
     } else if (ShippedLevels::IsTutorial(window)) {
@@ -389,7 +390,7 @@ TEST(BubbleTutorial, EveryShippedLevelThatBringsANewKindExplainsIt) {
       ASSERT_TRUE(t.Run("back\nuntil-window in_game 10"));
     } else {
       EXPECT_EQ(window, Window::InGame);
-      const bool explains = level > game::TutorialLevel.back() && first != kNone &&
+      const bool explains = level > game::GlobalDefine::TutorialLevel.back() && first != kNone &&
                             game::FindBubbleTutorial(first.first, first.second);
       EXPECT_FALSE(explains) << "kind " << KindName(first) << " was not explained";
     }
