@@ -347,7 +347,8 @@ void BindClearWindows(engine::Node* show, engine::Node* clear, engine::Node* rew
   if (engine::Node* bar = Part(body, "Gauge/Frame/Bar"))
     gm.ClearSlider = &bar->AddComponent<game::CSlider>();
   gm.clearNextButton = Part(body, "Next");
-  gm.clearRetryButton = Part(body, "Retry");
+  gm.clearLevelOnly = Parts(body, {"Score", "Gauge", "Retry", "Next"});
+  gm.clearDailyOnly = Parts(body, {"DailyCleared"});
   gm.clearNormalLook = Parts(body, {"NormalPanel", "NormalRibbon"});
   gm.clearHardLook = Parts(body, {"HardPanel", "HardRibbon", "HardBadge"});
 
@@ -701,6 +702,8 @@ void BuildDailyPuzzle(const Layouts& layouts, engine::Node& lobbyCanvas, engine:
     }
   }
   context.dailyPuzzle = &puzzle;
+  // The lobby start's daily reset comes after the lobby stands: the next tick shows it.
+  context.ui->AddTickListener([&puzzle] { puzzle.Refresh(); });
   if (context.textCatalog)
     context.textCatalog->onLanguageChanged.AddListener([&puzzle] { puzzle.Refresh(); });
 }

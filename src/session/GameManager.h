@@ -548,7 +548,11 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   std::vector<engine::Node*> clearNormalLook;
   std::vector<engine::Node*> clearHardLook;
   engine::Node* clearNextButton = nullptr;
-  engine::Node* clearRetryButton = nullptr;
+  /// The parts about the main levels (the score, the reward gauge, retry and next): a daily
+  /// mission's clear window shows none of them.
+  std::vector<engine::Node*> clearLevelOnly;
+  /// What a daily mission's clear window shows in their place.
+  std::vector<engine::Node*> clearDailyOnly;
   CSlider* ClearSlider = nullptr;
   /// The level's own reward on the clear window: its box (hidden when there is none), the
   /// coin entry, then the four items.

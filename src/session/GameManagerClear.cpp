@@ -254,10 +254,10 @@ void GameManager::StopClear() {
 
 void GameManager::ResultCalculate() {
   const bool daily = context_.windowStack && context_.windowStack->isPlayingDailyMission;
-  // A daily mission has no next level, and once cleared none again today: its clear window
-  // only leads back to the lobby.
-  Show(clearNextButton, !daily);
-  Show(clearRetryButton, !daily);
+  // A daily mission earns no score or level progress, has no next level and, cleared, none
+  // again today: its clear window shows its reward and leads back to the lobby.
+  for (engine::Node* part : clearLevelOnly) Show(part, !daily);
+  for (engine::Node* part : clearDailyOnly) Show(part, daily);
   for (engine::Node* box : clearStarBoxes) Show(box, !daily);
   const int before = PiggyBank::ReadFill(engine().Prefs());
   starCount = daily ? 0 : StarsFor(score, starScore);
@@ -271,7 +271,6 @@ engine::Routine GameManager::Co_Open_Level_Clear() {
   Show(window_touchskip, false);
   Show(ClearFire, false);
   if (context_.windowStack && context_.windowStack->isPlayingDailyMission) {
-    if (clearScoreLabel) Show(&clearScoreLabel->node(), false);
     ShowGameClearWindow(false);
     co_return;
   }
@@ -356,7 +355,8 @@ engine::Routine GameManager::Co_ShowGameClearWindow(bool skipStar) {
     co_await engine::WaitRealSeconds{0.3f};
   }
 
-  if (clearedBefore < level && rewardLeft) {
+  // A daily mission's level number is no main level: it moves no reward gauge.
+  if (!InDailyMission() && clearedBefore < level && rewardLeft) {
     StartCoroutine(Co_DrawClearGage(ClearGauge(clearRewardLevel, rewardsTaken, level)),
                    "DrawClearGage");
   } else {

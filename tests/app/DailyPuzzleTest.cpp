@@ -1,10 +1,13 @@
 // The daily puzzle as a player reaches it: the lobby's button, the window with a row per
 // mission type, a mission played from its row, and today's cleared mark and refusal.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+
+#include <sys/wait.h>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -85,17 +88,18 @@ struct DailyPuzzleLobby : ScriptedGame {
 
 TEST(DailyPuzzle, ARowPlaysTodaysMissionOfItsTypeAndItsClearMarksTheRow) {
   DailyPuzzleLobby game;
-  // The first start drew today's level; the fixture's folders hold level 1 only. Past the
-  // introductions of 9 cleared levels, so the clear window's close leads to the lobby.
-  ASSERT_TRUE(game.EnterLobby("set-pref CLEAR_LEVEL int 12\nset-pref MISSION_LEVEL int 1\n"))
-      << game.err;
+  ASSERT_TRUE(game.EnterLobby("set-pref CLEAR_LEVEL int 9\n")) << game.err;
+  // The lobby start drew today's level.
+  const int today = keys::Read(game.engine.Prefs(), keys::kMissionLevel);
+  ASSERT_GE(today, 1);
+  ASSERT_LE(today, 10);
 
   const std::string row = std::string(kWindow) + "Row_2/";
   ASSERT_TRUE(
       game.Run(fmt::format("click @OnButton_DailyPuzzle\nuntil-window daily_puzzle\n"
-                           "expect-text {0}Level Level 1\nexpect-text {0}Reward/Amount "
+                           "expect-text {0}Level Level {1}\nexpect-text {0}Reward/Amount "
                            "x 1\nexpect-shown {0}Play\nexpect-hidden {0}Cleared\n",
-                           row)))
+                           row, today)))
       << game.err;
   EXPECT_GE(game.Effects("scrollSound"), 1);
 
@@ -103,7 +107,8 @@ TEST(DailyPuzzle, ARowPlaysTodaysMissionOfItsTypeAndItsClearMarksTheRow) {
       game.Run("click @OnButton_DailyMission_Start:2\nuntil-window in_game 30\n"
                "until-ready\n"))
       << game.err;
-  EXPECT_NE(game.gm->csvReader.fullPath.find("LevelData/Hard/LevelData_1.csv"), std::string::npos)
+  EXPECT_NE(game.gm->csvReader.fullPath.find(fmt::format("LevelData/Hard/LevelData_{}.csv", today)),
+            std::string::npos)
       << game.gm->csvReader.fullPath;
   EXPECT_EQ(game.gm->levelDifficulty, 1);
   EXPECT_EQ(game.gm->itemUseAble, (std::array<bool, 5>{true, true, true, true, true}));
@@ -112,14 +117,23 @@ TEST(DailyPuzzle, ARowPlaysTodaysMissionOfItsTypeAndItsClearMarksTheRow) {
 
   ASSERT_TRUE(
       game.Run("aim 0\nrelease\nuntil-window clear 60\n"
+               "expect-window clear\n"
                "expect-pref IS_CLEAR_HARD_MISSION true\n"
+               "expect-pref IS_CLEAR_NORMAL_MISSION false\n"
                "expect-hidden LevelPopupCanvas/ClearWindow/Popup/Next\n"
                "expect-hidden LevelPopupCanvas/ClearWindow/Popup/Retry\n"
-               "click @OnButton_Game_Clear_Close\nuntil-window main 30\n"))
+               "expect-hidden LevelPopupCanvas/ClearWindow/Popup/Score\n"
+               "expect-hidden LevelPopupCanvas/ClearWindow/Popup/Gauge\n"
+               "expect-shown LevelPopupCanvas/ClearWindow/Popup/Reward\n"
+               // At nine cleared levels the way back leads through the daily bonus's
+               // introduction.
+               "click @OnButton_Game_Clear_Close\nuntil-window daily_bonus 30\nback\n"
+               "until-window main 30\n"))
       << game.err;
-  EXPECT_EQ(keys::Read(game.engine.Prefs(), keys::kClearLevel), 12) << "no level progress";
-  EXPECT_FALSE(game.engine.Prefs().HasKey(keys::ClearStarCount(1).name));
-  EXPECT_FALSE(keys::Read(game.engine.Prefs(), keys::kIsClearNormalMission));
+  EXPECT_EQ(keys::Read(game.engine.Prefs(), keys::kClearLevel), 9) << "no level progress";
+  EXPECT_FALSE(game.engine.Prefs().HasKey(keys::ClearStarCount(today).name));
+  // Nor the main levels' clear reward, whatever the mission's level number.
+  EXPECT_FALSE(game.engine.Prefs().HasKey(keys::kClearReward.name));
 
   // Today's cleared row shows its mark instead of its play button; a start of it is refused
   // with the error sound, and the window stays.
@@ -135,6 +149,62 @@ TEST(DailyPuzzle, ARowPlaysTodaysMissionOfItsTypeAndItsClearMarksTheRow) {
   EXPECT_TRUE(game.Run("seconds 1\nexpect-window daily_puzzle\n")) << game.err;
 }
 
+// The day's marks last until the day of the month changes, which the next start notices.
+TEST(DailyPuzzle, TheNextStartPastMidnightClearsTodaysMarks) {
+  const fs::path data = MissionData();
+  const std::string script = R"(until-window in_game 30
+until-ready
+set-pref CLEAR_LEVEL int 9
+click @OnButton_Pause
+until-window pause
+click @OnButton_Game_Quit
+until-window main 30
+click @OnButton_DailyPuzzle
+until-window daily_puzzle
+click @OnButton_DailyMission_Start:2
+until-window in_game 30
+until-ready
+aim 0
+release
+until-window clear 60
+click @OnButton_Game_Clear_Close
+until-window daily_bonus 30
+back
+until-window main 30
+expect-pref IS_CLEAR_HARD_MISSION true
+# an hour later, the same day
+advance 3600
+restart
+until-window daily_bonus 30
+back
+until-window main 30
+expect-pref IS_CLEAR_HARD_MISSION true
+# past midnight
+advance 47000
+restart
+until-window daily_bonus 30
+back
+until-window main 30
+expect-pref IS_CLEAR_HARD_MISSION false
+click @OnButton_DailyPuzzle
+until-window daily_puzzle
+expect-shown MainPopupCanvas/DailyPuzzleWindow/Popup/Row_2/Play
+)";
+  std::ofstream(data / "midnight.txt") << script;
+  fs::create_directories(data / "profile");
+  const std::string command = fmt::format(
+      "cd '{0}' && TZ=UTC0 '{1}' script midnight.txt --data '{0}' --profile '{0}/profile' --now "
+      "2026-03-16T10:00:00 > out.txt 2> err.txt",
+      data.string(), PLINKWHIRL_BINARY_DIR "/plinkwhirl");
+  const int status = std::system(command.c_str());
+  std::ifstream err(data / "err.txt");
+  std::string last, line;
+  while (std::getline(err, line))
+    if (line.find("midnight.txt:") != std::string::npos) last = line;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << last;
+  fs::remove_all(data);
+}
+
 TEST(DailyPuzzle, ANewcomerMeetsTheLevelsBeforeTheLobbyButtonShows) {
   for (int cleared : {0, 8, 9}) {
     DailyPuzzleLobby game;
@@ -143,6 +213,23 @@ TEST(DailyPuzzle, ANewcomerMeetsTheLevelsBeforeTheLobbyButtonShows) {
     EXPECT_TRUE(game.Run(fmt::format("{} {}\nexpect-hidden {}/Cleared\n", shown, kButton, kButton)))
         << cleared << ": " << game.err;
   }
+}
+
+// The lobby button's mark tells a day with all four cleared; it follows the flags within a tick
+// of the reward clock (the lobby start's reset comes after the lobby stands).
+TEST(DailyPuzzle, TheLobbyMarkShowsADayWithAllFourClearedAndFollowsTheFlags) {
+  DailyPuzzleLobby game;
+  ASSERT_TRUE(game.EnterLobby(
+      "set-pref CLEAR_LEVEL int 9\nset-pref IS_CLEAR_NORMAL_MISSION bool true\n"
+      "set-pref IS_CLEAR_HARD_MISSION bool true\nset-pref IS_CLEAR_VERY_HARD_MISSION bool "
+      "true\nset-pref IS_CLEAR_SUPER_HARD_MISSION bool true\n"))
+      << game.err;
+  EXPECT_TRUE(
+      game.Run(fmt::format("expect-shown {0}/Cleared\n"
+                           "set-pref IS_CLEAR_SUPER_HARD_MISSION bool false\nseconds 1.5\n"
+                           "expect-hidden {0}/Cleared\n",
+                           kButton)))
+      << game.err;
 }
 
 }  // namespace

@@ -134,6 +134,39 @@ TEST_F(ClearTest, ADailyMissionLeavesTheCoinBoxAsItIs) {
   EXPECT_FALSE(gm->bIsNeedCoinFX);
 }
 
+// A daily mission's level number is no main level: clearing mission level 10 past "CLEAR_LEVEL"
+// 9 sets its type's flag and nothing of the main levels' progress, their clear reward included.
+TEST_F(ClearTest, ADailyMissionClearSetsItsFlagAndNoLevelProgress) {
+  Start(1);
+  engine.Prefs().SetInt("CLEAR_LEVEL", 9);
+  gm->level = 10;
+  gm->starScore = {1000, 2000, 3000};
+  gm->Context().windowStack->isPlayingDailyMission = true;
+  gm->Context().windowStack->dailyMissionType = 2;
+  Clear(5000);
+  EXPECT_EQ(gm->CurrentWindow(), Window::Clear);
+  EXPECT_TRUE(engine.Prefs().GetBool("IS_CLEAR_HARD_MISSION", false));
+  EXPECT_FALSE(engine.Prefs().GetBool("IS_CLEAR_NORMAL_MISSION", false));
+  EXPECT_EQ(Pref("CLEAR_LEVEL"), 9);
+  for (const char* key : {"CLEAR_REWARD", "CLEAR_STAR_COUNT_10", "TOTAL_STAR"})
+    EXPECT_FALSE(engine.Prefs().HasKey(key)) << key;
+}
+
+// The score, the reward gauge, retry and next belong to the main levels: a daily mission's
+// clear window hides them, and the next level's clear window shows them again.
+TEST_F(ClearTest, ADailyMissionClearHidesTheLevelPartsOnlyForItself) {
+  Start(1);
+  ASSERT_EQ(gm->clearLevelOnly.size(), 4u);
+  ASSERT_EQ(gm->clearDailyOnly.size(), 1u);
+  for (bool daily : {true, false}) {
+    gm->Context().windowStack->isPlayingDailyMission = daily;
+    gm->ResultCalculate();
+    for (engine::Node* part : gm->clearLevelOnly)
+      EXPECT_EQ(part->ActiveSelf(), !daily) << part->name << (daily ? " daily" : " level");
+    EXPECT_EQ(gm->clearDailyOnly[0]->ActiveSelf(), daily);
+  }
+}
+
 // The coin box animation between the clear show and the clear window.
 class CoinBoxFxTest : public ClearTest {
  protected:
