@@ -21,6 +21,10 @@ namespace game::daily {
 
 // --- the daily bonus ---
 
+/// Players with this many cleared levels have the daily bonus: its lobby button, and its
+/// calendar opening by itself at the lobby's start while the gift is ready.
+inline constexpr int kDailyBonusFromLevel = 9;
+
 /// One day cell of the calendar.
 struct DayCell {
   bool collected = false;      // claimed in this round of seven: the mark and the gift show

@@ -18,8 +18,9 @@ bool IsEventLevel(int clearLevel, bool introductionShown) {
 }
 
 EventOutcome CheckEventPopup(const EventState& state) {
+  const EventPopup next = state.mainLevel ? EventPopup::NextMission : EventPopup::None;
   if (const Introduction* row = IntroductionAt(state.clearLevel)) {
-    if (state.introductionShown) return {.open = EventPopup::NextMission};
+    if (state.introductionShown) return {.open = next};
     return {.open = row->window,
             .isEventPopup = state.isNext,
             .markShown = row->window != EventPopup::Rate};
@@ -28,7 +29,7 @@ EventOutcome CheckEventPopup(const EventState& state) {
     return {.open = EventPopup::PremiumPass, .isEventPopup = state.isNext};
   if (state.piggyFullThisTime)
     return {.open = EventPopup::PiggyBank, .isEventPopup = state.isNext, .clearPiggyFull = true};
-  return {.open = state.isNext ? EventPopup::NextMission : EventPopup::None};
+  return {.open = state.isNext ? next : EventPopup::None};
 }
 
 std::string TestGroup(std::string_view stored, bool active, float draw, float percentA,

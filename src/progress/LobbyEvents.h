@@ -53,6 +53,8 @@ struct EventState {
   bool piggyFullThisTime = false;
   /// The check follows the clear window's next button (false: its close button).
   bool isNext = false;
+  /// The level cleared is a main level; a daily mission's number has no next level to open.
+  bool mainLevel = true;
 };
 
 /// What the event check does.
@@ -70,7 +72,7 @@ struct EventOutcome {
 /// At an introduction's count: its window while its key is false (the rate window's key stays
 /// as it is), the next mission window once it is true. At any other count: the pass window
 /// while a pass reward waits, else the piggy window of a full bank, else the next mission window
-/// after the next button, else nothing.
+/// after the next button, else nothing. After a daily mission no next mission window opens.
 EventOutcome CheckEventPopup(const EventState& state);
 
 /// The groups a player can be in; a group names a folder of level files.

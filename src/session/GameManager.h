@@ -709,6 +709,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   engine::Routine Co_DelayStart();
   engine::Routine Co_EventPopupAfter(float seconds);
   engine::RoutineHandle eventPopupRoutine_;
+  /// The clear window last left was a daily mission's.
+  bool leftDailyMission_ = false;
 
   // ===== the daily mission (GameManagerDaily.cpp) =====
  public:

@@ -10,19 +10,13 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/ui/Graphic.h"
+#include "progress/DailyRewards.h"
 #include "progress/LobbyEvents.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
 #include "session/PPManager.h"
 
 namespace game {
-
-namespace {
-
-/// The daily bonus opens by itself from this many cleared levels on.
-constexpr int kAutomaticDailyBonusAbove = 8;
-
-}  // namespace
 
 // --- the test group ---
 
@@ -56,7 +50,7 @@ engine::Routine GameManager::Co_DelayStart() {
   // A level already on its way (the first start, a level from the command line) keeps the
   // calendar for the next lobby start.
   if (context_.windowStack && !inGame && context_.windowStack->DailyBonusCountdown() <= 0 &&
-      keys::Read(engine().Prefs(), keys::kClearLevel) > kAutomaticDailyBonusAbove)
+      keys::Read(engine().Prefs(), keys::kClearLevel) >= daily::kDailyBonusFromLevel)
     context_.windowStack->OpenEventPopup(lobby::EventPopup::DailyBonus);
 }
 
@@ -83,6 +77,7 @@ void GameManager::Check_Event_Popup(bool isNext) {
   state.passRewardWaiting = PassRewardWaiting();
   state.piggyFullThisTime = isPiggyFullThisTime;
   state.isNext = isNext;
+  state.mainLevel = !leftDailyMission_;
   const lobby::EventOutcome outcome = lobby::CheckEventPopup(state);
   if (outcome.markShown && row) keys::Write(prefs, row->shownOnce, true);
   if (outcome.clearPiggyFull) isPiggyFullThisTime = false;

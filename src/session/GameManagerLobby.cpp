@@ -118,6 +118,7 @@ void GameManager::CloseClearWindow(bool isBackToMain, bool isCheckEventPopup) {
   if (isBackToMain && context_.windowStack && mainCanvas)
     context_.windowStack->OpenWindow(*mainCanvas);
   if (context_.levelMapView) context_.levelMapView->RefreshButtons();
+  leftDailyMission_ = context_.windowStack && context_.windowStack->isPlayingDailyMission;
   if (context_.windowStack) context_.windowStack->isPlayingDailyMission = false;
   if (isCheckEventPopup) {
     StopCoroutine(eventPopupRoutine_);

@@ -23,8 +23,6 @@ namespace game {
 
 namespace {
 
-/// The daily bonus button shows from this level on.
-constexpr int kDailyBonusFromLevel = 9;
 constexpr const char* kReminderId = "daily_reward";
 constexpr int64_t kSecondsPerDay = 86'400;
 
@@ -58,7 +56,7 @@ void DailyBonus::OnEnable() {
 }
 
 void DailyBonus::RefreshLobbyButton() {
-  Show(lobbyButton, keys::Read(engine().Prefs(), keys::kClearLevel) >= kDailyBonusFromLevel);
+  Show(lobbyButton, keys::Read(engine().Prefs(), keys::kClearLevel) >= daily::kDailyBonusFromLevel);
 }
 
 void DailyBonus::OpenCalendar() {

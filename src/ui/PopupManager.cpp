@@ -130,6 +130,7 @@ void PopupManager::OnButton_Main_RateUs() {
   ui.currentWindow = Window::Opening;
   ui.Rated();
   ui.ReviewURLOpen();
+  if (ui.thanksWindow) ui.thanksWindow->SetActive(true);
   ui.OpenWindow(Window::RateThanks);
 }
 

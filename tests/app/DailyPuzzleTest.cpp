@@ -149,6 +149,23 @@ TEST(DailyPuzzle, ARowPlaysTodaysMissionOfItsTypeAndItsClearMarksTheRow) {
   EXPECT_TRUE(game.Run("seconds 1\nexpect-window daily_puzzle\n")) << game.err;
 }
 
+// A daily mission's number is no main level: closing its clear window opens no main level's
+// mission window, as closing a main level's clear does once the count's introduction is shown.
+TEST(DailyPuzzle, ClosingAClearedMissionOpensNoMainLevelsMissionWindow) {
+  DailyPuzzleLobby game;
+  ASSERT_TRUE(
+      game.EnterLobby("set-pref CLEAR_LEVEL int 9\nset-pref POPUP_DAILY_REWARD bool true\n"
+                      "set-pref MISSION_LEVEL int 1\n"))
+      << game.err;
+  EXPECT_TRUE(
+      game.Run("click @OnButton_DailyPuzzle\nuntil-window daily_puzzle\n"
+               "click @OnButton_DailyMission_Start:2\nuntil-window in_game 30\nuntil-ready\n"
+               "aim 0\nrelease\nuntil-window clear 60\nclick @OnButton_Game_Clear_Close\n"
+               "until-window main 30\nseconds 1\nexpect-window main\n"
+               "expect-hidden MainPopupCanvas/MissionWindow\n"))
+      << game.err;
+}
+
 // The day's marks last until the day of the month changes, which the next start notices.
 TEST(DailyPuzzle, TheNextStartPastMidnightClearsTodaysMarks) {
   const fs::path data = MissionData();

@@ -59,8 +59,9 @@ TEST_P(EventCheck, OpensTheDueWindow) {
   EXPECT_EQ(got.clearPiggyFull, c.expected.clearPiggyFull);
 }
 
-constexpr EventState At(int clearLevel, bool shown, bool pass, bool piggy, bool isNext) {
-  return {clearLevel, shown, pass, piggy, isNext};
+constexpr EventState At(int clearLevel, bool shown, bool pass, bool piggy, bool isNext,
+                        bool mainLevel = true) {
+  return {clearLevel, shown, pass, piggy, isNext, mainLevel};
 }
 
 using E = EventPopup;
@@ -110,6 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
             "NextLevel", At(10, false, false, false, true), {E::NextMission, false, false, false}},
         EventCase{"NothingAfterClose",
                   At(10, false, false, false, false),
+                  {E::None, false, false, false}},
+        // A daily mission's number is no main level: its introductions come, no next level.
+        EventCase{"DailyMissionIntroduces",
+                  At(9, false, false, false, false, false),
+                  {E::DailyBonus, false, true, false}},
+        EventCase{"DailyMissionHasNoNextLevel",
+                  At(9, true, false, false, false, false),
                   {E::None, false, false, false}}),
     test_support::CaseName<EventCase>);
 
