@@ -437,6 +437,16 @@ void BuildLevelFail(const Layouts& layouts, engine::Node& layer, game::GameManag
     ui.itemPlusWindowContents[n] = Part(item, "Popup/Item_" + std::to_string(n));
 }
 
+// The bubble tutorial over the level: the kind's picture, its name on the ribbon and what it
+// does.
+void BindBubbleTutorial(engine::Node* window, game::GameManager& gm) {
+  gm.tutorialBubble = window;
+  engine::Node* body = Part(window, "Popup");
+  gm.tutorialBubbleImage = PartOf<engine::Image>(body, "Picture");
+  gm.tutorialBubbleName = PartOf<engine::Text>(body, "Ribbon/Label");
+  gm.tutorialBubbleDesc = PartOf<engine::Text>(body, "Description");
+}
+
 // The developer panel: its whole-number inputs feed the debug buttons.
 void BuildDebugPanel(const Layouts& layouts, engine::Node& layer, game::GameManager& gm) {
   engine::Node* panel = layouts.Load("debug.json", layer);
@@ -924,6 +934,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, game::SceneContex
     context.buttons->ingamePopup = {pause};
   BuildLevelResults(layouts, *layers.levelPopupCanvas, gm);
   BuildLevelFail(layouts, *layers.levelPopupCanvas, gm, ui);
+  BindBubbleTutorial(LoadPopup(layouts, "tutorial_bubble.json", *layers.levelPopupCanvas), gm);
 
   BuildLobbyLayer(layouts, *layers.lobbyCanvas, context);
   BuildDailyRewards(layouts, *layers.lobbyCanvas, *layers.lobbyPopupCanvas, context);

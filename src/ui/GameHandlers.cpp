@@ -281,6 +281,11 @@ void RegisterPremiumPass(Registry& r) {
   r.Within(Handler::PPTutorialClose, &PPPopup::OnButton_TutorialClose);
 }
 
+// The bubble tutorial's close.
+void RegisterBubbleTutorial(Registry& r) {
+  r.Popup(Handler::GameBubbleTutorialOff, &PopupManager::OnButton_Game_BubbleTutorialOff);
+}
+
 void RegisterDebugPanel(Registry& r) {
   r.On(Handler::DebugResetData, &GameManager::OnTouchResetData);
   r.On(Handler::DebugResetTime, &GameManager::OnTouchResetTime);
@@ -332,6 +337,7 @@ void RegisterGameHandlers(engine::LayoutHandlers& handlers, const SceneContext& 
   RegisterPremiumPass(r);
   RegisterDailyPuzzle(r);
   RegisterItemTutorials(r);
+  RegisterBubbleTutorial(r);
 }
 
 }  // namespace game
