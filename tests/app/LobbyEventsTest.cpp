@@ -59,13 +59,9 @@ class LobbyEvents : public testing::Test {
   }
 
   void Run(const std::string& script) { ASSERT_TRUE(game.Run(script)) << game.err; }
-  /// A player this far has been taught the items (the item tutorials are tested on their own).
   void EnterLobby(const std::string& whilePlaying) {
-    ASSERT_TRUE(game.EnterLobby(whilePlaying + kItemsTaught)) << game.err;
+    ASSERT_TRUE(game.EnterLobby(whilePlaying)) << game.err;
   }
-  static constexpr const char* kItemsTaught =
-      "set-pref TUTORIAL_BOMB bool true\nset-pref TUTORIAL_RAINBOW bool true\n"
-      "set-pref TUTORIAL_LIGHTNING bool true\nset-pref TUTORIAL_LASER bool true\n";
   double Now() { return static_cast<double>(game.engine.Clock().NowUtcMicros()) / 1e6; }
 
   /// Plays the level from the map and clears it, up to the clear window's buttons.
