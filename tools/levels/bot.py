@@ -3,6 +3,8 @@
 
 Run from the repository root after building:
     python3 tools/levels/bot.py 13 14 15 --seeds 1 2 3
+    python3 tools/levels/bot.py data/Hard/LevelData_4.csv --jobs 4
+A level is a main level's number or the path of a level file.
 Each turn it replays the shots so far through `plinkwhirl sim` with every angle of a fan added,
 keeps the angle that scores most (a clear beats everything) and, when no angle pops a thing,
 tries the fan again after a swap; among shots that pop nothing it keeps the one that lands by
@@ -35,9 +37,16 @@ def kin(report, cell):
     return sum(colours.get(r * 11 + c) == colours[cell] for r, c in around if 0 <= c < 11)
 
 
+def level_file(level):
+    """The file of a main level given by number, or the level file given by path."""
+    if level.isdigit():
+        return os.path.join("data", "LevelData", f"LevelData_{level}.csv")
+    return level
+
+
 class Game:
     def __init__(self, level, seed, pool):
-        self.file = os.path.join("data", "LevelData", f"LevelData_{level}.csv")
+        self.file = level_file(level)
         self.level, self.seed, self.pool = level, seed, pool
         self.cache = {}  # shot list -> report; the swap retry and the chosen turn reuse runs
 
@@ -84,7 +93,7 @@ class Game:
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("levels", type=int, nargs="+")
+    parser.add_argument("levels", nargs="+", help="level numbers or level file paths")
     parser.add_argument("--seeds", type=int, nargs="+", default=[1, 2, 3])
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     args = parser.parse_args()

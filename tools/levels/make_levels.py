@@ -4,7 +4,9 @@
 Run by hand from the repository root after changing a picture; the output is committed:
     python3 tools/levels/make_levels.py
 It writes data/LevelData/LevelData_<n>.csv, data/LevelData/LevelSummary_<count>.csv and
-data/LevelCount.txt, and refuses a picture with a floating bubble (one the roof does not hold).
+data/LevelCount.txt, the daily mission levels of daily_levels.py as data/<folder>/LevelData_<n>.csv
+(not in the summary or the count), and refuses a picture with a floating bubble (one the roof
+does not hold).
 
 A picture is the honeycomb as it looks: one text line per board row, cells two characters
 apart, odd rows shifted right by one character. '.' is an empty cell, r y g s b p the colours
@@ -24,6 +26,8 @@ and the stacked kinds, peeled one layer at a time:
 import math
 import os
 import sys
+
+from daily_levels import DAILY
 
 WIDTH, HEIGHT = 11, 64
 COLOURS = "rygsbp"  # colour numbers 0..5
@@ -359,14 +363,14 @@ def neighbours(r, c):
             yield r + dr, c + dc
 
 
-def check_held(rows, n):
+def check_held(rows, name):
     """Every bubble must hang from the roof or a cloud through its neighbours, and every cloud
     must touch a bubble (a lone cloud drops at the first turn)."""
     filled = {(r, c) for r, row in enumerate(rows) for c, (x, _) in enumerate(row) if x != "."}
     clouds = {(r, c) for r, c in filled if rows[r][c][0] == "c"}
     lone = [rc for rc in clouds if not any(nb in filled for nb in neighbours(*rc))]
     if lone:
-        sys.exit(f"level {n}: clouds without a neighbour at (row, column) {sorted(lone)}")
+        sys.exit(f"{name}: clouds without a neighbour at (row, column) {sorted(lone)}")
     held = {(0, c) for c in range(WIDTH) if (0, c) in filled} | clouds
     todo = list(held)
     while todo:
@@ -376,16 +380,16 @@ def check_held(rows, n):
                 todo.append(rc)
     loose = sorted(filled - held)
     if loose:
-        sys.exit(f"level {n}: bubbles nothing holds at (row, column) {loose}")
+        sys.exit(f"{name}: bubbles nothing holds at (row, column) {loose}")
 
 
-def check_mirrored(rows, n):
+def check_mirrored(rows, name):
     """Boards are drawn mirror-symmetric; an odd row mirrors columns 0..9 (column 10 sticks out)."""
     for r, row in enumerate(rows):
         last = WIDTH - 1 - r % 2
         odd = [c for c in range(last + 1) if row[c] != row[last - c]]
         if odd or (r % 2 and row[WIDTH - 1][0] != "."):
-            print(f"level {n}: row {r} is not mirror-symmetric", file=sys.stderr)
+            print(f"{name}: row {r} is not mirror-symmetric", file=sys.stderr)
 
 
 def code(cell, duets):
@@ -424,15 +428,19 @@ def par_stars(par):
     return first, second, third, round_to(par * 1.15, 100)
 
 
-def level_row(n, level):
+def level_row(n, level, name=None, colour_count=None):
+    """The file's values; name is how messages call the level, colour_count the number of
+    colours it must have (any of 3..6 when none)."""
+    name = name or f"level {n}"
     duets = level.get("duets", {})
     rows = decode(level["picture"], duets)
-    check_held(rows, n)
-    check_mirrored(rows, n)
+    check_held(rows, name)
+    check_mirrored(rows, name)
     colours = {i for r in rows for x, _ in r if x in COLOURS or x in duets
                for i in ((COLOURS.index(x),) if x in COLOURS else duets[x])}
-    if not 3 <= len(colours) <= 6:
-        sys.exit(f"level {n}: {len(colours)} colours, not 3..6")
+    wanted = (colour_count,) if colour_count else range(3, 7)
+    if len(colours) not in wanted:
+        sys.exit(f"{name}: {len(colours)} colours, not {colour_count or '3..6'}")
     bubbles = sum(x != "." for r in rows for x, _ in r)
     board = rows + [[(".", " ")] * WIDTH] * (HEIGHT - len(rows))
     coin, item = level.get("coin", 0), level.get("item", "x0000")
@@ -453,20 +461,34 @@ def level_row(n, level):
     scores = par_stars(level["par"]) if "par" in level else stars(bubbles, level["shots"])
     for k, score in enumerate(scores):
         values[f"STAR_SCORE_{k}" if k < 3 else "STAR_MAX"] = score
-    print(f"level {n}: {bubbles} bubbles, {len(colours)} colours, {level['shots']} shots, "
+    print(f"{name}: {bubbles} bubbles, {len(colours)} colours, {level['shots']} shots, "
           f"stars {[values[f'STAR_SCORE_{k}'] for k in range(3)]} max {values['STAR_MAX']}")
     return values
+
+
+def write_level(folder, n, values):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, f"LevelData_{n}.csv"), "w", newline="") as f:
+        f.write(",".join(COLUMNS) + "\n" + ",".join(str(values[c]) for c in COLUMNS) + "\n")
+
+
+def write_daily(root):
+    """The daily mission levels: every item usable and the rewards set by the game, so the
+    files carry none."""
+    for folder, colour_count, difficulty, levels in DAILY:
+        for n, level in enumerate(levels, start=1):
+            level = dict(level, difficulty=difficulty)
+            write_level(os.path.join(root, folder), n,
+                        level_row(n, level, f"{folder} {n}", colour_count))
 
 
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
     folder = os.path.join(root, "LevelData")
-    os.makedirs(folder, exist_ok=True)
     summary = ["LEVEL,LEVEL_DIFFICULTY,REWARD_COIN,REWARD_ITEM,IS_LARGE_LEVEL"]
     for n, level in enumerate(LEVELS, start=1):
         values = level_row(n, level)
-        with open(os.path.join(folder, f"LevelData_{n}.csv"), "w", newline="") as f:
-            f.write(",".join(COLUMNS) + "\n" + ",".join(str(values[c]) for c in COLUMNS) + "\n")
+        write_level(folder, n, values)
         if values["LEVEL_DIFFICULTY"] or values["REWARD_COIN"] or values["REWARD_ITEM"] != "x0000":
             summary.append(f"{n},{values['LEVEL_DIFFICULTY']},{values['REWARD_COIN']},"
                            f"{values['REWARD_ITEM']},False")
@@ -478,6 +500,7 @@ def main():
         f.write("\n".join(summary) + "\n")
     with open(os.path.join(root, "LevelCount.txt"), "w", newline="") as f:
         f.write(f"{count}\n")
+    write_daily(root)
 
 
 if __name__ == "__main__":
