@@ -447,15 +447,17 @@ void BindBubbleTutorial(engine::Node* window, game::GameManager& gm) {
   gm.tutorialBubbleDesc = PartOf<engine::Text>(body, "Description");
 }
 
-// The developer panel: its whole-number inputs feed the debug buttons.
+// The developer panel: its whole-number inputs feed the debug buttons; its tab folds the rest
+// away from the board.
 void BuildDebugPanel(const Layouts& layouts, engine::Node& layer, game::GameManager& gm) {
   engine::Node* panel = layouts.Load("debug.json", layer);
   gm.TestUIObj = panel;
-  gm.TestInputField_Clear = PartOf<engine::InputField>(panel, "Input_Clear");
-  gm.TestInputField_Play = PartOf<engine::InputField>(panel, "Input_Play");
-  gm.TestInputField_Item = PartOf<engine::InputField>(panel, "Input_Item");
-  gm.TestInputField_Coin = PartOf<engine::InputField>(panel, "Input_Coin");
-  gm.TestInputField_Piggy = PartOf<engine::InputField>(panel, "Input_Piggy");
+  gm.TestUIBody = Part(panel, "Body");
+  gm.TestInputField_Clear = PartOf<engine::InputField>(panel, "Body/Input_Clear");
+  gm.TestInputField_Play = PartOf<engine::InputField>(panel, "Body/Input_Play");
+  gm.TestInputField_Item = PartOf<engine::InputField>(panel, "Body/Input_Item");
+  gm.TestInputField_Coin = PartOf<engine::InputField>(panel, "Body/Input_Coin");
+  gm.TestInputField_Piggy = PartOf<engine::InputField>(panel, "Body/Input_Piggy");
 }
 
 // The level's HUD (hud.json): the top bar, the shots left with their warning, the notices, the

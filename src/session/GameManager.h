@@ -76,6 +76,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   float canvasWidth = 720;
   /// Developer panel, shown with showDebugUI (the --debug flag); its inputs take whole numbers.
   engine::Node* TestUIObj = nullptr;
+  /// Everything of the panel but its tab, which folds it away and back.
+  engine::Node* TestUIBody = nullptr;
   engine::InputField* TestInputField_Clear = nullptr;
   engine::InputField* TestInputField_Play = nullptr;
   engine::InputField* TestInputField_Item = nullptr;
@@ -359,6 +361,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void OnTouchLevelClear();
   /// In "in_game" only: no shots left, and the turn that ends the level.
   void OnTouchOutOfShots();
+  /// The panel folded to its tab, or unfolded again.
+  void OnTouchDebugFold();
   /// "CLEAR_LEVEL" = n and "CLEAR_REWARD" = the clear-reward levels at or below n (what
   /// OnTouchSetClear stores before it reloads the scene).
   void SetClear(int n);

@@ -296,6 +296,7 @@ void RegisterDebugPanel(Registry& r) {
   r.On(Handler::DebugSetPiggy, &GameManager::OnTouchSetPiggy);
   r.On(Handler::DebugLevelClear, &GameManager::OnTouchLevelClear);
   r.On(Handler::DebugOutOfShots, &GameManager::OnTouchOutOfShots);
+  r.On(Handler::DebugFold, &GameManager::OnTouchDebugFold);
 }
 
 // The daily bonus calendar and its gift window; the free-coin ladder and its gift window.

@@ -93,6 +93,7 @@ enum class Handler {
   GameTutorialOff,
   TutorialItem,
   GameBubbleTutorialOff,
+  DebugFold,
 };
 
 inline constexpr NameTable kHandlerNames{std::array{
@@ -178,6 +179,7 @@ inline constexpr NameTable kHandlerNames{std::array{
     Named{Handler::GameTutorialOff, "OnButton_Game_TutorialOff"},
     Named{Handler::TutorialItem, "OnButton_TutorialItem"},
     Named{Handler::GameBubbleTutorialOff, "OnButton_Game_BubbleTutorialOff"},
+    Named{Handler::DebugFold, "OnTouchDebugFold"},
 }};
 
 /// The handler's name as layouts and scripts write it.

@@ -4,7 +4,7 @@
 Run by hand from the repository root after changing a picture; the output is committed:
     python3 tools/levels/make_levels.py
 It writes data/LevelData/LevelData_<n>.csv, data/LevelData/LevelSummary_<count>.csv and
-data/LevelCount.txt, the daily mission levels of daily_levels.py as data/<folder>/LevelData_<n>.csv
+data/LevelCount.txt, the daily mission levels of daily_levels.py as data/LevelData/<folder>/LevelData_<n>.csv
 (not in the summary or the count), and refuses a picture with a floating bubble (one the roof
 does not hold).
 
@@ -500,7 +500,7 @@ def main():
         f.write("\n".join(summary) + "\n")
     with open(os.path.join(root, "LevelCount.txt"), "w", newline="") as f:
         f.write(f"{count}\n")
-    write_daily(root)
+    write_daily(folder)
 
 
 if __name__ == "__main__":
