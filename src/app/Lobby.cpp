@@ -437,15 +437,27 @@ void BuildLevelFail(const Layouts& layouts, engine::Node& layer, game::GameManag
     ui.itemPlusWindowContents[n] = Part(item, "Popup/Item_" + std::to_string(n));
 }
 
-// The developer panel: its whole-number inputs feed the debug buttons.
+// The bubble tutorial over the level: the kind's picture, its name on the ribbon and what it
+// does.
+void BindBubbleTutorial(engine::Node* window, game::GameManager& gm) {
+  gm.tutorialBubble = window;
+  engine::Node* body = Part(window, "Popup");
+  gm.tutorialBubbleImage = PartOf<engine::Image>(body, "Picture");
+  gm.tutorialBubbleName = PartOf<engine::Text>(body, "Ribbon/Label");
+  gm.tutorialBubbleDesc = PartOf<engine::Text>(body, "Description");
+}
+
+// The developer panel: its whole-number inputs feed the debug buttons; its tab folds the rest
+// away from the board.
 void BuildDebugPanel(const Layouts& layouts, engine::Node& layer, game::GameManager& gm) {
   engine::Node* panel = layouts.Load("debug.json", layer);
   gm.TestUIObj = panel;
-  gm.TestInputField_Clear = PartOf<engine::InputField>(panel, "Input_Clear");
-  gm.TestInputField_Play = PartOf<engine::InputField>(panel, "Input_Play");
-  gm.TestInputField_Item = PartOf<engine::InputField>(panel, "Input_Item");
-  gm.TestInputField_Coin = PartOf<engine::InputField>(panel, "Input_Coin");
-  gm.TestInputField_Piggy = PartOf<engine::InputField>(panel, "Input_Piggy");
+  gm.TestUIBody = Part(panel, "Body");
+  gm.TestInputField_Clear = PartOf<engine::InputField>(panel, "Body/Input_Clear");
+  gm.TestInputField_Play = PartOf<engine::InputField>(panel, "Body/Input_Play");
+  gm.TestInputField_Item = PartOf<engine::InputField>(panel, "Body/Input_Item");
+  gm.TestInputField_Coin = PartOf<engine::InputField>(panel, "Body/Input_Coin");
+  gm.TestInputField_Piggy = PartOf<engine::InputField>(panel, "Body/Input_Piggy");
 }
 
 // The level's HUD (hud.json): the top bar, the shots left with their warning, the notices, the
@@ -924,6 +936,7 @@ void BuildLobby(const UiLayers& layers, const fs::path& uiDir, game::SceneContex
     context.buttons->ingamePopup = {pause};
   BuildLevelResults(layouts, *layers.levelPopupCanvas, gm);
   BuildLevelFail(layouts, *layers.levelPopupCanvas, gm, ui);
+  BindBubbleTutorial(LoadPopup(layouts, "tutorial_bubble.json", *layers.levelPopupCanvas), gm);
 
   BuildLobbyLayer(layouts, *layers.lobbyCanvas, context);
   BuildDailyRewards(layouts, *layers.lobbyCanvas, *layers.lobbyPopupCanvas, context);

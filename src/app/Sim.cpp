@@ -283,10 +283,9 @@ int RunSim(const SimOptions& options, engine::Engine& engine, std::ostream& out,
   settings.headless = !options.withWindows;
   RegisterGameScene(engine.Scenes(), settings);
   if (options.coins) game::keys::Write(engine.Prefs(), game::keys::kCoin, *options.coins);
-  // A sim plays the level alone: no item tutorial hands out a free item or holds the shots.
-  for (const auto& key : {game::keys::kTutorialBomb, game::keys::kTutorialRainbow,
-                          game::keys::kTutorialLightning, game::keys::kTutorialLaser})
-    game::keys::Write(engine.Prefs(), key, true);
+  // A sim plays the level alone: no tutorial hands out a free item, holds the shots or
+  // shows a window only some runs have.
+  game::GameManager::MarkEveryTutorialShown(engine.Prefs());
   engine::Scene* scene = engine.Scenes().LoadScene(kGameSceneName);
   auto* gm = scene ? scene->FindObjectOfType<game::GameManager>(true) : nullptr;
   if (!gm || !gm->Context().shooter) {

@@ -76,6 +76,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   float canvasWidth = 720;
   /// Developer panel, shown with showDebugUI (the --debug flag); its inputs take whole numbers.
   engine::Node* TestUIObj = nullptr;
+  /// Everything of the panel but its tab, which folds it away and back.
+  engine::Node* TestUIBody = nullptr;
   engine::InputField* TestInputField_Clear = nullptr;
   engine::InputField* TestInputField_Play = nullptr;
   engine::InputField* TestInputField_Item = nullptr;
@@ -359,6 +361,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void OnTouchLevelClear();
   /// In "in_game" only: no shots left, and the turn that ends the level.
   void OnTouchOutOfShots();
+  /// The panel folded to its tab, or unfolded again.
+  void OnTouchDebugFold();
   /// "CLEAR_LEVEL" = n and "CLEAR_REWARD" = the clear-reward levels at or below n (what
   /// OnTouchSetClear stores before it reloads the scene).
   void SetClear(int n);
@@ -751,6 +755,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   engine::Node* tutorialRainbow = nullptr;
   engine::Node* tutorialLightning = nullptr;
   engine::Node* tutorialLaser = nullptr;
+  /// Every item and bubble tutorial stored as shown: a level played without them.
+  static void MarkEveryTutorialShown(engine::PrefsStore& prefs);
   /// The first-play hints of levels 1 to 3 (GameManagerHints.cpp); true when one opened.
   bool LevelTutorialCheck();
   /// The first item of this level not yet taught, taught with a free use
@@ -780,13 +786,39 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   void ItemTutorialPopupGone();
 
  private:
-  /// A daily mission is being played (no item or bubble tutorials there).
-  bool PlayingDailyMission() const;
   /// Opens item num's tutorial: its flag stored at once, its window, its spotlights, its popup
   /// and the item made free.
   void OpenItemTutorial(int num);
   /// Puts each spotlight over the middle of target as the screen shows it.
   void MoveHoles(const std::vector<engine::Node*>& holes, const engine::Node* target);
+
+  // ===== the bubble tutorials (GameManagerBubbleTutorial.cpp) =====
+ public:
+  /// Layer and kind of the bubble tutorial shown; -1 when none.
+  int specialNum = -1;
+  int tutorialNum = -1;
+  /// The popup (its window) and its picture, name and description.
+  engine::Node* tutorialBubble = nullptr;
+  engine::Image* tutorialBubbleImage = nullptr;
+  engine::Text* tutorialBubbleName = nullptr;
+  engine::Text* tutorialBubbleDesc = nullptr;
+  /// Shows the tutorial of a kind (its picture, name and description), popping in, window
+  /// "tutorial"; false, and nothing shown, for a kind without an entry or a picture.
+  bool OpenBubbleTutorial(int layer, int kind);
+  /// A kind's name and description in the language in use; two empty texts for a kind
+  /// without a tutorial.
+  struct BubbleTutorialTexts {
+    std::string name;
+    std::string description;
+  };
+  BubbleTutorialTexts GetTutorial_BubbleDesc(int specialNum1, int specialNum2) const;
+  /// The atlas name of a kind's tutorial picture; none when the atlas lacks it.
+  std::optional<std::string> GetTutorial_BubbleSprite(int specialNum1, int specialNum2) const;
+  /// Stores the shown tutorial's flag: the chain's also marks the chain lock, a counter's
+  /// every counter.
+  void TutorialShowed();
+  /// After a bubble tutorial: back to an item tutorial that is showing, else to play.
+  void NextTutorialCheck();
 };
 
 }  // namespace game

@@ -1,11 +1,110 @@
 // The bubble tutorials: a popup naming the first special kind of a level not yet explained.
 
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "board/BubbleKinds.h"
+#include "board/CellManager.h"
+#include "common/GlobalDefine.h"
+#include "common/TutorialTables.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Graphic.h"
 #include "session/GameManager.h"
+#include "shooter/BubbleShooter.h"
 
 namespace game {
 
+namespace {
+
+/// The item tutorials' windows, in the order they are looked for: bomb, rainbow, lightning,
+/// laser.
+constexpr std::array<std::string_view, 4> kItemTutorialWindows{
+    "tutorial_bomb", "tutorial_rainbow", "tutorial_lightning", "tutorial_laser"};
+
+}  // namespace
+
 bool GameManager::BubbleTutorialCheck() {
+  specialNum = tutorialNum = -1;
+  const CellManager* cells = context_.cellManager;
+  if (!cells || level <= GlobalDefine::TutorialLevel.back() || InDailyMission()) return false;
+  engine::PrefsStore& prefs = engine().Prefs();
+  const std::array<const std::vector<int>*, 2> used{&cells->usedSpecialNum_0,
+                                                    &cells->usedSpecialNum_1};
+  // Layer 0 first; the first kind of the level, in cell order, not yet explained.
+  for (int layer = 0; layer < 2; ++layer)
+    for (int kind : *used[layer])
+      if (!keys::Read(prefs, keys::Tutorial(layer, kind))) return OpenBubbleTutorial(layer, kind);
   return false;
+}
+
+bool GameManager::OpenBubbleTutorial(int layer, int kind) {
+  specialNum = layer;
+  tutorialNum = kind;
+  const BubbleTutorialTexts texts = GetTutorial_BubbleDesc(layer, kind);
+  const std::optional<std::string> picture = GetTutorial_BubbleSprite(layer, kind);
+  if (texts.name.empty() || !picture || !tutorialBubble || !context_.windowStack) {
+    // A kind without an entry or a picture is not explained.
+    tutorialNum = -1;
+    return false;
+  }
+  if (tutorialBubbleImage) tutorialBubbleImage->SetSprite(*picture);
+  if (tutorialBubbleName) tutorialBubbleName->SetText(texts.name);
+  if (tutorialBubbleDesc) tutorialBubbleDesc->SetText(texts.description);
+  if (context_.shooter) context_.shooter->ShootAbleFalse();
+  context_.windowStack->Open_Popup_Aim(*tutorialBubble, false);
+  OpenWindow(Window::Tutorial);
+  return true;
+}
+
+GameManager::BubbleTutorialTexts GameManager::GetTutorial_BubbleDesc(int specialNum1,
+                                                                     int specialNum2) const {
+  const BubbleTutorialText* entry = FindBubbleTutorial(specialNum1, specialNum2);
+  if (!entry) return {};
+  if (!context_.textCatalog) return {std::string(entry->name), std::string(entry->description)};
+  return {context_.textCatalog->Text(entry->name), context_.textCatalog->Text(entry->description)};
+}
+
+std::optional<std::string> GameManager::GetTutorial_BubbleSprite(int specialNum1,
+                                                                 int specialNum2) const {
+  std::string picture = TutorialBubblePicture(specialNum1, specialNum2);
+  if (!engine().Sprites().Contains(picture)) return std::nullopt;
+  return picture;
+}
+
+void GameManager::TutorialShowed() {
+  if (specialNum < 0 || tutorialNum < 0) return;
+  engine::PrefsStore& prefs = engine().Prefs();
+  auto mark = [&prefs, this](int kind) {
+    keys::Write(prefs, keys::Tutorial(specialNum, kind), true);
+  };
+  mark(tutorialNum);
+  if (specialNum != 1) return;
+  // Both chains share one tutorial, and so do all counters.
+  if (tutorialNum == kind1::kChain) mark(kind1::kChainLock);
+  if (kind1::IsCounter(tutorialNum))
+    for (int kind = kind1::kCounterFirst; kind <= kind1::kCounterLast; ++kind) mark(kind);
+}
+
+void GameManager::NextTutorialCheck() {
+  const std::array<engine::Node*, 4> itemPopups{tutorialBomb, tutorialRainbow, tutorialLightning,
+                                                tutorialLaser};
+  for (size_t k = 0; k < itemPopups.size(); ++k) {
+    if (!itemPopups[k] || !itemPopups[k]->ActiveInHierarchy()) continue;
+    if (std::optional<Window> window = WindowNamed(kItemTutorialWindows[k]))
+      OpenWindow(*window);
+    else
+      engine::log::Error("[GameManager.NextTutorialCheck] no window \"{}\"",
+                         kItemTutorialWindows[k]);
+    if (context_.shooter) context_.shooter->ShootAbleFalse();
+    return;
+  }
+  OpenWindow(Window::InGame);
+  if (context_.shooter) context_.shooter->ShootAbleTrue();
 }
 
 }  // namespace game

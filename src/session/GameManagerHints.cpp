@@ -41,10 +41,6 @@ engine::Vec2 ScreenCentre(engine::Engine& engine, const engine::Node& node) {
 
 }  // namespace
 
-bool GameManager::PlayingDailyMission() const {
-  return context_.windowStack && context_.windowStack->isPlayingDailyMission;
-}
-
 void GameManager::MoveHoles(const std::vector<engine::Node*>& holes, const engine::Node* target) {
   if (!target) return;
   const engine::Vec2 screen = ScreenCentre(engine(), *target);
@@ -56,7 +52,7 @@ void GameManager::MoveHoles(const std::vector<engine::Node*>& holes, const engin
 // The hints are not stored: levels 1 to 3 show theirs on every play. A daily mission's boards
 // are other puzzles whatever their numbers, so they show none.
 bool GameManager::LevelTutorialCheck() {
-  if (csvReader.isLevelEditor || PlayingDailyMission()) return false;
+  if (csvReader.isLevelEditor || InDailyMission()) return false;
   const auto& levels = GlobalDefine::TutorialLevel;
   const auto found = std::find(levels.begin(), levels.end(), level);
   if (found == levels.end()) return false;
@@ -67,7 +63,7 @@ bool GameManager::LevelTutorialCheck() {
 }
 
 bool GameManager::ItemTutorialCheck() {
-  if (PlayingDailyMission() || level <= GlobalDefine::TutorialLevel.back()) return false;
+  if (InDailyMission() || level <= GlobalDefine::TutorialLevel.back()) return false;
   itemTutorialNum = item::kNone;
   if (context_.shooter) context_.shooter->itemTutorialNum = itemTutorialNum;
   engine::PrefsStore& prefs = engine().Prefs();

@@ -6,6 +6,7 @@
 
 #include "engine/Physics.h"  // before the board: its cells name layer masks
 
+#include "board/BubbleKinds.h"
 #include "board/CellControl.h"
 #include "board/CellMaker.h"
 #include "board/CellManager.h"
@@ -85,16 +86,18 @@ void GameManager::SceneStart() {
 
 void GameManager::MarkTutorials() {
   engine::PrefsStore& prefs = engine().Prefs();
-  auto mark = [&prefs](const auto& key) { keys::Write(prefs, key, true); };
-  if (itemUnlimited || csvReader.isLevelEditor) {
-    for (const auto& key : {keys::kTutorialBomb, keys::kTutorialRainbow, keys::kTutorialLightning,
-                            keys::kTutorialLaser})
-      mark(key);
-    for (int i = 0; i <= 4; ++i) mark(keys::Tutorial(0, i));
-    for (int i = 0; i <= 29; ++i) mark(keys::Tutorial(1, i));
-  } else {
-    for (int i = 15; i <= 22; ++i) mark(keys::Tutorial(1, i));
-  }
+  if (itemUnlimited || csvReader.isLevelEditor) return MarkEveryTutorialShown(prefs);
+  for (int i = 15; i <= 22; ++i) keys::Write(prefs, keys::Tutorial(1, i), true);
+}
+
+void GameManager::MarkEveryTutorialShown(engine::PrefsStore& prefs) {
+  for (const auto& key : {keys::kTutorialBomb, keys::kTutorialRainbow, keys::kTutorialLightning,
+                          keys::kTutorialLaser})
+    keys::Write(prefs, key, true);
+  for (int kind = 0; kind <= kind0::kCloud; ++kind)
+    keys::Write(prefs, keys::Tutorial(0, kind), true);
+  for (int kind = 0; kind < kind1::kCount; ++kind)
+    keys::Write(prefs, keys::Tutorial(1, kind), true);
 }
 
 void GameManager::Initialize() {

@@ -276,6 +276,10 @@ void GameManager::OnTouchOutOfShots() {
   NextTurn(false);
 }
 
+void GameManager::OnTouchDebugFold() {
+  if (TestUIBody) TestUIBody->SetActive(!TestUIBody->ActiveSelf());
+}
+
 // --- hooks of later features ---
 
 void GameManager::RequestInterstitial() {

@@ -137,6 +137,8 @@ class TextCatalog {
   engine::UiEvent<> onLanguageChanged;
   /// Reads the table through the session's reader and applies the stored language.
   virtual void Initialize(CSVReader& reader) = 0;
+  /// The row's text in the language in use; the key itself when no row has it.
+  virtual std::string Text(std::string_view key) const = 0;
   /// The row's text with its "{0}" replaced by the number ("Level {0}" → "Level 7").
   virtual std::string Format(std::string_view key, int number) const = 0;
 };

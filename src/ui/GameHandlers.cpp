@@ -281,6 +281,11 @@ void RegisterPremiumPass(Registry& r) {
   r.Within(Handler::PPTutorialClose, &PPPopup::OnButton_TutorialClose);
 }
 
+// The bubble tutorial's close.
+void RegisterBubbleTutorial(Registry& r) {
+  r.Popup(Handler::GameBubbleTutorialOff, &PopupManager::OnButton_Game_BubbleTutorialOff);
+}
+
 void RegisterDebugPanel(Registry& r) {
   r.On(Handler::DebugResetData, &GameManager::OnTouchResetData);
   r.On(Handler::DebugResetTime, &GameManager::OnTouchResetTime);
@@ -291,6 +296,7 @@ void RegisterDebugPanel(Registry& r) {
   r.On(Handler::DebugSetPiggy, &GameManager::OnTouchSetPiggy);
   r.On(Handler::DebugLevelClear, &GameManager::OnTouchLevelClear);
   r.On(Handler::DebugOutOfShots, &GameManager::OnTouchOutOfShots);
+  r.On(Handler::DebugFold, &GameManager::OnTouchDebugFold);
 }
 
 // The daily bonus calendar and its gift window; the free-coin ladder and its gift window.
@@ -332,6 +338,7 @@ void RegisterGameHandlers(engine::LayoutHandlers& handlers, const SceneContext& 
   RegisterPremiumPass(r);
   RegisterDailyPuzzle(r);
   RegisterItemTutorials(r);
+  RegisterBubbleTutorial(r);
 }
 
 }  // namespace game

@@ -92,6 +92,8 @@ enum class Handler {
   DailyMissionStart,
   GameTutorialOff,
   TutorialItem,
+  GameBubbleTutorialOff,
+  DebugFold,
 };
 
 inline constexpr NameTable kHandlerNames{std::array{
@@ -176,6 +178,8 @@ inline constexpr NameTable kHandlerNames{std::array{
     Named{Handler::DailyMissionStart, "OnButton_DailyMission_Start"},
     Named{Handler::GameTutorialOff, "OnButton_Game_TutorialOff"},
     Named{Handler::TutorialItem, "OnButton_TutorialItem"},
+    Named{Handler::GameBubbleTutorialOff, "OnButton_Game_BubbleTutorialOff"},
+    Named{Handler::DebugFold, "OnTouchDebugFold"},
 }};
 
 /// The handler's name as layouts and scripts write it.

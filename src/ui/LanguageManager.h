@@ -88,7 +88,7 @@ class LanguageManager : public engine::Component, public TextCatalog {
   static int LanguageFor(std::string_view systemLanguage);
   /// The text of the row whose KEY is key in the language in use, for labels made in code; the
   /// key itself (logged) when no row has it, or before a language is applied.
-  std::string Text(std::string_view key) const;
+  std::string Text(std::string_view key) const override;
   /// Text(key) with its "{0}" replaced by the number ("Level {0}" → "Level 7", "第7關").
   std::string Format(std::string_view key, int number) const override;
 

@@ -107,6 +107,10 @@ class PopupManager : public engine::Component {
   /// The taught item's button inside the tutorial: the tutorial closes and item index is
   /// readied at once, without a cancel button.
   void OnButton_TutorialItem(int index);
+  // --- the bubble tutorial (PopupManagerBubbleTutorial.cpp) ---
+  /// Closes it with the scroll sound, stores that its kind was explained and goes on: to an
+  /// item tutorial that is showing, else to play.
+  void OnButton_Game_BubbleTutorialOff();
 
  protected:
   /// parentObject when unset, and the popup scale when the body's differs.

@@ -21,6 +21,7 @@
 #include "engine/Scene.h"
 #include "progress/PlayerPrefsKeys.h"
 #include "session/GameManager.h"
+#include "support/MissionLevels.h"
 
 namespace {
 
@@ -29,14 +30,12 @@ namespace keys = game::keys;
 
 constexpr const char* kWindow = "MainPopupCanvas/DailyPuzzleWindow/Popup/";
 constexpr const char* kButton = "MainCanvas/Lobby/LaterFeatures/DailyPuzzle";
-constexpr const char* kFolders[] = {"Normal", "Hard", "VeryHard", "SuperHard"};
 
 int64_t Micros(const engine::DateTime& utc) {
   return (utc.Ticks() - engine::DateTime::kUnixEpochTicks) / 10;
 }
 
-// The shipped data with mission levels of its own: each cleared by one shot straight up, with
-// 10 + type shots, so the level in play tells the folder it came from.
+// The shipped data with the one-shot mission levels of the tests in place of its own.
 fs::path MissionData() {
   std::string pattern = (fs::temp_directory_path() / "plinkwhirl-daily-puzzle-XXXXXX").string();
   const fs::path dir = mkdtemp(pattern.data());
@@ -48,16 +47,7 @@ fs::path MissionData() {
   for (const auto& entry : fs::directory_iterator(source / "LevelData"))
     if (entry.is_regular_file())
       fs::create_symlink(entry.path(), dir / "LevelData" / entry.path().filename());
-  for (int type = 1; type <= 4; ++type) {
-    const fs::path folder = dir / "LevelData" / kFolders[type - 1];
-    fs::create_directories(folder);
-    for (int n = 1; n <= 10; ++n)
-      std::ofstream(folder / fmt::format("LevelData_{}.csv", n))
-          << "LEVEL,CELL,BUBBLE_COUNT,BUBBLE_COLOR,LEVEL_DIFFICULTY,STAR_SCORE_0,STAR_SCORE_1,"
-             "STAR_SCORE_2,STAR_MAX,REWARD_COIN,REWARD_ITEM,ITEM,GROUP_COLOR,MATCH_RATE\n"
-          << n << ",X-1-10x;X-1-10x;X-1-10x;X-1-10x;O-1-10x;O-1-10x," << 10 + type
-          << ",x00,0,10,20,30,40,30,x1111,XXXXX,0,0.5\n";
-  }
+  test_support::WriteMissionLevels(dir / "LevelData");
   return dir;
 }
 

@@ -78,6 +78,19 @@ Colours CountColours(const fs::path& png) {
   return c;
 }
 
+// The run's pictures kept in build/artifacts/<group>/<screen>/ for anyone to look at; each
+// must show a real screen.
+void KeepPictures(const fs::path& dir, const std::string& group, const std::string& screen) {
+  const fs::path kept = fs::path(PLINKWHIRL_BINARY_DIR) / "artifacts" / group / screen;
+  fs::remove_all(kept);
+  fs::create_directories(kept);
+  for (const auto& file : fs::directory_iterator(dir)) {
+    if (file.path().extension() != ".png") continue;
+    EXPECT_GT(CountColours(file.path()).distinct, 200) << file.path().filename();
+    fs::copy_file(file.path(), kept / file.path().filename());
+  }
+}
+
 TEST_F(Program, ScriptScreenshotsTheTitle) {
   for (auto [size, w, h] :
        {std::tuple{"720x1280", 720, 1280}, std::tuple{"1080x2400", 1080, 2400}}) {
@@ -159,14 +172,7 @@ TEST_P(RewardsMonth, AWeekOfDailyClaimsBothWheelsThePiggyBankAndASeasonsEnd) {
                 "/rewards-3-wheels-and-season.txt' --now 2026-03-26T13:00:00 " + screen),
             0)
       << Err();
-  const fs::path kept = fs::path(PLINKWHIRL_BINARY_DIR) / "artifacts" / "rewards" / GetParam().name;
-  fs::remove_all(kept);
-  fs::create_directories(kept);
-  for (const auto& file : fs::directory_iterator(dir_)) {
-    if (file.path().extension() != ".png") continue;
-    EXPECT_GT(CountColours(file.path()).distinct, 200) << file.path().filename();
-    fs::copy_file(file.path(), kept / file.path().filename());
-  }
+  KeepPictures(dir_, "rewards", GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,6 +184,35 @@ INSTANTIATE_TEST_SUITE_P(
         RewardsScreen{"1080x2400-notch-ar", "--size 1080x2400 --safe-area 80,40 --lang ar"},
         RewardsScreen{"1536x2048-en", "--size 1536x2048 --lang en"},
         RewardsScreen{"1536x2048-ja", "--size 1536x2048 --lang ja"}),
+    test_support::CaseName<RewardsScreen>);
+
+// A newcomer's first nine levels from a fresh profile: the hints of levels 1 to 3, the item
+// tutorials, a bubble tutorial and the daily bonus's introduction after the ninth clear; then,
+// on the same profile, one daily mission of each difficulty across two days. Each screen shape
+// and language keeps its pictures in build/artifacts/newcomer/.
+class NewcomerWeek : public Program, public ::testing::WithParamInterface<RewardsScreen> {};
+
+TEST_P(NewcomerWeek, NineLevelsWithTheirTutorialsThenTheDailyMissionsOfTwoDays) {
+  const std::string screen = GetParam().options;
+  ASSERT_EQ(Run("script '" + kScripts +
+                "/newcomer-nine-levels.txt' --now 2026-03-16T10:00:00 --debug " + screen),
+            0)
+      << Err();
+  ASSERT_EQ(Run("script '" + kScripts +
+                "/daily-missions-two-days.txt' --now 2026-03-16T10:30:00 --debug " + screen),
+            0)
+      << Err();
+  KeepPictures(dir_, "newcomer", GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, NewcomerWeek,
+    ::testing::Values(
+        RewardsScreen{"720x1280-en", "--size 720x1280 --lang en"},
+        RewardsScreen{"720x1280-ja", "--size 720x1280 --lang ja"},
+        RewardsScreen{"1080x2400-notch-en", "--size 1080x2400 --safe-area 80,40 --lang en"},
+        RewardsScreen{"1080x2400-notch-ar", "--size 1080x2400 --safe-area 80,40 --lang ar"},
+        RewardsScreen{"1080x2400-notch-ja", "--size 1080x2400 --safe-area 80,40 --lang ja"}),
     test_support::CaseName<RewardsScreen>);
 
 TEST_F(Program, FailingScriptNamesTheLineAndExitsWithOne) {

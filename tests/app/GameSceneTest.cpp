@@ -221,6 +221,9 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
       {"buttons.ingamePopup",
        b.buttons->ingamePopup.size() == 1 &&
            b.buttons->ingamePopup[0] == b.scene->Find("LevelPopupCanvas/PauseWindow")},
+      {"gm.tutorialBubble", gm.tutorialBubble && !gm.tutorialBubble->ActiveSelf() &&
+                                gm.tutorialBubbleImage && gm.tutorialBubbleName &&
+                                gm.tutorialBubbleDesc},
   };
   for (const auto& [name, ok] : bound) EXPECT_TRUE(ok) << name;
 
@@ -228,6 +231,7 @@ TEST(GameScene, EveryReferenceTheManagersReadIsBound) {
   std::vector<Node*> popups = {ui.quitWindow,     ui.rateWindow,       ui.missionWindow,
                                ui.languageWindow, ui.piggyBank.window, b.buttons->ingamePopup[0]};
   for (const char* window : kResultPopups) popups.push_back(b.scene->Find(window));
+  popups.push_back(gm.tutorialBubble);
   for (Node* window : popups) {
     ASSERT_NE(window, nullptr);
     auto* popup = window->Children().front()->GetComponent<game::PopupManager>();

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "app/ScriptCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/TitleScene.h"
+#include "common/TutorialTables.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -293,6 +295,24 @@ TEST_P(LayoutLanguages, EveryLabelFitsItsRect) {
   for (const char* item : {"Bomb", "Rainbow", "Lightning", "Laser"})
     LookAtHidden(*scene, (std::string("LevelCanvas/ItemTutorials/Tutorial_") + item).c_str(),
                  std::string("tutorial_") + item);
+
+  // The bubble tutorial of every kind: its name on the ribbon, its description below the
+  // picture.
+  for (int layer : {0, 1}) {
+    const auto kinds =
+        layer == 0 ? std::span<const game::BubbleTutorialEntry>(game::Tutorial_BubbleDesc_0)
+                   : std::span<const game::BubbleTutorialEntry>(game::Tutorial_BubbleDesc_1);
+    for (const game::BubbleTutorialEntry& entry : kinds) {
+      ASSERT_TRUE(gm.OpenBubbleTutorial(layer, entry.kind)) << layer << " " << entry.kind;
+      ASSERT_TRUE(UntilWindow(ui, game::Window::Tutorial));
+      engine.RunSeconds(0.4);
+      if (layer == 1 && entry.kind == 3) Look("tutorial_bubble");
+      Check();
+      gm.tutorialBubble->SetActive(false);
+    }
+  }
+  gm.NextTutorialCheck();
+  ASSERT_TRUE(UntilWindow(ui, game::Window::InGame));
 
   // Cleared: the show, skipped, then the clear window and its reward.
   gm.OnTouchLevelClear();

@@ -45,6 +45,8 @@ class LobbyEvents : public testing::Test {
   void Start(app::GameSceneSettings settings = {}) {
     settings.showDebugUI = true;
     ASSERT_NE(game.LoadGame(settings), nullptr);
+    // The levels played here stand past every tutorial a player meets on the way to them.
+    game::GameManager::MarkEveryTutorialShown(game.engine.Prefs());
   }
 
   /// The running game scene (a restart builds a new one).

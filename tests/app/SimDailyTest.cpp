@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/CaseNames.h"
+#include "support/MissionLevels.h"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +23,6 @@ using test_support::PrintTo;
 
 const std::string kProgram = PLINKWHIRL_BINARY_DIR "/plinkwhirl";
 constexpr const char* kNow = "2026-03-16T10:00:00";
-constexpr const char* kFolders[] = {"Normal", "Hard", "VeryHard", "SuperHard"};
 
 struct SimResult {
   int status = -1;
@@ -30,9 +30,7 @@ struct SimResult {
   std::string err;
 };
 
-// The game data of the fixtures with ten mission levels per type. Each is cleared by one shot
-// straight up (two reds over the shooter's red), names a reward of its own and allows no
-// item, which a daily mission overrides; its shots tell the folder it came from.
+// The game data of the fixtures with the one-shot mission levels of the tests.
 class SimDailyTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -40,16 +38,7 @@ class SimDailyTest : public testing::Test {
     dir_ = mkdtemp(pattern.data());
     fs::copy(PLINKWHIRL_TEST_FIXTURES "/data", dir_ / "data", fs::copy_options::recursive);
     fs::copy_file(PLINKWHIRL_SOURCE_DATA_DIR "/StringData.csv", dir_ / "data/StringData.csv");
-    for (int type = 1; type <= 4; ++type) {
-      const fs::path folder = dir_ / "data/LevelData" / kFolders[type - 1];
-      fs::create_directories(folder);
-      for (int n = 1; n <= 10; ++n)
-        std::ofstream(folder / fmt::format("LevelData_{}.csv", n))
-            << "LEVEL,CELL,BUBBLE_COUNT,BUBBLE_COLOR,LEVEL_DIFFICULTY,STAR_SCORE_0,STAR_SCORE_1,"
-               "STAR_SCORE_2,STAR_MAX,REWARD_COIN,REWARD_ITEM,ITEM,GROUP_COLOR,MATCH_RATE\n"
-            << n << ",X-1-10x;X-1-10x;X-1-10x;X-1-10x;O-1-10x;O-1-10x," << 10 + type
-            << ",x00,0,10,20,30,40,30,x1111,XXXXX,0,0.5\n";
-    }
+    test_support::WriteMissionLevels(dir_ / "data/LevelData");
     fs::create_directories(dir_ / "profile");
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -98,6 +98,17 @@ TEST_F(BoardModel, LevelLoadReadsRowsOfTheLevelWidth) {
   EXPECT_EQ(Cell(1, 0).colorNumber[0], 2);
 }
 
+// The tutorials read which kinds a level uses: each once, in cell order, a counter of any
+// count as 5, a plain bubble as none; a new load starts the lists afresh.
+TEST_F(BoardModel, LevelLoadListsTheKindsItUses) {
+  Load({"r3SR rDIS R3", "C.H"});
+  EXPECT_EQ(cells->usedSpecialNum_0, (std::vector<int>{0, 2, 1, 4, 3}));
+  EXPECT_EQ(cells->usedSpecialNum_1, (std::vector<int>{5, 2}));
+  Load({"rr", "b"});
+  EXPECT_TRUE(cells->usedSpecialNum_0.empty());
+  EXPECT_TRUE(cells->usedSpecialNum_1.empty());
+}
+
 class FullBoard : public BoardTest {
  protected:
   FullBoard() : BoardTest(64) {}

@@ -111,6 +111,8 @@ TEST(GameHandlers, EveryNameTheLayoutsBindIsRegisteredWithItsArgument) {
       {"OnButton_DailyMission_Start", Kind::Int},
       {"OnButton_Game_TutorialOff", Kind::None},
       {"OnButton_TutorialItem", Kind::Int},
+      {"OnButton_Game_BubbleTutorialOff", Kind::None},
+      {"OnTouchDebugFold", Kind::None},
   };
   engine::LayoutHandlers handlers;
   const game::SceneContext none;  // a scene without managers
