@@ -3,7 +3,7 @@
 
 Run from the repository root after building:
     python3 tools/levels/bot.py 13 14 15 --seeds 1 2 3
-    python3 tools/levels/bot.py data/Hard/LevelData_4.csv --jobs 4
+    python3 tools/levels/bot.py data/LevelData/Hard/LevelData_4.csv --jobs 4
 A level is a main level's number or the path of a level file.
 Each turn it replays the shots so far through `plinkwhirl sim` with every angle of a fan added,
 keeps the angle that scores most (a clear beats everything) and, when no angle pops a thing,

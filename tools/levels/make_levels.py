@@ -3,10 +3,10 @@
 
 Run by hand from the repository root after changing a picture; the output is committed:
     python3 tools/levels/make_levels.py
-It writes data/LevelData/LevelData_<n>.csv, data/LevelData/LevelSummary_<count>.csv and
-data/LevelCount.txt, the daily mission levels of daily_levels.py as data/LevelData/<folder>/LevelData_<n>.csv
-(not in the summary or the count), and refuses a picture with a floating bubble (one the roof
-does not hold).
+It writes data/LevelData/LevelData_<n>.csv, data/LevelData/LevelSummary_<count>.csv,
+data/LevelCount.txt and the daily mission levels of daily_levels.py as
+data/LevelData/<folder>/LevelData_<n>.csv (not in the summary or the count), and refuses a
+picture with a floating bubble (one the roof does not hold).
 
 A picture is the honeycomb as it looks: one text line per board row, cells two characters
 apart, odd rows shifted right by one character. '.' is an empty cell, r y g s b p the colours
@@ -472,14 +472,14 @@ def write_level(folder, n, values):
         f.write(",".join(COLUMNS) + "\n" + ",".join(str(values[c]) for c in COLUMNS) + "\n")
 
 
-def write_daily(root):
+def write_daily(folder):
     """The daily mission levels: every item usable and the rewards set by the game, so the
     files carry none."""
-    for folder, colour_count, difficulty, levels in DAILY:
+    for name, colour_count, difficulty, levels in DAILY:
         for n, level in enumerate(levels, start=1):
             level = dict(level, difficulty=difficulty)
-            write_level(os.path.join(root, folder), n,
-                        level_row(n, level, f"{folder} {n}", colour_count))
+            write_level(os.path.join(folder, name), n,
+                        level_row(n, level, f"{name} {n}", colour_count))
 
 
 def main():
