@@ -370,14 +370,22 @@ TEST(BubbleTutorial, EveryShippedLevelThatBringsANewKindExplainsIt) {
     ASSERT_TRUE(walk.Started());
     ASSERT_EQ(t.gm->level, level);
     const game::CellManager& cells = *t.gm->Context().cellManager;
+    const bool aboveHints = level > game::GlobalDefine::TutorialLevel.back();
     int newKinds = 0;
+    bool unexplained = false;  // a kind met here first that no tutorial has explained yet
     for (int layer : {0, 1})
       for (int kind : layer == 0 ? cells.usedSpecialNum_0 : cells.usedSpecialNum_1) {
         if (!game::FindBubbleTutorial(layer, kind)) continue;
-        newKinds += met.insert({layer, kind}).second;
-        if (level > game::GlobalDefine::TutorialLevel.back()) metAboveHints.insert({layer, kind});
+        const bool isNew = met.insert({layer, kind}).second;
+        newKinds += isNew;
+        unexplained |= isNew && !t.Flag(layer, kind);
+        if (aboveHints) metAboveHints.insert({layer, kind});
       }
     if (newKinds > 1) notes.push_back(fmt::format("level {} brings {} new kinds", level, newKinds));
+    // The level where a kind is first met explains it then, not at a later level.
+    if (unexplained && aboveHints) {
+      EXPECT_EQ(*t.ui->currentWindow, Window::Tutorial);
+    }
 
     const Kind first = walk.FirstNew();
     const Window window = *t.ui->currentWindow;

@@ -80,12 +80,12 @@ b b b b y y y b b b b
 """),
     dict(shots=26, duets={"A": (0, 1), "B": (2, 4)}, picture="""
 r r r y y y y y r r r
- r r y y A A y y r r
-g g A A b b b A A g g
+ r r y y y y y y r r
+g g y y b b b y y g g
  g g g b b b b g g g
-b b B B g g g B B b b
+b b g g g g g g g b b
  b b b g g g g b b b
-. . y y y B y y y . .
+. . y y y g y y y . .
 """),
     dict(shots=24, coin=50, opening="3141", picture="""
 r r r b b b b b r r r
