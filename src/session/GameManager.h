@@ -780,6 +780,8 @@ class GameManager : public SingletonMono<GameManager>, public LevelHost {
   std::vector<engine::Node*> UnmaskPositionChangeButton;
   /// The item tutorial's popup of item num (0 bomb … 3 laser); null for another number.
   engine::Node* ItemTutorialPopup(int num) const;
+  /// The window name of item num's tutorial (0 bomb … 3 laser).
+  static Window ItemTutorialWindow(int num);
   /// After the item tutorial's popup closed: shooting held, then back to play.
   void ItemTutorialSplash();
   /// Back to play: window "in_game", shooting allowed.

@@ -1,7 +1,6 @@
 // The bubble tutorials: a popup naming the first special kind of a level not yet explained.
 
 #include <array>
-#include <string_view>
 #include <vector>
 
 #include "board/BubbleKinds.h"
@@ -9,7 +8,6 @@
 #include "common/GlobalDefine.h"
 #include "common/TutorialTables.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 #include "engine/render/SpriteLibrary.h"
@@ -18,15 +16,6 @@
 #include "shooter/BubbleShooter.h"
 
 namespace game {
-
-namespace {
-
-/// The item tutorials' windows, in the order they are looked for: bomb, rainbow, lightning,
-/// laser.
-constexpr std::array<std::string_view, 4> kItemTutorialWindows{
-    "tutorial_bomb", "tutorial_rainbow", "tutorial_lightning", "tutorial_laser"};
-
-}  // namespace
 
 bool GameManager::BubbleTutorialCheck() {
   specialNum = tutorialNum = -1;
@@ -91,15 +80,10 @@ void GameManager::TutorialShowed() {
 }
 
 void GameManager::NextTutorialCheck() {
-  const std::array<engine::Node*, 4> itemPopups{tutorialBomb, tutorialRainbow, tutorialLightning,
-                                                tutorialLaser};
-  for (size_t k = 0; k < itemPopups.size(); ++k) {
-    if (!itemPopups[k] || !itemPopups[k]->ActiveInHierarchy()) continue;
-    if (std::optional<Window> window = WindowNamed(kItemTutorialWindows[k]))
-      OpenWindow(*window);
-    else
-      engine::log::Error("[GameManager.NextTutorialCheck] no window \"{}\"",
-                         kItemTutorialWindows[k]);
+  for (int num = item::kBomb; num <= item::kLaser; ++num) {
+    const engine::Node* popup = ItemTutorialPopup(num);
+    if (!popup || !popup->ActiveInHierarchy()) continue;
+    OpenWindow(ItemTutorialWindow(num));
     if (context_.shooter) context_.shooter->ShootAbleFalse();
     return;
   }

@@ -83,7 +83,7 @@ void GameManager::OpenItemTutorial(int num) {
   // Counted as shown at once, even if the player leaves the level now.
   keys::Write(engine().Prefs(), kItemTutorialKeys[k], true);
   itemTutorialNum = num;
-  OpenWindow(kItemTutorialWindows[k]);
+  OpenWindow(ItemTutorialWindow(num));
 
   BubbleShooter* shooter = context_.shooter;
   const std::array holes{&UnmaskPositionBomb, &UnmaskPositionRainbow, &UnmaskPositionLightning,
@@ -109,6 +109,10 @@ void GameManager::OpenItemTutorial(int num) {
     shooter->ItemGaugeUp(gauge, 1);
   }
   shooter->Item_Show();
+}
+
+Window GameManager::ItemTutorialWindow(int num) {
+  return kItemTutorialWindows[static_cast<size_t>(num)];
 }
 
 engine::Node* GameManager::ItemTutorialPopup(int num) const {
